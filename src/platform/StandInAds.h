@@ -25,6 +25,7 @@ public:
     void show(const std::string& placement) override;
     void onPause(bool paused) override { _paused = paused; }
 
+    void poll() override { update(); }
     void update();
 
     // For tests: the next show fails with this error text.

@@ -44,6 +44,8 @@ public:
     virtual bool isStarted() const = 0;
     virtual void show(const std::string& placement) = 0;
     virtual void onPause(bool paused) = 0;
+    // Called by the host once per frame; events are raised from here.
+    virtual void poll() {}
 };
 
 class Attribution {
