@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -13,5 +14,9 @@ struct Image {
 };
 
 std::optional<Image> decodePng(const std::vector<uint8_t>& bytes);
+// PNG bytes of the image (RGBA, or RGB when dropAlpha); empty when the image is empty or invalid.
+std::vector<uint8_t> encodePng(const Image& image, bool dropAlpha = false);
+// Writes the PNG to the file, replacing it; false when it cannot be written.
+bool writePng(const std::string& path, const Image& image, bool dropAlpha = false);
 
 }  // namespace platform

@@ -11,6 +11,13 @@ TestServices::TestServices(const std::filesystem::path& resourceRoot)
     s.prefs = &prefs;
     s.resources = &resources;
     s.audio = &audio;
+    s.web = &web;
+    s.device = &device;
+    s.notifications = &notifications;
+    s.ads = &ads;
+    s.attribution = &attribution;
+    s.gameServices = &gameServices;
+    s.nativeSync = &nativeSync;
 }
 
 TestServices::~TestServices() { services() = _previous; }
