@@ -1,9 +1,7 @@
 #include "platform/scene/Screenshot.h"
 
 #include <SDL.h>
-#include <stb/stb_image_write.h>
 
-#include <fstream>
 
 #include "platform/scene/Scene.h"
 
@@ -19,28 +17,6 @@ std::optional<Image> readPixels(SDL_Renderer* renderer, int x, int y, int width,
     if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), width * 4) != 0)
         return std::nullopt;
     return img;
-}
-
-std::vector<uint8_t> encodePng(const Image& image) {
-    std::vector<uint8_t> out;
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != size_t(image.width) * image.height * 4)
-        return out;
-    auto sink = [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-    };
-    if (!stbi_write_png_to_func(sink, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4))
-        out.clear();
-    return out;
-}
-
-bool writePng(const Image& image, const std::string& path) {
-    auto bytes = encodePng(image);
-    if (bytes.empty()) return false;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(f);
 }
 
 std::optional<Image> renderToImage(FrameStage& stage, int pixelWidth, int pixelHeight) {
@@ -64,7 +40,7 @@ std::optional<Image> renderToImage(FrameStage& stage, int pixelWidth, int pixelH
 
 bool renderToPng(FrameStage& stage, int pixelWidth, int pixelHeight, const std::string& path) {
     auto img = renderToImage(stage, pixelWidth, pixelHeight);
-    return img && writePng(*img, path);
+    return img && writePng(path, *img);
 }
 
 }  // namespace platform

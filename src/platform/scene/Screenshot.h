@@ -14,9 +14,6 @@ namespace platform {
 // The pixels of a rectangle of what the renderer has drawn (window pixels, origin top left).
 std::optional<Image> readPixels(SDL_Renderer* renderer, int x, int y, int width, int height);
 
-std::vector<uint8_t> encodePng(const Image& image);
-bool writePng(const Image& image, const std::string& path);
-
 // Draws one frame of the stage on a software renderer into a fresh surface of that size (no display
 // needed) and returns its pixels; the same input always gives the same bytes.
 std::optional<Image> renderToImage(FrameStage& stage, int pixelWidth, int pixelHeight);
