@@ -1,0 +1,5 @@
+#include "Art.h"
+namespace art {
+void drawSceneries(Art&) {}
+void drawStations(Art&) {}
+}
