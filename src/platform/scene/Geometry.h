@@ -52,6 +52,8 @@ struct Matrix {
                 a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
 
+    bool operator==(const Matrix&) const = default;
+
     float determinant() const { return a * d - b * c; }
 
     // Identity when the matrix cannot be inverted (a zero scale), so callers get finite points.

@@ -213,6 +213,8 @@ void TweenChain::advance(double dt) {
             }
             return;
         }
+        // The next step takes over the property only when time is left for it.
+        if (remaining <= 0) return;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Signal.h"
@@ -35,10 +36,28 @@ float applyEasing(Easing e, float t);
 float tweenPropertyValue(const Node& node, TweenProperty p);
 void setTweenPropertyValue(Node& node, TweenProperty p, float v);
 
+// Optional settings of a tween: TweenOptions().withDelay(0.1f).withEasing(Easing::QuadOut).whenDone(fn).
 struct TweenOptions {
     float delay = 0;               // seconds before the motion starts
     std::optional<Easing> easing;  // the tweener's default when empty
     std::function<void()> onComplete;
+
+    TweenOptions() = default;
+    // A bare completion callback converts, so to(node, p, v, t, [&] { ... }) reads plainly.
+    template <class F, class = std::enable_if_t<std::is_invocable_v<F&>>>
+    TweenOptions(F done) : onComplete(std::move(done)) {}
+    TweenOptions& withDelay(float d) {
+        delay = d;
+        return *this;
+    }
+    TweenOptions& withEasing(Easing e) {
+        easing = e;
+        return *this;
+    }
+    TweenOptions& whenDone(std::function<void()> fn) {
+        onComplete = std::move(fn);
+        return *this;
+    }
 };
 
 class Tweener;
