@@ -57,6 +57,12 @@ const Frames& frames() {
     return f;
 }
 
+std::string num(int v, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", digits, v);
+    return buf;
+}
+
 // Every name the game builds, fixed or from the agreed id ranges of the data tables.
 std::vector<std::string> expectedElements() {
     std::vector<std::string> n = {
@@ -76,7 +82,9 @@ std::vector<std::string> expectedElements() {
         "menu_options", "menu_newrr", "menu_licenses", "menu_stats", "menu_events", "menu_lost", "menu_craft",
         "menu_bank", "menu_awards", "menu_guide", "menu_moregames2",
         "citydot", "missiondot", "map_train", "confetti", "splinter", "smoke_particle", "smoke_steam", "smoke_diesel",
-        "silkscreen"};
+        "silkscreen", "car_wheels",
+        "dotling-head", "dotling-hair0", "dotling-hair1", "dotling-shoes0", "dotling-shoes1", "dotling-pants",
+        "dotling-shirt", "dotling-eyes", "dotling-mouth", "dotling-tie", "dotling-earrings", "dotling-mhat0"};
     for (const char* region : {"NorthAmerica", "Europe", "Asia", "SouthAmerica", "Africa", "Oceania"}) {
         n.push_back(std::string("license_") + region);
         n.push_back(std::string("license_") + region + "_locked");
@@ -84,7 +92,20 @@ std::vector<std::string> expectedElements() {
     auto series = [&](const std::string& prefix, int count) {
         for (int i = 0; i < count; ++i) n.push_back(prefix + std::to_string(i));
     };
-    (void)series;
+    series("dotling-glasses", 3);
+    series("dotling-hacc", 3);
+    series("dotling-fhat", 2);
+    series("dotling-bhat", 17);
+    for (int e = 1; e <= 40; ++e) {
+        n.push_back("engine_" + num(e, 3));
+        n.push_back("engine_" + num(e, 3) + "_f");
+    }
+    for (const char* c : {"coach", "sleeper", "diner", "observation", "boxcar", "tanker", "hopper", "logs", "steel",
+                          "livestock", "reefer", "gondola", "autorack", "container", "mail", "coal", "grain", "crate"})
+        n.push_back(std::string("car_") + c);
+    for (const char* c : {"santa", "pirate", "cowboy", "chef", "astronaut", "knight", "wizard", "diver", "firefighter",
+                          "doctor", "clown", "viking", "ninja", "robot", "bear", "farmer"})
+        n.push_back(std::string("costumes/") + c);
     return n;
 }
 
@@ -110,6 +131,19 @@ const Png& page(const std::string& atlas) {
     auto it = cache.find(atlas);
     if (it == cache.end()) it = cache.emplace(atlas, loadPng(kAssets / "Atlases" / (atlas + ".png"))).first;
     return it->second;
+}
+
+// Rows of an element that hold no opaque pixel, counted from its top or its bottom.
+int clearRows(const std::string& name, bool fromTop) {
+    const Rect& r = frames().rects.at(name);
+    const Png& p = page(frames().atlasOf.at(name));
+    int rows = 0;
+    for (int k = 0; k < r.h; ++k, ++rows) {
+        int y = fromTop ? r.y + k : r.y + r.h - 1 - k;
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (p.alpha(x, y)) return rows;
+    }
+    return rows;
 }
 
 std::set<std::string> filesUnder(const fs::path& root) {
@@ -195,6 +229,32 @@ TEST(ArtAssets, SizesTheLayoutCodeDependsOn) {
         EXPECT_GE(r.w, c.minW) << c.name;
     }
     EXPECT_EQ(f.at("confetti").w, f.at("confetti").h) << "also the square colour swatch";
+    // Passengers stroll between 15 - width and -15, so the chassis must be wider than 30.
+    EXPECT_GT(f.at("car_wheels").w, 30);
+    for (int e = 1; e <= 40; ++e)
+        for (const char* suffix : {"", "_f"}) {
+            auto name = "engine_" + num(e, 3) + suffix;
+            // The drag band and the job bubble assume trains at most 64 tall.
+            EXPECT_LE(f.at(name).h, 64) << name;
+        }
+}
+
+TEST(ArtAssets, HatsAndCostumesStandOnTheGround) {
+    // Both are anchored at their bottom edge at ground level: a hat is drawn at head height
+    // on a figure-tall canvas, a costume reaches the ground.
+    const auto& f = frames().rects;
+    const int headAboveGround = 12;
+    std::vector<std::string> hats = {"dotling-mhat0", "dotling-fhat0", "dotling-fhat1"};
+    for (int i = 0; i < 17; ++i) hats.push_back("dotling-bhat" + std::to_string(i));
+    for (auto& h : hats) {
+        ASSERT_TRUE(f.count(h)) << h;
+        EXPECT_GE(clearRows(h, false), headAboveGround) << h << " floats below the head";
+    }
+    for (auto& [name, r] : f)
+        if (name.rfind("costumes/", 0) == 0) {
+            EXPECT_GE(r.h, 20) << name;
+            EXPECT_LT(clearRows(name, false), 8) << name << " does not reach the feet";
+        }
 }
 
 TEST(ArtAssets, FontCoversPrintableAsciiInsideItsElement) {

@@ -19,6 +19,7 @@ void drawFont(Art& art);
 void drawInterface(Art& art);
 void drawIcons(Art& art);
 void drawTrains(Art& art);
+void drawCars(Art& art);
 void drawDotlings(Art& art);
 void drawSceneries(Art& art);
 void drawStations(Art& art);

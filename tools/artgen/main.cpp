@@ -8,6 +8,7 @@
 
 #include "Art.h"
 #include "Font.h"
+#include "Trains.h"
 
 namespace fs = std::filesystem;
 using namespace art;
@@ -28,14 +29,16 @@ int main(int argc, char** argv) {
     fs::path sheet = fs::path(RAILVANE_SOURCE_DIR) / "build" / "art-contact-sheet.png";
     int zoom = 1;
     std::string only;
+    bool geometry = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 < argc && a == "--out") out = argv[++i];
         else if (i + 1 < argc && a == "--sheet") sheet = argv[++i];
         else if (i + 1 < argc && a == "--zoom") zoom = std::max(1, std::atoi(argv[++i]));
         else if (i + 1 < argc && a == "--only") only = argv[++i];
+        else if (a == "--geometry") geometry = true;
         else {
-            std::fprintf(stderr, "usage: artgen [--out DIR] [--sheet FILE] [--zoom N] [--only TEXT]\n");
+            std::fprintf(stderr, "usage: artgen [--out DIR] [--sheet FILE] [--zoom N] [--only TEXT] [--geometry]\n");
             return 2;
         }
     }
@@ -49,6 +52,14 @@ int main(int argc, char** argv) {
         drawSceneries(art);
         drawStations(art);
 
+        if (geometry) {
+            // The driver and smoke positions as a table for the engines data.
+            std::printf("| engine | family | size | driver (bitPos) | chimney top |\n|---|---|---|---|---|\n");
+            for (auto& g : engineGeometry())
+                std::printf("| %d | %s | %d x %d | %dx%d | %s |\n", g.id, g.family.c_str(), g.width, g.height, g.cabX,
+                            g.cabY, g.stackX ? (std::to_string(g.stackX) + "x" + std::to_string(g.stackY)).c_str() : "none");
+            return 0;
+        }
         fs::create_directories(out / "Atlases");
         fs::create_directories(out / "Images");
         bool ok = writeAtlas(art.game, out / "Atlases", 1024) && writeAtlas(art.backgrounds, out / "Atlases", 1024) &&

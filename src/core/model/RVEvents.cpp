@@ -18,6 +18,7 @@ int RVEvents::eseed = 0;
 int RVEvents::eventCityId = 0;
 int RVEvents::completed = 0;
 int RVEvents::_delivered = 0;
+const platform::Color RVEvents::eColor = platform::Color::bytes(0, 198, 255, 1.0f);
 
 namespace {
 struct EventTable {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/model/RVEventInfo.h"
+#include "platform/scene/Geometry.h"
 
 class RVJobInfo;
 
@@ -19,6 +20,8 @@ public:
     static int eseed;
     static int eventCityId;
     static int completed;
+    // Event jobs are written in this colour.
+    static const platform::Color eColor;
 
     // Today's event; the first question on a new date resets the count and draws the event city.
     static const RVEventInfo& CurrentEvent();

@@ -42,7 +42,7 @@ int paletteIndex(int index) {
 
 void RVTrainInfo::applyColor() {
     const RGB c = trainColors[static_cast<size_t>(paletteIndex(colorIndex))];
-    trainColor = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+    trainColor = platform::Color::bytes(c.r, c.g, c.b, 1.0f);
 }
 
 std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {

@@ -7,6 +7,7 @@
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVJobInfo.h"
 #include "platform/DateTime.h"
+#include "platform/scene/Geometry.h"
 
 class RVTrip;
 
@@ -20,11 +21,6 @@ public:
         uint8_t r, g, b;
     };
     static const std::array<RGB, 12> trainColors;
-    // Channels 0..1.
-    struct Colour {
-        float r = 1, g = 1, b = 1, a = 1;
-        bool operator==(const Colour&) const = default;
-    };
 
     int trainID = 0;
     RVEngineInfo engineInfo;
@@ -39,7 +35,7 @@ public:
     int numTrips = 0;
     std::string name;
     int colorIndex = 0;
-    Colour trainColor;
+    platform::Color trainColor;
     platform::DateTime sortTime;
 
     RVTrainInfo() = default;
