@@ -117,6 +117,21 @@ bool RVPlayer::FromBlock(const std::string& block) {
     auto cities = RVCities::Parse(*citiesBlock);
     auto tracks = RVTracks::Parse(*tracksBlock);
     if (!cities || !tracks) return false;
+    // Trips look their tracks up while they read, so the new lists stand in the instances from here on;
+    // the old lists come back unless the whole block reads.
+    std::swap(RVCities::cities(), *cities);
+    std::swap(RVTracks::tracks(), *tracks);
+    bool committed = false;
+    struct Restore {
+        bool& committed;
+        RVCities::CityList& oldCities;
+        RVTracks::TrackList& oldTracks;
+        ~Restore() {
+            if (committed) return;
+            std::swap(RVCities::cities(), oldCities);
+            std::swap(RVTracks::tracks(), oldTracks);
+        }
+    } restore{committed, *cities, *tracks};
 
     std::optional<RVParts::PartList> parts;
     std::optional<RVCrates::Saved> crates;
@@ -212,8 +227,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
     if (pE) _playerEmail = pE;
     if (pR) playerRegistered = true;
     isVip = pV;
-    RVCities::Adopt(std::move(*cities));
-    RVTracks::Adopt(std::move(*tracks));
+    committed = true;
     if (parts) RVParts::Adopt(std::move(*parts));
     if (crates) RVCrates::Adopt(std::move(*crates));
     if (yard) RVYard::Adopt(std::move(*yard));

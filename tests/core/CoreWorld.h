@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include "core/KWAchievement.h"
 #include "core/RVGame.h"
 #include "core/RVPlayer.h"
+#include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
+#include "core/model/RVBonus.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
@@ -15,9 +18,13 @@
 #include "core/model/RVSceneries.h"
 #include "core/model/RVStats.h"
 #include "core/model/RVTrack.h"
+#include "core/model/RVTips.h"
 #include "core/model/RVTracks.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
 #include "platform/testing/TestServices.h"
+#include "ui/KWSoundManager.h"
 #include "ui/RVTutorial.h"
 #include "views/RVHudPage.h"
 
@@ -55,6 +62,32 @@ protected:
         RVEngineInfo::ClearCache();
         RVSceneries::Reload();
         RVUtils::instance().cityDist.clear();
+        KWSoundManager::Shutdown();
+        RVTips::Adopt({});
+        RVBonus::Adopt({});
+        KWAchievement::Adopt({});
+        RVSeededRandom::general() = RVSeededRandom(7);
+        RVSeededRandom::engine() = RVSeededRandom(8);
+    }
+
+    // A train of that engine whose complete one-leg trip went from startCity to endCity.
+    std::shared_ptr<RVTrainInfo> addTrain(int id, int engineID, int startCity, int endCity,
+                                          const std::string& loadout = "E") {
+        auto train = std::make_shared<RVTrainInfo>();
+        train->trainID = id;
+        train->engineInfo = RVEngineInfo(engineID, loadout);
+        train->name = "Train " + std::to_string(id);
+        train->lastArrive = platform::DateTime::Now();
+        auto trip = std::make_shared<RVTrip>();
+        trip->trainID = id;
+        trip->startCityID = startCity;
+        trip->endCityID = startCity;
+        EXPECT_TRUE(trip->addLeg(endCity));
+        trip->startTime = platform::DateTime::Now();
+        trip->complete = true;
+        train->trip = trip;
+        RVPlayer::trains().push_back(train);
+        return train;
     }
 
     // A minimal readable player block with the given top-level extras appended.
