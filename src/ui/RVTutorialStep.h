@@ -28,3 +28,6 @@ struct RVTutorialStepParts {
     float dx = 0, dy = 0, rot = 0;
 };
 std::optional<RVTutorialStepParts> parseTutorialStep(std::string_view text);
+
+// The description text, for EnumUtils::stringValueOf.
+inline std::string enumDescription(RVTutorialStep step) { return std::string(tutorialStepText(step)); }
