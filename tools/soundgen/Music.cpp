@@ -229,13 +229,17 @@ public:
             renderPart(p, offset);
             offset += partSteps(p);
         }
+        if (_t.lead.toneHz > 0) {
+            OnePole a(_t.lead.toneHz), b(_t.lead.toneHz);
+            for (double& v : _lead) v = b.lp(a.lp(v));
+        }
         applyEcho();
         Buffer mix(length, 0.0);
-        OnePole dc(18);
+        OnePole dc(18), tone(_t.toneHz);
         for (long i = 0; i < length; ++i) {
             double v = _t.lead.level * _lead[i] + _t.harmonyLevel * _harm[i] + _t.bassLevel * _bass[i] +
                        _t.arpLevel * _arp[i] + _t.drumLevel * _drum[i];
-            mix[i] = dc.hp(v);
+            mix[i] = tone.lp(dc.hp(v));
         }
         return mix;
     }
