@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Image.h"
 
 struct SDL_Renderer;
 
@@ -74,6 +77,13 @@ public:
 
     // Work handed over from another thread (audio, network, stand-ins); run at the start of a frame.
     virtual void post(std::function<void()> work) = 0;
+
+    // Runs once after this frame has been drawn (before it is shown), when the screen can be captured.
+    virtual void atEndOfFrame(std::function<void()> work) = 0;
+    // The drawn frame's pixels inside the rectangle (window pixels), top row first; only valid from an
+    // end-of-frame callback. Nothing when the rectangle is empty or the host cannot read its screen.
+    virtual std::optional<Image> captureScreen(int x, int y, int width, int height) = 0;
+    virtual bool isHeadless() const = 0;
 };
 
 }  // namespace platform

@@ -9,6 +9,11 @@ class Audio;
 class Web;
 class Device;
 class Host;
+class Notifications;
+class RewardedAds;
+class Attribution;
+class GameServices;
+class NativeSync;
 
 // The host's services, installed once by the desktop host, the headless host or a test fixture.
 // Game code reaches the platform only through these.
@@ -20,6 +25,11 @@ struct Services {
     Web* web = nullptr;
     Device* device = nullptr;
     Host* host = nullptr;
+    Notifications* notifications = nullptr;
+    RewardedAds* ads = nullptr;
+    Attribution* attribution = nullptr;
+    GameServices* gameServices = nullptr;
+    NativeSync* nativeSync = nullptr;
 };
 
 Services& services();

@@ -1,0 +1,160 @@
+#include "core/KWUtils.h"
+
+#include <cmath>
+#include <vector>
+#include <nlohmann/json.hpp>
+
+#include "platform/Device.h"
+#include "platform/Digest.h"
+#include "platform/Services.h"
+#include "platform/Text.h"
+
+const std::string KWUtils::KWCodeChars = "0123456789BCDFGHJKLMNPQRSTVWXYZ";
+const std::string KWUtils::BlockBonusChars = "*&()!?@#$%-+\"=:;<>";
+
+std::string KWUtils::blockStr(std::string_view key, std::string_view value) {
+    std::string out;
+    out.reserve(key.size() * 2 + value.size() + 4);
+    out += '[';
+    out += key;
+    out += ']';
+    out += value;
+    out += '[';
+    out += key;
+    out += ']';
+    return out;
+}
+
+std::string KWUtils::blockStr(std::string_view key, double value) {
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return blockStr(key, std::string_view(buf, size_t(res.ptr - buf)));
+}
+
+std::string KWUtils::blockStr(std::string_view key, float value) {
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return blockStr(key, std::string_view(buf, size_t(res.ptr - buf)));
+}
+
+std::string KWUtils::CalculateMD5Hash(const std::string& input) { return platform::md5Hex(input); }
+
+std::string KWUtils::secondsToString(int32_t seconds) {
+    if (seconds < 0) return "DONE!";
+    if (seconds < 60) return "< 1m";
+    if (seconds < 3660) return std::to_string(seconds / 60) + "m";
+    if (seconds < 86460) {
+        const int32_t minutes = seconds / 60;
+        const int32_t hours = seconds / 3600;
+        if (minutes % 60 == 0) return std::to_string(hours) + "h";
+        return std::to_string(hours) + "h " + std::to_string(minutes % 60) + "m";
+    }
+    const int32_t hours = seconds / 3600;
+    const int32_t days = seconds / 86400;
+    if (hours % 24 == 0) return std::to_string(days) + "d";
+    return std::to_string(days) + "d " + std::to_string(hours % 24) + "h";
+}
+
+std::string KWUtils::consentAgeForRegion(const std::string& region) {
+    static const std::map<std::string, std::string> ages = {
+        {"PL", "16"}, {"DE", "16"}, {"NL", "16"}, {"IE", "16"}, {"SK", "16"}, {"SI", "16"}, {"HU", "16"},
+        {"HR", "16"}, {"LU", "16"}, {"RO", "16"}, {"GR", "15"}, {"CZ", "15"}, {"FR", "15"}, {"BG", "14"},
+        {"ES", "14"}, {"AT", "14"}, {"IT", "14"}, {"CY", "14"}, {"LT", "14"}};
+    const auto it = ages.find(region);
+    return it == ages.end() ? "13" : it->second;
+}
+
+std::string KWUtils::DictionaryItem(const nlohmann::json& dict, const std::string& key,
+                                    const std::string& defaultStr) {
+    if (!dict.is_object()) return defaultStr;
+    const auto it = dict.find(key);
+    if (it == dict.end() || !it->is_string()) return defaultStr;
+    return it->get<std::string>();
+}
+
+std::string KWUtils::NumberWithCommas(int64_t value) {
+    const bool negative = value < 0;
+    // Through unsigned so that the most negative value does not overflow.
+    uint64_t mag = negative ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+    std::string digits = std::to_string(mag);
+    std::string out;
+    const size_t n = digits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+int64_t KWUtils::ToUnixTimespan(const platform::DateTime& date) {
+    const int64_t utc = date.kind == platform::DateTimeKind::Utc ? date.ticks : date.ToUniversal().ticks;
+    // Integer division cuts toward zero, as the fraction must be.
+    return (utc - platform::DateTime::UnixEpochTicks) / platform::DateTime::TicksPerSecond;
+}
+
+platform::DateTime KWUtils::ConvertFromUnixTimestamp(double timestamp) {
+    const double ms = std::round(timestamp * 1000.0);
+    const int64_t ticks = platform::DateTime::UnixEpochTicks + int64_t(ms) * 10'000;
+    return platform::DateTime(ticks, platform::DateTimeKind::Utc).ToLocal();
+}
+
+namespace {
+// The Unicode white-space characters, line breaks included.
+bool isWhiteSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+bool isLetterOrDigit(char32_t c) { return platform::isLetter(c) || platform::isDigit(c); }
+
+bool inSet(char32_t c, const std::string& set) { return c < 0x80 && set.find(char(c)) != std::string::npos; }
+}  // namespace
+
+std::string KWUtils::filterString(const std::string& str, KWStringFilterType filterType) {
+    std::vector<char32_t> out;
+    switch (filterType) {
+        case KWStringFilterType::None: return str;
+        case KWStringFilterType::GroupStr:
+        case KWStringFilterType::AlphaNumeric:
+            for (char32_t c : platform::utf8Decode(str))
+                if (isLetterOrDigit(c) || isWhiteSpace(c)) out.push_back(c);
+            break;
+        case KWStringFilterType::BlockSafe:
+            for (char32_t c : platform::utf8Decode(platform::toUpper(str)))
+                if (inSet(c, BlockBonusChars) || isLetterOrDigit(c) || isWhiteSpace(c)) out.push_back(c);
+            break;
+        case KWStringFilterType::FriendStr:
+            for (char32_t c : platform::utf8Decode(platform::toUpper(str))) {
+                if (c == U'O') c = U'0';
+                if (inSet(c, KWCodeChars)) out.push_back(c);
+            }
+            break;
+        default: return {};
+    }
+    return platform::utf8Encode(out);
+}
+
+std::string KWUtils::cleanString(const std::string& stringToClean, const std::string& emptyString) {
+    std::vector<char32_t> out;
+    for (char32_t c : platform::utf8Decode(stringToClean))
+        if (isLetterOrDigit(c) || c == U'-' || isWhiteSpace(c) || c == 0x08) out.push_back(c);
+    if (out.empty()) return emptyString;
+    return platform::utf8Encode(out);
+}
+
+bool KWUtils::hasNotch() {
+    auto* device = platform::services().device;
+    return device && device->hasNotch();
+}
+
+std::string KWUtils::consentAgeForCountry() {
+    auto* device = platform::services().device;
+    if (!device) return "13";
+    return consentAgeForRegion(platform::toUpper(device->region()));
+}
+
+std::string KWUtils::playerID() {
+    auto* device = platform::services().device;
+    return device ? device->deviceId() : std::string();
+}

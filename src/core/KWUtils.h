@@ -1,0 +1,72 @@
+#pragma once
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/DateTime.h"
+
+enum class KWStringFilterType : int { None = 0, FriendStr = 1, GroupStr = 2, AlphaNumeric = 3, BlockSafe = 4 };
+
+// The maker's small shared toolbox: save-field writer, digest, time and duration texts, input filters.
+class KWUtils {
+public:
+    // Friend-code alphabet: digits, then the upper-case consonants.
+    static const std::string KWCodeChars;
+    // Punctuation allowed in names besides letters, digits and white space. None of the save
+    // text's separators (",", "|", "[", "]") is among them.
+    static const std::string BlockBonusChars;
+
+    // One tagged field: "[key]value[key]"; none writes the empty value.
+    static std::string blockStr(std::string_view key, std::string_view value);
+    static std::string blockStr(std::string_view key, const char* value) {
+        return blockStr(key, std::string_view(value ? value : ""));
+    }
+    static std::string blockStr(std::string_view key, const std::string& value) {
+        return blockStr(key, std::string_view(value));
+    }
+    static std::string blockStr(std::string_view key, const std::optional<std::string>& value) {
+        return blockStr(key, value ? std::string_view(*value) : std::string_view());
+    }
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    static std::string blockStr(std::string_view key, T value) {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value);
+        return blockStr(key, std::string_view(buf, size_t(res.ptr - buf)));
+    }
+    // Shortest text that reads back to the same value, '.' as the decimal point.
+    static std::string blockStr(std::string_view key, double value);
+    static std::string blockStr(std::string_view key, float value);
+
+    static std::string CalculateMD5Hash(const std::string& input);
+
+    // Seconds since 1970-01-01 UTC, cut toward zero; a local date is converted with the time-zone rules.
+    static int64_t ToUnixTimespan(const platform::DateTime& date);
+    // 1970-01-01 UTC plus the seconds (to the millisecond), as local time.
+    static platform::DateTime ConvertFromUnixTimestamp(double timestamp);
+
+    static std::string secondsToString(int32_t seconds);
+
+    static std::string filterString(const std::string& str, KWStringFilterType filterType);
+    static std::string cleanString(const std::string& stringToClean, const std::string& emptyString);
+
+    static bool hasNotch();
+    static std::string consentAgeForCountry();
+    // Age text for a two-letter region code (upper case); "13" for anything unknown.
+    static std::string consentAgeForRegion(const std::string& region);
+    static std::string DictionaryItem(const nlohmann::json& dict, const std::string& key,
+                                      const std::string& defaultStr);
+    static std::string playerID();
+
+    // Player-facing number: thousands separators, no decimals ("1,500").
+    static std::string NumberWithCommas(int64_t value);
+
+    template <typename T>
+    static void Log(const T&) {}
+};

@@ -1,0 +1,532 @@
+#include "core/RVPlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "core/KWAchievement.h"
+#include "core/KWUtils.h"
+#include "core/RVGame.h"
+#include "core/RVSeededRandom.h"
+#include "core/StringExtension.h"
+#include "core/model/RVBonus.h"
+#include "core/model/RVCities.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVEngineInfo.h"
+#include "core/model/RVEvents.h"
+#include "core/model/RVParts.h"
+#include "core/model/RVStats.h"
+#include "core/model/RVTips.h"
+#include "core/model/RVTracks.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVYard.h"
+#include "menus/RVLostFound.h"
+#include "platform/Host.h"
+#include "platform/Preferences.h"
+#include "platform/Resources.h"
+#include "platform/Services.h"
+#include "platform/StandIns.h"
+#include "services/KWSync.h"
+#include "ui/KWSoundManager.h"
+#include "ui/RVTutorial.h"
+#include "views/RVHudPage.h"
+
+// ---- licences
+
+bool RVLicences::has(const std::string& region) const {
+    for (const auto& e : _entries)
+        if (e.first == region) return e.second;
+    return false;
+}
+
+void RVLicences::set(const std::string& region, bool value) {
+    for (auto& e : _entries)
+        if (e.first == region) {
+            e.second = value;
+            return;
+        }
+    _entries.emplace_back(region, value);
+}
+
+// ---- construction and the save block
+
+namespace {
+const char* kEurope = "Europe";
+
+bool blockSafe(const std::optional<std::string>& value) {
+    return !value || StringExtension::IsBlockSafe(*value);
+}
+
+RVPlayer* current() {
+    return RVGame::instance ? RVGame::instance->playerData.get() : nullptr;
+}
+
+void refreshHud() {
+    if (RVGame::instance && RVGame::instance->gameHud) RVGame::instance->gameHud->refresh();
+}
+}  // namespace
+
+RVPlayer::RVPlayer() { _licenses.set(kEurope, true); }
+
+RVPlayer::~RVPlayer() = default;
+
+std::optional<std::string> RVPlayer::BlockToRead(const std::optional<std::string>& providedBlock) {
+    if (providedBlock) return providedBlock;
+    if (auto* prefs = platform::services().prefs; prefs && prefs->hasKey(SaveKey))
+        return prefs->getString(SaveKey);
+    if (auto* res = platform::services().resources) return res->text(NewGameResource);
+    return std::nullopt;
+}
+
+std::unique_ptr<RVPlayer> RVPlayer::Create(const std::optional<std::string>& providedBlock) {
+    const auto block = BlockToRead(providedBlock);
+    if (!block) return nullptr;
+    auto player = std::make_unique<RVPlayer>();
+    if (!player->FromBlock(*block)) return nullptr;
+    if (!_attribCallbackObj) {
+        if (auto* host = platform::services().host) {
+            _attribCallbackObj = host->findPersistent(AttributionCallbackName);
+            if (!_attribCallbackObj)
+                _attribCallbackObj = host->addPersistent(AttributionCallbackName,
+                                                         std::make_unique<platform::PersistentObject>());
+        }
+    }
+    return player;
+}
+
+bool RVPlayer::FromBlock(const std::string& block) {
+    using SE = StringExtension;
+    // Everything is read into fresh values first; nothing current changes until the whole block has read.
+    int64_t xpValue = 0;
+    int32_t levelValue = 0, buxValue = 0, coinsValue = 0, curTrain = 0;
+    if (!SE::ReadRequiredInt64(block, "x", xpValue) || !SE::ReadRequiredInt32(block, "l", levelValue) ||
+        !SE::ReadRequiredInt32(block, "b", buxValue) || !SE::ReadRequiredInt32(block, "c", coinsValue) ||
+        !SE::ReadRequiredInt32(block, "curTrain", curTrain))
+        return false;
+
+    const auto gift = SE::GetBlock(block, "gift");
+    const auto pID = SE::GetBlock(block, "pID");
+    const auto pS = SE::GetBlock(block, "pS");
+    const auto pE = SE::GetBlock(block, "pE");
+    const bool pR = SE::HasBlock(block, "pR");
+    const bool pV = SE::HasBlock(block, "pV");
+
+    const auto citiesBlock = SE::GetBlock(block, "cities");
+    const auto tracksBlock = SE::GetBlock(block, "tracks");
+    if (!citiesBlock || !tracksBlock) return false;
+    auto cities = RVCities::Parse(*citiesBlock);
+    auto tracks = RVTracks::Parse(*tracksBlock);
+    if (!cities || !tracks) return false;
+    // Trips look their tracks up while they read, so the new lists stand in the instances from here on;
+    // the old lists come back unless the whole block reads.
+    std::swap(RVCities::cities(), *cities);
+    std::swap(RVTracks::tracks(), *tracks);
+    bool committed = false;
+    struct Restore {
+        bool& committed;
+        RVCities::CityList& oldCities;
+        RVTracks::TrackList& oldTracks;
+        ~Restore() {
+            if (committed) return;
+            std::swap(RVCities::cities(), oldCities);
+            std::swap(RVTracks::tracks(), oldTracks);
+        }
+    } restore{committed, *cities, *tracks};
+
+    std::optional<RVParts::PartList> parts;
+    std::optional<RVCrates::Saved> crates;
+    std::optional<RVYard::ItemList> yard;
+    std::optional<RVStats::Saved> stats;
+    std::optional<std::vector<int32_t>> bonus, tips;
+    std::optional<RVEvents::Saved> event;
+    std::optional<KWAchievement::Records> awards;
+    if (const auto b = SE::GetBlock(block, "parts")) {
+        if (!(parts = RVParts::Parse(*b))) return false;
+    }
+    if (const auto b = SE::GetBlock(block, "crates")) {
+        if (!(crates = RVCrates::Parse(*b))) return false;
+    }
+    if (const auto b = SE::GetBlock(block, "yard")) {
+        if (!(yard = RVYard::Parse(*b))) return false;
+    }
+    if (const auto b = SE::GetBlock(block, "stats")) {
+        if (!(stats = RVStats::Parse(*b))) return false;
+    }
+    const auto tut = SE::GetBlock(block, "tut");
+    if (const auto b = SE::GetBlock(block, "bonus")) {
+        if (!(bonus = RVBonus::Parse(*b))) return false;
+    }
+    if (const auto b = SE::GetBlock(block, "tips")) {
+        if (!(tips = RVTips::Parse(*b))) return false;
+    }
+
+    RVLicences licenses;
+    licenses.set(kEurope, true);
+    if (const auto lic = SE::GetBlock(block, "licenses"); lic && SE::HasBlock(*lic, "licenseCount")) {
+        int32_t n = 0;
+        if (!SE::ReadRequiredInt32(*lic, "licenseCount", n)) return false;
+        for (int32_t i = 0; i < n; ++i) {
+            const auto name = SE::GetBlock(*lic, "lic" + std::to_string(i));
+            if (!name) return false;
+            licenses.set(*name, true);
+        }
+    }
+
+    if (const auto b = SE::GetBlock(block, "event")) event = RVEvents::Parse(*b);
+    if (const auto b = SE::GetBlock(block, "awards")) {
+        if (!(awards = KWAchievement::Parse(*b))) return false;
+    }
+
+    TrainList trainList;
+    if (const auto tr = SE::GetBlock(block, "trains"); tr && SE::HasBlock(*tr, "tcount")) {
+        int32_t n = 0;
+        if (!SE::ReadRequiredInt32(*tr, "tcount", n)) return false;
+        for (int32_t j = 0; j < n; ++j) {
+            const auto t = SE::GetBlock(*tr, "t" + std::to_string(j));
+            if (!t) return false;
+            auto train = RVTrainInfo::FromBlock(*t);
+            if (!train) return false;
+            trainList.push_back(std::move(train));
+        }
+    }
+
+    std::vector<RVFriend> friendList;
+    if (const auto f = SE::GetBlock(block, "PFri")) {
+        for (const auto& piece : SE::Split(*f, ","))
+            if (auto fr = RVFriend::FromBlock(piece)) friendList.push_back(std::move(*fr));
+    }
+
+    std::vector<int32_t> lfList;
+    if (const auto p = SE::GetBlock(block, "PLFP")) {
+        for (const auto& piece : SE::Split(*p, ",")) {
+            if (piece.empty()) continue;
+            const auto id = SE::StrictInt32(piece);
+            if (!id) return false;
+            lfList.push_back(*id);
+        }
+    }
+    int32_t lfBuxValue = lfBux;
+    if (!SE::ReadOptionalInt32(block, "PLFB", lfBuxValue)) return false;
+    int64_t timers[5] = {nextProgCycleTime, curProgCycle, curProgRewIndex, nextFreeBuxTime, jobBoostEnd};
+    const char* timerKeys[5] = {"nPCT", "cPC", "cPRI", "nFBT", "jBE"};
+    for (int i = 0; i < 5; ++i)
+        if (!SE::ReadOptionalInt64(block, timerKeys[i], timers[i])) return false;
+
+    // The tutorial's own block is the last thing that may still refuse; it commits itself when it reads.
+    if (tut && !RVTutorial::FromBlock(*tut)) return false;
+
+    // Commit, in the order the block is defined to be read.
+    _xp = xpValue;
+    _level = levelValue;
+    _bux = buxValue;
+    _coins = coinsValue;
+    viewingTrain = curTrain;
+    if (gift) _giftID = gift;
+    if (pID) _playerID = pID;
+    if (pS) _playerSalt = pS;
+    if (pE) _playerEmail = pE;
+    if (pR) playerRegistered = true;
+    isVip = pV;
+    committed = true;
+    if (parts) RVParts::Adopt(std::move(*parts));
+    if (crates) RVCrates::Adopt(std::move(*crates));
+    if (yard) RVYard::Adopt(std::move(*yard));
+    if (stats) RVStats::Adopt(*stats);
+    if (bonus) RVBonus::Adopt(*bonus);
+    if (_level >= 3) RVTutorial::CompleteAll();
+    if (tips) RVTips::Adopt(*tips);
+    _licenses = std::move(licenses);
+    if (event) RVEvents::Adopt(*event);
+    if (awards) KWAchievement::Adopt(*awards);
+    _trains = std::move(trainList);
+    friends = std::move(friendList);
+    lfParts = std::move(lfList);
+    lfBux = lfBuxValue;
+    nextProgCycleTime = timers[0];
+    curProgCycle = timers[1];
+    curProgRewIndex = timers[2];
+    nextFreeBuxTime = timers[3];
+    jobBoostEnd = timers[4];
+    if (_xp < 2500) _xp = 2500;
+    return true;
+}
+
+std::string RVPlayer::ToBlockStr() {
+    const RVPlayer* p = current();
+    if (!p) return {};
+    std::string out;
+    out += KWUtils::blockStr("x", p->_xp);
+    out += KWUtils::blockStr("l", p->_level);
+    out += KWUtils::blockStr("curTrain", p->viewingTrain);
+    out += KWUtils::blockStr("c", p->_coins);
+    out += KWUtils::blockStr("b", p->_bux);
+    if (p->_giftID && blockSafe(p->_giftID)) out += KWUtils::blockStr("gift", p->_giftID);
+    const auto writeIdentity = [&](const char* key, const std::optional<std::string>& v) {
+        if (v && !v->empty() && blockSafe(v)) out += KWUtils::blockStr(key, *v);
+    };
+    writeIdentity("pID", _playerID);
+    writeIdentity("pS", _playerSalt);
+    writeIdentity("pE", _playerEmail);
+    if (playerRegistered) out += KWUtils::blockStr("pR", "1");
+    if (isVip) out += KWUtils::blockStr("pV", "1");
+    out += KWUtils::blockStr("cities", RVCities::ToBlock());
+    out += KWUtils::blockStr("tracks", RVTracks::ToBlock());
+    out += KWUtils::blockStr("parts", RVParts::ToBlock());
+    out += KWUtils::blockStr("crates", RVCrates::ToBlock());
+    out += KWUtils::blockStr("yard", RVYard::ToBlock());
+    out += KWUtils::blockStr("event", RVEvents::ToBlock());
+    out += KWUtils::blockStr("stats", RVStats::ToBlock());
+    out += KWUtils::blockStr("tut", RVTutorial::ToBlock());
+    out += KWUtils::blockStr("bonus", RVBonus::ToBlock());
+    out += KWUtils::blockStr("tips", RVTips::ToBlock());
+
+    std::string fr;
+    for (const auto& f : friends) {
+        const auto b = f.ToBlock();
+        if (!b) continue;
+        if (!fr.empty()) fr += ',';
+        fr += *b;
+    }
+    out += KWUtils::blockStr("PFri", fr);
+
+    std::string lf;
+    for (int32_t id : lfParts) {
+        if (id == 0) continue;
+        if (!lf.empty()) lf += ',';
+        lf += std::to_string(id);
+    }
+    out += KWUtils::blockStr("PLFP", lf);
+    out += KWUtils::blockStr("PLFB", lfBux);
+
+    std::string lic = KWUtils::blockStr("licenseCount", int(p->_licenses.count()));
+    int i = 0;
+    for (const auto& e : p->_licenses.entries()) lic += KWUtils::blockStr("lic" + std::to_string(i++), e.first);
+    out += KWUtils::blockStr("licenses", lic);
+
+    out += KWUtils::blockStr("awards", KWAchievement::ToBlock());
+
+    std::string tr = KWUtils::blockStr("tcount", int(p->_trains.size()));
+    for (size_t j = 0; j < p->_trains.size(); ++j)
+        tr += KWUtils::blockStr("t" + std::to_string(j), p->_trains[j]->ToBlock());
+    out += KWUtils::blockStr("trains", tr);
+
+    out += KWUtils::blockStr("nPCT", nextProgCycleTime);
+    out += KWUtils::blockStr("cPC", curProgCycle);
+    out += KWUtils::blockStr("cPRI", curProgRewIndex);
+    out += KWUtils::blockStr("nFBT", nextFreeBuxTime);
+    out += KWUtils::blockStr("jBE", jobBoostEnd);
+    return out;
+}
+
+// ---- sync identity
+
+bool RVPlayer::setPlayerID(const std::optional<std::string>& value) {
+    if (!blockSafe(value)) return false;
+    _playerID = value;
+    return true;
+}
+
+bool RVPlayer::setPlayerSalt(const std::optional<std::string>& value) {
+    if (!blockSafe(value)) return false;
+    _playerSalt = value;
+    return true;
+}
+
+bool RVPlayer::setPlayerEmail(const std::optional<std::string>& value) {
+    if (!blockSafe(value)) return false;
+    _playerEmail = value;
+    return true;
+}
+
+// ---- properties of the current player
+
+RVPlayer::TrainList& RVPlayer::trains() {
+    static TrainList none;
+    if (auto* p = current()) return p->_trains;
+    none.clear();
+    return none;
+}
+
+RVLicences& RVPlayer::licences() {
+    static RVLicences none;
+    if (auto* p = current()) return p->_licenses;
+    none.clear();
+    none.set(kEurope, true);
+    return none;
+}
+
+int32_t RVPlayer::coins() {
+    const auto* p = current();
+    return p ? p->_coins : 0;
+}
+
+void RVPlayer::setCoins(int32_t value) {
+    auto* p = current();
+    if (!p) return;
+    if (value != p->_coins) KWSoundManager::PlaySound("coins");
+    p->_coins = value;
+    refreshHud();
+}
+
+int32_t RVPlayer::bux() {
+    const auto* p = current();
+    return p ? p->_bux : 0;
+}
+
+void RVPlayer::setBux(int32_t value) {
+    auto* p = current();
+    if (!p) return;
+    const int32_t old = p->_bux;
+    // Every spending of bux feeds the lost-and-found pot until it is full.
+    if (value < old && lfBux < RVLostFound::maxLFBux) {
+        const int64_t pot = int64_t(lfBux) + (int64_t(old) - int64_t(value));
+        lfBux = int32_t(std::min<int64_t>(pot, RVLostFound::maxLFBux));
+    }
+    if (value != old) KWSoundManager::PlaySound("bux");
+    if (value > old) {
+        const int64_t total = int64_t(RVStats::bux()) + (int64_t(value) - int64_t(old));
+        RVStats::setBux(int32_t(std::min<int64_t>(total, INT32_MAX)));
+    }
+    p->_bux = value;
+    refreshHud();
+}
+
+int32_t RVPlayer::level() {
+    const auto* p = current();
+    return p ? p->_level : 1;
+}
+
+void RVPlayer::setLevel(int32_t value) {
+    if (auto* p = current()) p->_level = value;
+}
+
+int64_t RVPlayer::xp() {
+    const auto* p = current();
+    return p ? p->_xp : 0;
+}
+
+void RVPlayer::setXp(int64_t value) {
+    auto* p = current();
+    if (!p) return;
+    p->_xp = value;
+    while (p->_level < INT32_MAX && p->_xp >= xpToLevel(p->_level + 1)) levelUpgrade();
+    if (RVGame::instance) RVGame::instance->redrawLvl = true;
+}
+
+const std::optional<std::string>& RVPlayer::giftID() {
+    static const std::optional<std::string> none;
+    const auto* p = current();
+    return p ? p->_giftID : none;
+}
+
+bool RVPlayer::setGiftID(const std::optional<std::string>& value) {
+    auto* p = current();
+    if (!p || !blockSafe(value)) return false;
+    p->_giftID = value;
+    return true;
+}
+
+int64_t RVPlayer::xpToLevel(int32_t lvl) {
+    const double half = double(lvl) * double(lvl) * 0.5;
+    const double t = half * half;
+    // Beyond level 96 the threshold no longer fits 32 bits; far beyond, clamp instead of wrapping.
+    constexpr double limit = 9.0e16;
+    if (t >= limit) return INT64_MAX;
+    return int64_t(t) * 100 + int64_t(lvl) * 1000 + 1500;
+}
+
+void RVPlayer::levelUpgrade() {
+    auto* p = current();
+    if (!p) return;
+    p->_level = p->_level + 1;
+    setBux(bux() + 30);
+    setCoins(coins() + 1500);
+    RVCrates::addCrate(-1, 1);
+    // TODO(coreA): queue the congratulations dialog once the dialog queue lands.
+}
+
+std::shared_ptr<RVTrainInfo> RVPlayer::TrainInfoWithId(int32_t id) {
+    for (const auto& t : trains())
+        if (t && t->trainID == id) return t;
+    return nullptr;
+}
+
+// ---- friends
+
+bool RVPlayer::codeExistsInFriends(const std::string& code) {
+    return std::any_of(friends.begin(), friends.end(), [&](const RVFriend& f) { return f.code == code; });
+}
+
+bool RVPlayer::RenameFriend(const std::string& code, const std::string& name) {
+    if (!StringExtension::IsBlockSafe(name)) return false;
+    for (auto& f : friends)
+        if (f.code == code) f.name = name;
+    return true;
+}
+
+void RVPlayer::DeleteFriend(const std::string& code) {
+    const auto it = std::find_if(friends.begin(), friends.end(), [&](const RVFriend& f) { return f.code == code; });
+    if (it != friends.end()) friends.erase(it);
+}
+
+std::string RVPlayer::FriendName(const std::string& code) {
+    if (code == KestrelworksCode) return "Kestrelworks";
+    for (const auto& f : friends)
+        if (f.code == code) return f.name;
+    return code;
+}
+
+// ---- lost-and-found
+
+bool RVPlayer::LostFoundFull() {
+    return lfBux == RVLostFound::maxLFBux && int(lfParts.size()) == RVLostFound::maxLFPieces;
+}
+
+bool RVPlayer::LostFoundEmpty() { return lfBux <= 0 && lfParts.empty(); }
+
+void RVPlayer::ResetLostFound() {
+    lfParts.clear();
+    lfBux = 0;
+    // TODO(coreA): RVLostFound::Reset on the top menu once the menu stack lands.
+}
+
+void RVPlayer::addLostFoundPart() {
+    const int n = int(lfParts.size());
+    if (n >= RVLostFound::maxLFPieces) return;
+    auto& rand = RVSeededRandom::general();
+    if (rand.Next() % (n == 0 ? 2 : 10) != 1) return;
+    const bool special = n <= 3 ? rand.Next() % 10 < 9 : rand.Next() % 10 <= 5;
+    const int m = std::max(1, std::min(level(), RVCrateInfo::maxCrateLvl));
+    const int k = rand.Next(1, m + 1);
+    const auto candidates = special ? RVEngineInfo::allSpecialEngines(k) : RVEngineInfo::allEngines(k);
+    if (candidates.empty()) return;
+    const auto& pick = candidates[size_t(RVSeededRandom::engine().Next(0, int(candidates.size())))];
+    lfParts.push_back(pick.engineID);
+}
+
+// ---- saving, reset, attribution
+
+void RVPlayer::saveGame() {
+    if (!RVTutorial::ItemComplete(RVTutorialStep::Step15)) return;
+    if (auto* prefs = platform::services().prefs) prefs->setString(SaveKey, ToBlockStr());
+    KWSync::pushToServer();
+}
+
+void RVPlayer::HandleGameReset() {
+    auto* res = platform::services().resources;
+    const auto text = res ? res->text(NewGameResource) : std::nullopt;
+    if (!text || !RVGame::instance) return;
+    const bool vip = isVip;
+    if (!RVGame::instance->ReloadGameData(*text)) return;
+    isVip = vip;
+    // Until tutorial step 15 nothing is saved, so the deleted game would come back on the next start.
+    if (auto* prefs = platform::services().prefs) {
+        prefs->deleteKey(SaveKey);
+        prefs->flush();
+    }
+    saveGame();
+}
+
+void RVPlayer::AttributionInit() {
+    if (auto* sdk = platform::services().attribution) sdk->start(AttributionDevKey, _playerID.value_or(""));
+}

@@ -1,0 +1,170 @@
+#include "core/RVUtils.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/RVPlayer.h"
+#include "core/RVSeededRandom.h"
+#include "core/StringExtension.h"
+#include "core/model/RVCities.h"
+#include "core/model/RVCity.h"
+#include "core/model/RVEvents.h"
+#include "core/model/RVTrack.h"
+#include "core/model/RVTracks.h"
+#include "core/model/RVTrainInfo.h"
+#include "platform/DateTime.h"
+#include "views/RVCar.h"
+#include "views/RVCityDot.h"
+
+RVUtils& RVUtils::instance() {
+    static RVUtils utils;
+    return utils;
+}
+
+int RVUtils::cityDistance(int startCityId, int endCityId) {
+    const auto a = RVCities::cityWithID(startCityId);
+    const auto b = RVCities::cityWithID(endCityId);
+    // Unknown cities are not cached: their ids may exist once the tables are read.
+    if (!a || !b) return 0;
+    return cityDistance(*a, *b);
+}
+
+int RVUtils::cityDistance(const RVCity& start, const RVCity& end) {
+    auto& cache = instance().cityDist;
+    const std::string key = std::to_string(start.cityID) + "-" + std::to_string(end.cityID);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const std::string reverse = std::to_string(end.cityID) + "-" + std::to_string(start.cityID);
+    if (auto it = cache.find(reverse); it != cache.end()) return it->second;
+    if (!start.cityDot || !end.cityDot) return 0;
+    const Vector2 p1 = start.cityDot->position;
+    const Vector2 p2 = end.cityDot->position;
+    const int dx = static_cast<int>(std::fabs(p1.x - p2.x));
+    const int dy = static_cast<int>(std::fabs(p1.y - p2.y));
+    const int dist = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    cache.emplace(key, dist);
+    return dist;
+}
+
+int RVUtils::jobDistance(const RVJobInfo& job) { return cityDistance(job.startCityID, job.endCityID); }
+
+int RVUtils::tripFare(int startCityId, int endCityId) {
+    const float d = static_cast<float>(cityDistance(startCityId, endCityId));
+    return static_cast<int>(std::ceil((d / 10.0f + (10.0f + d * 0.5f)) / 3.0f));
+}
+
+int RVUtils::vipFare(int startCityId, int endCityId) {
+    const float d = static_cast<float>(cityDistance(startCityId, endCityId));
+    return static_cast<int>(std::ceil(d / 100.0f * 0.25f));
+}
+
+int RVUtils::jobReward(const RVJobInfo& job) {
+    int fare = 0;
+    if (job.jobType == RVJobType::VIP)
+        fare = vipFare(job.startCityID, job.endCityID);
+    else if (job.jobType == RVJobType::Standard)
+        fare = tripFare(job.startCityID, job.endCityID);
+    else
+        return 0;
+    const float reward = job.valueModifier * static_cast<float>(fare) * static_cast<float>(job.numCars);
+    return static_cast<int>(std::ceil(reward));
+}
+
+int RVUtils::jobXP(const RVJobInfo& job) { return jobDistance(job) * job.numCars; }
+
+int32_t RVUtils::trainJobsSeed(int trainID, int numTrips) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%03d%03d", trainID, numTrips);
+    // Long trip counts of high train ids would not fit 32 bits: read in 64 and keep the low 32.
+    const int64_t value = StringExtension::LenientInt64(text);
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
+RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
+    RVJobList list;
+    RVSeededRandom rand(trainJobsSeed(train.trainID, train.numTrips));
+    const auto city = RVCities::cityWithID(train.trainInCity());
+    if (!city) return list;
+    const int visible = static_cast<int>(RVCities::visableCities().size());
+
+    const auto& cities = RVCities::cities();
+    std::vector<int> weights;
+    weights.reserve(cities.size());
+    int total = 0;
+    for (const auto& c : cities) {
+        weights.push_back(city->weightToCity(*c));
+        total += weights.back();
+    }
+    const RVEventInfo& ev = RVEvents::CurrentEvent();
+    const int level = RVPlayer::level();
+
+    if (visible >= 1) {
+        const int vipDiv = static_cast<int>(static_cast<float>(visible) * 1.75f);
+        const int crateDiv = 2 * visible;
+        int offRailroad = 6;
+        const int divisor = total == 0 ? 1 : total;
+        for (int pass = 0; pass < visible; ++pass) {
+            const int r = rand.Next() % divisor;
+            std::shared_ptr<RVCity> dest;
+            int running = 0;
+            for (size_t i = 0; i < cities.size(); ++i) {
+                running += weights[i];
+                if (running > r) {
+                    dest = cities[i];
+                    break;
+                }
+            }
+            if (!dest) continue;
+            if (!RVTracks::cityOnRRTrack(dest->cityID, train.trainID)) {
+                if (offRailroad == 0) continue;
+                --offRailroad;
+            }
+            const int carID = RVJobInfo::RandomCar(rand);
+            const int numCars = rand.Next() % RVJobInfo::maxCars + 1;
+            const int passSeed = rand.Next();
+            auto job = std::make_shared<RVJobInfo>(carID, city->cityID, dest->cityID, numCars,
+                                                   RVJobType::Standard, passSeed);
+            if (level >= 2) {
+                if (rand.Next() % vipDiv == 0) {
+                    job->jobType = RVJobType::VIP;
+                } else if (rand.Next() % crateDiv == 0) {
+                    job->jobType = RVJobType::Crate;
+                    job->valueModifier = 0;
+                    job->numCars = 1;
+                    job->type = "c";
+                    job->LoadFile();
+                }
+            }
+            if (level >= 2 && RVEvents::GoalsHit() == 0 && job->jobType != RVJobType::Crate) {
+                bool eventCar = dest->cityID == RVEvents::eventCityId && ev.jobsIn;
+                if (!eventCar) eventCar = rand.Next() % 2 == 0 && city->cityID == RVEvents::eventCityId && !ev.jobsIn;
+                if (eventCar) {
+                    job->carID = ev.jobcar;
+                    job->LoadFile();
+                }
+            }
+            if (job->jobType != RVJobType::Parts && job->jobType != RVJobType::Crate &&
+                job->jobType != RVJobType::SpecialCrate &&
+                platform::DateTime::UtcNow().ticks < RVPlayer::jobBoostEnd)
+                job->valueModifier = 4;
+            list.push_back(std::move(job));
+        }
+    }
+
+    if (list.empty()) {
+        const auto tracks = RVTracks::tracksWithCityID(city->cityID);
+        if (tracks.empty()) return list;
+        std::shared_ptr<RVTrack> track = tracks.front();
+        for (const auto& t : tracks) {
+            if (t->ownerID == train.trainID) {
+                track = t;
+                break;
+            }
+        }
+        const int carID = rand.Next() % RVCar::numCars + 1;
+        const int numCars = rand.Next() % RVJobInfo::maxCars + 1;
+        const int passSeed = rand.Next();
+        list.push_back(std::make_shared<RVJobInfo>(carID, city->cityID, track->trackEnd(city->cityID), numCars,
+                                                   RVJobType::Standard, passSeed));
+    }
+    return list;
+}

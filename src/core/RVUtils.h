@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "core/model/RVJobInfo.h"
+
+class RVTrainInfo;
+class RVCity;
+
+// City distances, fares, rewards and the seeded job list of a station.
+class RVUtils {
+public:
+    static RVUtils& instance();
+
+    // "start-end" -> distance, filled as distances are asked for and kept for the run.
+    std::unordered_map<std::string, int> cityDist;
+
+    static float mapCordDiff() { return 1024.0f; }
+    static int cityDistance(int startCityId, int endCityId);
+    static int cityDistance(const RVCity& start, const RVCity& end);
+    static int jobDistance(const RVJobInfo& job);
+    static int tripFare(int startCityId, int endCityId);
+    static int vipFare(int startCityId, int endCityId);
+    static int jobReward(const RVJobInfo& job);
+    static int jobXP(const RVJobInfo& job);
+
+    // The jobs the station of the train's city offers it: the same list until its trip count changes.
+    static RVJobList trainJobs(const RVTrainInfo& train);
+
+    // The generator seed of a train's station list: the id and the trip count, each padded to three digits.
+    static int32_t trainJobsSeed(int trainID, int numTrips);
+};

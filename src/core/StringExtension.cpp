@@ -1,0 +1,133 @@
+#include "core/StringExtension.h"
+
+#include <charconv>
+#include <cmath>
+
+std::optional<std::string> StringExtension::GetBlock(std::string_view text, std::string_view key) {
+    std::string marker;
+    marker.reserve(key.size() + 2);
+    marker += '[';
+    marker += key;
+    marker += ']';
+    const size_t first = text.find(marker);
+    if (first == std::string_view::npos) return std::nullopt;
+    const size_t start = first + marker.size();
+    const size_t second = text.find(marker, start);
+    if (second == std::string_view::npos) return std::nullopt;
+    return std::string(text.substr(start, second - start));
+}
+
+bool StringExtension::HasBlock(std::string_view text, std::string_view key) {
+    return GetBlock(text, key).has_value();
+}
+
+std::vector<std::string> StringExtension::Split(std::string_view text, std::string_view sep) {
+    std::vector<std::string> out;
+    if (sep.empty()) {
+        out.emplace_back(text);
+        return out;
+    }
+    size_t pos = 0;
+    while (true) {
+        const size_t next = text.find(sep, pos);
+        if (next == std::string_view::npos) {
+            out.emplace_back(text.substr(pos));
+            return out;
+        }
+        out.emplace_back(text.substr(pos, next - pos));
+        pos = next + sep.size();
+    }
+}
+
+std::string_view StringExtension::Trim(std::string_view text) {
+    const char* ws = " \t\r\n\v\f";
+    const size_t b = text.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    const size_t e = text.find_last_not_of(ws);
+    return text.substr(b, e - b + 1);
+}
+
+namespace {
+template <typename T>
+std::optional<T> parseInteger(std::string_view text) {
+    std::string_view t = StringExtension::Trim(text);
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+        // "+-5" is not a number.
+        if (!t.empty() && t.front() == '-') return std::nullopt;
+    }
+    if (t.empty()) return std::nullopt;
+    T value{};
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+    return value;
+}
+
+template <typename T>
+std::optional<T> parseDecimal(std::string_view text) {
+    std::string_view t = StringExtension::Trim(text);
+    if (!t.empty() && t.front() == '+') {
+        t.remove_prefix(1);
+        if (!t.empty() && t.front() == '-') return std::nullopt;
+    }
+    if (t.empty()) return std::nullopt;
+    T value{};
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+std::optional<int32_t> StringExtension::StrictInt32(std::string_view text) { return parseInteger<int32_t>(text); }
+std::optional<int64_t> StringExtension::StrictInt64(std::string_view text) { return parseInteger<int64_t>(text); }
+int32_t StringExtension::LenientInt32(std::string_view text) { return StrictInt32(text).value_or(0); }
+int64_t StringExtension::LenientInt64(std::string_view text) { return StrictInt64(text).value_or(0); }
+std::optional<double> StringExtension::StrictDouble(std::string_view text) { return parseDecimal<double>(text); }
+std::optional<float> StringExtension::StrictFloat(std::string_view text) { return parseDecimal<float>(text); }
+double StringExtension::LenientDouble(std::string_view text) { return StrictDouble(text).value_or(0.0); }
+float StringExtension::LenientFloat(std::string_view text) { return StrictFloat(text).value_or(0.0f); }
+
+bool StringExtension::ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out) {
+    const auto text = GetBlock(block, key);
+    if (!text) return false;
+    const auto v = StrictInt32(*text);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+bool StringExtension::ReadRequiredInt64(std::string_view block, std::string_view key, int64_t& out) {
+    const auto text = GetBlock(block, key);
+    if (!text) return false;
+    const auto v = StrictInt64(*text);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+bool StringExtension::ReadOptionalInt32(std::string_view block, std::string_view key, int32_t& out) {
+    const auto text = GetBlock(block, key);
+    if (!text) return true;
+    const auto v = StrictInt32(*text);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+bool StringExtension::ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out) {
+    const auto text = GetBlock(block, key);
+    if (!text) return true;
+    const auto v = StrictInt64(*text);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+int32_t StringExtension::LenientBlockInt32(std::string_view block, std::string_view key) {
+    const auto text = GetBlock(block, key);
+    return text ? LenientInt32(*text) : 0;
+}
+
+bool StringExtension::IsBlockSafe(std::string_view text) {
+    return text.find_first_of("[],|") == std::string_view::npos;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Readers of the tagged-block save text and the invariant number parsers used by every record.
+class StringExtension {
+public:
+    // The text between the first two occurrences of "[key]", wherever they stand; none when the
+    // marker occurs fewer than twice. "[lic1]" never matches inside "[lic10]".
+    static std::optional<std::string> GetBlock(std::string_view text, std::string_view key);
+    static bool HasBlock(std::string_view text, std::string_view key);
+
+    // Splits at every occurrence of sep, keeping empty pieces.
+    static std::vector<std::string> Split(std::string_view text, std::string_view sep);
+
+    // Strict: a decimal integer, optional sign, optional surrounding white space, that fits the type.
+    static std::optional<int32_t> StrictInt32(std::string_view text);
+    static std::optional<int64_t> StrictInt64(std::string_view text);
+    // Lenient: the strict value, or 0 when malformed.
+    static int32_t LenientInt32(std::string_view text);
+    static int64_t LenientInt64(std::string_view text);
+    // Decimal numbers with a '.' decimal point whatever the locale.
+    static std::optional<double> StrictDouble(std::string_view text);
+    static std::optional<float> StrictFloat(std::string_view text);
+    static double LenientDouble(std::string_view text);
+    static float LenientFloat(std::string_view text);
+
+    // Block-field readers; false means the whole read fails.
+    // Required: absent or malformed fails.
+    static bool ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out);
+    static bool ReadRequiredInt64(std::string_view block, std::string_view key, int64_t& out);
+    // Optional: absent leaves out untouched and succeeds; present and malformed fails.
+    static bool ReadOptionalInt32(std::string_view block, std::string_view key, int32_t& out);
+    static bool ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out);
+    // Lenient field: absent or malformed gives 0.
+    static int32_t LenientBlockInt32(std::string_view block, std::string_view key);
+
+    static std::string_view Trim(std::string_view text);
+    // True when the text holds none of the save text's separators ("[", "]", ",", "|").
+    static bool IsBlockSafe(std::string_view text);
+};

@@ -1,0 +1,114 @@
+#include "core/model/RVCities.h"
+
+#include "core/KWUtils.h"
+#include "core/StringExtension.h"
+#include "core/model/RVCity.h"
+#include "core/model/RVTrack.h"
+#include "platform/Resources.h"
+#include "platform/Services.h"
+
+RVCities* RVCities::instance = nullptr;
+
+namespace {
+std::optional<std::string> loadText(const char* path) {
+    auto* res = platform::services().resources;
+    return res ? res->text(path) : std::nullopt;
+}
+}  // namespace
+
+RVCities::RVCities() : cityFile(loadText("Text/cities")) { instance = this; }
+
+RVCities::~RVCities() {
+    if (instance == this) instance = nullptr;
+}
+
+RVCities::CityList RVCities::parseTable() const {
+    CityList list;
+    if (!cityFile) return list;
+    const auto lines = StringExtension::Split(*cityFile, "\n");
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        // A malformed row is left out: no save can name a city that does not parse.
+        if (auto city = RVCity::FromRow(lines[i])) list.push_back(std::move(city));
+    }
+    return list;
+}
+
+std::shared_ptr<RVCity> RVCities::cityWithID(int cityID) {
+    for (const auto& city : cities())
+        if (city->cityID == cityID) return city;
+    return nullptr;
+}
+
+RVCities::CityList& RVCities::cities() {
+    static CityList none;
+    if (!instance) {
+        none.clear();
+        return none;
+    }
+    return instance->_cities;
+}
+
+RVCities::CityList RVCities::visableCities() {
+    CityList out;
+    for (const auto& city : cities())
+        if (city->unlocked || city->shouldShow) out.push_back(city);
+    return out;
+}
+
+RVCities::CityList RVCities::openCities() {
+    CityList out;
+    for (const auto& city : cities())
+        if (city->unlocked) out.push_back(city);
+    return out;
+}
+
+RVCities::CityList RVCities::citiesOnTrack(const RVTrack& track) {
+    return {cityWithID(track.cityAID), cityWithID(track.cityBID)};
+}
+
+std::optional<RVCities::CityList> RVCities::Parse(const std::string& block) {
+    if (!instance) return std::nullopt;
+    CityList list = instance->parseTable();
+    int32_t count = 0;
+    if (!StringExtension::ReadRequiredInt32(block, "ccount", count)) return std::nullopt;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto cityBlock = StringExtension::GetBlock(block, "c" + std::to_string(i));
+        if (!cityBlock) return std::nullopt;
+        int32_t id = 0;
+        if (!StringExtension::ReadRequiredInt32(*cityBlock, "id", id)) return std::nullopt;
+        std::shared_ptr<RVCity> city;
+        for (const auto& c : list)
+            if (c->cityID == id) {
+                city = c;
+                break;
+            }
+        if (!city) return std::nullopt;
+        city->unlocked = true;
+        if (!city->FromBlock(*cityBlock)) return std::nullopt;
+    }
+    return list;
+}
+
+void RVCities::Adopt(CityList cities) {
+    if (instance) instance->_cities = std::move(cities);
+}
+
+bool RVCities::FromBlock(const std::string& block) {
+    auto parsed = Parse(block);
+    if (!parsed) return false;
+    Adopt(std::move(*parsed));
+    return true;
+}
+
+std::string RVCities::ToBlock() {
+    std::string out;
+    int k = 0;
+    for (const auto& city : cities()) {
+        if (!city->unlocked) continue;
+        out += KWUtils::blockStr("c" + std::to_string(k), city->ToBlock());
+        ++k;
+    }
+    out += KWUtils::blockStr("ccount", k);
+    return out;
+}

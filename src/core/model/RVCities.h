@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RVCity;
+class RVTrack;
+
+class RVCities {
+public:
+    using CityList = std::vector<std::shared_ptr<RVCity>>;
+
+    // The newest list; each construction replaces it.
+    static RVCities* instance;
+
+    RVCities();
+    ~RVCities();
+    RVCities(const RVCities&) = delete;
+    RVCities& operator=(const RVCities&) = delete;
+
+    std::optional<std::string> cityFile;
+    CityList _cities;
+
+    static std::shared_ptr<RVCity> cityWithID(int cityID);
+    static CityList& cities();
+    static CityList visableCities();
+    static CityList openCities();
+    static CityList citiesOnTrack(const RVTrack& track);
+
+    // Fresh cities from the table with the block's state, or none when the block does not read.
+    // Nothing current changes until Adopt.
+    static std::optional<CityList> Parse(const std::string& block);
+    static void Adopt(CityList cities);
+    static bool FromBlock(const std::string& block);
+    static std::string ToBlock();
+
+private:
+    CityList parseTable() const;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RVCityDot;
+class RVJobInfo;
+
+class RVCity {
+public:
+    // One row of the cities table; none when the row is malformed.
+    static std::shared_ptr<RVCity> FromRow(const std::string& cityString);
+
+    std::shared_ptr<RVCityDot> cityDot;
+    int cityID = 0;
+    std::string name;
+    int sceneryID = 0;
+    int stationID = 0;
+    int _maxLayovers = 5;
+    bool unlocked = false;
+    bool shouldShow = false;
+    std::string region;
+    std::vector<std::shared_ptr<RVJobInfo>> layovers;
+
+    // Stockyard capacity in cars, doubled for a VIP player.
+    int maxLayovers() const;
+    void upgradeLayovers();
+    int layoverCount() const;
+    int weightToCity(const RVCity& destCity) const;
+    void updateShouldShow();
+    void unlockCity();
+    // Brings the map node up to date with the city.
+    void Redraw();
+
+    // Reads "mlo" and the parked jobs; false when the block does not read (this city is then unchanged).
+    bool FromBlock(const std::string& block);
+    std::string ToBlock() const;
+};

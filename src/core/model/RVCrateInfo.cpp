@@ -1,0 +1,13 @@
+#include "core/model/RVCrateInfo.h"
+
+#include "core/KWUtils.h"
+#include "core/StringExtension.h"
+
+std::shared_ptr<RVCrateInfo> RVCrateInfo::FromBlock(const std::string& block) {
+    auto info = std::make_shared<RVCrateInfo>(0, 0);
+    if (!StringExtension::ReadOptionalInt32(block, "l", info->level)) return nullptr;
+    if (!StringExtension::ReadOptionalInt32(block, "c", info->num)) return nullptr;
+    return info;
+}
+
+std::string RVCrateInfo::ToBlock() const { return KWUtils::blockStr("l", level) + KWUtils::blockStr("c", num); }

@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+
+class RVFriend {
+public:
+    RVFriend() = default;
+    RVFriend(std::string name, std::string code) : name(std::move(name)), code(std::move(code)) {}
+
+    std::string name;
+    std::string code;
+
+    // None for a block without a code; an empty name becomes the code.
+    static std::optional<RVFriend> FromBlock(const std::string& block);
+    // None for a friend without a code, or one whose code or name could break the save text.
+    std::optional<std::string> ToBlock() const;
+};

@@ -1,0 +1,25 @@
+#include "core/model/RVIdList.h"
+
+#include <algorithm>
+
+#include "core/StringExtension.h"
+
+std::optional<std::vector<int32_t>> RVIdList::Parse(const std::string& text) {
+    std::vector<int32_t> ids;
+    if (text.empty()) return ids;
+    for (const std::string& piece : StringExtension::Split(text, ",")) {
+        const auto v = StringExtension::StrictInt32(piece);
+        if (!v) return std::nullopt;
+        if (std::find(ids.begin(), ids.end(), *v) == ids.end()) ids.push_back(*v);
+    }
+    return ids;
+}
+
+std::string RVIdList::Write(const std::vector<int32_t>& ids) {
+    std::string out;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(ids[i]);
+    }
+    return out;
+}

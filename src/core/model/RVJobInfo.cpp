@@ -1,0 +1,116 @@
+#include "core/model/RVJobInfo.h"
+
+#include "core/KWUtils.h"
+#include "core/RVSeededRandom.h"
+#include "core/StringExtension.h"
+#include "platform/Resources.h"
+#include "platform/Services.h"
+
+namespace {
+
+struct CarRow {
+    int id = 0;
+    std::string name;
+    std::string kind;
+    std::string picture;
+    float valueModifier = 0.0f;
+    bool active = false;
+};
+
+// The car table does not change while the game runs, so it is parsed once per resource source
+// instead of on every LoadFile (a station deals dozens of jobs at a time).
+struct CarTable {
+    const platform::Resources* source = nullptr;
+    std::vector<CarRow> rows;
+    std::vector<int> active;
+};
+
+CarTable& carTable() {
+    static CarTable table;
+    const platform::Resources* res = platform::services().resources;
+    if (table.source == res && res != nullptr) return table;
+    table = CarTable{};
+    table.source = res;
+    if (!res) return table;
+    const auto text = res->text("Text/cars");
+    if (!text) return table;
+    const auto lines = StringExtension::Split(*text, "\n");
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const auto cols = StringExtension::Split(lines[i], ",");
+        const auto id = StringExtension::StrictInt32(cols[0]);
+        if (!id) continue;
+        CarRow row;
+        row.id = *id;
+        if (cols.size() > 1) row.name = cols[1];
+        if (cols.size() > 2) row.kind = cols[2];
+        if (cols.size() > 3) row.picture = cols[3];
+        if (cols.size() > 4) row.valueModifier = StringExtension::LenientFloat(cols[4]);
+        row.active = cols.size() >= 6 && StringExtension::Trim(cols[5]) == "y";
+        if (row.active) table.active.push_back(row.id);
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+}  // namespace
+
+RVJobInfo::RVJobInfo(int carID_, int startCityID_, int endCityID_, int numCars_, RVJobType jobType_,
+                     int passSeed_)
+    : carID(carID_),
+      startCityID(startCityID_),
+      endCityID(endCityID_),
+      jobType(jobType_),
+      numCars(numCars_),
+      passSeed(passSeed_) {
+    LoadFile();
+}
+
+std::shared_ptr<RVJobInfo> RVJobInfo::FromBlock(const std::string& block) {
+    auto job = std::make_shared<RVJobInfo>();
+    int32_t type = 0;
+    if (!StringExtension::ReadRequiredInt32(block, "id", job->carID) ||
+        !StringExtension::ReadRequiredInt32(block, "s", job->startCityID) ||
+        !StringExtension::ReadRequiredInt32(block, "e", job->endCityID) ||
+        !StringExtension::ReadRequiredInt32(block, "p", job->passSeed) ||
+        !StringExtension::ReadRequiredInt32(block, "c", job->numCars) ||
+        !StringExtension::ReadOptionalInt32(block, "t", type))
+        return nullptr;
+    job->jobType = static_cast<RVJobType>(type);
+    job->LoadFile();
+    return job;
+}
+
+std::string RVJobInfo::ToBlock() const {
+    std::string out;
+    out += KWUtils::blockStr("id", carID);
+    out += KWUtils::blockStr("s", startCityID);
+    out += KWUtils::blockStr("e", endCityID);
+    out += KWUtils::blockStr("p", passSeed);
+    out += KWUtils::blockStr("c", numCars);
+    out += KWUtils::blockStr("t", static_cast<int>(jobType));
+    return out;
+}
+
+void RVJobInfo::LoadFile() {
+    for (const CarRow& row : carTable().rows) {
+        if (row.id != carID) continue;
+        name = row.name;
+        type = row.kind;
+        imgName = row.picture;
+        valueModifier = row.valueModifier;
+    }
+    if (jobType == RVJobType::Crate || jobType == RVJobType::SpecialCrate) {
+        name = jobType == RVJobType::Crate ? "Train Crate" : "Special Crate";
+        valueModifier = 0.0f;
+        type = "c";
+    }
+}
+
+const std::vector<int>& RVJobInfo::activeCars() { return carTable().active; }
+
+int RVJobInfo::RandomCar(RVSeededRandom& rand) {
+    const auto& cars = activeCars();
+    const int32_t draw = rand.Next();
+    if (cars.empty()) return 0;
+    return cars[static_cast<size_t>(draw) % cars.size()];
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/RVJobType.h"
+#include "platform/DateTime.h"
+
+class RVSeededRandom;
+
+// One job: cars of one type to carry between two cities. Lists (a train's cars, a stockyard,
+// a station's offer) share jobs by pointer, so a job keeps its identity when it moves between them.
+class RVJobInfo {
+public:
+    static constexpr int maxCars = 5;
+
+    int carID = 0;
+    std::string name;
+    std::string type;
+    std::string imgName;
+    int startCityID = 0;
+    int endCityID = 0;
+    RVJobType jobType = RVJobType::Standard;
+    float valueModifier = 0.0f;
+    int numCars = 0;
+    int passSeed = 0;
+    platform::DateTime startTime;
+
+    RVJobInfo() = default;
+    RVJobInfo(int carID, int startCityID, int endCityID, int numCars, RVJobType jobType, int passSeed);
+
+    // Reads a job block; nullptr when a required value is missing or malformed.
+    static std::shared_ptr<RVJobInfo> FromBlock(const std::string& block);
+    std::string ToBlock() const;
+
+    // Fills name, type, imgName and valueModifier from the car table row of carID.
+    void LoadFile();
+
+    // A car id drawn uniformly from the active cars (one draw from rand).
+    static int RandomCar(RVSeededRandom& rand);
+    // Ids of the cars that may be dealt, in table order.
+    static const std::vector<int>& activeCars();
+};
+
+using RVJobList = std::vector<std::shared_ptr<RVJobInfo>>;

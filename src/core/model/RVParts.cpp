@@ -1,0 +1,65 @@
+#include "core/model/RVParts.h"
+
+#include <cmath>
+
+#include "core/KWUtils.h"
+#include "core/RVPlayer.h"
+#include "core/StringExtension.h"
+#include "core/model/RVEngineInfo.h"
+
+RVParts RVParts::instance;
+
+RVParts::PartList& RVParts::parts() { return instance._parts; }
+
+int RVParts::partsCount() {
+    int sum = 0;
+    for (const auto& p : instance._parts) sum += p->count;
+    return sum;
+}
+
+RVPartsInfo& RVParts::partsForEngineID(int engineID) {
+    for (const auto& p : instance._parts)
+        if (p->engineId == engineID) return *p;
+    instance._parts.push_back(std::make_shared<RVPartsInfo>(engineID, 0));
+    return *instance._parts.back();
+}
+
+void RVParts::addParts(int engineId, int num) { partsForEngineID(engineId).count += num; }
+
+int RVParts::craftCostForEngineID(int engineID) {
+    const RVEngineInfo e(engineID, "E");
+    return int(std::ceil((float(e._maxCars) + e._speed * float(e._fuelCapacity)) / 12.0f));
+}
+
+int RVParts::giftCostForEngineID(int engineID) { return RVPlayer::isVip ? 0 : craftCostForEngineID(engineID); }
+
+std::optional<RVParts::PartList> RVParts::Parse(const std::string& block) {
+    PartList list;
+    const auto countText = StringExtension::GetBlock(block, "pcount");
+    if (!countText) return list;
+    const int32_t n = StringExtension::LenientInt32(*countText);
+    for (int32_t i = 0; i < n; ++i) {
+        const auto entry = StringExtension::GetBlock(block, "p" + std::to_string(i));
+        if (!entry) return std::nullopt;
+        auto info = std::make_shared<RVPartsInfo>(0, 0);
+        info->FromBlock(*entry);
+        list.push_back(std::move(info));
+    }
+    return list;
+}
+
+void RVParts::Adopt(PartList parts) { instance._parts = std::move(parts); }
+
+bool RVParts::FromBlock(const std::string& block) {
+    auto parsed = Parse(block);
+    if (!parsed) return false;
+    Adopt(std::move(*parsed));
+    return true;
+}
+
+std::string RVParts::ToBlock() {
+    std::string out = KWUtils::blockStr("pcount", int(instance._parts.size()));
+    for (size_t i = 0; i < instance._parts.size(); ++i)
+        out += KWUtils::blockStr("p" + std::to_string(i), instance._parts[i]->ToBlock());
+    return out;
+}

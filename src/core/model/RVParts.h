@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/RVPartsInfo.h"
+
+// Parts held per engine model. Entries are never removed; a count may be 0 or below.
+class RVParts {
+public:
+    using PartList = std::vector<std::shared_ptr<RVPartsInfo>>;
+
+    static RVParts instance;
+    PartList _parts;
+
+    static PartList& parts();
+    static int partsCount();
+    // The live entry of the engine, appended with count 0 when missing.
+    static RVPartsInfo& partsForEngineID(int engineID);
+    static void addParts(int engineId, int num);
+    static int craftCostForEngineID(int engineID);
+    static int giftCostForEngineID(int engineID);
+
+    static std::optional<PartList> Parse(const std::string& block);
+    static void Adopt(PartList parts);
+    static bool FromBlock(const std::string& block);
+    static std::string ToBlock();
+};

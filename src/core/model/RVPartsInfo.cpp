@@ -1,0 +1,13 @@
+#include "core/model/RVPartsInfo.h"
+
+#include "core/KWUtils.h"
+#include "core/StringExtension.h"
+
+void RVPartsInfo::FromBlock(const std::string& block) {
+    if (const auto v = StringExtension::GetBlock(block, "eID")) engineId = StringExtension::LenientInt32(*v);
+    if (const auto v = StringExtension::GetBlock(block, "c")) count = StringExtension::LenientInt32(*v);
+}
+
+std::string RVPartsInfo::ToBlock() const {
+    return KWUtils::blockStr("eID", engineId) + KWUtils::blockStr("c", count);
+}

@@ -1,0 +1,28 @@
+#include "core/model/RVTips.h"
+
+#include <algorithm>
+
+#include "core/EnumUtils.h"
+#include "core/model/RVIdList.h"
+
+std::vector<int32_t> RVTips::_complete;
+
+void RVTips::ShowTip(RVTip tip, bool force) {
+    const int32_t value = static_cast<int32_t>(tip);
+    if (!force) {
+        if (std::find(_complete.begin(), _complete.end(), value) != _complete.end()) return;
+        _complete.push_back(value);
+    }
+}
+
+const std::vector<int32_t>& RVTips::complete() { return _complete; }
+std::string RVTips::ToBlock() { return RVIdList::Write(_complete); }
+std::optional<std::vector<int32_t>> RVTips::Parse(const std::string& block) { return RVIdList::Parse(block); }
+void RVTips::Adopt(const std::vector<int32_t>& saved) { _complete = saved; }
+
+bool RVTips::FromBlock(const std::string& block) {
+    const auto saved = Parse(block);
+    if (!saved) return false;
+    Adopt(*saved);
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Vector2.h"
+
+class RVTrackPiece;
+class RVTrackLine;
+class RVEngineInfo;
+class RVCity;
+
+class RVTrack {
+public:
+    // Coins per map unit of a track outside the sea crossing.
+    static constexpr int baseBuildRate = 50;
+    static constexpr int seaCrossingScenery = 11;
+    static constexpr int seaCrossingRate = 150;
+
+    // One row of the tracks table; none when the row is malformed.
+    static std::shared_ptr<RVTrack> FromRow(const std::string& trackString);
+    virtual ~RVTrack() = default;
+
+    std::vector<std::shared_ptr<RVTrackPiece>> pieces;
+    float distance = 0;
+    int trackID = 0;
+    int cityAID = 0;
+    int cityBID = 0;
+    int sceneryID = 0;
+    int ownerID = -1;
+    bool unlocked = false;
+    bool shouldShow = false;
+    std::string name;
+    int numCarsLastRepair = 0;
+    RVTrackLine* mapLine = nullptr;
+
+    virtual float Health() const;
+    virtual int Cost() const;
+    virtual int SellCost() const;
+    virtual std::vector<std::shared_ptr<RVCity>> cities() const;
+
+    int BuyCost(const RVEngineInfo& engine) const;
+    int trackEnd(int start) const;
+    int facing(int lastCityID) const;
+    Vector2 positionTrain(int startCity, float distanceTraveled) const;
+    float rotationTrain(int startCity, float distanceTraveled) const;
+    void updateShouldShow();
+    void unlockTrack();
+
+private:
+    // The piece a train stands on and its from/to ends; false when off the track.
+    bool locate(int startCity, float distanceTraveled, Vector2& from, Vector2& to, float& t) const;
+};

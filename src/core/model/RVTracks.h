@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RVTrack;
+
+class RVTracks {
+public:
+    using TrackList = std::vector<std::shared_ptr<RVTrack>>;
+
+    static RVTracks* instance;
+
+    RVTracks();
+    ~RVTracks();
+    RVTracks(const RVTracks&) = delete;
+    RVTracks& operator=(const RVTracks&) = delete;
+
+    std::optional<std::string> trackFile;
+    TrackList _tracks;
+
+    static TrackList& tracks();
+    static std::shared_ptr<RVTrack> trackWithID(int trackID);
+    static TrackList tracksWithCityID(int cityID);
+    static std::shared_ptr<RVTrack> trackBetweenCities(int cityAID, int cityBID);
+    static bool cityOnRRTrack(int cityID, int ownerID);
+    static int UnlockedCount();
+
+    static std::optional<TrackList> Parse(const std::string& block);
+    static void Adopt(TrackList tracks);
+    static bool FromBlock(const std::string& block);
+    static std::string ToBlock();
+
+private:
+    TrackList parseTable() const;
+};

@@ -1,0 +1,259 @@
+#include "core/model/RVTrainInfo.h"
+
+#include <cmath>
+
+#include "core/KWUtils.h"
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/RVSeededRandom.h"
+#include "core/RVUtils.h"
+#include "core/StringExtension.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVEvents.h"
+#include "core/model/RVStats.h"
+#include "core/model/RVTrip.h"
+#include "menus/RVLostFound.h"
+#include "platform/Resources.h"
+#include "platform/Services.h"
+#include "views/RVHudPage.h"
+
+const std::array<RVTrainInfo::RGB, 12> RVTrainInfo::trainColors = {{
+    {38, 136, 255},
+    {163, 247, 0},
+    {255, 0, 147},
+    {0, 247, 244},
+    {255, 0, 0},
+    {182, 73, 255},
+    {251, 148, 11},
+    {249, 255, 0},
+    {0, 255, 168},
+    {255, 224, 196},
+    {255, 121, 140},
+    {212, 212, 212},
+}};
+
+namespace {
+int paletteIndex(int index) {
+    // A colour index read from a save may be any number; the palette is always indexed in range.
+    const int m = index % 12;
+    return m < 0 ? m + 12 : m;
+}
+}  // namespace
+
+void RVTrainInfo::applyColor() {
+    const RGB c = trainColors[static_cast<size_t>(paletteIndex(colorIndex))];
+    trainColor = platform::Color::bytes(c.r, c.g, c.b, 1.0f);
+}
+
+std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
+    auto train = std::make_shared<RVTrainInfo>();
+    int32_t engineID = 0;
+    if (!StringExtension::ReadRequiredInt32(block, "id", train->trainID) ||
+        !StringExtension::ReadRequiredInt32(block, "nT", train->numTrips) ||
+        !StringExtension::ReadRequiredInt32(block, "eId", engineID))
+        return nullptr;
+    const auto last = StringExtension::GetBlock(block, "l");
+    if (!last) return nullptr;
+    const auto lastSeconds = StringExtension::StrictDouble(*last);
+    if (!lastSeconds) return nullptr;
+    train->lastArrive = KWUtils::ConvertFromUnixTimestamp(*lastSeconds);
+    if (!StringExtension::ReadRequiredInt32(block, "f", train->fuel)) return nullptr;
+
+    const std::string loadout = StringExtension::GetBlock(block, "eL").value_or("E");
+    train->engineInfo = RVEngineInfo(engineID, loadout);
+
+    int32_t jobCount = 0;
+    if (!StringExtension::ReadOptionalInt32(block, "jcount", jobCount)) return nullptr;
+    for (int32_t i = 0; i < jobCount; ++i) {
+        const auto text = StringExtension::GetBlock(block, "j" + std::to_string(i));
+        if (!text) return nullptr;
+        auto job = RVJobInfo::FromBlock(*text);
+        if (!job) return nullptr;
+        train->jobs.push_back(std::move(job));
+    }
+
+    if (const auto tripText = StringExtension::GetBlock(block, "trip")) {
+        train->trip = RVTrip::FromBlock(*tripText);
+        if (!train->trip) return nullptr;
+        train->trip->trainID = train->trainID;
+    }
+
+    const auto name = StringExtension::GetBlock(block, "name");
+    train->name = name ? std::string(StringExtension::Trim(*name)) : train->engineInfo.name.value_or("");
+
+    if (!StringExtension::ReadOptionalInt32(block, "lR", train->lastRepair) ||
+        !StringExtension::ReadOptionalInt32(block, "b", train->brokenPart) ||
+        !StringExtension::ReadOptionalInt32(block, "bt", train->brakeTrips))
+        return nullptr;
+
+    const auto clr = StringExtension::GetBlock(block, "clr");
+    train->colorIndex = clr ? StringExtension::LenientInt32(*clr) : train->trainID % 12;
+    train->applyColor();
+    return train;
+}
+
+std::string RVTrainInfo::ToBlock() const {
+    std::string out;
+    out += KWUtils::blockStr("id", trainID);
+    out += KWUtils::blockStr("eId", engineInfo.engineID);
+    out += KWUtils::blockStr("eL", engineInfo.loadout);
+    out += KWUtils::blockStr("nT", numTrips);
+    out += KWUtils::blockStr("l", KWUtils::ToUnixTimespan(lastArrive));
+    out += KWUtils::blockStr("f", fuel);
+    if (name != engineInfo.name.value_or("")) out += KWUtils::blockStr("name", name);
+    out += KWUtils::blockStr("lR", lastRepair);
+    out += KWUtils::blockStr("b", brokenPart);
+    out += KWUtils::blockStr("bt", brakeTrips);
+    out += KWUtils::blockStr("clr", colorIndex);
+    out += KWUtils::blockStr("jcount", static_cast<int>(jobs.size()));
+    for (size_t i = 0; i < jobs.size(); ++i) out += KWUtils::blockStr("j" + std::to_string(i), jobs[i]->ToBlock());
+    // A train that has no trip yet (a new railroad before it is placed) writes none, so the save still reads.
+    if (trip) out += KWUtils::blockStr("trip", trip->ToBlock());
+    return out;
+}
+
+int RVTrainInfo::currentFuel() const {
+    int64_t gain = 0;
+    if (!trip || trip->complete) {
+        const double seconds = platform::DateTime::Now().TotalSecondsSince(lastArrive);
+        const double perUnit = RVPlayer::isVip ? SECONDS_PER_VIP_REFUEL_UNIT : SECONDS_PER_REFUEL_UNIT;
+        gain = static_cast<int64_t>(std::trunc(seconds / perUnit));
+    } else {
+        gain = static_cast<int64_t>(trip->distance - trip->distanceTraveled());
+    }
+    // In 64 bits: a train that last arrived decades ago must come out full, not wrapped.
+    const int64_t capacity = engineInfo.fuelCapacity();
+    const int64_t value = static_cast<int64_t>(fuel) + gain;
+    return static_cast<int>(value > capacity ? capacity : value);
+}
+
+int RVTrainInfo::fuelCost() const {
+    const float missing = static_cast<float>(engineInfo.fuelCapacity() - currentFuel());
+    return static_cast<int>(std::ceil(missing / 100.0f));
+}
+
+float RVTrainInfo::trainSpeed() const { return brokenPart != 0 ? 0.05f : engineInfo.speed(); }
+
+std::string RVTrainInfo::trainSpeedMPH() const {
+    const float mph = trainSpeed() * 500.0f;
+    return std::to_string(static_cast<int>(mph)) + " MPH";
+}
+
+int RVTrainInfo::carCount() const {
+    int n = 0;
+    for (const auto& job : jobs) n += job->numCars;
+    return n;
+}
+
+int RVTrainInfo::maxCars() const { return engineInfo.maxCars(); }
+bool RVTrainInfo::full() const { return carCount() == maxCars(); }
+int RVTrainInfo::trainInCity() const { return trip ? trip->endCityID : 0; }
+bool RVTrainInfo::isBroken() const { return brokenPart != 0; }
+
+bool RVTrainInfo::shouldBreak() const {
+    const int f = engineInfo._fuelCapacity;
+    const int d = lastRepair - 500;
+    if (d < 2 * f) return false;
+    if (d >= 4 * f) return true;
+    int x = std::abs(4 * f - lastRepair - 500);
+    if (x == 0) x = 100;
+    return RVSeededRandom::general().Next() % x < 10;
+}
+
+void RVTrainInfo::breakTrain() {
+    brokenPart = 1;
+    brakeTrips = numTrips;
+}
+
+void RVTrainInfo::repairTrain() {
+    lastRepair = 0;
+    brokenPart = 0;
+}
+
+int RVTrainInfo::repairCost() const { return (engineInfo.lvl < 5 ? 1 : 2) * (lastRepair - _baseRepairDist); }
+int RVTrainInfo::repairCostParts() const { return 1; }
+
+std::string RVTrainInfo::brakeStr() const {
+    const platform::Resources* res = platform::services().resources;
+    const auto text = res ? res->text("Text/breakdown") : std::nullopt;
+    if (!text) return "";
+    std::vector<std::string> lines;
+    for (std::string& piece : StringExtension::Split(*text, "\n")) {
+        if (!piece.empty() && piece.back() == '\r') piece.pop_back();
+        if (!piece.empty()) lines.push_back(std::move(piece));
+    }
+    if (lines.empty()) return "";
+    const int n = static_cast<int>(lines.size());
+    const int idx = ((brakeTrips % n) + n) % n;
+    const std::string& line = lines[static_cast<size_t>(idx)];
+    std::string out;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '%' && i + 1 < line.size() && line[i + 1] == 't') {
+            out += name;
+            ++i;
+        } else {
+            out += line[i];
+        }
+    }
+    return out;
+}
+
+void RVTrainInfo::cycleTrainColor(int amt) {
+    colorIndex += amt;
+    if (colorIndex < 0) colorIndex += 12;
+    colorIndex = paletteIndex(colorIndex);
+    applyColor();
+}
+
+RVJobList RVTrainInfo::trainArrive(int cityID) {
+    RVPlayer::addLostFoundPart();
+    int32_t coins = 0;
+    int32_t bux = 0;
+    int64_t xp = 0;
+    int32_t cars = 0;
+    RVJobList removed;
+    RVJobList kept;
+    for (const auto& job : jobs) {
+        if (job->endCityID != cityID) {
+            kept.push_back(job);
+            continue;
+        }
+        switch (job->jobType) {
+            case RVJobType::Standard:
+                cars += job->numCars;
+                coins += RVUtils::jobReward(*job);
+                xp += RVUtils::jobXP(*job);
+                break;
+            case RVJobType::VIP:
+                cars += job->numCars;
+                bux += RVUtils::jobReward(*job);
+                xp += RVUtils::jobXP(*job);
+                break;
+            case RVJobType::Crate:
+                RVCrates::addCrate(1, 1);
+                RVStats::setCrates(RVStats::crates() + 1);
+                cars += 1;
+                break;
+            case RVJobType::SpecialCrate:
+                RVCrates::addCrate(-1, 1);
+                RVStats::setCrates(RVStats::crates() + 1);
+                cars += 1;
+                break;
+            default:
+                break;
+        }
+        if (RVEvents::IsEventJob(*job)) RVEvents::MakeDeliveries(job->numCars);
+        removed.push_back(job);
+    }
+    jobs = std::move(kept);
+
+    RVPlayer::setCoins(RVPlayer::coins() + coins);
+    RVPlayer::setBux(RVPlayer::bux() + bux);
+    RVPlayer::setXp(RVPlayer::xp() + xp);
+    RVStats::addDailyCars(cars);
+    RVStats::setCars(RVStats::cars() + cars);
+    RVStats::addDailyRev(coins);
+    RVPlayer::lfBux = std::min(RVPlayer::lfBux + 1, RVLostFound::maxLFBux);
+    if (RVGame::instance && RVGame::instance->gameHud) RVGame::instance->gameHud->refresh();
+    return removed;
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/model/RVEngineInfo.h"
+#include "core/model/RVJobInfo.h"
+#include "platform/DateTime.h"
+#include "platform/scene/Geometry.h"
+
+class RVTrip;
+
+// One owned train: engine and loadout, carried jobs, fuel, breakdown state, colour and name.
+class RVTrainInfo {
+public:
+    static constexpr int SECONDS_PER_REFUEL_UNIT = 10;
+    static constexpr int SECONDS_PER_VIP_REFUEL_UNIT = 7;
+
+    struct RGB {
+        uint8_t r, g, b;
+    };
+    static const std::array<RGB, 12> trainColors;
+
+    int trainID = 0;
+    RVEngineInfo engineInfo;
+    RVJobList jobs;
+    std::shared_ptr<RVTrip> trip;
+    platform::DateTime lastArrive;
+    int fuel = 0;
+    int lastRepair = 0;
+    int _baseRepairDist = 500;
+    int brokenPart = 0;
+    int brakeTrips = 0;
+    int numTrips = 0;
+    std::string name;
+    int colorIndex = 0;
+    platform::Color trainColor;
+    platform::DateTime sortTime;
+
+    RVTrainInfo() = default;
+    virtual ~RVTrainInfo() = default;
+
+    // Reads a train block; nullptr when a required value is missing or malformed, or a counted job or
+    // the trip does not read.
+    static std::shared_ptr<RVTrainInfo> FromBlock(const std::string& block);
+    std::string ToBlock() const;
+
+    virtual int currentFuel() const;
+    virtual float trainSpeed() const;
+    int fuelCost() const;
+    std::string trainSpeedMPH() const;
+    int carCount() const;
+    int maxCars() const;
+    bool full() const;
+    int trainInCity() const;
+    bool isBroken() const;
+    bool shouldBreak() const;
+    void breakTrain();
+    void repairTrain();
+    int repairCost() const;
+    int repairCostParts() const;
+    std::string brakeStr() const;
+    void cycleTrainColor(int amt);
+
+    // Pays and removes every carried job that ends in cityID; returns the removed jobs. Each call pays
+    // one leg: the caller marks that leg's legOffload right after it.
+    RVJobList trainArrive(int cityID);
+
+    // Sets trainColor from the palette entry of colorIndex.
+    void applyColor();
+};

@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/RVTripLeg.h"
+#include "platform/DateTime.h"
+
+class RVTrainInfo;
+
+// A train's current or last trip: legs over tracks from a start time. Progress is computed from the
+// local clock whenever it is asked for; nothing moves between questions.
+class RVTrip {
+public:
+    using LegList = std::vector<std::shared_ptr<RVTripLeg>>;
+
+    int trainID = 0;
+    LegList legs;
+    platform::DateTime startTime;  // the earliest date in an empty trip
+    platform::DateTime _endTime;   // the earliest date until computed
+    int startCityID = 0;
+    int endCityID = 0;
+    float distance = 0;
+    bool complete = false;
+    bool offloadComplete = false;
+
+    RVTrip() = default;
+    virtual ~RVTrip() = default;
+
+    // Reads a trip block; nullptr when "sTime" is missing or malformed, a counted leg does not read,
+    // or there is no leg.
+    static std::shared_ptr<RVTrip> FromBlock(const std::string& block);
+    std::string ToBlock() const;
+
+    bool addLeg(int cityID);
+    void remLastLeg();
+    float distanceToCity(int cityID) const;
+    bool trackOnTrip(int trackID) const;
+
+    void updateEndTime();
+    virtual platform::DateTime endTime();
+    double secondsLeft();
+    float distanceTraveled() const;
+    float percentTraveled() const;
+    int currentLegIdx() const;
+    std::shared_ptr<RVTripLeg> currentLeg() const;
+    float distanceOnLeg() const;
+
+    void checkComplete();
+    void completeTrip();
+    void boostTrip();
+    LegList legsNeedOffload();
+
+    // Rebuilds the start and end city, the distance and each leg's running distance from the legs.
+    void rebuildDerived();
+
+private:
+    std::shared_ptr<RVTrainInfo> train() const;
+    float trainSpeed() const;
+    // Index of the first leg whose running sum passes d; -1 when none does.
+    int legIndexAt(float d) const;
+};

@@ -1,0 +1,29 @@
+#include "core/model/RVTripLeg.h"
+
+#include "core/KWUtils.h"
+#include "core/StringExtension.h"
+#include "core/model/RVTrack.h"
+#include "core/model/RVTracks.h"
+
+std::shared_ptr<RVTripLeg> RVTripLeg::FromBlock(const std::string& block) {
+    auto leg = std::make_shared<RVTripLeg>();
+    if (!StringExtension::ReadRequiredInt32(block, "tID", leg->trackID) ||
+        !StringExtension::ReadRequiredInt32(block, "sID", leg->startCityID))
+        return nullptr;
+    const auto track = RVTracks::trackWithID(leg->trackID);
+    if (!track) return nullptr;
+    leg->distance = track->distance;
+    leg->endCityID = track->trackEnd(leg->startCityID);
+    leg->legComplete = StringExtension::HasBlock(block, "c");
+    leg->legOffload = StringExtension::HasBlock(block, "o");
+    return leg;
+}
+
+std::string RVTripLeg::ToBlock() const {
+    std::string out;
+    out += KWUtils::blockStr("tID", trackID);
+    out += KWUtils::blockStr("sID", startCityID);
+    if (legComplete) out += KWUtils::blockStr("c", 1);
+    if (legOffload) out += KWUtils::blockStr("o", 1);
+    return out;
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/model/RVYardInfo.h"
+
+// Spare engine units and fuel cars per engine model.
+class RVYard {
+public:
+    using ItemList = std::vector<std::shared_ptr<RVYardInfo>>;
+
+    static RVYard instance;
+    ItemList _items;
+
+    static ItemList& items();
+    static int yardCount();
+    static std::shared_ptr<RVYardInfo> getYardInfo(int engineID, RVYardType type);
+    static void addItem(int engineID, RVYardType type, int num);
+
+    static std::optional<ItemList> Parse(const std::string& block);
+    static void Adopt(ItemList items);
+    static bool FromBlock(const std::string& block);
+    static std::string ToBlock();
+};

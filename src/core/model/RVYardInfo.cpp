@@ -1,0 +1,20 @@
+#include "core/model/RVYardInfo.h"
+
+#include "core/KWUtils.h"
+#include "core/StringExtension.h"
+
+std::shared_ptr<RVYardInfo> RVYardInfo::FromBlock(const std::string& block) {
+    auto info = std::make_shared<RVYardInfo>(0, RVYardType::engine, 0);
+    if (const auto v = StringExtension::GetBlock(block, "eID")) info->engineID = StringExtension::LenientInt32(*v);
+    if (const auto v = StringExtension::GetBlock(block, "c")) info->count = StringExtension::LenientInt32(*v);
+    int32_t type = 0;
+    if (!StringExtension::ReadOptionalInt32(block, "t", type)) return nullptr;
+    if (type < 0 || type > int32_t(RVYardType::none)) return nullptr;
+    info->partType = RVYardType(type);
+    return info;
+}
+
+std::string RVYardInfo::ToBlock() const {
+    return KWUtils::blockStr("eID", engineID) + KWUtils::blockStr("c", count) +
+           KWUtils::blockStr("t", int(partType));
+}

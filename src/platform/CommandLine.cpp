@@ -1,0 +1,116 @@
+#include "platform/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool parseInt(const std::string& s, int& out) {
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return !s.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    double d;
+    if (!parseDouble(s, d)) return false;
+    out = float(d);
+    return true;
+}
+
+// "FRAME:REST"
+bool splitFrame(const std::string& s, int& frame, std::string& rest) {
+    const auto colon = s.find(':');
+    if (colon == std::string::npos) return false;
+    rest = s.substr(colon + 1);
+    return parseInt(s.substr(0, colon), frame) && frame >= 0;
+}
+
+bool parseTap(const std::string& s, CommandLine::Tap& tap) {
+    std::string rest;
+    if (!splitFrame(s, tap.frame, rest)) return false;
+    const auto comma = rest.find(',');
+    return comma != std::string::npos && parseFloat(rest.substr(0, comma), tap.x) &&
+           parseFloat(rest.substr(comma + 1), tap.y);
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(int argc, const char* const* argv) {
+    CommandLine cl;
+    auto refuse = [&](const std::string& why) {
+        cl.error = why;
+        return cl;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--frames") {
+            if (!value(v) || !parseInt(v, cl.frames) || cl.frames < 0) return refuse("--frames needs a count");
+        } else if (arg == "--screenshot") {
+            if (!value(cl.screenshot) || cl.screenshot.empty()) return refuse("--screenshot needs a file");
+        } else if (arg == "--tap" || arg == "--tap-px") {
+            Tap t;
+            t.stagePoints = arg == "--tap";
+            if (!value(v) || !parseTap(v, t)) return refuse(arg + " needs FRAME:X,Y");
+            cl.taps.push_back(t);
+        } else if (arg == "--advance") {
+            Advance a;
+            std::string rest;
+            if (!value(v) || !splitFrame(v, a.frame, rest) || !parseDouble(rest, a.seconds))
+                return refuse("--advance needs FRAME:SECONDS");
+            cl.advances.push_back(a);
+        } else if (arg == "--time") {
+            double t;
+            if (!value(v) || !parseDouble(v, t)) return refuse("--time needs Unix seconds");
+            cl.startUnixSeconds = t;
+        } else if (arg == "--size") {
+            const auto x = (value(v) ? v.find('x') : std::string::npos);
+            if (x == std::string::npos || !parseInt(v.substr(0, x), cl.width) ||
+                !parseInt(v.substr(x + 1), cl.height) || cl.width < 16 || cl.height < 16 || cl.width > 16384 ||
+                cl.height > 16384)
+                return refuse("--size needs WxH");
+        } else if (arg == "--data-dir") {
+            if (!value(cl.dataDir) || cl.dataDir.empty()) return refuse("--data-dir needs a folder");
+        } else if (arg == "--url") {
+            if (!value(cl.url)) return refuse("--url needs an address");
+        } else {
+            return refuse("unknown option " + arg);
+        }
+    }
+    return cl;
+}
+
+std::string CommandLine::usage() {
+    return "usage: railvane [options]\n"
+           "  --headless               run without a window (software renderer, fake clock, no sound)\n"
+           "  --frames N               headless: frames to run (default 60)\n"
+           "  --screenshot FILE        headless: write the last frame as PNG\n"
+           "  --tap FRAME:X,Y          headless: tap at stage point X,Y on that frame\n"
+           "  --tap-px FRAME:X,Y       headless: tap at window pixel X,Y on that frame\n"
+           "  --advance FRAME:SECONDS  headless: move the clock forward before that frame\n"
+           "  --time UNIXSECONDS       headless: the clock's start (default now)\n"
+           "  --size WxH               window size in pixels (default 1280x720)\n"
+           "  --data-dir DIR           where saves live (default ~/.local/share/railvane)\n"
+           "  --url URL                open a deep link (railvane://...)\n";
+}
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+#include "platform/DateTime.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/Clock.h"
+#include "platform/Services.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t TicksPerMillisecond = 10'000;
+constexpr int64_t TicksPerMinute = 60 * DateTime::TicksPerSecond;
+constexpr int64_t TicksPerHour = 60 * TicksPerMinute;
+constexpr int64_t UnixEpochDays = DateTime::UnixEpochTicks / DateTime::TicksPerDay;
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (Hinnant's algorithm).
+int64_t daysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = floorDiv(y, 400);
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct Civil {
+    int64_t year;
+    int month;
+    int day;
+};
+
+Civil civilFromDays(int64_t z) {
+    z += 719468;
+    const int64_t era = floorDiv(z, 146097);
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int d = int(doy - (153 * mp + 2) / 5 + 1);
+    const int m = int(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (m <= 2), m, d};
+}
+
+int64_t daysOf(int64_t ticks) { return floorDiv(ticks, DateTime::TicksPerDay); }
+int64_t timeOfDay(int64_t ticks) { return ticks - daysOf(ticks) * DateTime::TicksPerDay; }
+
+Civil civilOf(int64_t ticks) { return civilFromDays(daysOf(ticks) - UnixEpochDays); }
+
+// Whole milliseconds, halves away from zero, as date arithmetic has always rounded.
+int64_t roundedMillisTicks(double value, double millisPerUnit) {
+    const double ms = value * millisPerUnit;
+    return int64_t(ms + (ms >= 0 ? 0.5 : -0.5)) * TicksPerMillisecond;
+}
+
+// Seconds east of UTC of the system time zone at the given UTC second.
+int64_t utcOffsetAt(int64_t unixSeconds) {
+    time_t t = time_t(unixSeconds);
+    std::tm tm{};
+    if (!localtime_r(&t, &tm)) return 0;
+    return tm.tm_gmtoff;
+}
+
+int64_t systemUtcTicks() {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return DateTime::UnixEpochTicks + ns / 100;
+}
+
+}  // namespace
+
+DateTime DateTime::UtcNow() {
+    const Clock* clock = services().clock;
+    return {clock ? clock->utcNowTicks() : systemUtcTicks(), DateTimeKind::Utc};
+}
+
+DateTime DateTime::Now() { return UtcNow().ToLocal(); }
+
+DateTime DateTime::Today() { return Now().Date(); }
+
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
+    // Months outside 1..12 roll into neighbouring years; days, hours ... roll linearly.
+    int64_t y = year + floorDiv(month - 1, 12);
+    int m = int(month - 1 - floorDiv(month - 1, 12) * 12) + 1;
+    const int64_t days = daysFromCivil(y, m, 1) + (day - 1) + UnixEpochDays;
+    const int64_t t = days * TicksPerDay + hour * TicksPerHour + minute * TicksPerMinute +
+                      int64_t(second) * TicksPerSecond;
+    return {t, kind};
+}
+
+DateTime DateTime::FromUnixSeconds(double seconds) {
+    return {UnixEpochTicks + roundedMillisTicks(seconds, 1000.0), DateTimeKind::Utc};
+}
+
+bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DateTime::DaysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+DateTime DateTime::ToLocal() const {
+    if (kind == DateTimeKind::Local) return *this;
+    const int64_t unix = floorDiv(ticks - UnixEpochTicks, TicksPerSecond);
+    return {ticks + utcOffsetAt(unix) * TicksPerSecond, DateTimeKind::Local};
+}
+
+DateTime DateTime::ToUniversal() const {
+    if (kind == DateTimeKind::Utc) return *this;
+    const Civil c = civilOf(ticks);
+    const int64_t tod = timeOfDay(ticks);
+    const int64_t secOfDay = tod / TicksPerSecond;
+    const int64_t fraction = tod % TicksPerSecond;
+    std::tm tm{};
+    tm.tm_year = int(c.year - 1900);
+    tm.tm_mon = c.month - 1;
+    tm.tm_mday = c.day;
+    tm.tm_hour = int(secOfDay / 3600);
+    tm.tm_min = int(secOfDay / 60 % 60);
+    tm.tm_sec = int(secOfDay % 60);
+    tm.tm_isdst = -1;
+    errno = 0;
+    const time_t t = mktime(&tm);
+    if (t == time_t(-1) && errno != 0) {
+        // Outside what the C library can map: use the offset of the same wall-clock value read as UTC.
+        const int64_t approx = floorDiv(ticks - UnixEpochTicks, TicksPerSecond);
+        return {ticks - utcOffsetAt(approx) * TicksPerSecond, DateTimeKind::Utc};
+    }
+    return {UnixEpochTicks + int64_t(t) * TicksPerSecond + fraction, DateTimeKind::Utc};
+}
+
+double DateTime::ToUnixSeconds() const {
+    return double(ToUniversal().ticks - UnixEpochTicks) / double(TicksPerSecond);
+}
+
+int DateTime::Year() const { return int(civilOf(ticks).year); }
+int DateTime::Month() const { return civilOf(ticks).month; }
+int DateTime::Day() const { return civilOf(ticks).day; }
+
+int DateTime::DayOfYear() const {
+    const Civil c = civilOf(ticks);
+    return int(daysOf(ticks) - UnixEpochDays - daysFromCivil(c.year, 1, 1)) + 1;
+}
+
+int DateTime::DayOfWeek() const {
+    // 0001-01-01 was a Monday.
+    return int((daysOf(ticks) % 7 + 7 + 1) % 7);
+}
+
+int DateTime::Hour() const { return int(timeOfDay(ticks) / TicksPerHour); }
+int DateTime::Minute() const { return int(timeOfDay(ticks) / TicksPerMinute % 60); }
+int DateTime::Second() const { return int(timeOfDay(ticks) / TicksPerSecond % 60); }
+
+DateTime DateTime::Date() const { return {daysOf(ticks) * TicksPerDay, kind}; }
+
+DateTime DateTime::AddSeconds(double s) const { return {ticks + roundedMillisTicks(s, 1000.0), kind}; }
+
+DateTime DateTime::AddDays(double d) const { return {ticks + roundedMillisTicks(d, 86'400'000.0), kind}; }
+
+std::string DateTime::ToString() const {
+    const Civil c = civilOf(ticks);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(c.year), c.month,
+                  c.day, Hour(), Minute(), Second());
+    return buf;
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/scene/RenderList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+static uint8_t toByte(float c) { return uint8_t(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
+
+void RenderList::reset(const Matrix& view) {
+    _view = view;
+    _vertices.clear();
+    _indices.clear();
+    _batches.clear();
+    _quads = 0;
+}
+
+Batch& RenderList::batchFor(const Texture* texture) {
+    if (_batches.empty() || _batches.back().texture != texture) {
+        Batch b;
+        b.texture = texture;
+        b.firstVertex = int(_vertices.size());
+        b.firstIndex = int(_indices.size());
+        _batches.push_back(b);
+    }
+    return _batches.back();
+}
+
+void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color& color) {
+    const Color c[4] = {color, color, color, color};
+    addQuad(texture, px, uv, c);
+}
+
+void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4],
+                         const Color (&colors)[4]) {
+    Batch& b = batchFor(texture);
+    int base = b.vertexCount;
+    ++_quads;
+    // SDL's software renderer copies an upright quad as a rectangle and gets a picture stored turned
+    // (texture running down while the quad runs across) wrong; as a fan round its centre it stays triangles.
+    const bool transposed = (px[0].y == px[1].y && uv[0].x == uv[1].x && uv[0].y != uv[1].y) ||
+                            (px[0].x == px[1].x && uv[0].y == uv[1].y && uv[0].x != uv[1].x);
+    if (transposed) {
+        Vertex c;
+        c.position = (px[0] + px[2]) * 0.5f;
+        c.uv = (uv[0] + uv[2]) * 0.5f;
+        float r = 0, g = 0, bl = 0, a = 0;
+        for (const Color& k : colors) {
+            r += k.r / 4;
+            g += k.g / 4;
+            bl += k.b / 4;
+            a += k.a / 4;
+        }
+        c.r = toByte(r);
+        c.g = toByte(g);
+        c.b = toByte(bl);
+        c.a = toByte(a);
+        for (int i = 0; i < 4; ++i) {
+            Vertex v;
+            v.position = px[i];
+            v.r = toByte(colors[i].r);
+            v.g = toByte(colors[i].g);
+            v.b = toByte(colors[i].b);
+            v.a = toByte(colors[i].a);
+            v.uv = uv[i];
+            _vertices.push_back(v);
+        }
+        _vertices.push_back(c);
+        for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) _indices.push_back(base + i);
+        b.vertexCount += 5;
+        b.indexCount += 12;
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        Vertex v;
+        v.position = px[i];
+        v.r = toByte(colors[i].r);
+        v.g = toByte(colors[i].g);
+        v.b = toByte(colors[i].b);
+        v.a = toByte(colors[i].a);
+        v.uv = uv[i];
+        _vertices.push_back(v);
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
+    b.vertexCount += 4;
+    b.indexCount += 6;
+}
+
+void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Rect& r, float fx0, float fy0,
+                                float fx1, float fy1, const Color& color) {
+    if (color.a <= 0 || r.width == 0 || r.height == 0) return;
+    const Vec2 px[4] = {m.apply({r.x, r.y + r.height}), m.apply({r.x + r.width, r.y + r.height}),
+                        m.apply({r.x + r.width, r.y}), m.apply({r.x, r.y})};
+    const Vec2 uv[4] = {e.uv(fx0, fy0), e.uv(fx1, fy0), e.uv(fx1, fy1), e.uv(fx0, fy1)};
+    addQuad(e.texture.get(), px, uv, color);
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+#include "platform/Signal.h"
+#include "platform/scene/Screen.h"
+#include "platform/scene/Stage.h"
+#include "platform/scene/TouchManager.h"
+#include "platform/scene/Tween.h"
+
+struct SDL_Renderer;
+
+namespace platform {
+
+class RenderList;
+class SdlSceneRenderer;
+
+// The whole 2D scene: the stages in drawing order, the touch manager, the tweens, the per-frame signal,
+// the screen metrics and the nodes waiting to die at the end of the frame. One exists at a time and is
+// reachable as Scene::current(). The host drives it through the FrameStage calls.
+class Scene : public FrameStage, public Trackable {
+public:
+    Scene();
+    ~Scene() override;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* current();
+
+    Screen& screen() { return _screen; }
+    const Screen& screen() const { return _screen; }
+
+    // Stage 0, always present.
+    Stage& mainStage() { return *_stages.front(); }
+    const StagePtr& mainStagePtr() const { return _stages.front(); }
+    // Inserted at an index clamped to 0..count; later stages are drawn above earlier ones.
+    void insertStage(const StagePtr& stage, int index);
+    void addStage(const StagePtr& stage) { insertStage(stage, int(_stages.size())); }
+    bool removeStage(const Stage* stage);  // the main stage stays
+    StagePtr stageNamed(const std::string& name) const;
+    int stageIndex(const Stage* stage) const;
+    const std::vector<StagePtr>& stages() const { return _stages; }
+
+    TouchManager& touches() { return _touches; }
+    Tweener& tweens() { return _tweens; }
+
+    // Raised every frame after the tweens moved; handlers read frameTime() for the step.
+    Signal<> SignalEnterFrame;
+    double frameTime() const { return _frameTime; }
+    uint64_t frameCount() const { return _frameCount; }
+
+    // A node taken off its container: kept alive until endFrame().
+    void releaseLater(std::shared_ptr<Node> node);
+    size_t pendingReleases() const { return _graveyard.size(); }
+
+    // FrameStage
+    void resize(int pixelWidth, int pixelHeight) override;
+    void dispatch(const FrameInput& input) override;
+    void advance(double dt) override;
+    void draw(SDL_Renderer* renderer) override;
+    void endFrame() override;
+
+    // The vertices of everything shown, batched by texture, in window pixels.
+    void buildRenderList(RenderList& out);
+    // Texture batches of the last draw().
+    int lastBatchCount() const { return _lastBatches; }
+    // Drops the textures made for a renderer that is about to be destroyed.
+    void forgetRenderer(SDL_Renderer* renderer);
+
+private:
+    Screen _screen;
+    std::vector<StagePtr> _stages;
+    TouchManager _touches;
+    Tweener _tweens;
+    std::vector<std::shared_ptr<Node>> _graveyard;
+    double _frameTime = 0;
+    uint64_t _frameCount = 0;
+    int _lastBatches = 0;
+    std::unique_ptr<RenderList> _list;
+    std::vector<std::unique_ptr<SdlSceneRenderer>> _renderers;
+    Scene* _previous = nullptr;
+};
+
+}  // namespace platform

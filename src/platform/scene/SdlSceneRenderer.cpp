@@ -1,0 +1,56 @@
+#include "platform/scene/SdlSceneRenderer.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+
+#include "platform/scene/RenderList.h"
+
+namespace platform {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "vertex layout must match SDL's");
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "vertex layout must match SDL's");
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord), "vertex layout must match SDL's");
+
+SdlSceneRenderer::~SdlSceneRenderer() {
+    for (auto& [id, tex] : _textures) SDL_DestroyTexture(tex);
+}
+
+SDL_Texture* SdlSceneRenderer::textureFor(const Texture& t) {
+    auto it = _textures.find(t.id());
+    if (it != _textures.end()) return it->second;
+    SDL_Texture* tex = nullptr;
+    if (t.width() > 0 && t.height() > 0) {
+        tex = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        if (tex) {
+            SDL_UpdateTexture(tex, nullptr, t.image().rgba.data(), t.width() * 4);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            // Pixel art stays crisp at any display scale.
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+        }
+    }
+    _textures[t.id()] = tex;
+    return tex;
+}
+
+int SdlSceneRenderer::draw(const RenderList& list, bool clear) {
+    if (!_renderer) return 0;
+    if (clear) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
+    int drawn = 0;
+    const auto& verts = list.vertices();
+    const auto& idx = list.indices();
+    for (const Batch& b : list.batches()) {
+        if (!b.texture || b.indexCount == 0) continue;
+        SDL_Texture* tex = textureFor(*b.texture);
+        if (!tex) continue;
+        SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + b.firstVertex),
+                           b.vertexCount, idx.data() + b.firstIndex, b.indexCount);
+        ++drawn;
+    }
+    return drawn;
+}
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/scene/Texture.h"
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "platform/Resources.h"
+#include "platform/Services.h"
+
+namespace platform {
+
+static std::atomic<uint64_t> g_nextTextureId{1};
+
+Texture::Texture(Image image, std::string name)
+    : _image(std::move(image)), _name(std::move(name)), _id(g_nextTextureId++) {}
+
+Vec2 AtlasElement::uv(float fx, float fy) const {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return {};
+    float tw = float(texture->width()), th = float(texture->height());
+    if (!rotated) return {(frameX + fx) / tw, (frameY + fy) / th};
+    // Turned clockwise in the sheet: the picture's top edge runs down the stored block's right side.
+    return {(frameX + frameH - fy) / tw, (frameY + fx) / th};
+}
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<float> number(const json& obj, const char* key) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_number()) return std::nullopt;
+    return it->get<float>();
+}
+
+bool rectOf(const json& obj, const char* key, float (&out)[4], bool needXY) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_object()) return false;
+    auto w = number(*it, "w"), h = number(*it, "h");
+    if (!w || !h || *w < 0 || *h < 0) return false;
+    auto x = number(*it, "x"), y = number(*it, "y");
+    if (needXY && (!x || !y)) return false;
+    out[0] = x.value_or(0);
+    out[1] = y.value_or(0);
+    out[2] = *w;
+    out[3] = *h;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<AtlasElement>> parseAtlasJson(const std::string& text, const TexturePtr& texture) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    auto frames = doc.find("frames");
+    if (frames == doc.end() || !frames->is_object()) return std::nullopt;
+    std::vector<AtlasElement> out;
+    for (auto it = frames->begin(); it != frames->end(); ++it) {
+        const json& f = it.value();
+        if (!f.is_object()) return std::nullopt;
+        AtlasElement e;
+        e.name = it.key();
+        e.texture = texture;
+        float frame[4];
+        if (!rectOf(f, "frame", frame, true)) return std::nullopt;
+        auto rot = f.find("rotated");
+        e.rotated = rot != f.end() && rot->is_boolean() && rot->get<bool>();
+        e.frameX = frame[0];
+        e.frameY = frame[1];
+        e.frameW = frame[2];
+        e.frameH = frame[3];
+        float source[4] = {0, 0, e.frameW, e.frameH};
+        float trim[4] = {0, 0, e.frameW, e.frameH};
+        auto trimmed = f.find("trimmed");
+        if (trimmed != f.end() && trimmed->is_boolean() && trimmed->get<bool>()) {
+            if (!rectOf(f, "sourceSize", source, false) || !rectOf(f, "spriteSourceSize", trim, true))
+                return std::nullopt;
+        }
+        e.sourceW = source[2];
+        e.sourceH = source[3];
+        e.trimX = trim[0];
+        e.trimY = trim[1];
+        // A frame that reaches outside its sheet would sample other pictures.
+        float sheetW = e.rotated ? e.frameH : e.frameW, sheetH = e.rotated ? e.frameW : e.frameH;
+        if (texture && (e.frameX < 0 || e.frameY < 0 || e.frameX + sheetW > float(texture->width()) ||
+                        e.frameY + sheetH > float(texture->height())))
+            return std::nullopt;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+bool TextureCache::loadAtlas(const std::string& path) {
+    Resources* res = services().resources;
+    if (!res) return false;
+    auto text = res->text(path);
+    auto bytes = res->bytes(path);
+    if (!text || !bytes) return false;
+    auto image = decodePng(*bytes);
+    if (!image) return false;
+    auto texture = std::make_shared<const Texture>(std::move(*image), path);
+    auto elements = parseAtlasJson(*text, texture);
+    if (!elements) return false;
+    addAtlas(path, texture, std::move(*elements));
+    return true;
+}
+
+void TextureCache::addAtlas(const std::string& path, const TexturePtr& texture,
+                            std::vector<AtlasElement> elements) {
+    Atlas a;
+    a.texture = texture;
+    for (auto& e : elements) {
+        std::string name = e.name;
+        a.elements[name] = std::make_shared<const AtlasElement>(std::move(e));
+    }
+    if (!_atlases.count(path)) _atlasOrder.push_back(path);
+    _atlases[path] = std::move(a);
+}
+
+ElementPtr TextureCache::addImage(const std::string& name, Image image) {
+    auto texture = std::make_shared<const Texture>(std::move(image), name);
+    auto e = std::make_shared<AtlasElement>();
+    e->name = name;
+    e->texture = texture;
+    e->frameW = e->sourceW = float(texture->width());
+    e->frameH = e->sourceH = float(texture->height());
+    _images[name] = e;
+    return e;
+}
+
+ElementPtr TextureCache::loadImage(const std::string& path) {
+    auto it = _images.find(path);
+    if (it != _images.end()) return it->second;
+    Resources* res = services().resources;
+    if (!res) return nullptr;
+    auto bytes = res->bytes(path);
+    if (!bytes) return nullptr;
+    auto image = decodePng(*bytes);
+    if (!image) return nullptr;
+    return addImage(path, std::move(*image));
+}
+
+ElementPtr TextureCache::element(const std::string& name) const {
+    for (const auto& path : _atlasOrder) {
+        const Atlas& a = _atlases.at(path);
+        auto it = a.elements.find(name);
+        if (it != a.elements.end()) return it->second;
+    }
+    auto it = _images.find(name);
+    return it != _images.end() ? it->second : nullptr;
+}
+
+ElementPtr TextureCache::elementOrImage(const std::string& name) {
+    if (auto e = element(name)) return e;
+    return loadImage(name);
+}
+
+std::string TextureCache::atlasOf(const std::string& elementName) const {
+    for (const auto& path : _atlasOrder)
+        if (_atlases.at(path).elements.count(elementName)) return path;
+    return {};
+}
+
+void TextureCache::clear() {
+    _atlases.clear();
+    _atlasOrder.clear();
+    _images.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Image.h"
+#include "platform/scene/Geometry.h"
+
+namespace platform {
+
+// Decoded pixels shared by every element cut from them; uploaded to a renderer when first drawn.
+class Texture {
+public:
+    Texture(Image image, std::string name);
+    int width() const { return _image.width; }
+    int height() const { return _image.height; }
+    const Image& image() const { return _image; }
+    const std::string& name() const { return _name; }
+    uint64_t id() const { return _id; }  // unique for the run, so renderer caches never mistake one for another
+
+private:
+    Image _image;
+    std::string _name;
+    uint64_t _id;
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+// A named picture: an atlas frame or a whole image. Sizes in texels (1 texel = 1 stage unit).
+struct AtlasElement {
+    std::string name;
+    TexturePtr texture;
+    // The stored picture in the sheet, origin top left; w and h are the picture's own (unrotated) size.
+    float frameX = 0, frameY = 0, frameW = 0, frameH = 0;
+    bool rotated = false;  // stored turned 90 degrees clockwise
+    // The untrimmed size, and where the stored picture sits in it (from its top left).
+    float sourceW = 0, sourceH = 0;
+    float trimX = 0, trimY = 0;
+
+    float width() const { return sourceW; }
+    float height() const { return sourceH; }
+    bool trimmed() const { return trimX != 0 || trimY != 0 || frameW != sourceW || frameH != sourceH; }
+
+    // Normalised texture coordinates of a point of the stored picture, given in texels from its top left.
+    Vec2 uv(float fx, float fy) const;
+    Vec2 uvTopLeft() const { return uv(0, 0); }
+    Vec2 uvTopRight() const { return uv(frameW, 0); }
+    Vec2 uvBottomRight() const { return uv(frameW, frameH); }
+    Vec2 uvBottomLeft() const { return uv(0, frameH); }
+};
+
+using ElementPtr = std::shared_ptr<const AtlasElement>;
+
+// Parses the TexturePacker JSON-hash layout into elements of one texture; nullopt when malformed.
+std::optional<std::vector<AtlasElement>> parseAtlasJson(const std::string& json, const TexturePtr& texture);
+
+// Atlases and single images, loaded through the resources of platform::services().
+// Elements are looked up by name across the loaded atlases (first loaded wins), then among the images.
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // "Atlases/game": the JSON text and the PNG bytes of that resource path.
+    bool loadAtlas(const std::string& path);
+    bool atlasLoaded(const std::string& path) const { return _atlases.count(path) != 0; }
+    // "Images/line1": a whole PNG as one element named by its path. Loads once.
+    ElementPtr loadImage(const std::string& path);
+
+    // An atlas element, else an image already loaded under that path; null when there is none.
+    ElementPtr element(const std::string& name) const;
+    // element(name), else the image of that path loaded now.
+    ElementPtr elementOrImage(const std::string& name);
+    // The atlas that holds an element (empty when the element is an image or unknown).
+    std::string atlasOf(const std::string& elementName) const;
+
+    // Registers pixels made in code (tests, generated textures).
+    ElementPtr addImage(const std::string& name, Image image);
+    void addAtlas(const std::string& path, const TexturePtr& texture, std::vector<AtlasElement> elements);
+
+    void clear();
+
+private:
+    struct Atlas {
+        TexturePtr texture;
+        std::map<std::string, ElementPtr> elements;
+    };
+    std::map<std::string, Atlas> _atlases;
+    std::vector<std::string> _atlasOrder;
+    std::map<std::string, ElementPtr> _images;
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/sdl/CurlWeb.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace platform {
+
+struct CurlWeb::Transfer {
+    WebRequestPtr request;
+    CURL* easy = nullptr;
+    std::string body;
+    std::string postData;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<std::string*>(user);
+    body->append(data, size * count);
+    return size * count;
+}
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+CurlWeb::CurlWeb() {
+    globalInit();
+    _multi = curl_multi_init();
+}
+
+CurlWeb::~CurlWeb() {
+    for (auto& [easy, t] : _active) {
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
+        curl_easy_cleanup(t->easy);
+    }
+    _active.clear();
+    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+WebRequestPtr CurlWeb::get(const std::string& url, double timeoutSeconds) {
+    auto r = std::make_shared<WebRequest>();
+    r->method = WebRequest::Method::Get;
+    r->url = url;
+    r->timeoutSeconds = timeoutSeconds;
+    return start(r);
+}
+
+WebRequestPtr CurlWeb::post(const std::string& url, const FormFields& fields, double timeoutSeconds) {
+    auto r = std::make_shared<WebRequest>();
+    r->method = WebRequest::Method::Post;
+    r->url = url;
+    r->fields = fields;
+    r->timeoutSeconds = timeoutSeconds;
+    return start(r);
+}
+
+WebRequestPtr CurlWeb::start(WebRequestPtr request) {
+    CURL* easy = curl_easy_init();
+    if (!_multi || !easy) {
+        if (easy) curl_easy_cleanup(easy);
+        // Still handed over on a later frame's poll, never inside the caller.
+        auto t = std::make_unique<Transfer>();
+        request->error = "could not start the request";
+        t->request = request;
+        _active.emplace(t.get(), std::move(t));
+        return request;
+    }
+    auto t = std::make_unique<Transfer>();
+    t->request = request;
+    t->easy = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Railvane/" RAILVANE_VERSION);
+    const long timeoutMs = request->timeoutSeconds > 0 ? long(request->timeoutSeconds * 1000.0) : 0L;
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+    if (request->method == WebRequest::Method::Post) {
+        t->postData = formEncode(request->fields);
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, long(t->postData.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->postData.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    curl_multi_add_handle(static_cast<CURLM*>(_multi), easy);
+    _active.emplace(easy, std::move(t));
+    return request;
+}
+
+void CurlWeb::cancel(const WebRequestPtr& request) {
+    if (!request || request->isDone()) return;
+    for (auto it = _active.begin(); it != _active.end(); ++it) {
+        if (it->second->request != request) continue;
+        if (CURL* easy = it->second->easy) {
+            curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
+            curl_easy_cleanup(easy);
+        }
+        _active.erase(it);
+        break;
+    }
+    request->cancelled = true;
+    request->error = "cancelled";
+    request->finish();
+}
+
+void CurlWeb::poll() {
+    if (_active.empty()) return;
+    std::vector<WebRequestPtr> finished;
+    // Requests that could not even start.
+    for (auto it = _active.begin(); it != _active.end();) {
+        if (!it->second->easy) {
+            finished.push_back(it->second->request);
+            it = _active.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (_multi) {
+        auto* multi = static_cast<CURLM*>(_multi);
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            auto it = _active.find(easy);
+            if (it == _active.end()) continue;
+            Transfer& t = *it->second;
+            WebRequest& r = *t.request;
+            const CURLcode code = msg->data.result;
+            if (code == CURLE_OK) {
+                long status = 0;
+                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+                r.status = int(status);
+                r.body = std::move(t.body);
+            } else if (code == CURLE_OPERATION_TIMEDOUT) {
+                r.timedOut = true;
+                r.error = "timed out";
+            } else {
+                r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+            }
+            finished.push_back(t.request);
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+            _active.erase(it);
+        }
+    }
+    // Callbacks last: they may start or cancel requests.
+    for (auto& r : finished) r->finish();
+}
+
+}  // namespace platform

@@ -1,0 +1,288 @@
+#include "platform/sdl/OpenAlAudio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Resources.h"
+#include "platform/Services.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kEffectSources = 16;
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+std::optional<PcmClip> decodeWav(const std::vector<uint8_t>& b) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    int channels = 0, rate = 0, bits = 0, format = 0;
+    size_t pos = 12;
+    while (pos + 8 <= b.size()) {
+        const uint32_t size = le32(&b[pos + 4]);
+        const size_t body = pos + 8;
+        if (size > b.size() - body) return std::nullopt;
+        if (std::memcmp(&b[pos], "fmt ", 4) == 0 && size >= 16) {
+            format = le16(&b[body]);
+            channels = le16(&b[body + 2]);
+            rate = int(le32(&b[body + 4]));
+            bits = le16(&b[body + 14]);
+        } else if (std::memcmp(&b[pos], "data", 4) == 0) {
+            if (format != 1 || channels < 1 || channels > 2 || rate <= 0 || (bits != 8 && bits != 16))
+                return std::nullopt;
+            PcmClip clip;
+            clip.channels = channels;
+            clip.sampleRate = rate;
+            if (bits == 16) {
+                clip.samples.resize(size / 2);
+                for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = int16_t(le16(&b[body + i * 2]));
+            } else {
+                clip.samples.resize(size);
+                for (size_t i = 0; i < size; ++i) clip.samples[i] = int16_t((int(b[body + i]) - 128) << 8);
+            }
+            return clip;
+        }
+        pos = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<PcmClip> decodeOgg(const std::vector<uint8_t>& b) {
+    if (b.size() < 4 || std::memcmp(b.data(), "OggS", 4) != 0 || b.size() > size_t(INT32_MAX)) return std::nullopt;
+    int channels = 0, rate = 0;
+    short* out = nullptr;
+    const int frames = stb_vorbis_decode_memory(b.data(), int(b.size()), &channels, &rate, &out);
+    if (frames < 0 || !out || channels < 1) {
+        free(out);
+        return std::nullopt;
+    }
+    PcmClip clip;
+    clip.channels = std::min(channels, 2);
+    clip.sampleRate = rate;
+    clip.samples.reserve(size_t(frames) * size_t(clip.channels));
+    for (int f = 0; f < frames; ++f)
+        for (int c = 0; c < clip.channels; ++c) clip.samples.push_back(out[size_t(f) * size_t(channels) + size_t(c)]);
+    free(out);
+    return clip;
+}
+
+}  // namespace
+
+std::optional<PcmClip> decodeAudio(const std::vector<uint8_t>& bytes) {
+    if (auto w = decodeWav(bytes)) return w;
+    return decodeOgg(bytes);
+}
+
+OpenAlAudio::OpenAlAudio() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) return;
+    ALCcontext* ctx = alcCreateContext(device, nullptr);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(device);
+        return;
+    }
+    _device = device;
+    _context = ctx;
+    _effects.resize(kEffectSources);
+    alGenSources(kEffectSources, _effects.data());
+    alGenSources(1, &_loop);
+    alSourcei(_loop, AL_LOOPING, AL_TRUE);
+    alGenSources(1, &_music);
+}
+
+OpenAlAudio::~OpenAlAudio() {
+    if (!_context) return;
+    alSourceStopv(ALsizei(_effects.size()), _effects.data());
+    alSourceStop(_loop);
+    alSourceStop(_music);
+    alDeleteSources(ALsizei(_effects.size()), _effects.data());
+    alDeleteSources(1, &_loop);
+    alDeleteSources(1, &_music);
+    for (auto& [path, c] : _clips)
+        if (c) alDeleteBuffers(1, &c->buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(_context));
+    alcCloseDevice(static_cast<ALCdevice*>(_device));
+}
+
+const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& path) {
+    auto it = _clips.find(path);
+    if (it != _clips.end()) return it->second ? &*it->second : nullptr;
+    std::optional<Clip> loaded;
+    const Resources* res = services().resources;
+    if (auto bytes = res ? res->bytes(path) : std::nullopt) {
+        if (auto pcm = decodeAudio(*bytes); pcm && !pcm->samples.empty()) {
+            Clip c;
+            c.seconds = pcm->seconds();
+            if (_context) {
+                alGenBuffers(1, &c.buffer);
+                alBufferData(c.buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm->samples.data(),
+                             ALsizei(pcm->samples.size() * sizeof(int16_t)), pcm->sampleRate);
+            }
+            loaded = c;
+        }
+    }
+    auto& slot = _clips[path];
+    slot = loaded;
+    return slot ? &*slot : nullptr;
+}
+
+void OpenAlAudio::playEffect(const std::string& path, float volume) {
+    const Clip* c = clip(path);
+    if (!c || !_context || _allPaused) return;
+    for (unsigned s : _effects) {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) continue;
+        alSourcei(s, AL_BUFFER, ALint(c->buffer));
+        alSourcef(s, AL_GAIN, std::max(0.0f, volume));
+        alSourcePlay(s);
+        return;
+    }
+}
+
+void OpenAlAudio::playLoop(const std::string& path, float volume, float pitch) {
+    const Clip* c = clip(path);
+    stopLoop();
+    if (!c) return;
+    _loopPath = path;
+    _loopPaused = false;
+    _loopPitch = pitch;
+    if (!_context) return;
+    alSourcei(_loop, AL_BUFFER, ALint(c->buffer));
+    alSourcef(_loop, AL_GAIN, std::max(0.0f, volume));
+    alSourcef(_loop, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
+    if (!_allPaused) alSourcePlay(_loop);
+}
+
+void OpenAlAudio::setLoopPitch(float pitch) {
+    _loopPitch = pitch;
+    if (_context) alSourcef(_loop, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
+}
+
+float OpenAlAudio::loopPitch() const {
+    if (!_context) return _loopPitch;
+    ALfloat p = 1;
+    alGetSourcef(_loop, AL_PITCH, &p);
+    return p;
+}
+
+void OpenAlAudio::setLoopVolume(float volume) {
+    if (_context) alSourcef(_loop, AL_GAIN, std::max(0.0f, volume));
+}
+
+void OpenAlAudio::pauseLoop(bool paused) {
+    if (_loopPath.empty() || paused == _loopPaused) return;
+    _loopPaused = paused;
+    if (!_context || _allPaused) return;
+    if (paused)
+        alSourcePause(_loop);
+    else
+        alSourcePlay(_loop);
+}
+
+void OpenAlAudio::stopLoop() {
+    _loopPath.clear();
+    _loopPaused = false;
+    if (_context) {
+        alSourceStop(_loop);
+        alSourcei(_loop, AL_BUFFER, 0);
+    }
+}
+
+bool OpenAlAudio::isLoopPlaying() const { return !_loopPath.empty() && !_loopPaused; }
+
+void OpenAlAudio::playMusic(const std::string& path, float volume) {
+    stopMusic();
+    const Clip* c = clip(path);
+    if (!c) return;
+    if (!_context) {
+        _silentMusicLeft = c->seconds;
+        if (!_allPaused)
+            _silentMusicEnd = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(c->seconds));
+        return;
+    }
+    alSourcei(_music, AL_BUFFER, ALint(c->buffer));
+    alSourcef(_music, AL_GAIN, std::max(0.0f, volume));
+    alSourcePlay(_music);
+    if (_allPaused) {
+        alSourcePause(_music);
+        _pausedByUs.push_back(_music);
+    }
+}
+
+void OpenAlAudio::stopMusic() {
+    _silentMusicEnd.reset();
+    _silentMusicLeft = 0;
+    if (!_context) return;
+    alSourceStop(_music);
+    alSourcei(_music, AL_BUFFER, 0);
+    _pausedByUs.erase(std::remove(_pausedByUs.begin(), _pausedByUs.end(), _music), _pausedByUs.end());
+}
+
+bool OpenAlAudio::isMusicPlaying() const {
+    if (!_context) {
+        if (_silentMusicEnd) return std::chrono::steady_clock::now() < *_silentMusicEnd;
+        return _silentMusicLeft > 0;  // paused silently
+    }
+    ALint state = 0;
+    alGetSourcei(_music, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+void OpenAlAudio::setMasterVolume(float volume) {
+    if (_context) alListenerf(AL_GAIN, std::max(0.0f, volume));
+}
+
+void OpenAlAudio::pauseAll(bool paused) {
+    if (paused == _allPaused) return;
+    _allPaused = paused;
+    if (!_context) {
+        const auto now = std::chrono::steady_clock::now();
+        if (paused && _silentMusicEnd) {
+            _silentMusicLeft = std::max(0.0, std::chrono::duration<double>(*_silentMusicEnd - now).count());
+            _silentMusicEnd.reset();
+        } else if (!paused && _silentMusicLeft > 0) {
+            _silentMusicEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(_silentMusicLeft));
+        }
+        return;
+    }
+    if (paused) {
+        std::vector<unsigned> all = _effects;
+        all.push_back(_loop);
+        all.push_back(_music);
+        for (unsigned s : all) {
+            ALint state = 0;
+            alGetSourcei(s, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) {
+                alSourcePause(s);
+                _pausedByUs.push_back(s);
+            }
+        }
+    } else {
+        for (unsigned s : _pausedByUs) {
+            if (s == _loop && (_loopPaused || _loopPath.empty())) continue;
+            alSourcePlay(s);
+        }
+        _pausedByUs.clear();
+        if (!_loopPath.empty() && !_loopPaused) {
+            ALint state = 0;
+            alGetSourcei(_loop, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) alSourcePlay(_loop);
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "platform/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+SdlHost::SdlHost(SystemClock& clock) : _clock(clock) {}
+
+SdlHost::~SdlHost() {
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlHost::clampAspect(int& w, int& h) {
+    if (w <= 0 || h <= 0) return;
+    if (w * 3 < h * 4) h = w * 3 / 4;        // narrower than 4:3
+    else if (w * 9 > h * 21) w = h * 21 / 9;  // wider than 21:9
+}
+
+bool SdlHost::open(int width, int height, const std::string& title) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        _error = SDL_GetError();
+        return false;
+    }
+    _videoInit = true;
+    clampAspect(width, height);
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        _error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, 480, 270);
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_renderer) {
+        _error = SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_StartTextInput();
+    updateSize();
+    return true;
+}
+
+void SdlHost::updateSize() {
+    if (_renderer) SDL_GetRendererOutputSize(_renderer, &_pixelW, &_pixelH);
+    if (stage()) stage()->resize(_pixelW, _pixelH);
+}
+
+void SdlHost::pumpEvents(FrameInput& input) {
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(_window, &winW, &winH);
+    const float sx = winW > 0 ? float(_pixelW) / float(winW) : 1.0f;
+    const float sy = winH > 0 ? float(_pixelH) / float(winH) : 1.0f;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                // Closing the window leaves the game as a trip to the background would.
+                pauseApp(true);
+                quit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        int w = e.window.data1, h = e.window.data2;
+                        clampAspect(w, h);
+                        if (w != e.window.data1 || h != e.window.data2) SDL_SetWindowSize(_window, w, h);
+                        updateSize();
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!_minimised) {
+                            _minimised = true;
+                            pauseApp(true);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (_minimised) {
+                            _minimised = false;
+                            pauseApp(false);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focusApp(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (_mouseDown) {
+                            _mouseDown = false;
+                            SDL_CaptureMouse(SDL_FALSE);
+                            input.touches.push_back({TouchEvent::Phase::Cancelled, 0, 0});
+                        }
+                        focusApp(false);
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        if (!e.key.repeat) input.backPressed = true;
+                        break;
+                    case SDLK_BACKSPACE: input.typed.push_back('\b'); break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER: input.typed.push_back('\n'); break;
+                    default: break;
+                }
+                break;
+            case SDL_TEXTINPUT: input.typed += e.text.text; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !_mouseDown) {
+                    _mouseDown = true;
+                    SDL_CaptureMouse(SDL_TRUE);
+                    input.touches.push_back({TouchEvent::Phase::Began, float(e.button.x) * sx, float(e.button.y) * sy});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (_mouseDown)
+                    input.touches.push_back({TouchEvent::Phase::Moved, float(e.motion.x) * sx, float(e.motion.y) * sy});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                    _mouseDown = false;
+                    SDL_CaptureMouse(SDL_FALSE);
+                    input.touches.push_back({TouchEvent::Phase::Ended, float(e.button.x) * sx, float(e.button.y) * sy});
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                float y = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+                input.wheel += y;
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void SdlHost::run(HostApp& app, FrameStage* stage) {
+    using clock = std::chrono::steady_clock;
+    setApp(&app);
+    setStage(stage);
+    updateSize();
+    startApp();
+    auto last = clock::now();
+    while (!quitRequested()) {
+        const auto frameStart = clock::now();
+        // A long stall (a dragged window, a debugger) counts as one long frame at most a quarter second.
+        const double dt = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, 0.25);
+        last = frameStart;
+        _clock.setFrameTime(dt > 0 ? dt : 1.0 / framesPerSecond());
+
+        FrameInput input;
+        pumpEvents(input);
+        if (quitRequested()) break;
+        runFrame(input, _clock.frameTime(), _renderer);
+        SDL_RenderPresent(_renderer);
+
+        const auto target = std::chrono::duration<double>(1.0 / framesPerSecond());
+        const auto spent = clock::now() - frameStart;
+        if (spent < target) std::this_thread::sleep_for(target - spent);
+    }
+}
+
+std::optional<Image> SdlHost::captureScreen(int x, int y, int width, int height) {
+    if (!_renderer || width <= 0 || height <= 0) return std::nullopt;
+    SDL_Rect r{x, y, width, height};
+    SDL_Rect bounds{0, 0, _pixelW, _pixelH};
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&r, &bounds, &clip)) return std::nullopt;
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    if (SDL_RenderReadPixels(_renderer, &clip, SDL_PIXELFORMAT_RGBA32,
+                             img.rgba.data() + (size_t(clip.y - y) * size_t(width) + size_t(clip.x - x)) * 4,
+                             width * 4) != 0)
+        return std::nullopt;
+    return img;
+}
+
+}  // namespace platform

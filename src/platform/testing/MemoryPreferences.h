@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/Preferences.h"
+
+namespace platform::testing {
+
+// The preference store in memory. Like the real store, a value read as another type than it was
+// written gives the default.
+class MemoryPreferences : public Preferences {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    bool hasKey(const std::string& key) const override { return _values.count(key) != 0; }
+    int getInt(const std::string& key, int def = 0) const override;
+    float getFloat(const std::string& key, float def = 0.0f) const override;
+    std::string getString(const std::string& key, const std::string& def = "") const override;
+    void setInt(const std::string& key, int value) override { write(key, value); }
+    void setFloat(const std::string& key, float value) override { write(key, value); }
+    void setString(const std::string& key, const std::string& value) override { write(key, value); }
+    void deleteKey(const std::string& key) override;
+    void flush() override { ++_flushes; }
+
+    const std::map<std::string, Value>& values() const { return _values; }
+    int writeCount() const { return _writes; }
+    int flushCount() const { return _flushes; }
+    void clear() { _values.clear(); }
+
+private:
+    void write(const std::string& key, Value v);
+    std::map<std::string, Value> _values;
+    int _writes = 0;
+    int _flushes = 0;
+};
+
+}  // namespace platform::testing

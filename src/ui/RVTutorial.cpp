@@ -1,0 +1,65 @@
+#include "ui/RVTutorial.h"
+
+#include <algorithm>
+#include <charconv>
+
+std::vector<int32_t> RVTutorial::_complete;
+RVTutorialStep RVTutorial::_currentStep = RVTutorialStep::None;
+bool RVTutorial::tutorialShowing = false;
+std::function<void()> RVTutorial::checkAgePrompt;
+
+bool RVTutorial::ItemComplete(RVTutorialStep step) {
+    return std::find(_complete.begin(), _complete.end(), static_cast<int32_t>(step)) != _complete.end();
+}
+
+RVTutorialStep RVTutorial::CurrentStep() { return _currentStep; }
+
+void RVTutorial::Complete(RVTutorialStep step) {
+    if (step == RVTutorialStep::None || ItemComplete(step)) return;
+    _complete.push_back(static_cast<int32_t>(step));
+    if (step == RVTutorialStep::Step15 && checkAgePrompt) checkAgePrompt();
+}
+
+void RVTutorial::CompleteCurrent() {
+    if (_currentStep == RVTutorialStep::None) return;
+    tutorialShowing = false;
+    Complete(_currentStep);
+    _currentStep = RVTutorialStep::None;
+}
+
+void RVTutorial::CompleteAll() {
+    for (int32_t v = 0; v <= kTutorialStepCount; ++v)
+        if (!ItemComplete(static_cast<RVTutorialStep>(v))) _complete.push_back(v);
+}
+
+std::string RVTutorial::ToBlock() {
+    std::string out;
+    for (size_t i = 0; i < _complete.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(_complete[i]);
+    }
+    return out;
+}
+
+bool RVTutorial::FromBlock(const std::string& text) {
+    std::vector<int32_t> list;
+    if (!text.empty()) {
+        size_t start = 0;
+        for (;;) {
+            size_t end = text.find(',', start);
+            if (end == std::string::npos) end = text.size();
+            const char* first = text.data() + start;
+            const char* last = text.data() + end;
+            int32_t v = 0;
+            auto [ptr, ec] = std::from_chars(first, last, v);
+            if (ec != std::errc() || ptr != last || first == last) return false;
+            if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+            if (end == text.size()) break;
+            start = end + 1;
+        }
+    }
+    _complete = std::move(list);
+    _currentStep = RVTutorialStep::None;
+    tutorialShowing = false;
+    return true;
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <clocale>
+
+#include "core/KWUtils.h"
+#include "core/StringExtension.h"
+
+using SE = StringExtension;
+
+TEST(TaggedBlock, WriterForms) {
+    EXPECT_EQ(KWUtils::blockStr("k", std::optional<std::string>()), "[k][k]");
+    EXPECT_EQ(KWUtils::blockStr("k", ""), "[k][k]");
+    EXPECT_EQ(KWUtils::blockStr("x", int64_t(-9000000000)), "[x]-9000000000[x]");
+    EXPECT_EQ(KWUtils::blockStr("c", 1500), "[c]1500[c]");
+    EXPECT_EQ(KWUtils::blockStr("n", std::string("a b")), "[n]a b[n]");
+    EXPECT_EQ(KWUtils::blockStr("v", 0.1), "[v]0.1[v]");
+    EXPECT_EQ(KWUtils::blockStr("t", KWUtils::blockStr("id", 3)), "[t][id]3[id][t]");
+}
+
+TEST(TaggedBlock, ReaderFindsTheFirstTwoMarkers) {
+    struct Case {
+        const char* text;
+        const char* key;
+        std::optional<std::string> value;
+    };
+    const Case cases[] = {
+        {"[k][k]", "k", ""},
+        {"[k]5", "k", std::nullopt},
+        {"[k]1[k][k]2[k]", "k", "1"},
+        {"[lic10]Asia[lic10]", "lic1", std::nullopt},
+        {"[lic10]Asia[lic10][lic1]Europe[lic1]", "lic1", "Europe"},
+        {"[t0][c]7[c][t0][c]3[c]", "c", "7"},  // nested or not, the first pair wins
+        {"no markers", "k", std::nullopt},
+        {"[K]1[K]", "k", std::nullopt},  // keys are case-sensitive
+        {"", "k", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SE::GetBlock(c.text, c.key), c.value) << c.text << " / " << c.key;
+        EXPECT_EQ(SE::HasBlock(c.text, c.key), c.value.has_value()) << c.text;
+    }
+}
+
+TEST(Numbers, StrictAndLenient) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> i32;
+        std::optional<int64_t> i64;
+    };
+    const Case cases[] = {
+        {"42", 42, 42},
+        {"  -7 \n", -7, -7},
+        {"+3", 3, 3},
+        {"2147483647", INT32_MAX, INT32_MAX},
+        {"2147483648", std::nullopt, 2147483648LL},
+        {"-2147483648", INT32_MIN, INT32_MIN},
+        {"9223372036854775808", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {" ", std::nullopt, std::nullopt},
+        {"1.5", std::nullopt, std::nullopt},
+        {"1,000", std::nullopt, std::nullopt},
+        {"12a", std::nullopt, std::nullopt},
+        {"+-1", std::nullopt, std::nullopt},
+        {"--1", std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SE::StrictInt32(c.text), c.i32) << '"' << c.text << '"';
+        EXPECT_EQ(SE::StrictInt64(c.text), c.i64) << '"' << c.text << '"';
+        EXPECT_EQ(SE::LenientInt32(c.text), c.i32.value_or(0)) << '"' << c.text << '"';
+    }
+}
+
+TEST(Numbers, DecimalsUseTheFullStopWhateverTheLocale) {
+    // A locale with a decimal comma must not change how tables read.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(SE::StrictFloat("1024.5"), 1024.5f);
+    EXPECT_EQ(SE::StrictDouble(" -0.25 "), -0.25);
+    EXPECT_EQ(SE::StrictFloat("1024,5"), std::nullopt);
+    EXPECT_EQ(SE::StrictFloat("nan"), std::nullopt);
+    EXPECT_EQ(SE::StrictFloat(""), std::nullopt);
+    EXPECT_EQ(SE::LenientFloat("abc"), 0.0f);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Numbers, BlockFieldReaders) {
+    const std::string block = "[a]5[a][bad]x[bad][big]99999999999[big]";
+    int32_t v = -1;
+    EXPECT_TRUE(SE::ReadRequiredInt32(block, "a", v));
+    EXPECT_EQ(v, 5);
+    EXPECT_FALSE(SE::ReadRequiredInt32(block, "missing", v));
+    EXPECT_FALSE(SE::ReadRequiredInt32(block, "bad", v));
+    EXPECT_FALSE(SE::ReadRequiredInt32(block, "big", v));
+    v = -1;
+    EXPECT_TRUE(SE::ReadOptionalInt32(block, "missing", v));
+    EXPECT_EQ(v, -1);
+    EXPECT_FALSE(SE::ReadOptionalInt32(block, "bad", v));
+    int64_t w = 0;
+    EXPECT_TRUE(SE::ReadOptionalInt64(block, "big", w));
+    EXPECT_EQ(w, 99999999999LL);
+    EXPECT_EQ(SE::LenientBlockInt32(block, "bad"), 0);
+    EXPECT_EQ(SE::LenientBlockInt32(block, "missing"), 0);
+}
+
+TEST(TaggedBlock, SeparatorsAreUnsafe) {
+    EXPECT_TRUE(SE::IsBlockSafe("ABC-123 x@y.z"));
+    for (const char* bad : {"a[b", "a]b", "a,b", "a|b"}) EXPECT_FALSE(SE::IsBlockSafe(bad)) << bad;
+}

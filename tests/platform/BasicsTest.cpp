@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Digest.h"
+#include "platform/FileResources.h"
+#include "platform/Image.h"
+#include "platform/testing/TestServices.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace fs = std::filesystem;
+using platform::FileResources;
+
+namespace {
+
+// A throw-away folder under the build tree, removed at the end of the test.
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const std::string& name)
+        : path(fs::path(RV_BINARY_DIR) / "tmp" / (name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    void write(const std::string& rel, const std::string& data) const {
+        fs::create_directories((path / rel).parent_path());
+        std::ofstream(path / rel, std::ios::binary) << data;
+    }
+};
+
+}  // namespace
+
+TEST(Digest, Md5OfUtf8TextAsLowerHex) {
+    EXPECT_EQ(platform::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(platform::md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(platform::md5Hex("Z\xC3\xBCrich,|[]"), "984db3a1de4978b070d20f9dbccd7d00");
+}
+
+TEST(Digest, SecureRandomBytes) {
+    const auto a = platform::secureRandomBytes(32);
+    const auto b = platform::secureRandomBytes(32);
+    ASSERT_EQ(a.size(), 32u);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(platform::secureRandomBytes(0).empty());
+}
+
+TEST(FileResources, MapsResourcePathsToFiles) {
+    TempDir dir("resources");
+    dir.write("Text/cities.txt", "name,x\nParis,1\n");
+    dir.write("Text/cities.json", "{}");
+    dir.write("Atlases/game.json", "{\"frames\":{}}");
+    dir.write("Atlases/game.png", "PNGDATA");
+    dir.write("Atlases/silkscreen.fnt", "info face=x");
+    dir.write("Audio/coins.wav", "RIFF");
+    dir.write("Audio/music1.ogg", "OggS");
+    dir.write("Images/raw.bin", "raw");
+    dir.write("secret.txt", "outside");
+    FileResources res(dir.path / "Text" / "..");
+
+    EXPECT_EQ(res.text("Text/cities"), "name,x\nParis,1\n");  // .txt wins over .json
+    EXPECT_EQ(res.text("Atlases/game"), "{\"frames\":{}}");
+    EXPECT_EQ(res.text("Atlases/silkscreen"), "info face=x");
+    const std::vector<uint8_t> png = {'P', 'N', 'G', 'D', 'A', 'T', 'A'};
+    EXPECT_EQ(res.bytes("Atlases/game"), png);
+    EXPECT_EQ(res.bytes("Audio/coins")->size(), 4u);
+    EXPECT_EQ(res.bytes("Audio/music1")->size(), 4u);
+    EXPECT_EQ(res.bytes("Images/raw.bin")->size(), 3u);
+    EXPECT_FALSE(res.text("Audio/coins").has_value());
+    EXPECT_FALSE(res.text("Text/missing").has_value());
+    EXPECT_FALSE(res.bytes("Text").has_value());  // a folder is not a file
+
+    FileResources inner(dir.path / "Text");
+    for (const char* bad : {"../secret", "/etc/passwd", "a/../../secret", "", "..\\secret"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(inner.text(bad).has_value());
+        EXPECT_FALSE(inner.bytes(bad).has_value());
+    }
+}
+
+TEST(FileResources, DecodesPng) {
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    int len = 0;
+    unsigned char* png = stbi_write_png_to_mem(pixels, 8, 2, 1, 4, &len);
+    ASSERT_NE(png, nullptr);
+    std::vector<uint8_t> bytes(png, png + len);
+    STBIW_FREE(png);
+    auto img = platform::decodePng(bytes);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 2);
+    EXPECT_EQ(img->height, 1);
+    EXPECT_EQ(img->rgba, std::vector<uint8_t>(pixels, pixels + 8));
+    EXPECT_FALSE(platform::decodePng({1, 2, 3}).has_value());
+    EXPECT_FALSE(platform::decodePng({}).has_value());
+}
+
+TEST(TestServices, InstallsFakesAndRestoresThePreviousServices) {
+    platform::Services& s = platform::services();
+    const platform::Services before = s;
+    {
+        platform::testing::TestServices outer;
+        EXPECT_EQ(s.clock, &outer.clock);
+        {
+            platform::testing::TestServices inner(fs::path(RV_TEST_DIR));
+            EXPECT_EQ(s.prefs, &inner.prefs);
+            EXPECT_EQ(s.audio, &inner.audio);
+            EXPECT_EQ(inner.resources.root(), fs::path(RV_TEST_DIR));
+        }
+        EXPECT_EQ(s.clock, &outer.clock);
+        EXPECT_EQ(s.resources, &outer.resources);
+    }
+    EXPECT_EQ(s.clock, before.clock);
+    EXPECT_EQ(s.prefs, before.prefs);
+}
+
+TEST(MemoryPreferences, TypedValues) {
+    platform::testing::MemoryPreferences p;
+    p.setInt("a", 7);
+    p.setFloat("f", 0.1f);
+    p.setString("s", "x,|[]\xC3\xA9");
+    EXPECT_TRUE(p.hasKey("a"));
+    EXPECT_EQ(p.getInt("a"), 7);
+    EXPECT_EQ(p.getFloat("f"), 0.1f);
+    EXPECT_EQ(p.getString("s"), "x,|[]\xC3\xA9");
+    EXPECT_EQ(p.getInt("s", -1), -1);  // another type reads as the default
+    EXPECT_EQ(p.getString("a", "d"), "d");
+    EXPECT_EQ(p.getInt("missing", 3), 3);
+    p.deleteKey("a");
+    EXPECT_FALSE(p.hasKey("a"));
+}
+
+TEST(FakeAudio, KeepsTheMixerState) {
+    platform::testing::FakeAudio a;
+    a.playLoop("Audio/roll", 0.5f, 1.0f);
+    a.setLoopPitch(1.5f);
+    a.playEffect("Audio/coins", 1.0f);
+    a.playMusic("Audio/music1", 0.8f);
+    EXPECT_TRUE(a.isLoopPlaying());
+    EXPECT_FLOAT_EQ(a.loopPitch(), 1.5f);
+    EXPECT_EQ(a.effects(), std::vector<std::string>{"Audio/coins"});
+    EXPECT_TRUE(a.isMusicPlaying());
+    a.finishMusic();
+    EXPECT_FALSE(a.isMusicPlaying());
+    a.stopLoop();
+    EXPECT_FALSE(a.isLoopPlaying());
+    EXPECT_EQ(a.calls().size(), 5u);
+}

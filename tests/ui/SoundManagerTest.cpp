@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/Services.h"
+#include "platform/testing/TestServices.h"
+#include "ui/KWSoundManager.h"
+
+namespace fs = std::filesystem;
+using platform::testing::TestServices;
+
+namespace {
+
+// Counts the loads so the clip cache can be seen working.
+class CountingResources : public platform::Resources {
+public:
+    explicit CountingResources(const platform::Resources& inner) : _inner(inner) {}
+    std::optional<std::string> text(const std::string& path) const override { return _inner.text(path); }
+    std::optional<std::vector<uint8_t>> bytes(const std::string& path) const override {
+        ++loads[path];
+        return _inner.bytes(path);
+    }
+    mutable std::map<std::string, int> loads;
+
+private:
+    const platform::Resources& _inner;
+};
+
+fs::path audioFixture() {
+    fs::path root = fs::path(RV_BINARY_DIR) / "ui-fixtures" / "sound";
+    fs::create_directories(root / "Audio");
+    auto wav = [&](const std::string& name) {
+        std::ofstream f(root / "Audio" / (name + ".wav"), std::ios::binary);
+        f << "RIFF" << std::string(4, '\0') << "WAVEfmt " << std::string(32, '\0');
+    };
+    for (auto n : {"menuClick", "coins", "trainroll", "refueling", "music_1", "music_2", "music_3", "music_4"})
+        wav(n);
+    std::ofstream(root / "Audio" / "notasound.wav", std::ios::binary) << "this is no sound at all";
+    return root;
+}
+
+class SoundManager : public ::testing::Test {
+protected:
+    SoundManager() : services(audioFixture()), counting(services.resources) {
+        platform::services().resources = &counting;
+        KWSoundManager::Shutdown();
+    }
+    ~SoundManager() override { KWSoundManager::Shutdown(); }
+
+    void startGame() {
+        KWSoundManager::setResourcePrefix("Audio/");
+        KWSoundManager::Init();
+        KWSoundManager::setNumTracks(4);
+        KWSoundManager::PlayMusicTrack(-1);
+    }
+
+    TestServices services;
+    CountingResources counting;
+};
+
+}  // namespace
+
+TEST_F(SoundManager, FirstStartPlaysTrackOneAtHalfVolume) {
+    startGame();
+    EXPECT_FALSE(KWSoundManager::isSFXMuted());
+    EXPECT_FALSE(KWSoundManager::isMusicMuted());
+    EXPECT_EQ(services.audio.musicPath(), "Audio/music_1");
+    EXPECT_FLOAT_EQ(services.audio.musicVolume(), 0.5f);
+    EXPECT_EQ(services.prefs.getInt("KWSoundManager_CurTrack", -9), 0);
+}
+
+TEST_F(SoundManager, PlaylistAdvancesWrapsAndResumesFromTheStoredTrack) {
+    startGame();
+    const char* expected[] = {"Audio/music_2", "Audio/music_3", "Audio/music_4", "Audio/music_1"};
+    for (int i = 0; i < 4; ++i) {
+        KWSoundManager::CheckTrackComplete();  // still playing: nothing moves
+        EXPECT_EQ(KWSoundManager::curTrack(), i);
+        services.audio.finishMusic();
+        KWSoundManager::CheckTrackComplete();
+        EXPECT_EQ(services.audio.musicPath(), expected[i]);
+        EXPECT_EQ(services.prefs.getInt("KWSoundManager_CurTrack", -9), (i + 1) % 4);
+    }
+
+    // The next run continues with the stored track.
+    services.audio.finishMusic();
+    KWSoundManager::CheckTrackComplete();  // now on track 2 (index 1)
+    KWSoundManager::Shutdown();
+    startGame();
+    EXPECT_EQ(services.audio.musicPath(), "Audio/music_2");
+}
+
+TEST_F(SoundManager, EndedTrackWithoutPlaylistDoesNotDivideByZero) {
+    KWSoundManager::Init();
+    KWSoundManager::PlayMusicTrack(-1);
+    services.audio.finishMusic();
+    KWSoundManager::CheckTrackComplete();  // no track count set
+    EXPECT_EQ(KWSoundManager::curTrack(), 0);
+    EXPECT_TRUE(services.audio.musicPath().empty());
+}
+
+TEST_F(SoundManager, MutedMusicStopsStaysPutAndRestartsTheCurrentTrack) {
+    startGame();
+    services.audio.finishMusic();
+    KWSoundManager::CheckTrackComplete();  // track 2
+    KWSoundManager::setIsMusicMuted(true);
+    EXPECT_TRUE(services.audio.musicPath().empty());
+    EXPECT_EQ(services.prefs.getInt("KWSoundManager_IsMusicMuted", -1), 1);
+    for (int i = 0; i < 3; ++i) KWSoundManager::CheckTrackComplete();
+    KWSoundManager::PlayMusicTrack(-1);
+    EXPECT_EQ(KWSoundManager::curTrack(), 1);
+    EXPECT_TRUE(services.audio.musicPath().empty());
+
+    services.audio.clear();
+    KWSoundManager::setIsMusicMuted(false);
+    KWSoundManager::PlayMusicTrack(-1);
+    EXPECT_EQ(services.audio.musicPath(), "Audio/music_2");
+    EXPECT_EQ(services.prefs.getInt("KWSoundManager_IsMusicMuted", -1), 0);
+}
+
+TEST_F(SoundManager, MuteSettingsAreReadBackAtStart) {
+    struct Case {
+        std::map<std::string, int> stored;
+        bool sfx, music;
+        int track;
+    };
+    const Case cases[] = {
+        {{}, false, false, 0},
+        {{{"KWSoundManager_IsSFXMuted", 1}, {"KWSoundManager_CurTrack", 2}}, true, false, 2},
+        {{{"KWSoundManager_IsMusicMuted", 1}}, false, true, 0},
+        {{{"KWSoundManager_IsSFXMuted", 0}, {"KWSoundManager_IsMusicMuted", 2}}, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        KWSoundManager::Shutdown();
+        services.prefs.clear();
+        for (const auto& [k, v] : c.stored) services.prefs.setInt(k, v);
+        KWSoundManager::Init();
+        EXPECT_EQ(KWSoundManager::isSFXMuted(), c.sfx);
+        EXPECT_EQ(KWSoundManager::isMusicMuted(), c.music);
+        EXPECT_EQ(KWSoundManager::curTrack(), c.track);
+    }
+}
+
+TEST_F(SoundManager, EffectsLoadOncePlayOverEachOtherAndMissesAreRemembered) {
+    KWSoundManager::Init();
+    KWSoundManager::PlaySound("coins");
+    KWSoundManager::PlaySound("coins", 0.4f);
+    KWSoundManager::PlaySound("nosuchsound");
+    KWSoundManager::PlaySound("nosuchsound");
+    KWSoundManager::PlaySound("notasound");
+    EXPECT_EQ(services.audio.effects(), (std::vector<std::string>{"Audio/coins", "Audio/coins"}));
+    EXPECT_FLOAT_EQ(services.audio.calls()[1].value, 0.4f);
+    EXPECT_EQ(counting.loads["Audio/coins"], 1);
+    EXPECT_EQ(counting.loads["Audio/nosuchsound"], 1);
+}
+
+TEST_F(SoundManager, PlaySoundSetsUpThePlayersWhenNeeded) {
+    KWSoundManager::PlaySound("menuClick");
+    EXPECT_EQ(services.audio.effects(), std::vector<std::string>{"Audio/menuClick"});
+}
+
+TEST_F(SoundManager, MutedEffectsPlayNothingAndLeaveTheLoopAlone) {
+    KWSoundManager::Init();
+    KWSoundManager::PlayLoop("refueling");
+    KWSoundManager::setIsSFXMuted(true);
+    EXPECT_EQ(services.prefs.getInt("KWSoundManager_IsSFXMuted", -1), 1);
+    KWSoundManager::PlaySound("coins");
+    KWSoundManager::PlayLoop("trainroll", 0.3f);
+    KWSoundManager::PlayLoop("trainroll");
+    EXPECT_TRUE(services.audio.effects().empty());
+    EXPECT_EQ(KWSoundManager::currentLoopName(), "refueling");
+    EXPECT_EQ(services.audio.loopPath(), "Audio/refueling");
+
+    KWSoundManager::PauseLoop();
+    KWSoundManager::PlayLoop();  // muted: no resume
+    EXPECT_FALSE(KWSoundManager::IsPlayingLoop());
+}
+
+TEST_F(SoundManager, LoopPausesResumesAndOnlyTakesPitchWhilePlaying) {
+    KWSoundManager::Init();
+    services.audio.clear();
+    KWSoundManager::PauseLoop();  // nothing plays: no change
+    EXPECT_TRUE(services.audio.calls().empty());
+
+    KWSoundManager::PlayLoop("trainroll", 0.3f);
+    EXPECT_TRUE(KWSoundManager::IsPlayingLoop());
+    EXPECT_FLOAT_EQ(services.audio.loopVolume(), 0.3f);
+    KWSoundManager::SetLoopSpeed(2.5f);
+    EXPECT_FLOAT_EQ(services.audio.loopPitch(), 2.5f);
+
+    KWSoundManager::PauseLoop();
+    EXPECT_FALSE(KWSoundManager::IsPlayingLoop());
+    KWSoundManager::SetLoopSpeed(4.0f);
+    EXPECT_FLOAT_EQ(services.audio.loopPitch(), 2.5f);
+
+    KWSoundManager::PlayLoop();
+    EXPECT_TRUE(KWSoundManager::IsPlayingLoop());
+    EXPECT_EQ(services.audio.loopPath(), "Audio/trainroll");
+
+    // Replacing the loop stops the old one first, also for the same name.
+    services.audio.clear();
+    KWSoundManager::PlayLoop("trainroll");
+    ASSERT_GE(services.audio.calls().size(), 2u);
+    EXPECT_EQ(services.audio.calls()[0].op, "stopLoop");
+    EXPECT_EQ(services.audio.calls()[1].op, "loop");
+    EXPECT_FLOAT_EQ(services.audio.loopVolume(), 1.0f);
+
+    KWSoundManager::StopLoop();
+    EXPECT_FALSE(KWSoundManager::IsPlayingLoop());
+    KWSoundManager::PlayLoop();  // starts the same clip again
+    EXPECT_EQ(services.audio.loopPath(), "Audio/trainroll");
+}
+
+TEST_F(SoundManager, VolumeGoesToTheMasterWithoutAPreference) {
+    KWSoundManager::Init();
+    KWSoundManager::setVolume(0);
+    EXPECT_FLOAT_EQ(services.audio.masterVolume(), 0);
+    KWSoundManager::setVolume(1);
+    EXPECT_FLOAT_EQ(services.audio.masterVolume(), 1);
+    EXPECT_FLOAT_EQ(KWSoundManager::volume(), 1);
+    EXPECT_TRUE(services.prefs.values().empty());
+}
