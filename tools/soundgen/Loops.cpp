@@ -29,9 +29,10 @@ Buffer trainroll() {
     Rng rng(2001);
     Svf rumbleLp(180, 0.8);
     OnePole rumbleLp2(260);
-    Svf hiss(4500, 0.7);
+    Svf roar(450, 1.0);
+    Svf hiss(5000, 0.7);
     Buffer b = noiseBed(rng, period, [&](double n) {
-        return 1.0 * rumbleLp2.lp(rumbleLp.low(n)) + 0.05 * hiss.high(n);
+        return 1.0 * rumbleLp2.lp(rumbleLp.low(n)) + 0.12 * roar.band(n) + 0.025 * hiss.band(n);
     });
     // Wheel hum under the rumble, swelling four times per loop.
     for (int i = 0; i < period; ++i) {

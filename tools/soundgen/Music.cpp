@@ -229,13 +229,17 @@ public:
             renderPart(p, offset);
             offset += partSteps(p);
         }
+        if (_t.lead.toneHz > 0) {
+            OnePole a(_t.lead.toneHz), b(_t.lead.toneHz);
+            for (double& v : _lead) v = b.lp(a.lp(v));
+        }
         applyEcho();
         Buffer mix(length, 0.0);
-        OnePole dc(18);
+        OnePole dc(18), tone(_t.toneHz);
         for (long i = 0; i < length; ++i) {
             double v = _t.lead.level * _lead[i] + _t.harmonyLevel * _harm[i] + _t.bassLevel * _bass[i] +
                        _t.arpLevel * _arp[i] + _t.drumLevel * _drum[i];
-            mix[i] = dc.hp(v);
+            mix[i] = tone.lp(dc.hp(v));
         }
         return mix;
     }
@@ -253,11 +257,12 @@ private:
         return n;
     }
 
-    // Sample index of a step, with swing on the off sixteenths.
+    // Sample index of a step. Swing delays every off-beat eighth and stretches the sixteenths around it.
     long at(double step) const {
-        long whole = static_cast<long>(step);
-        double sw = (whole % 2 == 1) ? _t.swing : 0.0;
-        return static_cast<long>(flr((step + sw) * _stepSamples + 0.5));
+        double beat = flr(step / 4.0) * 4.0, p = step - beat;
+        double d = 2.0 * _t.swing;
+        double warped = p < 2.0 ? p * (2.0 + d) / 2.0 : (2.0 + d) + (p - 2.0) * (2.0 - d) / 2.0;
+        return static_cast<long>(flr((beat + warped) * _stepSamples + 0.5));
     }
     double stepSec(double steps) const { return steps * _stepSamples / kRate; }
 

@@ -41,12 +41,13 @@ struct LeadVoice {
     double vibratoDepth = 0.12;  // semitones
     double attack = 0.004, decay = 0.12, sustain = 0.7, release = 0.07;
     double echoSteps = 0, echoFeedback = 0, echoMix = 0;
+    double toneHz = 0;  // low-pass on the lead for a softer voice; 0 leaves it bright
 };
 
 struct Track {
     std::string name;
     double bpm = 120;
-    double swing = 0;  // delay of every second sixteenth, as a fraction of a step
+    double swing = 0;  // delay of every off-beat eighth, as a fraction of an eighth (1/3 is a triplet feel)
     uint64_t seed = 1;
     LeadVoice lead;
     double harmonyLevel = 0.13;
@@ -55,6 +56,7 @@ struct Track {
     double arpDuty = 0.125;
     int arpOctave = 5;  // octave of the chord voicing
     double drumLevel = 1.0;
+    double toneHz = 11000;  // gentle low-pass on the whole mix, like a console's output stage
     std::string bass;  // default bass line
     std::map<std::string, DrumBar> drums;
     std::map<std::string, Part> parts;

@@ -81,6 +81,7 @@ Track meadowLine() {
     t.lead.decay = 0.25;
     t.lead.sustain = 0.6;
     t.lead.release = 0.1;
+    t.lead.toneHz = 5000;
     t.arpDuty = 0.25;
     t.arpLevel = 0.09;
     t.bass = "1:4 5:4 1:4 5:2 3:2";
@@ -221,6 +222,7 @@ Track nightFreight() {
     t.lead.echoSteps = 3;
     t.lead.echoFeedback = 0.35;
     t.lead.echoMix = 0.45;
+    t.lead.toneHz = 2600;
     t.arpDuty = 0.25;
     t.arpOctave = 4;
     t.arpLevel = 0.1;
