@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <thread>
 
 #include "platform/scene/Scene.h"
 #include "platform/testing/HeadlessHost.h"
+#include "platform/testing/TestDrawing.h"
 #include "platform/testing/TestServices.h"
 
 using platform::FrameInput;
@@ -40,11 +39,8 @@ struct RecordingStage : platform::FrameStage {
     }
     void advance(double dt) override { log.add(dt > 0 ? "advance" : "advance 0"); }
     void draw(SDL_Renderer* r) override {
-        SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
-        SDL_RenderClear(r);
-        SDL_Rect rect{2, 1, 3, 2};
-        SDL_SetRenderDrawColor(r, 200, 100, 50, 255);
-        SDL_RenderFillRect(r, &rect);
+        platform::testing::clearScreen(r, 10, 20, 30);
+        platform::testing::fillRect(r, 2, 1, 3, 2, 200, 100, 50);
         log.add("draw");
     }
     void endFrame() override { log.add("endFrame"); }
