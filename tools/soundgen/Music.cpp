@@ -251,17 +251,21 @@ private:
         return it->second;
     }
 
+    // The closing part is the one that strikes its chord and lets it ring.
+    static bool ending(const Part& p) { return p.arp == ArpMode::Strike; }
+
     static int partSteps(const Part& p) {
         int n = 0;
         for (const auto& tk : tokens(p.chords, 16)) n += tk.steps;
         return n;
     }
 
-    // Sample index of a step, with swing on the off sixteenths.
+    // Sample index of a step. Swing delays every off-beat eighth and stretches the sixteenths around it.
     long at(double step) const {
-        long whole = static_cast<long>(step);
-        double sw = (whole % 2 == 1) ? _t.swing : 0.0;
-        return static_cast<long>(flr((step + sw) * _stepSamples + 0.5));
+        double beat = flr(step / 4.0) * 4.0, p = step - beat;
+        double d = 2.0 * _t.swing;
+        double warped = p < 2.0 ? p * (2.0 + d) / 2.0 : (2.0 + d) + (p - 2.0) * (2.0 - d) / 2.0;
+        return static_cast<long>(flr((beat + warped) * _stepSamples + 0.5));
     }
     double stepSec(double steps) const { return steps * _stepSamples / kRate; }
 
@@ -294,6 +298,8 @@ private:
             ls.duty = _t.lead.duty;
             ls.env = {_t.lead.attack, _t.lead.decay, _t.lead.sustain, _t.lead.release};
             ls.vibDepth = _t.lead.vibratoDepth;
+            // In the closing part the last notes fade on their own instead of being held and cut.
+            if (ending(p)) ls.env = {_t.lead.attack, 0.7, 0.0, 0.3};
             NoteSpec hs = ls;
             hs.duty = 0.5;
             hs.vibDepth = 0;
@@ -331,7 +337,7 @@ private:
         auto pattern = tokens(line, 2);
         NoteSpec bs;
         bs.osc = Osc::Triangle;
-        bs.env = {0.003, 0.2, 0.8, 0.03};
+        bs.env = ending(p) ? Env{0.003, 0.9, 0.0, 0.4} : Env{0.003, 0.2, 0.8, 0.03};
         int s = offset;
         size_t k = 0;
         while (s < offset + steps) {

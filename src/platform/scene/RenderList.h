@@ -42,7 +42,7 @@ public:
     const std::vector<Vertex>& vertices() const { return _vertices; }
     const std::vector<int>& indices() const { return _indices; }
     const std::vector<Batch>& batches() const { return _batches; }
-    int quadCount() const { return int(_vertices.size() / 4); }
+    int quadCount() const { return _quads; }
 
 private:
     Batch& batchFor(const Texture* texture);
@@ -51,6 +51,7 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<Batch> _batches;
+    int _quads = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,59 @@
+#include "ui/RVMenuContainer.h"
+
+#include <algorithm>
+
+#include "core/RVGame.h"
+#include "views/RVHudPage.h"
+
+RVMenuContainer* RVMenuContainer::instance = nullptr;
+
+RVMenuContainer::RVMenuContainer() { instance = this; }
+
+RVMenuContainer::~RVMenuContainer() {
+    if (instance == this) instance = nullptr;
+}
+
+RVHudPage* RVMenuContainer::hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
+
+void RVMenuContainer::addMenu(const std::shared_ptr<RVMenu>& menuItem, bool allowBack) {
+    if (!menuItem) return;
+    RVHudPage* h = hud();
+    if (h) {
+        h->showClose();
+        if (allowBack) h->SignalClose.add(this, &RVMenuContainer::goBack);
+    }
+    addChild(menuItem);
+    _menus.push_back(menuItem);
+}
+
+void RVMenuContainer::goBack(RVButton*) {
+    if (_menus.empty()) return;
+    remMenu(_menus.back().get());
+    if (_menus.empty()) {
+        if (RVHudPage* h = hud()) {
+            h->hideClose(nullptr);
+            h->SignalClose.remove(this, &RVMenuContainer::goBack);
+        }
+    }
+}
+
+void RVMenuContainer::remMenu(const RVMenu* menuItem) {
+    removeChild(menuItem);
+    auto it = std::find_if(_menus.begin(), _menus.end(), [&](const auto& m) { return m.get() == menuItem; });
+    if (it != _menus.end()) _menus.erase(it);
+}
+
+void RVMenuContainer::dismissAllMenus() {
+    removeAllChildren();
+    _menus.clear();
+}
+
+const std::vector<std::shared_ptr<RVMenu>>& RVMenuContainer::menus() {
+    static const std::vector<std::shared_ptr<RVMenu>> none;
+    return instance ? instance->_menus : none;
+}
+
+RVMenu* RVMenuContainer::topMenu() {
+    const auto& m = menus();
+    return m.empty() ? nullptr : m.back().get();
+}

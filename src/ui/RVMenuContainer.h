@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/scene/Container.h"
+#include "ui/RVMenu.h"
+
+class RVButton;
+class RVHudPage;
+
+// The stack of open menus on the main stage, under the HUD. One tap of the HUD close button closes all.
+class RVMenuContainer : public platform::Container {
+public:
+    RVMenuContainer();
+    ~RVMenuContainer() override;
+
+    // The one container of the game (the last one built).
+    static RVMenuContainer* instance;
+
+    void addMenu(const std::shared_ptr<RVMenu>& menuItem, bool allowBack);
+    void goBack(RVButton* btn);
+    void remMenu(const RVMenu* menuItem);
+    void dismissAllMenus();
+
+    static const std::vector<std::shared_ptr<RVMenu>>& menus();
+    static RVMenu* topMenu();
+
+private:
+    static RVHudPage* hud();
+    std::vector<std::shared_ptr<RVMenu>> _menus;
+};

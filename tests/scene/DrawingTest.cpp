@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/scene/Font.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/QuadBatch.h"
+#include "platform/scene/RenderList.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "platform/testing/SceneFixture.h"
+#include "platform/testing/TestServices.h"
+
+using namespace platform;
+
+namespace {
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+        ASSERT_TRUE(Fonts::instance().load("fixture", "glyphs", "Atlases/fixturefont"));
+    }
+    platform::testing::TestServices services{RV_TEST_DIR "/fixtures"};
+    platform::testing::SceneFixture fx;
+};
+
+void expectRect(const Rect& r, Rect e) {
+    EXPECT_FLOAT_EQ(r.x, e.x);
+    EXPECT_FLOAT_EQ(r.y, e.y);
+    EXPECT_FLOAT_EQ(r.width, e.width);
+    EXPECT_FLOAT_EQ(r.height, e.height);
+}
+
+TEST_F(DrawingTest, ElementsByNameAcrossAtlasesAndImagesByPath) {
+    auto& cache = TextureCache::instance();
+    auto hat = cache.element("costumes/hat");
+    ASSERT_TRUE(hat);
+    EXPECT_EQ(hat->width(), 4);
+    EXPECT_EQ(cache.atlasOf("costumes/hat"), "Atlases/fixture");
+    EXPECT_EQ(cache.element("missing"), nullptr);
+    // A second atlas is searched too; the first loaded wins a clash of names.
+    AtlasElement extra;
+    extra.name = "block";
+    extra.frameW = extra.sourceW = 1;
+    AtlasElement only = extra;
+    only.name = "only_in_second";
+    cache.addAtlas("Atlases/second", hat->texture, {extra, only});
+    EXPECT_EQ(cache.element("block")->width(), 8);
+    EXPECT_TRUE(cache.element("only_in_second"));
+
+    Sprite strip("Images/strip");  // not an element: loaded as an image by its path
+    EXPECT_EQ(strip.contentWidth(), 4);
+    EXPECT_EQ(strip.contentHeight(), 2);
+    Sprite none("Images/absent");
+    EXPECT_EQ(none.element(), nullptr);
+    EXPECT_EQ(none.width(), 0);
+}
+
+TEST_F(DrawingTest, MalformedAtlasesAreRefused) {
+    auto tex = TextureCache::instance().element("block")->texture;  // 32 x 16
+    const char* bad[] = {
+        "not json",
+        R"({"frames": []})",
+        R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 4}}}})",
+        R"({"frames": {"a": {"frame": {"x": 30, "y": 0, "w": 4, "h": 4}}}})",  // past the sheet's edge
+        R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 4, "h": 4}, "trimmed": true}}})",
+    };
+    for (const char* json : bad) EXPECT_FALSE(parseAtlasJson(json, tex)) << json;
+    EXPECT_TRUE(parseAtlasJson(R"({"frames": {"a": {"frame": {"x": 28, "y": 0, "w": 4, "h": 4}}}})", tex));
+}
+
+TEST_F(DrawingTest, SpriteSizeIsSignedWithScaleAndAnchorsPlaceItsRectangle) {
+    Sprite s("block");
+    s.setScaleX(-2);
+    EXPECT_FLOAT_EQ(s.width(), -16);
+    EXPECT_FLOAT_EQ(s.height(), 8);
+    s.setHeight(4);
+    EXPECT_FLOAT_EQ(s.scaleY(), 0.5f);
+    expectRect(s.textureRect(), {-4, -4, 8, 8});
+    s.setAnchor(1, 0);
+    expectRect(s.textureRect(), {-8, 0, 8, 8});
+}
+
+TEST_F(DrawingTest, TrimmedAndRotatedElementsDrawTheirStoredPictureInPlace) {
+    auto& cache = TextureCache::instance();
+    auto trimmed = cache.element("trimmed");
+    EXPECT_TRUE(trimmed->trimmed());
+    EXPECT_EQ(trimmed->width(), 6);  // the untrimmed size counts for layout
+    Sprite t(trimmed);
+    t.setAnchor(0, 0);
+    RenderList list;
+    list.reset(Matrix{});  // stage points as pixels, y up
+    t.renderTree(list, Matrix{}, 1);
+    ASSERT_EQ(list.quadCount(), 1);
+    // 4 x 4 drawn one texel in from the left and one down from the top of the 6 x 6 source.
+    EXPECT_EQ(list.vertices()[0].position, (Vec2{1, 5}));  // top left
+    EXPECT_EQ(list.vertices()[2].position, (Vec2{5, 1}));  // bottom right
+
+    auto rot = cache.element("rot");  // a 3 x 5 picture stored turned clockwise as 5 x 3 at (24, 0)
+    EXPECT_EQ(rot->width(), 3);
+    EXPECT_EQ(rot->height(), 5);
+    EXPECT_EQ(rot->uvTopLeft(), (Vec2{29.f / 32, 0}));
+    EXPECT_EQ(rot->uvTopRight(), (Vec2{29.f / 32, 3.f / 16}));
+    EXPECT_EQ(rot->uvBottomLeft(), (Vec2{24.f / 32, 0}));
+}
+
+TEST_F(DrawingTest, NineSliceKeepsItsBordersAndShrinksThemWhenTooSmall) {
+    NineSliceSprite n("frame9", 20, 10, 2, 3, 1, 2);  // insets top, right, bottom, left
+    n.setAnchor(0, 0);
+    auto pieces = n.pieces();
+    ASSERT_EQ(pieces.size(), 9u);
+    expectRect(pieces[0].local, {0, 8, 2, 2});    // top left corner: left inset wide, top inset high
+    expectRect(pieces[4].local, {2, 1, 15, 7});   // the stretched middle
+    expectRect(pieces[8].local, {17, 0, 3, 1});   // bottom right corner
+    EXPECT_FLOAT_EQ(pieces[4].fx0, 2);
+    EXPECT_FLOAT_EQ(pieces[4].fx1, 5);  // 8 texels minus the right inset
+    EXPECT_FLOAT_EQ(pieces[4].fy0, 2);
+    EXPECT_FLOAT_EQ(pieces[4].fy1, 7);
+
+    // Changed while shown: the next draw uses the new size and insets.
+    n.setSize(4, 10);
+    n.setInsets(0, 3, 0, 5);
+    pieces = n.pieces();
+    ASSERT_EQ(pieces.size(), 2u);  // no top or bottom row, no middle column left
+    expectRect(pieces[0].local, {0, 0, 2.5f, 10});
+    expectRect(pieces[1].local, {2.5f, 0, 1.5f, 10});
+}
+
+TEST_F(DrawingTest, RepeatingSpriteTilesScrollsAndCutsItsLastTiles) {
+    RepeatingSprite r("tile", 8, 8);  // a 4 x 4 picture drawn 8 x 8 per copy
+    r.setSize(20, 12);
+    r.setAnchor(0, 0);
+    r.setScrollX(2);
+    auto pieces = r.pieces();
+    // Columns start at -2: [0,6] [6,14] [14,20]; rows [0,8] [8,12].
+    ASSERT_EQ(pieces.size(), 6u);
+    expectRect(pieces[0].local, {0, 0, 6, 8});
+    EXPECT_FLOAT_EQ(pieces[0].fx0, 1);  // the first copy starts a quarter in
+    EXPECT_FLOAT_EQ(pieces[0].fx1, 4);
+    expectRect(pieces[2].local, {14, 0, 6, 8});
+    EXPECT_FLOAT_EQ(pieces[2].fx1, 3);
+    expectRect(pieces[3].local, {0, 8, 6, 4});  // the top row is cut: it shows the picture's lower half
+    EXPECT_FLOAT_EQ(pieces[3].fy0, 2);
+    EXPECT_FLOAT_EQ(pieces[3].fy1, 4);
+    // Every texture coordinate stays inside 0..1, whatever the scroll.
+    for (float scroll : {-13.f, 0.f, 7.99f, 1000.5f}) {
+        r.setScrollX(scroll);
+        RenderList list;
+        list.reset(Matrix{});
+        r.renderTree(list, Matrix{}, 1);
+        for (const Vertex& v : list.vertices()) {
+            EXPECT_GE(v.uv.x, 0);
+            EXPECT_LE(v.uv.x, 1);
+        }
+        float area = 0;
+        for (auto& p : r.pieces()) area += p.local.width * p.local.height;
+        EXPECT_FLOAT_EQ(area, 240) << scroll;
+    }
+}
+
+TEST_F(DrawingTest, LabelMetricsAreKnownAtOnceWithKerningAndLines) {
+    Label l("fixture", "AB");
+    // A(4) + B(4) with the pair's kerning -1.
+    EXPECT_FLOAT_EQ(l.textWidth(), 7);
+    EXPECT_FLOAT_EQ(l.textHeight(), 7);
+    l.setText("HI\n!");
+    EXPECT_EQ(l.lineCount(), 2);
+    EXPECT_FLOAT_EQ(l.textWidth(), 8);
+    EXPECT_FLOAT_EQ(l.textHeight(), 14);
+    l.setAnchor(0, 0);
+    expectRect(l.textRect(), {0, 0, 8, 14});
+    l.setScale(2);
+    EXPECT_FLOAT_EQ(l.width(), 16);
+    // Lines are centred: "!" (2 wide) starts 3 in; glyphs hang 1 below the line's top.
+    auto quads = l.glyphQuads();
+    ASSERT_EQ(quads.size(), 3u);
+    expectRect(quads[2].local, {3, 1, 1, 5});
+    l.setAlignment(Label::Align::Left);
+    expectRect(l.glyphQuads()[2].local, {0, 1, 1, 5});
+
+    // The kerning adjustment given at load applies between every two characters.
+    auto tight = Fonts::instance().load("tight", "glyphs", "Atlases/fixturefont", -1);
+    ASSERT_TRUE(tight);
+    Label t("tight", "HIH");
+    EXPECT_FLOAT_EQ(t.textWidth(), 10);
+    EXPECT_EQ(Label("tight", "").textWidth(), 0);
+    EXPECT_FALSE(Fonts::instance().load("broken", "glyphs", "Atlases/fixture"));  // JSON is no font
+}
+
+TEST_F(DrawingTest, PolylineBandsBordersAndBevelJoints) {
+    PolylineSprite line("line");
+    line.setThickness(2);
+    line.addBorder(Color{1, 0, 0, 1}, 1);
+    line.moveTo({0, 0});
+    line.lineTo({10, 0});
+    auto& straight = line.pieces();
+    // Two half bands of the line and a border band on each side, one segment each; no caps.
+    ASSERT_EQ(straight.size(), 4u);
+    float minY = 1e9f, maxY = -1e9f, maxX = -1e9f;
+    for (auto& p : straight)
+        for (Vec2 c : p.corner) {
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+            maxX = std::max(maxX, c.x);
+        }
+    EXPECT_FLOAT_EQ(minY, -2);
+    EXPECT_FLOAT_EQ(maxY, 2);
+    EXPECT_FLOAT_EQ(maxX, 10);
+
+    // A left turn opens a gap on the right: one bevel wedge per band on that side.
+    line.lineTo({10, 10});
+    EXPECT_EQ(line.pieces().size(), 8u + 2u);
+    line.setPoints({{0, 0}, {0, 0}});  // a single point draws nothing
+    EXPECT_TRUE(line.pieces().empty());
+}
+
+TEST_F(DrawingTest, QuadBatchRewritesItsQuadsWhenDirtyOrMoved) {
+    struct Batch : QuadBatch {
+        int writes = 0;
+        void writeQuads(const Matrix& m) override {
+            ++writes;
+            const Vec2 c = m.apply({0, 0});
+            const Vec2 pos[4] = {c + Vec2{-1, 1}, c + Vec2{1, 1}, c + Vec2{1, -1}, c + Vec2{-1, -1}};
+            const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            setQuad(0, pos, uv, Color{});
+        }
+    };
+    auto b = fx.stage().addChild(std::make_shared<Batch>());
+    b->reserve(3, TextureCache::instance().element("block")->texture);
+    RenderList list;
+    fx.scene().buildRenderList(list);
+    EXPECT_EQ(b->writes, 1);
+    EXPECT_EQ(list.quadCount(), 1);  // hidden quads are not drawn
+    fx.scene().buildRenderList(list);
+    EXPECT_EQ(b->writes, 1);
+    b->setX(5);
+    fx.scene().buildRenderList(list);
+    EXPECT_EQ(b->writes, 2);
+    b->markDirty();
+    fx.scene().buildRenderList(list);
+    EXPECT_EQ(b->writes, 3);
+}
+
+TEST_F(DrawingTest, BatchesFollowTextureChangesInDrawingOrder) {
+    auto& st = fx.stage();
+    st.addChild(std::make_shared<Sprite>("block"));
+    st.addChild(std::make_shared<Sprite>("tile"));
+    st.addChild(std::make_shared<Label>("fixture", "HI"));  // same atlas texture: same batch
+    st.addChild(std::make_shared<Sprite>("Images/strip"));
+    st.addChild(std::make_shared<Sprite>("block"));
+    auto hidden = st.addChild(std::make_shared<Sprite>("Images/strip"));
+    hidden->setVisible(false);
+    RenderList list;
+    fx.scene().buildRenderList(list);
+    ASSERT_EQ(list.batches().size(), 3u);
+    EXPECT_EQ(list.batches()[0].indexCount, 4 * 6);
+    EXPECT_EQ(list.quadCount(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// A small scene drawn on the software renderer must match a stored picture byte for byte.
+// When the drawing changes on purpose, regenerate the picture and look at it before committing:
+//   RV_REGENERATE_GOLDEN=1 SDL_VIDEODRIVER=dummy build/asan/test_scene --gtest_filter='GoldenScreenshot*'
+// On a mismatch the drawn picture is left in the build folder as golden_scene_actual.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/Image.h"
+#include "platform/scene/Font.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/QuadBatch.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Screenshot.h"
+#include "platform/scene/Sprite.h"
+#include "platform/testing/SceneFixture.h"
+#include "platform/testing/TestServices.h"
+
+using namespace platform;
+
+namespace {
+
+const char* kGolden = RV_TEST_DIR "/fixtures/golden_scene.png";
+
+void buildScene(Scene& scene) {
+    Stage& st = scene.mainStage();
+    // Points: 48 x 32, origin at the centre, y up.
+    auto bg = st.addChild(std::make_shared<RepeatingSprite>("tile", 4, 4));
+    bg->setSize(48, 8);
+    bg->setAnchor(0.5f, 0);
+    bg->setY(-16);
+    bg->setScrollX(1);
+
+    auto box = st.addChild(std::make_shared<NineSliceSprite>("frame9", 20, 12, 2, 2, 2, 2));
+    box->setPosition(-12, 8);
+
+    auto plain = st.addChild(std::make_shared<Sprite>("block"));
+    plain->setPosition(8, 10);
+    auto turned = st.addChild(std::make_shared<Sprite>("block"));
+    turned->setPosition(18, 10);
+    turned->setRotation(90);
+    auto mirrored = st.addChild(std::make_shared<Sprite>("block"));
+    mirrored->setPosition(8, 0);
+    mirrored->setScaleX(-1);
+    auto tinted = st.addChild(std::make_shared<Sprite>("block"));
+    tinted->setPosition(18, 0);
+    tinted->setColor(Color::bytes(255, 128, 0));
+    tinted->setAlpha(0.5f);
+    auto trimmed = st.addChild(std::make_shared<Sprite>("trimmed"));
+    trimmed->setPosition(-16, -4);
+
+    auto line = st.addChild(std::make_shared<PolylineSprite>("line"));
+    line->setLineColor(Color::bytes(250, 220, 60));
+    line->setThickness(1);
+    line->addBorder(Color{0, 0, 0, 1}, 1);
+    line->setPoints({{-12, -12}, {-4, -6}, {4, -12}, {12, -8}});
+
+    // The upper stage draws over the main one.
+    auto top = std::make_shared<Stage>("dialog");
+    scene.insertStage(top, 2);
+    auto label = top->addChild(std::make_shared<Label>("fixture", "HI AB\n!"));
+    label->setPosition(-12, 8);
+    label->setColor(Color::bytes(200, 30, 30));
+    auto strip = top->addChild(std::make_shared<Sprite>("Images/strip"));
+    strip->setPosition(0, -2);
+    strip->setScale(2);
+}
+
+std::optional<std::vector<uint8_t>> readFile(const char* path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(GoldenScreenshot, SmallSceneMatchesByteForByte) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    platform::testing::SceneFixture fx(192, 128, 4);
+    ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+    ASSERT_TRUE(Fonts::instance().load("fixture", "glyphs", "Atlases/fixturefont"));
+    buildScene(fx.scene());
+
+    auto drawn = renderToImage(fx.scene(), 192, 128);
+    ASSERT_TRUE(drawn);
+    // The same scene drawn twice gives the same bytes.
+    auto again = renderToImage(fx.scene(), 192, 128);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(drawn->rgba, again->rgba);
+
+    if (std::getenv("RV_REGENERATE_GOLDEN")) {
+        ASSERT_TRUE(writePng(kGolden, *drawn));
+        GTEST_SKIP() << "regenerated " << kGolden;
+    }
+    auto bytes = readFile(kGolden);
+    ASSERT_TRUE(bytes) << "missing " << kGolden;
+    auto golden = decodePng(*bytes);
+    ASSERT_TRUE(golden);
+    ASSERT_EQ(golden->width, drawn->width);
+    ASSERT_EQ(golden->height, drawn->height);
+    bool same = golden->rgba == drawn->rgba;
+    if (!same) writePng(RV_BINARY_DIR "/golden_scene_actual.png", *drawn);
+    EXPECT_TRUE(same) << "see " RV_BINARY_DIR "/golden_scene_actual.png";
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "core/RVGame.h"
+#include "ui/RVButton.h"
+#include "ui/RVMenu.h"
+#include "ui/RVMenuContainer.h"
+#include "views/RVHudPage.h"
+
+namespace {
+
+class MenuStackTest : public UiTest {
+protected:
+    MenuStackTest() {
+        game.gameHud = std::make_shared<RVHudPage>();
+        hud = game.gameHud.get();
+        container = fx.stage().addChild(std::make_shared<RVMenuContainer>());
+    }
+    std::shared_ptr<RVMenu> push() {
+        auto m = std::make_shared<RVMenu>();
+        container->addMenu(m, true);
+        return m;
+    }
+    int goBackSubscriptions() const { return hud->SignalClose.count(container.get(), &RVMenuContainer::goBack); }
+
+    RVGame game;
+    RVHudPage* hud = nullptr;
+    std::shared_ptr<RVMenuContainer> container;
+};
+
+}  // namespace
+
+TEST_F(MenuStackTest, OneCloseTapClosesEveryOpenMenu) {
+    auto a = push();
+    auto b = push();
+    auto c = push();
+    EXPECT_TRUE(hud->isShowingClose());
+    EXPECT_EQ(RVMenuContainer::topMenu(), c.get());
+    EXPECT_EQ(container->numChildren(), 3);
+    EXPECT_EQ(goBackSubscriptions(), 3);
+
+    hud->closeButton(nullptr);
+    EXPECT_TRUE(RVMenuContainer::menus().empty());
+    EXPECT_EQ(container->numChildren(), 0);
+    EXPECT_FALSE(hud->isShowingClose());
+    EXPECT_FALSE(a->onStage() || b->onStage() || c->onStage());
+    EXPECT_EQ(goBackSubscriptions(), 2);  // the rest stay, harmless
+
+    // Again with one menu: it closes, and the leftover subscriptions find nothing to pop.
+    auto d = push();
+    hud->closeButton(nullptr);
+    EXPECT_TRUE(RVMenuContainer::menus().empty());
+    EXPECT_FALSE(d->onStage());
+    EXPECT_FALSE(hud->isShowingClose());
+    EXPECT_EQ(goBackSubscriptions(), 2);
+}
+
+TEST_F(MenuStackTest, DirectGoBackCallsPopOneMenuEach) {
+    push();
+    auto top = push();
+    container->goBack(nullptr);
+    EXPECT_EQ(RVMenuContainer::menus().size(), 1u);
+    EXPECT_TRUE(hud->isShowingClose());
+    container->goBack(nullptr);
+    EXPECT_FALSE(hud->isShowingClose());
+    EXPECT_EQ(goBackSubscriptions(), 1);
+    container->goBack(nullptr);  // empty: nothing
+    EXPECT_EQ(goBackSubscriptions(), 1);
+}
+
+TEST_F(MenuStackTest, AMenuTakenOffAsAPlainChildStaysOnTheStack) {
+    auto a = push();
+    container->removeChild(a.get());
+    EXPECT_EQ(RVMenuContainer::topMenu(), a.get());
+    hud->closeButton(nullptr);
+    EXPECT_EQ(RVMenuContainer::topMenu(), nullptr);
+    EXPECT_FALSE(hud->isShowingClose());
+}
+
+TEST_F(MenuStackTest, DismissAllLeavesTheHudAsItWas) {
+    push();
+    push();
+    push();
+    container->dismissAllMenus();
+    EXPECT_TRUE(RVMenuContainer::menus().empty());
+    EXPECT_EQ(container->numChildren(), 0);
+    EXPECT_TRUE(hud->isShowingClose());
+    EXPECT_EQ(goBackSubscriptions(), 3);
+}
+
+TEST_F(MenuStackTest, AnOpenMenuSwallowsTouchesMeantForWhatIsBelow) {
+    auto below = fx.stage().addChildAt(std::make_shared<RVButton>("KW_dialog_button"), 0);
+    int taps = 0;
+    below->SignalRelease.connect([&](RVButton*) { ++taps; });
+    auto menu = push();
+    auto own = menu->addChild(std::make_shared<RVButton>("menu_close"));
+    own->setPosition(100, 0);
+    int ownTaps = 0;
+    own->SignalRelease.connect([&](RVButton*) { ++ownTaps; });
+    fx.tap({0, 0});
+    fx.tap({100, 0});
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(ownTaps, 1);
+    container->goBack(nullptr);
+    fx.tap({0, 0});
+    EXPECT_EQ(taps, 1);
+}
