@@ -8,6 +8,9 @@
 #include "platform/Digest.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+#include "core/StringExtension.h"
 
 const std::string KWUtils::KWCodeChars = "0123456789BCDFGHJKLMNPQRSTVWXYZ";
 const std::string KWUtils::BlockBonusChars = "*&()!?@#$%-+\"=:;<>";
@@ -157,4 +160,34 @@ std::string KWUtils::consentAgeForCountry() {
 std::string KWUtils::playerID() {
     auto* device = platform::services().device;
     return device ? device->deviceId() : std::string();
+}
+
+std::string KWUtils::wrapString(const std::string& message, float width, float padding, float scale) {
+    const auto words = StringExtension::Split(message, " ");
+    if (words.size() <= 1) return message;
+    platform::Label label("silkscreen", words[0]);
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string before = label.text();
+        label.setText(before + " " + words[i]);
+        if (label.textWidth() * scale > width - padding) label.setText(before + "\n" + words[i]);
+    }
+    return label.text();
+}
+
+platform::Vec2 KWUtils::globalPostion(const platform::Node& node) {
+    platform::Vec2 pos = node.position();
+    for (const platform::Node* up = node.parent(); up; up = up->parent()) pos = pos + up->position();
+    return pos;
+}
+
+platform::Rect SpriteExtension::GlobalRect(const platform::Sprite& sprite) {
+    const float texW = sprite.contentWidth();
+    const float texH = sprite.contentHeight();
+    const platform::Vec2 g = KWUtils::globalPostion(sprite);
+    const float w = sprite.width();
+    const float h = sprite.height();
+    float x = g.x - w / 2;
+    const float y = g.y - h / 2;
+    if (sprite.anchorX() == 1.0f) x -= w / 2;
+    return {x, y, texW, texH};
 }

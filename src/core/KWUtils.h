@@ -10,6 +10,18 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/DateTime.h"
+#include "platform/scene/Geometry.h"
+
+namespace platform {
+class Node;
+class Sprite;
+}  // namespace platform
+
+// A sprite's rectangle in stage coordinates, for tutorial pointers and touch areas.
+class SpriteExtension {
+public:
+    static platform::Rect GlobalRect(const platform::Sprite& sprite);
+};
 
 enum class KWStringFilterType : int { None = 0, FriendStr = 1, GroupStr = 2, AlphaNumeric = 3, BlockSafe = 4 };
 
@@ -55,6 +67,11 @@ public:
 
     static std::string filterString(const std::string& str, KWStringFilterType filterType);
     static std::string cleanString(const std::string& stringToClean, const std::string& emptyString);
+
+    // Breaks the message at spaces so that no line of the pixel font is wider than width - padding.
+    static std::string wrapString(const std::string& message, float width, float padding, float scale);
+    // Stage position: the positions of the node and its containers added up (no scale or rotation).
+    static platform::Vec2 globalPostion(const platform::Node& node);
 
     static bool hasNotch();
     static std::string consentAgeForCountry();

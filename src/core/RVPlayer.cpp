@@ -28,6 +28,8 @@
 #include "platform/StandIns.h"
 #include "services/KWSync.h"
 #include "ui/KWSoundManager.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
 #include "ui/RVTutorial.h"
 #include "views/RVHudPage.h"
 
@@ -442,7 +444,12 @@ void RVPlayer::levelUpgrade() {
     setBux(bux() + 30);
     setCoins(coins() + 1500);
     RVCrates::addCrate(-1, 1);
-    // TODO(coreA): queue the congratulations dialog once the dialog queue lands.
+    // While a tutorial banner shows the dialog is dropped; the rewards stay granted.
+    if (!RVTutorial::tutorialShowing) {
+        const std::string msg = "Congratulations! You've reached level " + std::to_string(p->_level) + "! Here are " +
+                                "30" + " bux, " + KWUtils::NumberWithCommas(1500) + " coins, and a special crate!";
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));
+    }
 }
 
 std::shared_ptr<RVTrainInfo> RVPlayer::TrainInfoWithId(int32_t id) {

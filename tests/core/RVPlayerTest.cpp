@@ -2,6 +2,7 @@
 
 #include "CoreWorld.h"
 #include "core/StringExtension.h"
+#include "ui/RVDialogQueue.h"
 
 using Player = CoreWorld;
 using SE = StringExtension;
@@ -206,7 +207,9 @@ TEST_F(Player, ABlockThatFailsChangesNothing) {
 TEST_F(Player, LevelUpsPayEachLevel) {
     load(playerBlock());
     auto& h = hud();
+    const size_t dialogsBefore = RVDialogQueue::waitingCount() + (RVDialogQueue::currentDialog() ? 1 : 0);
     RVPlayer::setXp(RVPlayer::xp() + 12500);  // 15000: passes 3900, 6500 and 11900 but not 22100
+    EXPECT_EQ(RVDialogQueue::waitingCount() + (RVDialogQueue::currentDialog() ? 1 : 0), dialogsBefore + 3);
     EXPECT_EQ(RVPlayer::level(), 4);
     EXPECT_EQ(RVPlayer::bux(), 50 + 90);
     EXPECT_EQ(RVPlayer::coins(), 100 + 4500);
@@ -217,6 +220,13 @@ TEST_F(Player, LevelUpsPayEachLevel) {
     // Lowering xp never lowers the level.
     RVPlayer::setXp(0);
     EXPECT_EQ(RVPlayer::level(), 4);
+    // Under a tutorial banner the rewards come without the dialog.
+    RVTutorial::tutorialShowing = true;
+    const size_t queued = RVDialogQueue::waitingCount();
+    RVPlayer::setXp(RVPlayer::xpToLevel(5));
+    EXPECT_EQ(RVPlayer::level(), 5);
+    EXPECT_EQ(RVDialogQueue::waitingCount(), queued);
+    EXPECT_EQ(RVCrates::specialCrateCount(), 4);
 }
 
 TEST_F(Player, SettersSoundsHudAndTheLostAndFoundPot) {

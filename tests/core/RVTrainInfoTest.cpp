@@ -259,3 +259,52 @@ TEST_F(RVTrainInfoTest, ArrivalWithNothingDueStillFeedsTheLostAndFound) {
     train->trainArrive(3);
     EXPECT_EQ(RVPlayer::lfBux, 2000);
 }
+
+TEST_F(RVTrainInfoTest, ArgumentMapForm) {
+    // What the main menu passes for a new railroad.
+    auto fresh = RVTrainInfo::FromArgs({{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", 0}, {"last", 0}});
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->trainID, 2);
+    EXPECT_EQ(fresh->name, "Test Steamer");
+    EXPECT_EQ(fresh->colorIndex, 2);
+    EXPECT_EQ(fresh->engineInfo.loadout, "E");
+    EXPECT_FALSE(fresh->trip);
+    EXPECT_EQ(fresh->currentFuel(), 100);
+    // A train without a trip writes no trip, so the save still reads back.
+    EXPECT_TRUE(RVTrainInfo::FromBlock(fresh->ToBlock()));
+
+    const RVArgMap job = {{"id", 5}, {"start", 1}, {"end", 3}, {"startTime", 0.0}, {"pSeed", 17}, {"cars", 2},
+                          {"t", 3}};
+    const RVArgMap trip = {{"startTime", std::string("1000")},
+                           {"complete", true},
+                           {"legs", std::vector<RVArgMap>{{{"trackID", 1}, {"startID", 2}, {"offload", true}},
+                                                          {{"trackID", 2}, {"startID", 1}}}}};
+    auto full = RVTrainInfo::FromArgs({{"id", std::string("7")}, {"engineId", 2}, {"numTrips", 3}, {"fuel", 40},
+                                       {"last", 1.5}, {"engineLayout", std::string("EEF")}, {"name", std::string("Kit")},
+                                       {"lastRepair", 600}, {"brokenPart", 1}, {"cIndex", std::string("bad")},
+                                       {"jobs", std::vector<RVArgMap>{job}}, {"trip", trip}});
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->engineInfo.numEngines(), 2);
+    EXPECT_EQ(full->name, "Kit");
+    EXPECT_EQ(full->colorIndex, 0);
+    EXPECT_TRUE(full->isBroken());
+    ASSERT_EQ(full->jobs.size(), 1u);
+    EXPECT_EQ(full->jobs[0]->name, "Mail");
+    EXPECT_EQ(full->jobs[0]->jobType, RVJobType::VIP);
+    ASSERT_TRUE(full->trip);
+    EXPECT_EQ(full->trip->trainID, 7);
+    EXPECT_TRUE(full->trip->complete);
+    EXPECT_EQ(full->trip->startCityID, 2);
+    EXPECT_EQ(full->trip->endCityID, 3);
+    EXPECT_FLOAT_EQ(full->trip->distance, 400.0f);
+    EXPECT_TRUE(full->trip->legs[0]->legOffload);
+    EXPECT_FALSE(full->trip->legs[1]->legOffload);
+
+    EXPECT_FALSE(RVTrainInfo::FromArgs({{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", 0}}));
+    EXPECT_FALSE(RVTrainInfo::FromArgs(
+        {{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", std::string("lots")}, {"last", 0}}));
+    RVArgMap badJob = job;
+    badJob.erase("pSeed");
+    EXPECT_FALSE(RVTrainInfo::FromArgs({{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", 0}, {"last", 0},
+                                        {"jobs", std::vector<RVArgMap>{badJob}}}));
+}

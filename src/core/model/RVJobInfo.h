@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RVArgs.h"
 #include "core/model/RVJobType.h"
 #include "platform/DateTime.h"
 
@@ -32,6 +33,9 @@ public:
     // Reads a job block; nullptr when a required value is missing or malformed.
     static std::shared_ptr<RVJobInfo> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    // Reads a job map ("id", "start", "end", "startTime", "pSeed", "cars", optional "t"); nullptr when a
+    // required value is missing or not a number.
+    static std::shared_ptr<RVJobInfo> FromArgs(const RVArgMap& args);
 
     // Fills name, type, imgName and valueModifier from the car table row of carID.
     void LoadFile();

@@ -120,7 +120,7 @@ Vector2 RVTrack::positionTrain(int startCity, float distanceTraveled) const {
     Vector2 from, to;
     float t = 0;
     if (!locate(startCity, distanceTraveled, from, to, t)) return {};
-    return from + t * (to - from);
+    return from + (to - from) * t;
 }
 
 float RVTrack::rotationTrain(int startCity, float distanceTraveled) const {

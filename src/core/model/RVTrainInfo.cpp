@@ -92,6 +92,46 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
     return train;
 }
 
+std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgMap& args) {
+    auto number = [&](const char* key) -> std::optional<int32_t> {
+        const auto text = RVArgs::Text(args, key);
+        return text ? StringExtension::StrictInt32(*text) : std::nullopt;
+    };
+    const auto id = number("id"), trips = number("numTrips"), engine = number("engineId"), fuel = number("fuel");
+    const auto lastText = RVArgs::Text(args, "last");
+    const auto last = lastText ? StringExtension::StrictDouble(*lastText) : std::nullopt;
+    if (!id || !trips || !engine || !fuel || !last) return nullptr;
+    auto train = std::make_shared<RVTrainInfo>();
+    train->trainID = *id;
+    train->numTrips = *trips;
+    train->fuel = *fuel;
+    train->lastArrive = KWUtils::ConvertFromUnixTimestamp(*last);
+    train->engineInfo = RVEngineInfo(*engine, RVArgs::Text(args, "engineLayout").value_or("E"));
+    if (const auto* jobs = RVArgs::List(args, "jobs")) {
+        for (const RVArgMap& jobArgs : *jobs) {
+            auto job = RVJobInfo::FromArgs(jobArgs);
+            if (!job) return nullptr;
+            train->jobs.push_back(std::move(job));
+        }
+    }
+    if (const auto* tripArgs = RVArgs::Map(args, "trip")) {
+        train->trip = RVTrip::FromArgs(*tripArgs);
+        if (!train->trip) return nullptr;
+        train->trip->trainID = train->trainID;
+    }
+    train->name = RVArgs::Text(args, "name").value_or(train->engineInfo.name.value_or(""));
+    for (auto [key, field] : {std::pair{"lastRepair", &train->lastRepair}, std::pair{"brokenPart", &train->brokenPart}}) {
+        if (!RVArgs::Has(args, key)) continue;
+        const auto v = number(key);
+        if (!v) return nullptr;
+        *field = *v;
+    }
+    const auto colour = RVArgs::Text(args, "cIndex");
+    train->colorIndex = colour ? StringExtension::LenientInt32(*colour) : train->trainID % 12;
+    train->applyColor();
+    return train;
+}
+
 std::string RVTrainInfo::ToBlock() const {
     std::string out;
     out += KWUtils::blockStr("id", trainID);

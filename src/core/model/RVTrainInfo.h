@@ -45,6 +45,10 @@ public:
     // the trip does not read.
     static std::shared_ptr<RVTrainInfo> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    // Builds a train from an argument map: "id", "numTrips", "engineId", "fuel" and "last" (Unix seconds)
+    // are required; "engineLayout", "jobs", "trip", "name", "lastRepair", "brokenPart" and "cIndex" are
+    // optional. nullptr when a required value is missing or not a number, or a job or the trip does not read.
+    static std::shared_ptr<RVTrainInfo> FromArgs(const RVArgMap& args);
 
     virtual int currentFuel() const;
     virtual float trainSpeed() const;

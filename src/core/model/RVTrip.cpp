@@ -34,6 +34,26 @@ std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
     return trip;
 }
 
+std::shared_ptr<RVTrip> RVTrip::FromArgs(const RVArgMap& args) {
+    const auto start = RVArgs::Text(args, "startTime");
+    const auto seconds = start ? StringExtension::StrictDouble(*start) : std::nullopt;
+    if (!seconds) return nullptr;
+    auto trip = std::make_shared<RVTrip>();
+    trip->startTime = KWUtils::ConvertFromUnixTimestamp(*seconds);
+    trip->complete = RVArgs::Has(args, "complete");
+    trip->offloadComplete = RVArgs::Has(args, "offload");
+    if (const auto* legs = RVArgs::List(args, "legs")) {
+        for (const RVArgMap& legArgs : *legs) {
+            auto leg = RVTripLeg::FromArgs(legArgs);
+            if (!leg) return nullptr;
+            trip->legs.push_back(std::move(leg));
+        }
+    }
+    if (trip->legs.empty()) return nullptr;
+    trip->rebuildDerived();
+    return trip;
+}
+
 void RVTrip::rebuildDerived() {
     distance = 0;
     for (auto& leg : legs) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RVArgs.h"
 #include "core/model/RVTripLeg.h"
 #include "platform/DateTime.h"
 
@@ -31,6 +32,9 @@ public:
     // or there is no leg.
     static std::shared_ptr<RVTrip> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    // Reads a trip map ("startTime" in Unix seconds, "legs" as a list of leg maps, presence flags
+    // "complete" and "offload"); nullptr under the same conditions as a block.
+    static std::shared_ptr<RVTrip> FromArgs(const RVArgMap& args);
 
     bool addLeg(int cityID);
     void remLastLeg();

@@ -19,6 +19,24 @@ std::shared_ptr<RVTripLeg> RVTripLeg::FromBlock(const std::string& block) {
     return leg;
 }
 
+std::shared_ptr<RVTripLeg> RVTripLeg::FromArgs(const RVArgMap& args) {
+    const auto trackText = RVArgs::Text(args, "trackID");
+    const auto startText = RVArgs::Text(args, "startID");
+    const auto trackID = trackText ? StringExtension::StrictInt32(*trackText) : std::nullopt;
+    const auto startID = startText ? StringExtension::StrictInt32(*startText) : std::nullopt;
+    if (!trackID || !startID) return nullptr;
+    const auto track = RVTracks::trackWithID(*trackID);
+    if (!track) return nullptr;
+    auto leg = std::make_shared<RVTripLeg>();
+    leg->trackID = *trackID;
+    leg->startCityID = *startID;
+    leg->distance = track->distance;
+    leg->endCityID = track->trackEnd(*startID);
+    leg->legComplete = RVArgs::Has(args, "complete");
+    leg->legOffload = RVArgs::Has(args, "offload");
+    return leg;
+}
+
 std::string RVTripLeg::ToBlock() const {
     std::string out;
     out += KWUtils::blockStr("tID", trackID);

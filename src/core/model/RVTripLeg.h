@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "core/RVArgs.h"
+
 // One leg of a trip, over one track.
 class RVTripLeg {
 public:
@@ -18,4 +20,6 @@ public:
     // Reads a leg block; nullptr when "tID" or "sID" is missing or malformed or no track has that id.
     static std::shared_ptr<RVTripLeg> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    // Reads a leg map ("trackID", "startID", presence flags "complete" and "offload").
+    static std::shared_ptr<RVTripLeg> FromArgs(const RVArgMap& args);
 };
