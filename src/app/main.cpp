@@ -65,12 +65,10 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
         for (auto [it, end] = advances.equal_range(frame); it != end; ++it) clock.advance(it->second);
         for (auto [it, end] = taps.equal_range(frame); it != end; ++it) {
             const auto& t = it->second;
-            if (t.stagePoints) {
-                const auto px = scene.screen().stageToPixel({t.x, t.y});
-                host.tap(px.x, px.y);
-            } else {
+            if (t.stagePoints)
+                host.tapStage(t.x, t.y);
+            else
                 host.tap(t.x, t.y);
-            }
         }
         host.step();
     }

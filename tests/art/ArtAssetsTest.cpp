@@ -82,7 +82,7 @@ std::vector<std::string> expectedElements() {
         "menu_options", "menu_newrr", "menu_licenses", "menu_stats", "menu_events", "menu_lost", "menu_craft",
         "menu_bank", "menu_awards", "menu_guide", "menu_moregames2",
         "citydot", "missiondot", "map_train", "confetti", "splinter", "smoke_particle", "smoke_steam", "smoke_diesel",
-        "silkscreen", "car_wheels",
+        "silkscreen", "car_wheels", "station_tracks",
         "dotling-head", "dotling-hair0", "dotling-hair1", "dotling-shoes0", "dotling-shoes1", "dotling-pants",
         "dotling-shirt", "dotling-eyes", "dotling-mouth", "dotling-tie", "dotling-earrings", "dotling-mhat0"};
     for (const char* region : {"NorthAmerica", "Europe", "Asia", "SouthAmerica", "Africa", "Oceania"}) {
@@ -106,6 +106,11 @@ std::vector<std::string> expectedElements() {
     for (const char* c : {"santa", "pirate", "cowboy", "chef", "astronaut", "knight", "wizard", "diver", "firefighter",
                           "doctor", "clown", "viking", "ninja", "robot", "bear", "farmer"})
         n.push_back(std::string("costumes/") + c);
+    for (int s = 1; s <= 12; ++s) n.push_back("station_" + num(s, 3));
+    for (int s = 1; s <= 14; ++s) {
+        n.push_back(num(s, 2) + "_tracks");
+        for (int i = 0; i < 3; ++i) n.push_back(num(s, 2) + "_flyby_" + std::to_string(i));
+    }
     return n;
 }
 
@@ -237,6 +242,8 @@ TEST(ArtAssets, SizesTheLayoutCodeDependsOn) {
             // The drag band and the job bubble assume trains at most 64 tall.
             EXPECT_LE(f.at(name).h, 64) << name;
         }
+    // The train stands 23 above the bottom of the station strip.
+    EXPECT_GT(f.at("station_tracks").h, 23);
 }
 
 TEST(ArtAssets, HatsAndCostumesStandOnTheGround) {
@@ -255,6 +262,27 @@ TEST(ArtAssets, HatsAndCostumesStandOnTheGround) {
             EXPECT_GE(r.h, 20) << name;
             EXPECT_LT(clearRows(name, false), 8) << name << " does not reach the feet";
         }
+}
+
+TEST(ArtAssets, SceneryImagesHaveTheirSizesAndTransparency) {
+    for (int s = 1; s <= 14; ++s) {
+        auto id = num(s, 2);
+        Png bg = loadPng(kAssets / "Images" / (id + "_background.png"));
+        Png strip = loadPng(kAssets / "Images" / (id + "_strip.png"));
+        ASSERT_EQ(bg.w, 256) << id;
+        ASSERT_EQ(bg.h, 256) << id;
+        ASSERT_EQ(strip.w, 1024) << id;
+        ASSERT_EQ(strip.h, 128) << id;
+        bool bgOpaque = true, stripTopClear = true;
+        for (int y = 0; y < bg.h; ++y)
+            for (int x = 0; x < bg.w; ++x) bgOpaque = bgOpaque && bg.alpha(x, y) == 255;
+        for (int x = 0; x < strip.w; ++x) stripTopClear = stripTopClear && strip.alpha(x, 0) == 0;
+        EXPECT_TRUE(bgOpaque) << id << " background has holes";
+        EXPECT_TRUE(stripTopClear) << id << " strip hides the far background";
+    }
+    for (const char* line : {"line1", "line2"}) EXPECT_GT(loadPng(kAssets / "Images" / (std::string(line) + ".png")).w, 0);
+    // Station buildings leave the sky clear for the scenery behind them.
+    for (int s = 1; s <= 12; ++s) EXPECT_GT(clearRows("station_" + num(s, 3), true), 0) << s;
 }
 
 TEST(ArtAssets, FontCoversPrintableAsciiInsideItsElement) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include <vorbis/vorbisenc.h>
+
 #include "platform/sdl/OpenAlAudio.h"
 #include "platform/testing/TestServices.h"
 
@@ -35,6 +37,57 @@ std::string wav(double seconds, int rate = 22050) {
     return d;
 }
 
+// A mono OGG Vorbis clip of a sine tone, encoded here so the test needs no sample file.
+std::vector<uint8_t> ogg(double seconds, int rate = 22050) {
+    std::vector<uint8_t> out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0) return out;
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    ogg_packet h0, h1, h2;
+    vorbis_analysis_headerout(&vd, &vc, &h0, &h1, &h2);
+    ogg_stream_packetin(&os, &h0);
+    ogg_stream_packetin(&os, &h1);
+    ogg_stream_packetin(&os, &h2);
+    ogg_page og;
+    auto emit = [&] { out.insert(out.end(), og.header, og.header + og.header_len);
+                      out.insert(out.end(), og.body, og.body + og.body_len); };
+    while (ogg_stream_flush(&os, &og)) emit();
+    const int total = int(seconds * rate);
+    for (int done = 0; done <= total;) {
+        const int n = std::min(1024, total - done);
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, n);
+            for (int i = 0; i < n; ++i) buf[0][i] = 0.3f * std::sin(float(done + i) * 0.05f);
+        }
+        vorbis_analysis_wrote(&vd, n);
+        done += n > 0 ? n : 1;
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og)) emit();
+            }
+        }
+    }
+    while (ogg_stream_flush(&os, &og)) emit();
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
 struct AudioFixture {
     fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("audio-" + std::to_string(::getpid()));
     AudioFixture() {
@@ -42,6 +95,9 @@ struct AudioFixture {
         std::ofstream(dir / "Audio/short.wav", std::ios::binary) << wav(0.2);
         std::ofstream(dir / "Audio/roll.wav", std::ios::binary) << wav(0.5);
         std::ofstream(dir / "Audio/bad.wav", std::ios::binary) << "RIFF....WAVEjunk";
+        const auto music = ogg(0.3);
+        std::ofstream(dir / "Audio/music_1.ogg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(music.data()), std::streamsize(music.size()));
     }
     ~AudioFixture() { fs::remove_all(dir); }
 };
@@ -63,6 +119,12 @@ TEST(Audio, DecodesWavAndRefusesJunk) {
     EXPECT_FALSE(platform::decodeAudio({'R', 'I', 'F', 'F', 1, 2, 3}).has_value());
     EXPECT_FALSE(platform::decodeAudio({'O', 'g', 'g', 'S', 0, 0, 0, 0, 0}).has_value());
     EXPECT_FALSE(platform::decodeAudio({}).has_value());
+
+    auto vorbis = platform::decodeAudio(ogg(0.5, 22050));
+    ASSERT_TRUE(vorbis);
+    EXPECT_EQ(vorbis->channels, 1);
+    EXPECT_EQ(vorbis->sampleRate, 22050);
+    EXPECT_NEAR(vorbis->seconds(), 0.5, 0.01);
 }
 
 TEST(Audio, SilentBackendLoopEffectAndEndOfMusic) {
@@ -93,6 +155,10 @@ TEST(Audio, SilentBackendLoopEffectAndEndOfMusic) {
     EXPECT_TRUE(audio.isMusicPlaying());
     EXPECT_TRUE(waitUntil([&] { return !audio.isMusicPlaying(); }, 3000));
     EXPECT_TRUE(audio.isLoopPlaying());  // the loop goes on
+
+    audio.playMusic("Audio/music_1", 1.0f);  // OGG
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_TRUE(waitUntil([&] { return !audio.isMusicPlaying(); }, 3000));
 
     audio.playMusic("Audio/missing", 1.0f);
     EXPECT_FALSE(audio.isMusicPlaying());

@@ -8,10 +8,6 @@
 #include "platform/Image.h"
 #include "platform/testing/TestServices.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 namespace fs = std::filesystem;
 using platform::FileResources;
 
@@ -81,18 +77,20 @@ TEST(FileResources, MapsResourcePathsToFiles) {
     }
 }
 
-TEST(FileResources, DecodesPng) {
-    const uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
-    int len = 0;
-    unsigned char* png = stbi_write_png_to_mem(pixels, 8, 2, 1, 4, &len);
-    ASSERT_NE(png, nullptr);
-    std::vector<uint8_t> bytes(png, png + len);
-    STBIW_FREE(png);
+TEST(Png, EncodesAndDecodes) {
+    const std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 0, 255, 128};
+    const auto bytes = platform::encodePng({2, 1, pixels});
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
     auto img = platform::decodePng(bytes);
     ASSERT_TRUE(img.has_value());
     EXPECT_EQ(img->width, 2);
     EXPECT_EQ(img->height, 1);
-    EXPECT_EQ(img->rgba, std::vector<uint8_t>(pixels, pixels + 8));
+    EXPECT_EQ(img->rgba, pixels);
+    const auto rgb = platform::decodePng(platform::encodePng({2, 1, pixels}, true));
+    ASSERT_TRUE(rgb);
+    EXPECT_EQ(rgb->rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+    EXPECT_TRUE(platform::encodePng({2, 2, pixels}).empty());  // too few pixels for the size
     EXPECT_FALSE(platform::decodePng({1, 2, 3}).has_value());
     EXPECT_FALSE(platform::decodePng({}).has_value());
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <thread>
 
+#include "platform/scene/Scene.h"
 #include "platform/testing/HeadlessHost.h"
+#include "platform/testing/TestDrawing.h"
 #include "platform/testing/TestServices.h"
 
 using platform::FrameInput;
@@ -39,11 +39,8 @@ struct RecordingStage : platform::FrameStage {
     }
     void advance(double dt) override { log.add(dt > 0 ? "advance" : "advance 0"); }
     void draw(SDL_Renderer* r) override {
-        SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
-        SDL_RenderClear(r);
-        SDL_Rect rect{2, 1, 3, 2};
-        SDL_SetRenderDrawColor(r, 200, 100, 50, 255);
-        SDL_RenderFillRect(r, &rect);
+        platform::testing::clearScreen(r, 10, 20, 30);
+        platform::testing::fillRect(r, 2, 1, 3, 2, 200, 100, 50);
         log.add("draw");
     }
     void endFrame() override { log.add("endFrame"); }
@@ -194,4 +191,30 @@ TEST(HeadlessHost, ScreenCaptureReadsTheDrawnFrame) {
     EXPECT_EQ(back->rgba, whole->rgba);
     EXPECT_FALSE(host.captureScreen(0, 0, 0, 5).has_value());
     EXPECT_FALSE(host.captureScreen(100, 100, 5, 5).has_value());
+}
+
+TEST(HeadlessHost, StagePointTapsGoThroughTheScreenMetrics) {
+    struct RecordingScene : platform::Scene {
+        std::vector<TouchEvent> touches;
+        void dispatch(const FrameInput& in) override {
+            touches.insert(touches.end(), in.touches.begin(), in.touches.end());
+            Scene::dispatch(in);
+        }
+    };
+    TestServices fx;
+    Log log;
+    RecordingApp app(log);
+    RecordingScene scene;
+    scene.screen().setDisplayScale(4);
+    HeadlessHost host(fx.clock, 640, 360);
+    host.start(app, &scene);
+    host.tapStage(0, 0);
+    host.step(2);
+    host.tapStage(10, 20);  // 10 points right, 20 up
+    host.step(2);
+    ASSERT_EQ(scene.touches.size(), 4u);
+    EXPECT_EQ(scene.touches[0].px, 320);
+    EXPECT_EQ(scene.touches[0].py, 180);
+    EXPECT_EQ(scene.touches[2].px, 360);
+    EXPECT_EQ(scene.touches[2].py, 100);
 }

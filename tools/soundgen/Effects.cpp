@@ -229,7 +229,7 @@ Buffer opencrate() {
     Buffer c = tone(creak);
     Svf bp(1200, 2.0);
     for (double& v : c) v = bp.band(v);
-    addAt(b, c, 0, 0.8);
+    addAt(b, c, 0, 0.45);
     // ...and pops open.
     addAt(b, woodKnock(rng, 1.3), secs(0.2), 0.9);
     const double run[] = {88, 95};
@@ -358,7 +358,7 @@ Buffer hornSteam() {
             double f = pipes[p] * bend * (1.0 + 0.003 * sinr(kTwoPi * 5.5 * t));
             double env = t < 0.06 ? t / 0.06 : (t > dur - 0.25 ? (dur - t) / 0.25 : 1.0);
             double v = sinr(kTwoPi * phase) + 0.15 * sinr(2.0 * kTwoPi * phase);
-            v += 1.8 * breath.band(rng.bipolar());
+            v += 0.7 * breath.band(rng.bipolar());
             b[i] += v * env / 3.0;
             phase = wrap01(phase + f / kRate);
         }

@@ -257,11 +257,12 @@ private:
         return n;
     }
 
-    // Sample index of a step, with swing on the off sixteenths.
+    // Sample index of a step. Swing delays every off-beat eighth and stretches the sixteenths around it.
     long at(double step) const {
-        long whole = static_cast<long>(step);
-        double sw = (whole % 2 == 1) ? _t.swing : 0.0;
-        return static_cast<long>(flr((step + sw) * _stepSamples + 0.5));
+        double beat = flr(step / 4.0) * 4.0, p = step - beat;
+        double d = 2.0 * _t.swing;
+        double warped = p < 2.0 ? p * (2.0 + d) / 2.0 : (2.0 + d) + (p - 2.0) * (2.0 - d) / 2.0;
+        return static_cast<long>(flr((beat + warped) * _stepSamples + 0.5));
     }
     double stepSec(double steps) const { return steps * _stepSamples / kRate; }
 

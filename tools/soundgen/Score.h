@@ -47,7 +47,7 @@ struct LeadVoice {
 struct Track {
     std::string name;
     double bpm = 120;
-    double swing = 0;  // delay of every second sixteenth, as a fraction of a step
+    double swing = 0;  // delay of every off-beat eighth, as a fraction of an eighth (1/3 is a triplet feel)
     uint64_t seed = 1;
     LeadVoice lead;
     double harmonyLevel = 0.13;

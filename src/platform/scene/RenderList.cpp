@@ -5,7 +5,7 @@
 
 namespace platform {
 
-static uint8_t toByte(float c) { return uint8_t(std::lround(std::clamp(c, 0.f, 1.f) * 255.f)); }
+static uint8_t toByte(float c) { return uint8_t(int(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f)); }
 
 void RenderList::reset(const Matrix& view) {
     _view = view;

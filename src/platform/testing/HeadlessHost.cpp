@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/scene/Scene.h"
+
 namespace platform::testing {
 
 HeadlessHost::HeadlessHost(FakeClock& clock, int pixelWidth, int pixelHeight, double frameTime)
@@ -71,6 +73,31 @@ void HeadlessHost::touchUp(float x, float y) { queued(0).touches.push_back({Touc
 void HeadlessHost::tap(float x, float y) {
     queued(0).touches.push_back({TouchEvent::Phase::Began, x, y});
     queued(1).touches.push_back({TouchEvent::Phase::Ended, x, y});
+}
+
+std::pair<float, float> HeadlessHost::stageToPixel(float x, float y) const {
+    if (const auto* scene = dynamic_cast<const Scene*>(stage())) {
+        const auto p = scene->screen().stageToPixel({x, y});
+        return {p.x, p.y};
+    }
+    return {x, y};
+}
+
+void HeadlessHost::tapStage(float x, float y) {
+    const auto [px, py] = stageToPixel(x, y);
+    tap(px, py);
+}
+void HeadlessHost::touchDownStage(float x, float y) {
+    const auto [px, py] = stageToPixel(x, y);
+    touchDown(px, py);
+}
+void HeadlessHost::touchMoveStage(float x, float y) {
+    const auto [px, py] = stageToPixel(x, y);
+    touchMove(px, py);
+}
+void HeadlessHost::touchUpStage(float x, float y) {
+    const auto [px, py] = stageToPixel(x, y);
+    touchUp(px, py);
 }
 
 void HeadlessHost::pressBack() { queued(0).backPressed = true; }

@@ -29,6 +29,12 @@ public:
     void touchMove(float x, float y);
     void touchUp(float x, float y);
     void tap(float x, float y);  // down on the next frame, up on the one after
+    // The same at a stage point (origin at the centre, y up), through the scene's screen metrics;
+    // window pixels when the stage is no scene.
+    void tapStage(float x, float y);
+    void touchDownStage(float x, float y);
+    void touchMoveStage(float x, float y);
+    void touchUpStage(float x, float y);
     void pressBack();
     void type(const std::string& text);
     void wheel(float steps);
@@ -50,6 +56,7 @@ public:
 
 private:
     FrameInput& queued(size_t framesAhead);
+    std::pair<float, float> stageToPixel(float x, float y) const;
     void createTarget();
     void destroyTarget();
 

@@ -1,5 +1,0 @@
-#include "Art.h"
-namespace art {
-void drawSceneries(Art&) {}
-void drawStations(Art&) {}
-}
