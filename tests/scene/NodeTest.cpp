@@ -70,6 +70,11 @@ TEST(NodeTest, ContainerAddAtIndexRemoveAndChildIndex) {
     other.addChild(b);
     EXPECT_EQ(c.childIndex(b.get()), -1);
     EXPECT_EQ(b->parent(), &other);
+    // A container put inside its own child would loop for ever: it is refused.
+    auto inner = b->addChild(std::make_shared<Container>());
+    std::shared_ptr<Container> bAsChild = b;
+    inner->addChild(bAsChild);
+    EXPECT_EQ(b->parent(), &other);
     c.removeAllChildren();
     EXPECT_EQ(c.numChildren(), 0);
 }

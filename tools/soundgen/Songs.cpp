@@ -127,7 +127,7 @@ Track meadowLine() {
                "", true}},
         {"C", {"Dm Am Bb F Gm Dm Bb C", c, "main", ArpMode::Pad, "1:8 5:8"}},
         {"A2", {chordsA, a, "mainC main main main main main main main", ArpMode::Broken, "", true}},
-        {"outro", {"F:32", "C6:4 A5:4 F5:8 r:16", "end -", ArpMode::Strike, "1:32"}},
+        {"outro", {"F:16", "C6:4 A5:4 F5:8", "end", ArpMode::Strike, "1:16"}},
     };
     t.order = {"intro", "A", "B", "A", "C", "A2", "outro"};
     return t;
@@ -261,7 +261,7 @@ Track nightFreight() {
         {"A", {chordsA, a, "soft", ArpMode::Broken}},
         {"B", {"Gmaj7 F#m7 Em7 Dmaj7 Gmaj7 F#m7 Em7 Asus4:8 A:8", b, "softBC softB", ArpMode::Pad, "", true}},
         {"A2", {chordsA, a, "softB", ArpMode::Broken, "", true}},
-        {"outro", {"Dmaj7:32", "D6:16 r:16", "end -", ArpMode::Strike, "1:32"}},
+        {"outro", {"Dmaj7:16", "D6:16", "end", ArpMode::Strike, "1:16"}},
     };
     t.order = {"intro", "A", "B", "A2", "outro"};
     t.tailSec = 1.2;
