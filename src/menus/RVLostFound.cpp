@@ -1,6 +1,6 @@
 #include "menus/RVLostFound.h"
 
-RVLostFound::RVLostFound(const RVArgs& args) : RVMenu(args) {
+RVLostFound::RVLostFound(const std::map<std::string, std::any>& args) : RVMenu(args) {
     _itemList = std::make_shared<platform::Container>();
     addChild(_itemList);
 }

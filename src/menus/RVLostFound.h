@@ -1,5 +1,8 @@
 #pragma once
+#include <any>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "ui/RVMenu.h"
 
@@ -9,7 +12,7 @@ public:
     static constexpr int maxLFBux = 2000;
     static constexpr int maxLFPieces = 10;
 
-    explicit RVLostFound(const RVArgs& args = {});
+    explicit RVLostFound(const std::map<std::string, std::any>& args = {});
 
     // Takes the item list off the screen, which stays open and shows no items.
     void Reset();
