@@ -25,7 +25,9 @@ TEST(CurlWeb, GetAndPostAgainstTheLoopbackServer) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.isRunning());
     server.route("/sync/current_version/vk/abc/", {200, "{\"v\":3}"});
-    server.route("/register/", {200, "ok"});
+    server.route("/register/", [](const LoopbackHttpServer::Request& r) {
+        return LoopbackHttpServer::Reply{200, "got " + r.body};
+    });
     CurlWeb web;
 
     std::thread::id deliveredOn;
@@ -41,6 +43,7 @@ TEST(CurlWeb, GetAndPostAgainstTheLoopbackServer) {
     auto post = web.post(server.url("/register/"), {{"email", "a+b@example.com"}, {"name", "Z\xC3\xBCrich & co"}});
     ASSERT_TRUE(pollUntilDone(web, post));
     EXPECT_TRUE(post->ok());
+    EXPECT_EQ(post->body, "got email=a%2Bb%40example.com&name=Z%C3%BCrich%20%26%20co");
     const auto reqs = server.requests();
     ASSERT_EQ(reqs.size(), 2u);
     EXPECT_EQ(reqs[0].method, "GET");

@@ -377,16 +377,17 @@ void drawIcons(Art& art) {
         p.disc(3, 3, 3, grey1);
         p.disc(3, 3, 2, white);
         g.add("smoke_particle", p);
-        Canvas st(10, 10);
-        st.disc(4, 5, 4, smokeWhite);
-        st.disc(5, 4, 3, white);
-        st.set(1, 7, grey1);
-        st.set(2, 8, grey1);
+        // Engine smoke starts at 0.15 scale and grows to 1.5, so the puffs are drawn large and soft.
+        Canvas st(32, 32);
+        st.disc(15, 17, 13, grey1);
+        st.disc(13, 14, 11, smokeWhite);
+        st.disc(11, 12, 7, white);
+        st.disc(21, 12, 6, smokeWhite);
         g.add("smoke_steam", st);
-        Canvas d(6, 6);
-        d.disc(2, 2, 2, grey2);
-        d.disc(3, 3, 2, grey2);
-        d.set(2, 2, grey1);
+        Canvas d(24, 24);
+        d.disc(11, 12, 10, grey3);
+        d.disc(10, 10, 8, grey2);
+        d.disc(8, 8, 4, grey1);
         g.add("smoke_diesel", d);
     }
 }

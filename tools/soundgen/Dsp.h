@@ -41,6 +41,7 @@ inline double cosr(double x) { return sinr(x + kPi / 2); }
 
 // 2^x: integer part by repeated doubling, fraction by series.
 inline double exp2r(double x) {
+    if (x < -160.0) return 0.0;  // far below the quietest 16-bit step, and spares long halving loops
     double k = flr(x);
     double f = (x - k) * 0.69314718055994530942;
     double term = 1.0, sum = 1.0;

@@ -1,5 +1,4 @@
 // The chip band: reads a Track (Score.h) and plays it with pulse, triangle and noise voices.
-#include <cstdio>
 #include <stdexcept>
 
 #include "Catalog.h"
@@ -251,6 +250,9 @@ private:
         return it->second;
     }
 
+    // The closing part is the one that strikes its chord and lets it ring.
+    static bool ending(const Part& p) { return p.arp == ArpMode::Strike; }
+
     static int partSteps(const Part& p) {
         int n = 0;
         for (const auto& tk : tokens(p.chords, 16)) n += tk.steps;
@@ -295,12 +297,14 @@ private:
             ls.duty = _t.lead.duty;
             ls.env = {_t.lead.attack, _t.lead.decay, _t.lead.sustain, _t.lead.release};
             ls.vibDepth = _t.lead.vibratoDepth;
+            // In the closing part the last notes fade on their own instead of being held and cut.
+            if (ending(p)) ls.env = {_t.lead.attack, 0.7, 0.0, 0.3};
             NoteSpec hs = ls;
             hs.duty = 0.5;
             hs.vibDepth = 0;
             for (const auto& tk : tokens(p.lead, 2)) {
                 if (tk.text != "r") {
-                    int midi = parseNote(tk.text) + 12 * p.leadOctave;
+                    int midi = parseNote(tk.text);
                     double gate = stepSec(tk.steps) - 0.012;
                     playNote(_lead, at(s), gate, midi, ls);
                     if (p.harmony) playNote(_harm, at(s), gate, harmonyBelow(chordAt(chords, s), midi), hs);
@@ -332,7 +336,7 @@ private:
         auto pattern = tokens(line, 2);
         NoteSpec bs;
         bs.osc = Osc::Triangle;
-        bs.env = {0.003, 0.2, 0.8, 0.03};
+        bs.env = ending(p) ? Env{0.003, 0.9, 0.0, 0.4} : Env{0.003, 0.2, 0.8, 0.03};
         int s = offset;
         size_t k = 0;
         while (s < offset + steps) {

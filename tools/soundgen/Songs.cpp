@@ -98,7 +98,7 @@ Track meadowLine() {
         "D5:3 F5:1 A5:4 D6:4 C6 A5 "
         "Bb5:6 A5 F5:8 "
         "A5:3 G5:1 F5 A5 C6:4 A5 C6 "
-        "D6:4 C6 Bb5 G5:4 E5:4 "
+        "E6:4 D6 C6 G5:4 E5:4 "
         "F5 G5 Bb5:4 A5 G5 E5:4 "
         "F5:12 r:4";
     const std::string b =
@@ -127,7 +127,7 @@ Track meadowLine() {
                "", true}},
         {"C", {"Dm Am Bb F Gm Dm Bb C", c, "main", ArpMode::Pad, "1:8 5:8"}},
         {"A2", {chordsA, a, "mainC main main main main main main main", ArpMode::Broken, "", true}},
-        {"outro", {"F:32", "C6:4 A5:4 F5:8 r:16", "end -", ArpMode::Strike, "1:32"}},
+        {"outro", {"F:16", "C6:4 A5:4 F5:8", "end", ArpMode::Strike, "1:16"}},
     };
     t.order = {"intro", "A", "B", "A", "C", "A2", "outro"};
     return t;
@@ -245,7 +245,7 @@ Track nightFreight() {
         "F#5:6 A5 E6:8 "
         "D6:4 B5:4 F#5:4 G5:4 "
         "E5:4 G5:4 B5:4 D6:4 "
-        "C#6:16";
+        "D6:8 C#6:8";  // the suspension resolves with the chord
     const std::string b =
         "B5:8 D6:4 F#6:4 "
         "E6:8 C#6:4 A5:4 "
@@ -261,7 +261,7 @@ Track nightFreight() {
         {"A", {chordsA, a, "soft", ArpMode::Broken}},
         {"B", {"Gmaj7 F#m7 Em7 Dmaj7 Gmaj7 F#m7 Em7 Asus4:8 A:8", b, "softBC softB", ArpMode::Pad, "", true}},
         {"A2", {chordsA, a, "softB", ArpMode::Broken, "", true}},
-        {"outro", {"Dmaj7:32", "D6:16 r:16", "end -", ArpMode::Strike, "1:32"}},
+        {"outro", {"Dmaj7:16", "D6:16", "end", ArpMode::Strike, "1:16"}},
     };
     t.order = {"intro", "A", "B", "A2", "outro"};
     t.tailSec = 1.2;

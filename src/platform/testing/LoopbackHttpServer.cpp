@@ -70,8 +70,12 @@ std::string LoopbackHttpServer::url(const std::string& path) const {
 }
 
 void LoopbackHttpServer::route(const std::string& path, Reply reply) {
+    route(path, [reply](const Request&) { return reply; });
+}
+
+void LoopbackHttpServer::route(const std::string& path, std::function<Reply(const Request&)> handler) {
     std::lock_guard<std::mutex> lock(_mutex);
-    _routes[path] = std::move(reply);
+    _routes[path] = std::move(handler);
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
@@ -166,12 +170,14 @@ void LoopbackHttpServer::serve(int fd) {
     req.body = data.substr(headerEnd + 4, contentLength);
 
     Reply reply{404, "not found", 0, "text/plain"};
+    std::function<Reply(const Request&)> handler;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         const std::string path = req.target.substr(0, req.target.find('?'));
-        if (auto it = _routes.find(path); it != _routes.end()) reply = it->second;
+        if (auto it = _routes.find(path); it != _routes.end()) handler = it->second;
         _requests.push_back(req);
     }
+    if (handler) reply = handler(req);
     _arrived.notify_all();
     for (int waited = 0; waited < reply.delayMs && !_stopping; waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

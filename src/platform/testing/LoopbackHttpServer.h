@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -36,6 +37,8 @@ public:
     std::string url(const std::string& path) const;  // "http://127.0.0.1:PORT" + path
 
     void route(const std::string& path, Reply reply);
+    // A reply made from the request (called on the server's thread).
+    void route(const std::string& path, std::function<Reply(const Request&)> handler);
     std::vector<Request> requests() const;
     // Waits until n requests have arrived or the time is up.
     bool waitForRequests(size_t n, int timeoutMs) const;
@@ -53,7 +56,7 @@ private:
     std::thread _acceptThread;
     mutable std::mutex _mutex;
     mutable std::condition_variable _arrived;
-    std::map<std::string, Reply> _routes;
+    std::map<std::string, std::function<Reply(const Request&)>> _routes;
     std::vector<Request> _requests;
     std::vector<std::thread> _workers;
 };
