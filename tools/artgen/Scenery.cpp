@@ -158,22 +158,25 @@ void tree(Canvas& c, int x, int base, int h, const Ramp& leaf, int kind) {
                 t.triangle(x, top, x - w, bot, x + w, bot, leaf.base);
             }
             break;
-        case 2:  // palm
-            t.line(x, base, x + 3, base - h, wood.light);
-            t.line(x + 1, base, x + 4, base - h, wood.base);
-            for (int d = -1; d <= 1; d += 2) {
-                t.line(x + 3, base - h, x + 3 + d * 12, base - h + 6, leaf.base);
-                t.line(x + 3, base - h + 1, x + 3 + d * 10, base - h + 8, leaf.base);
-                t.line(x + 3, base - h, x + 3 + d * 7, base - h - 4, leaf.light);
-            }
+        case 2: {  // palm: fronds and trunk grow with the tree
+            int f = std::max(10, h / 5), tw = std::max(2, h / 30);
+            for (int k = 0; k < tw; ++k) t.line(x + k, base, x + 3 + k, base - h, k == 0 ? wood.light : wood.base);
+            for (int d = -1; d <= 1; d += 2)
+                for (int k = 0; k < 2 + h / 40; ++k) {
+                    t.line(x + 3, base - h + k, x + 3 + d * f, base - h + f / 2 + k, leaf.base);
+                    t.line(x + 3, base - h - k, x + 3 + d * f * 2 / 3, base - h - f / 3 - k, leaf.light);
+                }
             break;
-        case 3:  // cactus
-            t.fill(x - 2, base - h, 5, h, leaf.base);
-            t.fill(x - 7, base - h * 2 / 3, 3, h / 3, leaf.base);
-            t.fill(x - 7, base - h / 3 - 1, 6, 3, leaf.base);
-            t.fill(x + 5, base - h * 3 / 4, 3, h / 3, leaf.base);
-            t.fill(x + 2, base - h / 2, 5, 3, leaf.base);
+        }
+        case 3: {  // cactus
+            int tw = std::max(5, h / 9), aw = std::max(3, tw * 2 / 3);
+            t.roundRect(x - tw / 2, base - h, tw, h, 2, leaf.base);
+            t.roundRect(x - tw / 2 - aw - 2, base - h * 2 / 3, aw, h / 3, 1, leaf.base);
+            t.fill(x - tw / 2 - aw - 2, base - h / 3 - aw, aw + 3, aw, leaf.base);
+            t.roundRect(x + tw / 2 + 2, base - h * 3 / 4, aw, h / 3, 1, leaf.base);
+            t.fill(x + tw / 2 - 1, base - h / 2 - aw, aw + 3, aw, leaf.base);
             break;
+        }
         case 4:  // acacia: thin trunk, flat crown
             t.line(x, base, x - 2, base - h + 6, wood.dark);
             t.line(x, base - h / 2, x + 6, base - h + 6, wood.dark);
