@@ -374,4 +374,8 @@ TEST(ArtAssets, FontCoversPrintableAsciiInsideItsElement) {
     EXPECT_LE(lineHeight, 8);
     for (int c = 32; c <= 126; ++c) EXPECT_TRUE(ids.count(c)) << "no glyph for " << c;
     EXPECT_TRUE(ids.count(0xFFFD)) << "no fallback glyph";
+    // Typed names keep their letters, upper-cased: a sample of Latin-1 and Latin Extended-A
+    // capitals, and the spaces culture-formatted numbers use.
+    for (int c : {0xC0, 0xC7, 0xC9, 0xD1, 0xD6, 0xD8, 0xDC, 0x104, 0x10C, 0x141, 0x150, 0x160, 0x17D, 0xA0, 0x202F})
+        EXPECT_TRUE(ids.count(c)) << "no glyph for U+" << std::hex << c;
 }
