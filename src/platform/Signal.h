@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -70,38 +71,47 @@ public:
     Signal(const Signal&) {}
     Signal& operator=(const Signal&) { return *this; }
 
-    template <class T, class R, class... P>
-    void add(T* obj, R (T::*method)(P...)) {
-        _add(obj, method, signal_detail::watch(obj), false);
+    // obj may be of a class derived from the method's; the binding is kept as the method's class.
+    template <class O, class T, class R, class... P>
+        requires std::is_convertible_v<O*, T*>
+    void add(O* obj, R (T::*method)(P...)) {
+        _add(static_cast<T*>(obj), method, signal_detail::watch(obj), false);
     }
-    template <class T, class R, class... P>
-    void add(const T* obj, R (T::*method)(P...) const) {
-        _add(obj, method, signal_detail::watch(obj), false);
+    template <class O, class T, class R, class... P>
+        requires std::is_convertible_v<const O*, const T*>
+    void add(const O* obj, R (T::*method)(P...) const) {
+        _add(static_cast<const T*>(obj), method, signal_detail::watch(obj), false);
     }
-    template <class T, class R, class... P>
-    void add(const std::shared_ptr<T>& obj, R (T::*method)(P...)) {
-        _add(obj.get(), method, std::weak_ptr<void>(obj), true);
-    }
-
-    template <class T, class R, class... P>
-    bool remove(const T* obj, R (T::*method)(P...)) {
-        return _remove(obj, signal_detail::MethodKey::of(method));
-    }
-    template <class T, class R, class... P>
-    bool remove(const T* obj, R (T::*method)(P...) const) {
-        return _remove(obj, signal_detail::MethodKey::of(method));
-    }
-    template <class T, class R, class... P>
-    bool remove(const std::shared_ptr<T>& obj, R (T::*method)(P...)) {
-        return _remove(obj.get(), signal_detail::MethodKey::of(method));
+    template <class O, class T, class R, class... P>
+        requires std::is_convertible_v<O*, T*>
+    void add(const std::shared_ptr<O>& obj, R (T::*method)(P...)) {
+        _add(static_cast<T*>(obj.get()), method, std::weak_ptr<void>(obj), true);
     }
 
-    template <class T, class M>
-    int count(const T* obj, M method) const {
+    template <class O, class T, class R, class... P>
+        requires std::is_convertible_v<const O*, const T*>
+    bool remove(const O* obj, R (T::*method)(P...)) {
+        return _remove(static_cast<const T*>(obj), signal_detail::MethodKey::of(method));
+    }
+    template <class O, class T, class R, class... P>
+        requires std::is_convertible_v<const O*, const T*>
+    bool remove(const O* obj, R (T::*method)(P...) const) {
+        return _remove(static_cast<const T*>(obj), signal_detail::MethodKey::of(method));
+    }
+    template <class O, class T, class R, class... P>
+        requires std::is_convertible_v<const O*, const T*>
+    bool remove(const std::shared_ptr<O>& obj, R (T::*method)(P...)) {
+        return _remove(static_cast<const T*>(obj.get()), signal_detail::MethodKey::of(method));
+    }
+
+    template <class O, class T, class M>
+        requires std::is_convertible_v<const O*, const T*>
+    int count(const O* obj, M T::*method) const {
         auto key = signal_detail::MethodKey::of(method);
+        const void* target = static_cast<const T*>(obj);
         int n = 0;
         for (const auto& b : *_list)
-            if (b.object == obj && b.key == key) ++n;
+            if (b.object == target && b.key == key) ++n;
         return n;
     }
 
@@ -159,7 +169,8 @@ private:
         Binding b;
         b.object = obj;
         b.key = signal_detail::MethodKey::of(method);
-        b.watched = forceWatch || std::is_base_of_v<Trackable, std::remove_const_t<T>>;
+        // Watched when the object can report its death (a Trackable, or given as a shared_ptr).
+        b.watched = forceWatch || !life.expired();
         b.life = std::move(life);
         b.fn = [obj, method](Args... args) {
             (void)sizeof...(args);

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Scene.h"
 
-RVMenu::RVMenu(const RVArgs&) {}
+RVMenu::RVMenu(const std::map<std::string, std::any>&) {}
 
 void RVMenu::onAddedToStage() {
     if (auto* scene = platform::Scene::current()) scene->touches().addSingleTouchTarget(this);

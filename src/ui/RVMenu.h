@@ -5,13 +5,11 @@
 
 #include "platform/scene/Container.h"
 
-// The argument map every page and menu is built from.
-using RVArgs = std::map<std::string, std::any>;
-
 // Base of every full-screen menu: it claims every touch that reaches it, so nothing below is touched.
 class RVMenu : public platform::Container {
 public:
-    explicit RVMenu(const RVArgs& args = {});
+    // The argument map every menu is built from (text keys, values of any type); the base reads none.
+    explicit RVMenu(const std::map<std::string, std::any>& args = {});
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;

@@ -3,16 +3,36 @@
 #include <algorithm>
 #include <charconv>
 
+RVTutorial* RVTutorial::instance = nullptr;
 std::vector<int32_t> RVTutorial::_complete;
-RVTutorialStep RVTutorial::_currentStep = RVTutorialStep::None;
+std::shared_ptr<RVTutorialItem> RVTutorial::_currentTutorial;
 bool RVTutorial::tutorialShowing = false;
 std::function<void()> RVTutorial::checkAgePrompt;
+
+RVTutorial::RVTutorial() { instance = this; }
+
+RVTutorial::~RVTutorial() {
+    if (instance == this) instance = nullptr;
+}
+
+void RVTutorial::clearOverlay() {
+    if (instance) instance->removeAllChildren();
+}
+
+void RVTutorial::Show(const std::shared_ptr<RVTutorialItem>& item) {
+    if (!item) return;
+    clearOverlay();
+    _currentTutorial = item;
+    if (instance) instance->addChild(item);
+    tutorialShowing = true;
+    item->slideIn();
+}
 
 bool RVTutorial::ItemComplete(RVTutorialStep step) {
     return std::find(_complete.begin(), _complete.end(), static_cast<int32_t>(step)) != _complete.end();
 }
 
-RVTutorialStep RVTutorial::CurrentStep() { return _currentStep; }
+RVTutorialStep RVTutorial::CurrentStep() { return _currentTutorial ? _currentTutorial->step : RVTutorialStep::None; }
 
 void RVTutorial::Complete(RVTutorialStep step) {
     if (step == RVTutorialStep::None || ItemComplete(step)) return;
@@ -21,10 +41,12 @@ void RVTutorial::Complete(RVTutorialStep step) {
 }
 
 void RVTutorial::CompleteCurrent() {
-    if (_currentStep == RVTutorialStep::None) return;
+    if (!_currentTutorial) return;
+    auto shown = _currentTutorial;  // alive while its own touch handler runs this
     tutorialShowing = false;
-    Complete(_currentStep);
-    _currentStep = RVTutorialStep::None;
+    Complete(shown->step);
+    clearOverlay();
+    _currentTutorial.reset();
 }
 
 void RVTutorial::CompleteAll() {
@@ -59,7 +81,9 @@ bool RVTutorial::FromBlock(const std::string& text) {
         }
     }
     _complete = std::move(list);
-    _currentStep = RVTutorialStep::None;
+    // A banner from the state before would swallow touches with nothing left to dismiss it.
+    clearOverlay();
+    _currentTutorial.reset();
     tutorialShowing = false;
     return true;
 }

@@ -1,26 +1,38 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/scene/Container.h"
+#include "ui/RVTutorialItem.h"
 #include "ui/RVTutorialStep.h"
 
-// The first-run tutorial's progress: which steps are complete and which banner shows.
-// All state is static; the screens drive the script.
-class RVTutorial {
+// The overlay that holds the tutorial banner, on the topmost stage, and the script's progress: which
+// steps are complete and which banner shows. All state is static; the screens drive the script.
+class RVTutorial : public platform::Container {
 public:
+    RVTutorial();
+    ~RVTutorial() override;
+
+    static RVTutorial* instance;
+
     static bool ItemComplete(RVTutorialStep step);
     static RVTutorialStep CurrentStep();
     static void Complete(RVTutorialStep step);
     static void CompleteCurrent();
     static void CompleteAll();
+    // Replaces the banner shown (the replaced step stays incomplete).
+    static void Show(const std::shared_ptr<RVTutorialItem>& item);
 
     // "tut" in the player's save: the completed steps in order, joined by ','.
     static std::string ToBlock();
-    // False when a part is not a number; the state is then left as it was.
+    // Replaces the progress and takes down any banner. False when a part is not a number; the state is
+    // then left as it was.
     static bool FromBlock(const std::string& text);
 
     static bool tutorialShowing;
+    static std::shared_ptr<RVTutorialItem> _currentTutorial;
 
     // Asks for the age and ads agreement; set by whoever owns that prompt. Run when step 15 completes.
     static std::function<void()> checkAgePrompt;
@@ -28,6 +40,6 @@ public:
     static const std::vector<int32_t>& completed() { return _complete; }
 
 private:
+    static void clearOverlay();
     static std::vector<int32_t> _complete;
-    static RVTutorialStep _currentStep;
 };

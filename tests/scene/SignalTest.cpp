@@ -128,6 +128,20 @@ TEST_F(SignalTest, BindingOfADeadObjectIsSkipped) {
     t.raise(2);  // would touch freed memory under the sanitizer if it were called
 }
 
+TEST_F(SignalTest, DerivedObjectBindsAMethodOfItsBase) {
+    struct Special : Listener {
+        Special() : Listener("special") {}
+    };
+    Signal<int> s;
+    Special sp;
+    s.add(&sp, &Listener::HandleValue);
+    EXPECT_EQ(s.count(static_cast<Listener*>(&sp), &Listener::HandleValue), 1);
+    s.raise(4);
+    EXPECT_TRUE(s.remove(&sp, &Listener::HandleValue));
+    s.raise(5);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"special:4"}));
+}
+
 TEST_F(SignalTest, FreeHandlersDisconnectByIdAndStopWithTheirOwner) {
     Signal<int> s;
     int sum = 0;

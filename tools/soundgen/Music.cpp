@@ -1,5 +1,4 @@
 // The chip band: reads a Track (Score.h) and plays it with pulse, triangle and noise voices.
-#include <cstdio>
 #include <stdexcept>
 
 #include "Catalog.h"
@@ -305,7 +304,7 @@ private:
             hs.vibDepth = 0;
             for (const auto& tk : tokens(p.lead, 2)) {
                 if (tk.text != "r") {
-                    int midi = parseNote(tk.text) + 12 * p.leadOctave;
+                    int midi = parseNote(tk.text);
                     double gate = stepSec(tk.steps) - 0.012;
                     playNote(_lead, at(s), gate, midi, ls);
                     if (p.harmony) playNote(_harm, at(s), gate, harmonyBelow(chordAt(chords, s), midi), hs);

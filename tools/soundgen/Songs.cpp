@@ -98,7 +98,7 @@ Track meadowLine() {
         "D5:3 F5:1 A5:4 D6:4 C6 A5 "
         "Bb5:6 A5 F5:8 "
         "A5:3 G5:1 F5 A5 C6:4 A5 C6 "
-        "D6:4 C6 Bb5 G5:4 E5:4 "
+        "E6:4 D6 C6 G5:4 E5:4 "
         "F5 G5 Bb5:4 A5 G5 E5:4 "
         "F5:12 r:4";
     const std::string b =
@@ -245,7 +245,7 @@ Track nightFreight() {
         "F#5:6 A5 E6:8 "
         "D6:4 B5:4 F#5:4 G5:4 "
         "E5:4 G5:4 B5:4 D6:4 "
-        "C#6:16";
+        "D6:8 C#6:8";  // the suspension resolves with the chord
     const std::string b =
         "B5:8 D6:4 F#6:4 "
         "E6:8 C#6:4 A5:4 "

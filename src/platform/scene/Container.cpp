@@ -11,7 +11,10 @@ Container::~Container() {
 }
 
 void Container::_insert(std::shared_ptr<Node> child, int index) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    // A node cannot hold itself or one of its own containers.
+    for (const Node* n = this; n; n = n->parent())
+        if (n == child.get()) return;
     // Re-adding a child elsewhere moves it; the old container lets go of it first.
     if (child->_parent) child->_parent->removeChild(child.get());
     index = std::clamp(index, 0, int(_children.size()));

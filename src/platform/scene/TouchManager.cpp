@@ -8,17 +8,17 @@
 namespace platform {
 
 void TouchManager::addSingleTouchTarget(Node* node) {
-    if (node && !isTarget(node)) _targets.push_back(node);
+    if (node) _targets.insert(node);
 }
 
 void TouchManager::removeSingleTouchTarget(Node* node) {
-    std::erase(_targets, node);
+    _targets.erase(node);
     // A target that leaves keeps no touch: its later phases go nowhere.
     if (_active == node) _active = nullptr;
 }
 
 bool TouchManager::isTarget(const Node* node) const {
-    return std::find(_targets.begin(), _targets.end(), node) != _targets.end();
+    return _targets.count(node) != 0;
 }
 
 std::vector<Node*> TouchManager::offerOrder() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/scene/Touch.h"
@@ -34,7 +35,7 @@ public:
 
 private:
     Scene& _scene;
-    std::vector<Node*> _targets;
+    std::unordered_set<const Node*> _targets;
     Node* _active = nullptr;
     std::weak_ptr<void> _activeLife;
     bool _touchActive = false;

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/Audio.h"
+#include "platform/Services.h"
+
 namespace platform {
 
 SdlHost::SdlHost(SystemClock& clock) : _clock(clock) {}
@@ -78,6 +81,8 @@ void SdlHost::pumpEvents(FrameInput& input) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!_minimised) {
                             _minimised = true;
+                            // A game in the background is silent, as on a phone.
+                            if (Audio* audio = services().audio) audio->pauseAll(true);
                             pauseApp(true);
                         }
                         break;
@@ -86,6 +91,7 @@ void SdlHost::pumpEvents(FrameInput& input) {
                     case SDL_WINDOWEVENT_SHOWN:
                         if (_minimised) {
                             _minimised = false;
+                            if (Audio* audio = services().audio) audio->pauseAll(false);
                             pauseApp(false);
                         }
                         break;

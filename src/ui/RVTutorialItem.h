@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/scene/Container.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+#include "platform/scene/Tween.h"
+#include "ui/RVTutorialStep.h"
+
+// One tutorial banner: a green bar with the step's message and, for most steps, a pulsing arrow at the
+// control to use next. While shown it swallows every touch outside that control.
+class RVTutorialItem : public platform::Container {
+public:
+    // The target's rectangle in stage coordinates (lower left corner, size); all zero for no target.
+    RVTutorialItem(RVTutorialStep step, float x, float y, float width, float height);
+    RVTutorialItem(RVTutorialStep step, const platform::Rect& rect);
+    ~RVTutorialItem() override;
+
+    RVTutorialStep step;
+    platform::Rect item;
+    std::string _msg;
+    std::string _msgPos;
+    std::shared_ptr<platform::Label> _msgLbl;
+    float _barHeight = 30;
+    std::shared_ptr<platform::Container> _msgCont;
+    std::shared_ptr<platform::Sprite> _bar;
+    std::shared_ptr<platform::Sprite> arrow;
+    platform::TweenChainPtr arrowPulse;
+
+    // The slide-in, started by RVTutorial::Show.
+    void slideIn();
+
+    void onAddedToStage() override;
+    void onRemovedFromStage() override;
+    bool HandleSingleTouchBegan(const platform::Touch& touch) override;
+    void HandleSingleTouchEnded(const platform::Touch& touch) override;
+
+private:
+    void startPulse();
+};
