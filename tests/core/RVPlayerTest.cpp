@@ -2,7 +2,9 @@
 
 #include "CoreWorld.h"
 #include "core/StringExtension.h"
+#include "menus/RVLostFound.h"
 #include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
 
 using Player = CoreWorld;
 using SE = StringExtension;
@@ -363,4 +365,25 @@ TEST_F(Player, AttributionStartsWithThePlayerId) {
     EXPECT_TRUE(services.attribution.isStarted());
     EXPECT_EQ(services.attribution.customerId(), "P-9");
     EXPECT_EQ(std::string(RVPlayer::AttributionDevKey).size(), 22u);
+}
+
+TEST_F(Player, ResettingThePotClearsTheOpenLostAndFoundScreenOnly) {
+    load(playerBlock());
+    RVMenuContainer stack;
+    auto screen = std::make_shared<RVLostFound>();
+    stack.addMenu(screen, true);
+    RVPlayer::lfParts = {1, 3};
+    RVPlayer::lfBux = 30;
+    auto other = std::make_shared<RVMenu>();
+    stack.addMenu(other, true);
+    RVPlayer::ResetLostFound();
+    EXPECT_TRUE(RVPlayer::LostFoundEmpty());
+    EXPECT_TRUE(screen->_itemList);  // not the top menu: left alone
+
+    stack.remMenu(other.get());
+    RVPlayer::lfBux = 5;
+    RVPlayer::ResetLostFound();
+    EXPECT_EQ(RVPlayer::lfBux, 0);
+    EXPECT_FALSE(screen->_itemList);
+    EXPECT_EQ(screen->numChildren(), 0);
 }

@@ -39,18 +39,20 @@ Scene::~Scene() {
 }
 
 void Scene::insertStage(const StagePtr& stage, int index) {
-    if (!stage) return;
+    if (!stage || stage == _stages.front()) return;
     auto it = std::find(_stages.begin(), _stages.end(), stage);
-    if (it != _stages.end()) {
-        if (it == _stages.begin()) return;  // the main stage keeps its place
-        _stages.erase(it);
-    } else {
+    bool shown = it != _stages.end();
+    if (shown) _stages.erase(it);
+    // The index orders the stages whatever order they are inserted in; the main stage stays at the bottom.
+    stage->_order = std::max(index, 0);
+    auto at = std::find_if(_stages.begin() + 1, _stages.end(),
+                           [&](const StagePtr& s) { return s->_order > stage->_order; });
+    _stages.insert(at, stage);
+    if (!shown) {
         stage->_scene = this;
         stage->setStageRecursive(stage.get());
         stage->onAddedToStage();
     }
-    index = std::clamp(index, 1, int(_stages.size()));
-    _stages.insert(_stages.begin() + index, stage);
 }
 
 bool Scene::removeStage(const Stage* stage) {
