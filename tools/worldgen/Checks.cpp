@@ -73,9 +73,11 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
             fail("Milan, Rome and Munich must lie within 80 map units of each other");
         // 8 cars from 53 to Milan and the scripted 1,100 xp must reach level 2 (3,900 xp) at once.
         if (8 * int(dist(*rome, *milan)) + 1100 < 1400) fail("Rome to Milan is too short to reach level 2 in the tutorial");
+        // Step 17's target is Paris's 8 x 8 dot widened to 60; a dot takes taps 5 units round its picture,
+        // so the tap must land clear of Paris's own margin and of every other dot's.
         for (const City& other : w.cities) {
             if (other.id == paris->id) continue;
-            if (other.x >= paris->x - 3 && other.x <= paris->x + 66 && std::abs(other.y - paris->y) <= 9)
+            if (other.x + 9 > paris->x + 9 && other.x - 9 < paris->x + 56 && std::abs(other.y - paris->y) < 13)
                 fail(other.name + "'s dot lies in the tutorial's tap strip east of Paris");
         }
     }
