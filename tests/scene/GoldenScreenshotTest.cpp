@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screenshot.h"
 #include "platform/scene/Sprite.h"
+#include "platform/testing/HeadlessHost.h"
 #include "platform/testing/SceneFixture.h"
 #include "platform/testing/TestServices.h"
 
@@ -157,6 +158,39 @@ TEST(SoftwareDrawing, TransformedSpritesLandOnExactPixels) {
     // The white quadrant (bottom right) is one colour, diagonal included: (255 * 128 + 127) / 255.
     for (int y = 10; y < 18; ++y)
         for (int x = 10; x < 18; ++x) EXPECT_EQ(img->rgba[(size_t(y) * 20 + size_t(x)) * 4], 128) << x << "," << y;
+}
+
+// The headless host draws every frame on one software renderer: a still frame must keep its picture, a
+// changed one must show the change, and both must be what a one-off capture draws.
+TEST(SoftwareDrawing, HeadlessFramesShowEveryChange) {
+    struct IdleApp : HostApp {
+        void start() override {}
+        void frame() override {}
+        void pause(bool) override {}
+        void focus(bool) override {}
+    } app;
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    platform::testing::SceneFixture fx(40, 40, 2);
+    ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+    platform::testing::HeadlessHost host(services.clock, 40, 40);
+    host.start(app, &fx.scene());
+    auto s = fx.stage().addChild(std::make_shared<Sprite>("block"));
+    host.step();
+    auto first = host.screenshot();
+    host.step();
+    auto still = host.screenshot();
+    ASSERT_TRUE(first && still);
+    EXPECT_EQ(first->rgba, still->rgba);
+    auto direct = renderToImage(fx.scene(), 40, 40);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->rgba, first->rgba);
+
+    s->setX(3);
+    host.step();
+    auto moved = host.screenshot();
+    ASSERT_TRUE(moved);
+    EXPECT_NE(moved->rgba, first->rgba);
+    EXPECT_EQ(renderToImage(fx.scene(), 40, 40)->rgba, moved->rgba);
 }
 
 }  // namespace

@@ -34,11 +34,31 @@ int SdlSceneRenderer::drawInSoftware(const RenderList& list) {
         SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
         _frameW = w;
         _frameH = h;
+        _lastList.clear();
     }
-    _frame.width = w;
-    _frame.height = h;
-    rasterize(list, _frame);
-    SDL_UpdateTexture(_frameTexture, nullptr, _frame.rgba.data(), w * 4);
+    // A still screen (most frames of a test) costs one comparison instead of a drawing.
+    _thisList.clear();
+    auto put = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        _thisList.insert(_thisList.end(), b, b + n);
+    };
+    put(&w, sizeof w);
+    put(&h, sizeof h);
+    for (const Batch& b : list.batches()) {
+        uint64_t id = b.texture ? b.texture->id() : 0;
+        put(&id, sizeof id);
+        put(&b.vertexCount, sizeof b.vertexCount);
+        put(&b.indexCount, sizeof b.indexCount);
+    }
+    put(list.vertices().data(), list.vertices().size() * sizeof(Vertex));
+    put(list.indices().data(), list.indices().size() * sizeof(int));
+    if (_thisList != _lastList) {
+        _frame.width = w;
+        _frame.height = h;
+        rasterize(list, _frame);
+        SDL_UpdateTexture(_frameTexture, nullptr, _frame.rgba.data(), w * 4);
+        std::swap(_thisList, _lastList);
+    }
     SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr);
     return int(list.batches().size());
 }

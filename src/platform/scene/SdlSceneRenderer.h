@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Image.h"
 
@@ -39,6 +40,9 @@ private:
     SDL_Renderer* _renderer;
     bool _software = false;
     Image _frame;
+    // What the kept frame shows, so an unchanged scene is not drawn again.
+    std::vector<unsigned char> _lastList;
+    std::vector<unsigned char> _thisList;
     SDL_Texture* _frameTexture = nullptr;
     int _frameW = 0, _frameH = 0;
     std::unordered_map<uint64_t, SDL_Texture*> _textures;
