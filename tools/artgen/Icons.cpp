@@ -8,12 +8,6 @@ namespace {
 
 using namespace pal;
 
-Canvas coinIcon(int d) {
-    Canvas c(d, d);
-    drawCoin(c, 0, 0, d);
-    return c;
-}
-
 Canvas crateIcon(int w, int h, const Ramp& r, bool star) {
     Canvas c(w, h);
     drawCrate(c, 0, 0, w, h, r);
@@ -109,7 +103,11 @@ Canvas licence(int region, bool locked) {
 
 void drawIcons(Art& art) {
     Atlas& g = art.game;
-    g.add("coin", coinIcon(9));
+    {  // The HUD centres the coin 2 left of its number, so the face sits left of two clear columns.
+        Canvas c(10, 8);
+        drawCoin(c, 0, 0, 8);
+        g.add("coin", c);
+    }
     {
         Canvas b(14, 9);
         drawBux(b, 0, 0, 14, 9);
