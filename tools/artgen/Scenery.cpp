@@ -55,9 +55,9 @@ int farHeight(const Scenery& s, int x) {
     int h = s.farHeight + (wave(x, 256, s.id * 300) * s.farRough + wave(x, 128, s.id * 700) * s.farRough / 2 +
                            wave(x, 64, s.id * 1100) * s.farRough / 4) /
                               1024;
-    if (s.mesas) {
-        int m = wave(x, 128, s.id * 500);
-        h = s.farHeight + (m > 300 ? s.farRough * 3 : -s.farRough);
+    if (s.mesas) {  // flat-topped steps
+        int m = wave(x, 128, s.id * 500) + wave(x, 64, s.id * 900) / 3 + wave(x, 32, s.id * 77) / 8;
+        h = s.farHeight + (m > 600 ? s.farRough * 4 : m > 150 ? s.farRough * 2 : m > -300 ? 0 : -s.farRough);
     }
     return std::max(0, h);
 }
@@ -102,13 +102,19 @@ Canvas background(const Scenery& s) {
         }
         return c;
     }
-    // Far range.
+    // Far range. Faces turned to the top left catch the light, faces turned right fall in shade.
+    auto topAt = [&](int x) { return horizon - farHeight(s, ((x % 256) + 256) % 256); };
     for (int x = 0; x < 256; ++x) {
-        int h = farHeight(s, x), top = horizon - h;
+        int h = farHeight(s, x), top = topAt(x);
         for (int y = top; y < 256; ++y) {
             // Lit ridge line, then haze thickening into the shade further down.
             Rgba col = y == top ? s.far.hi : bayer(x, y) < std::min(15, (y - top) / 4) ? s.far.base : s.far.light;
-            if (s.snowCaps && y < top + 8 && h > s.farHeight) col = y == top ? white : snow.light;
+            bool rightFace = topAt(x + 1) > y || topAt(x + 2) > y || topAt(x + 3) > y;
+            bool leftFace = topAt(x - 1) > y || topAt(x - 2) > y;
+            if (rightFace) col = s.far.base;
+            else if (leftFace && y > top) col = s.far.hi;
+            if (s.mesas && y > top && (y - horizon + 64) % 7 == 0 && !leftFace) col = rightFace ? s.far.dark : s.far.base;
+            if (s.snowCaps && y < top + 8 && h > s.farHeight) col = y == top ? white : rightFace ? snow.base : snow.light;
             c.set(x, y, col);
         }
     }
@@ -129,10 +135,33 @@ Canvas background(const Scenery& s) {
         int top = 236 - std::max(2, h);
         for (int y = top; y < 256; ++y) {
             Rgba col = y == top ? s.nearHill.light : s.nearHill.base;
+            if (s.id == 1 && y > top) {  // fields in strips of crops
+                static const Rgba crops[] = {green.base, lime.light, gold.light, green.light};
+                int field = ((x + wave(y, 256, 0) / 64) / 37 + (y - top) / 9) % 4;
+                col = crops[field];
+                if ((x + (y - top) * 2) % 37 == 0) col = green.dark;  // hedges
+            }
             if (s.terraces && (y - top) % 6 == 0 && y > top) col = s.nearHill.light;
             if (s.terraces && (y - top) % 6 == 1 && y > top + 1) col = sky.hi;
             c.set(x, y, col);
         }
+    }
+    // Tree crowns along the hill tops of the wooded sceneries.
+    if (s.id == 2 || s.id == 6 || s.id == 1 || s.id == 13) {
+        Canvas crowns(256 + 16, 256);
+        for (int x = 0; x < 256; x += 3) {
+            int h = s.nearHeight / 2 + (wave(x, 256, s.id * 900 + 1000) * s.nearHeight / 2 +
+                                        wave(x, 128, s.id * 333) * s.nearHeight / 6) /
+                                           1024;
+            int top = 236 - std::max(2, h);
+            if (s.id == 1 && hash3(x, 1, 1) % 4) continue;
+            int r = 2 + hash3(x, s.id, 3) % 2;
+            crowns.disc(x + 8, top + 1, r, s.nearHill.base);
+        }
+        crowns.shadeEdges(s.nearHill.light, s.nearHill.dark);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256 + 16; ++x)
+                if (crowns.solid(x, y)) c.set((x - 8 + 256) % 256, y, crowns.get(x, y));
     }
     for (int y = 248; y < 256; ++y)
         for (int x = 0; x < 256; ++x) c.set(x, y, bayer(x, y) < (y - 248) * 2 ? s.nearHill.dark : s.nearHill.base);
