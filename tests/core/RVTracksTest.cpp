@@ -2,6 +2,7 @@
 
 #include "CoreWorld.h"
 #include "core/model/RVEngineInfo.h"
+#include "core/model/RVScenery.h"
 #include "views/RVTrackPiece.h"
 
 using Tracks = CoreWorld;
@@ -174,4 +175,21 @@ TEST_F(Tracks, TapAreasOfPieces) {
     // A horizontal piece gets 5 units on either side; a sloping one its bounding rectangle.
     EXPECT_EQ(RVTracks::trackWithID(10)->pieces[0]->tapArea(), (platform::Rect{0, -5, 100, 10}));
     EXPECT_EQ(RVTracks::trackWithID(14)->pieces[0]->tapArea(), (platform::Rect{0, 0, 100, 100}));
+}
+
+TEST_F(Tracks, SceneriesTable) {
+    const auto& list = RVSceneries::instance().sceneries;
+    ASSERT_EQ(list.size(), 2u);
+    const auto farm = RVSceneries::sceneryWithID(1);
+    ASSERT_TRUE(farm);
+    EXPECT_FLOAT_EQ(farm->bgScroll, 0.1f);
+    EXPECT_FLOAT_EQ(farm->midgroundScroll, 0.5f);
+    EXPECT_FLOAT_EQ(farm->flybyScroll, 1.5f);
+    EXPECT_EQ(farm->flybyCount, 3);
+    EXPECT_FLOAT_EQ(farm->flybyFreq, 2.5f);
+    EXPECT_EQ(RVSceneries::sceneryWithID(11)->flybyCount, 1);
+    EXPECT_EQ(RVSceneries::sceneryWithID(2), nullptr);
+    EXPECT_EQ(RVScenery::FromRow("3,0,5,1,2"), nullptr);
+    EXPECT_EQ(RVScenery::FromRow("3,0;5,1,1,2,1"), nullptr);
+    EXPECT_EQ(RVScenery::FromRow("3,0,5,1,2,1.25")->flybyFreq, 1.25f);
 }
