@@ -46,6 +46,8 @@ public:
         _saved = platform::services().resources;
         platform::services().resources = &_resources;
         platform::TextureCache::instance().loadAtlas("Atlases/game");
+        // Dialogs queued by earlier tests of this process (with no scene to show them) go with their queue.
+        std::make_shared<RVDialogQueue>().reset();
         auto stage = std::make_shared<platform::Stage>("dialog");
         _fx.scene().addStage(stage);
         _queue = stage->addChild(std::make_shared<RVDialogQueue>());

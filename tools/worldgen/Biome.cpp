@@ -17,7 +17,8 @@ const Box kBoxes[] = {
     {-92, 30, -66, 47, Biome::Forest},
     {-125, 32, -104, 42, Biome::Desert},
     {-114, 35, -108, 38.5, Biome::Canyon},
-    {-117, 38, -105, 50, Biome::Mountain},
+    {-116, 42, -106, 49, Biome::Mountain},  // the Rockies
+    {-112, 38.5, -105, 42, Biome::Mountain},
     {-124, 44, -118, 52, Biome::Forest},
     {-117, 18, -96, 32, Biome::Desert},
     {-105, 14, -94, 22, Biome::Mountain},
@@ -35,7 +36,9 @@ const Box kBoxes[] = {
     {-12, 35, 45, 72, Biome::Farmland},
     {5, 55, 45, 72, Biome::Taiga},
     {-10, 36, 0, 44, Biome::Steppe},
-    {5.5, 44.5, 16, 47.8, Biome::Mountain},
+    {6.0, 45.8, 15.5, 47.5, Biome::Mountain},  // the Alps
+    {6.2, 44.0, 7.6, 45.9, Biome::Mountain},
+    {-1.5, 42.3, 2.5, 43.2, Biome::Mountain},  // the Pyrenees
     {35, 45, 60, 55, Biome::Steppe},
     // Africa and Arabia
     {-18, 15, 40, 30, Biome::Desert},
@@ -58,7 +61,9 @@ const Box kBoxes[] = {
     {60, 62, 180, 78, Biome::Tundra},
     {90, 40, 120, 50, Biome::Steppe},
     {75, 36, 110, 42, Biome::Desert},
-    {68, 26, 100, 36, Biome::Mountain},
+    {69, 33, 80, 38, Biome::Mountain},  // Hindu Kush and Karakoram
+    {78, 29, 100, 36, Biome::Mountain},  // the Himalaya and Tibet
+    {80, 27.5, 92, 29, Biome::Mountain},
     {68, 8, 90, 28, Biome::Farmland},
     {68, 24, 74, 29, Biome::Desert},
     {100, 22, 122, 40, Biome::Farmland},

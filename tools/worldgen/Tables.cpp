@@ -24,13 +24,14 @@ struct Geometry {
     int width, cabX, cabY, stackX, stackY;  // texels from the picture's left and bottom edges
 };
 
-// The engine pictures: where the cab window and the smoke stack are on each family's picture.
+// The engine pictures: where the cab window and the smoke stack are on each family's picture (the
+// table `artgen --geometry` prints, docs/content/art.md).
 const std::map<std::string, Geometry>& geometry() {
     static const std::map<std::string, Geometry> g = {
-        {"steam", {112, 22, 23, 92, 50}},   {"express", {150, 20, 21, 134, 48}},
-        {"diesel", {132, 105, 25, 27, 40}}, {"heavy", {170, 139, 29, 27, 45}},
-        {"zephyr", {150, 123, 22, 65, 44}}, {"hybrid", {176, 143, 16, 0, 0}},
-        {"bullet", {190, 132, 17, 0, 0}},
+        {"steam", {112, 22, 22, 92, 50}},   {"express", {150, 19, 20, 134, 48}},
+        {"diesel", {132, 105, 22, 27, 40}}, {"heavy", {170, 139, 26, 27, 45}},
+        {"zephyr", {150, 123, 20, 65, 44}}, {"hybrid", {176, 143, 13, 0, 0}},
+        {"bullet", {190, 132, 13, 0, 0}},
     };
     return g;
 }
