@@ -30,6 +30,7 @@
 #include "ui/KWSoundManager.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
 #include "views/RVHudPage.h"
 
@@ -494,7 +495,7 @@ bool RVPlayer::LostFoundEmpty() { return lfBux <= 0 && lfParts.empty(); }
 void RVPlayer::ResetLostFound() {
     lfParts.clear();
     lfBux = 0;
-    // TODO(coreA): RVLostFound::Reset on the top menu once the menu stack lands.
+    if (auto* screen = dynamic_cast<RVLostFound*>(RVMenuContainer::topMenu())) screen->Reset();
 }
 
 void RVPlayer::addLostFoundPart() {

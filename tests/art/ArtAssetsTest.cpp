@@ -285,6 +285,68 @@ TEST(ArtAssets, SceneryImagesHaveTheirSizesAndTransparency) {
     for (int s = 1; s <= 12; ++s) EXPECT_GT(clearRows("station_" + num(s, 3), true), 0) << s;
 }
 
+namespace {
+
+std::vector<std::vector<std::string>> tableRows(const std::string& name) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream f(kAssets / "Text" / (name + ".txt"));
+    std::string line;
+    bool header = true;
+    while (std::getline(f, line)) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (line.empty()) continue;
+        std::vector<std::string> cols;
+        std::stringstream ss(line);
+        std::string c;
+        while (std::getline(ss, c, ',')) cols.push_back(c);
+        rows.push_back(cols);
+    }
+    return rows;
+}
+
+std::string trimmed(std::string s) {
+    auto b = s.find_first_not_of(" \t\r"), e = s.find_last_not_of(" \t\r");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+// The world tables name pictures by id and by name; each must be drawn. Skipped until the
+// tables exist.
+TEST(ArtAssets, DataTablesNameOnlyDrawnPictures) {
+    if (!fs::exists(kAssets / "Text" / "engines.txt")) GTEST_SKIP() << "the world tables are not there yet";
+    const auto& f = frames().rects;
+    std::vector<std::string> missing;
+    auto need = [&](const std::string& n, const std::string& where) {
+        if (!f.count(n)) missing.push_back(n + " (" + where + ")");
+    };
+    for (auto& r : tableRows("engines")) {
+        if (r.size() > 7 && !trimmed(r[7]).empty()) need(trimmed(r[7]), "engines smoke");
+        if (r.size() > 12) {
+            int img = std::atoi(r[12].c_str());
+            need("engine_" + num(img, 3), "engines picture");
+            need("engine_" + num(img, 3) + "_f", "engines fuel car");
+        }
+    }
+    for (auto& r : tableRows("cars"))
+        if (r.size() > 3) need(r[3], "cars picture");
+    for (auto& r : tableRows("costumes"))
+        if (r.size() > 1) need("costumes/" + r[1], "costumes");
+    for (auto& r : tableRows("sceneries")) {
+        if (r.empty()) continue;
+        auto id = num(std::atoi(r[0].c_str()), 2);
+        need(id + "_tracks", "sceneries");
+        int flybys = r.size() > 4 ? std::atoi(r[4].c_str()) : 0;
+        for (int i = 0; i < flybys; ++i) need(id + "_flyby_" + std::to_string(i), "sceneries");
+        for (const char* img : {"_background.png", "_strip.png"})
+            if (!fs::exists(kAssets / "Images" / (id + img))) missing.push_back("Images/" + id + img);
+    }
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
 TEST(ArtAssets, FontCoversPrintableAsciiInsideItsElement) {
     std::ifstream f(kAssets / "Atlases" / "silkscreen.fnt");
     ASSERT_TRUE(f) << "silkscreen.fnt missing";
@@ -312,4 +374,8 @@ TEST(ArtAssets, FontCoversPrintableAsciiInsideItsElement) {
     EXPECT_LE(lineHeight, 8);
     for (int c = 32; c <= 126; ++c) EXPECT_TRUE(ids.count(c)) << "no glyph for " << c;
     EXPECT_TRUE(ids.count(0xFFFD)) << "no fallback glyph";
+    // Typed names keep their letters, upper-cased: a sample of Latin-1 and Latin Extended-A
+    // capitals, and the spaces culture-formatted numbers use.
+    for (int c : {0xC0, 0xC7, 0xC9, 0xD1, 0xD6, 0xD8, 0xDC, 0x104, 0x10C, 0x141, 0x150, 0x160, 0x17D, 0xA0, 0x202F})
+        EXPECT_TRUE(ids.count(c)) << "no glyph for U+" << std::hex << c;
 }

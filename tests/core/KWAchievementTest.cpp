@@ -1,5 +1,7 @@
 #include "TripWorld.h"
 
+#include "DialogCapture.h"
+
 #include "core/EnumUtils.h"
 #include "core/RVAchievementType.h"
 #include "platform/StandIns.h"
@@ -22,6 +24,7 @@ public:
 }  // namespace
 
 TEST_F(KWAchievementTest, FirstCompletionPaysOnceAndRecords) {
+    DialogCapture dialogs;
     const int bux = RVPlayer::bux(), specials = RVCrates::specialCrateCount();
     KWAchievement::Complete(RVAchievementType::SteelTitan, 100);
     EXPECT_TRUE(KWAchievement::IsComplete(RVAchievementType::SteelTitan));
@@ -31,6 +34,14 @@ TEST_F(KWAchievementTest, FirstCompletionPaysOnceAndRecords) {
     KWAchievement::Complete(RVAchievementType::SteelTitan, 100);
     EXPECT_EQ(RVPlayer::bux(), bux + 20);
     EXPECT_EQ(KWAchievement::NumCompleted(), 1);
+    const auto seen = dialogs.drain();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].msg,
+              "\n\nCongratulations! You've earned the \"Steel Titan\" award and earned 20 bux and a special crate!");
+    EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"continue"}));
+    EXPECT_FALSE(seen[0].hasClose);
+    EXPECT_EQ(seen[0].picture, "trophy");
+    EXPECT_FLOAT_EQ(seen[0].pictureY, 43);
     // Without the "Google_Play" preference nothing is reported.
     EXPECT_TRUE(services.gameServices.progressReports().empty());
 }

@@ -1,5 +1,7 @@
 #include "TripWorld.h"
 
+#include "DialogCapture.h"
+
 #include "core/model/RVEventInfo.h"
 #include "core/model/RVJobInfo.h"
 
@@ -98,6 +100,7 @@ TEST_F(RVEventsTest, EventJobsByDirection) {
 }
 
 TEST_F(RVEventsTest, ReachingTheGoalPaysOnce) {
+    DialogCapture dialogs;
     moveToEvent(true);
     RVEvents::CurrentEvent();
     RVEvents::FromBlock("[eseed]" + std::to_string(RVEvents::eseed) + "[eseed][edel]72[edel][ecity]2[ecity][ecom]9[ecom]");
@@ -114,14 +117,28 @@ TEST_F(RVEventsTest, ReachingTheGoalPaysOnce) {
     EXPECT_TRUE(KWAchievement::IsComplete(RVAchievementType::CurrentEvent));
     EXPECT_FALSE(KWAchievement::IsComplete(RVAchievementType::MainEvent));
 
+    const auto seen = dialogs.drain();
+    ASSERT_EQ(seen.size(), 3u);  // the event's, then the two awards'
+    EXPECT_EQ(seen[0].msg,
+              "\n\n\n\n\n\nCongratulations, You've completed the daily event! You've been rewarded with a special "
+              "crate and 20 bux!");
+    EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"continue"}));
+    EXPECT_FALSE(seen[0].hasClose);
+    EXPECT_EQ(seen[0].picture, "event_crate");
+    EXPECT_FLOAT_EQ(seen[0].pictureY, 50);
+    EXPECT_NE(seen[1].msg.find("\"Starting Event\""), std::string::npos);
+    EXPECT_NE(seen[2].msg.find("\"Current Event\""), std::string::npos);
+
     RVEvents::MakeDeliveries(5);
     EXPECT_EQ(RVEvents::TotalDelivered(), 77);
     EXPECT_EQ(RVPlayer::bux(), bux + 60);
+    EXPECT_TRUE(dialogs.drain().empty());
     EXPECT_FALSE(RVEvents::IsEventJob(RVJobInfo(1, 3, 2, 1, RVJobType::Standard, 0)));
 }
 
 TEST_F(RVEventsTest, GoalReachedInTheMiddleOfAnArrival) {
     load(2);
+    DialogCapture dialogs;
     moveToEvent(true);
     RVEvents::CurrentEvent();
     RVEvents::FromBlock("[eseed]" + std::to_string(RVEvents::eseed) + "[eseed][edel]72[edel][ecity]2[ecity]");
@@ -134,6 +151,10 @@ TEST_F(RVEventsTest, GoalReachedInTheMiddleOfAnArrival) {
     EXPECT_EQ(RVStats::events(), 1);
     // One crate for the event, one for the first-event award.
     EXPECT_EQ(RVCrates::specialCrateCount(), specials + 2);
+    const auto seen = dialogs.drain();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].picture, "event_crate");
+    EXPECT_EQ(seen[1].picture, "trophy");
 }
 
 TEST_F(RVEventsTest, BlockKeepsTheDayOnlyForTheSameDate) {

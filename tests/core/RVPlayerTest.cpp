@@ -2,7 +2,9 @@
 
 #include "CoreWorld.h"
 #include "core/StringExtension.h"
+#include "menus/RVLostFound.h"
 #include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
 
 using Player = CoreWorld;
 using SE = StringExtension;
@@ -363,4 +365,38 @@ TEST_F(Player, AttributionStartsWithThePlayerId) {
     EXPECT_TRUE(services.attribution.isStarted());
     EXPECT_EQ(services.attribution.customerId(), "P-9");
     EXPECT_EQ(std::string(RVPlayer::AttributionDevKey).size(), 22u);
+}
+
+TEST_F(Player, ResettingThePotClearsTheOpenLostAndFoundScreenOnly) {
+    load(playerBlock());
+    RVMenuContainer stack;
+    auto screen = std::make_shared<RVLostFound>();
+    stack.addMenu(screen, true);
+    RVPlayer::lfParts = {1, 3};
+    RVPlayer::lfBux = 30;
+    auto other = std::make_shared<RVMenu>();
+    stack.addMenu(other, true);
+    RVPlayer::ResetLostFound();
+    EXPECT_TRUE(RVPlayer::LostFoundEmpty());
+    EXPECT_TRUE(screen->_itemList);  // not the top menu: left alone
+
+    stack.remMenu(other.get());
+    RVPlayer::lfBux = 5;
+    RVPlayer::ResetLostFound();
+    EXPECT_EQ(RVPlayer::lfBux, 0);
+    EXPECT_FALSE(screen->_itemList);
+    EXPECT_EQ(screen->numChildren(), 0);
+}
+
+TEST_F(Player, KeysReadWhereverTheyStandBeforeANestedReuse) {
+    load("[b]7[b][curTrain]3[curTrain][tracks][trackcount]0[trackcount][tracks][x]4000[x][c]9[c][l]2[l]"
+         "[cities][c0][id]2[id][mlo]5[mlo][c0][ccount]1[ccount][cities][PLFB]4[PLFB]");
+    EXPECT_EQ(RVPlayer::bux(), 7);
+    EXPECT_EQ(RVPlayer::coins(), 9);
+    EXPECT_EQ(RVPlayer::level(), 2);
+    EXPECT_EQ(RVPlayer::xp(), 4000);
+    EXPECT_EQ(game.playerData->viewingTrain, 3);
+    EXPECT_EQ(RVPlayer::lfBux, 4);
+    EXPECT_TRUE(RVCities::cityWithID(2)->unlocked);
+    EXPECT_EQ(RVTracks::UnlockedCount(), 0);
 }

@@ -1,5 +1,7 @@
 #include "TripWorld.h"
 
+#include "DialogCapture.h"
+
 #include "core/model/RVBonus.h"
 #include "core/model/RVTips.h"
 
@@ -8,12 +10,23 @@ class RVTipsTest : public TripWorld {};
 }  // namespace
 
 TEST_F(RVTipsTest, ATipIsRecordedOnceUnlessForced) {
+    DialogCapture dialogs;
     RVTips::ShowTip(RVTip::Bank, false);
     RVTips::ShowTip(RVTip::Bank, false);
     RVTips::ShowTip(RVTip::Events, true);
     EXPECT_EQ(RVTips::complete(), (std::vector<int32_t>{5}));
     RVTips::ShowTip(RVTip::Events, false);
     EXPECT_EQ(RVTips::ToBlock(), "5,1");
+    // Bank once, Events forced, then Events recorded and shown again.
+    const auto seen = dialogs.drain();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].msg, "\n\n\n" + enumDescription(RVTip::Bank));
+    EXPECT_EQ(seen[0].msg.substr(0, 40), "\n\n\nYou can convert bux into coins by goi");
+    EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"Continue"}));
+    EXPECT_FALSE(seen[0].hasClose);
+    EXPECT_EQ(seen[0].picture, "tips");
+    EXPECT_FLOAT_EQ(seen[0].pictureY, 56);
+    EXPECT_EQ(seen[1].msg, seen[2].msg);
 }
 
 TEST_F(RVTipsTest, IdListsReadBackWithoutDuplicates) {

@@ -273,16 +273,16 @@ TEST_F(RVTrainInfoTest, ArgumentMapForm) {
     // A train without a trip writes no trip, so the save still reads back.
     EXPECT_TRUE(RVTrainInfo::FromBlock(fresh->ToBlock()));
 
-    const RVArgMap job = {{"id", 5}, {"start", 1}, {"end", 3}, {"startTime", 0.0}, {"pSeed", 17}, {"cars", 2},
+    const RVArgs job = {{"id", 5}, {"start", 1}, {"end", 3}, {"startTime", 0.0}, {"pSeed", 17}, {"cars", 2},
                           {"t", 3}};
-    const RVArgMap trip = {{"startTime", std::string("1000")},
+    const RVArgs trip = {{"startTime", std::string("1000")},
                            {"complete", true},
-                           {"legs", std::vector<RVArgMap>{{{"trackID", 1}, {"startID", 2}, {"offload", true}},
+                           {"legs", std::vector<RVArgs>{{{"trackID", 1}, {"startID", 2}, {"offload", true}},
                                                           {{"trackID", 2}, {"startID", 1}}}}};
     auto full = RVTrainInfo::FromArgs({{"id", std::string("7")}, {"engineId", 2}, {"numTrips", 3}, {"fuel", 40},
                                        {"last", 1.5}, {"engineLayout", std::string("EEF")}, {"name", std::string("Kit")},
                                        {"lastRepair", 600}, {"brokenPart", 1}, {"cIndex", std::string("bad")},
-                                       {"jobs", std::vector<RVArgMap>{job}}, {"trip", trip}});
+                                       {"jobs", std::vector<RVArgs>{job}}, {"trip", trip}});
     ASSERT_TRUE(full);
     EXPECT_EQ(full->engineInfo.numEngines(), 2);
     EXPECT_EQ(full->name, "Kit");
@@ -303,8 +303,8 @@ TEST_F(RVTrainInfoTest, ArgumentMapForm) {
     EXPECT_FALSE(RVTrainInfo::FromArgs({{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", 0}}));
     EXPECT_FALSE(RVTrainInfo::FromArgs(
         {{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", std::string("lots")}, {"last", 0}}));
-    RVArgMap badJob = job;
+    RVArgs badJob = job;
     badJob.erase("pSeed");
     EXPECT_FALSE(RVTrainInfo::FromArgs({{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", 0}, {"last", 0},
-                                        {"jobs", std::vector<RVArgMap>{badJob}}}));
+                                        {"jobs", std::vector<RVArgs>{badJob}}}));
 }

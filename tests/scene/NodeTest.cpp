@@ -114,7 +114,19 @@ TEST(NodeTest, StageHooksRunForTheWholeSubtreeOnlyOnAShownStage) {
     fx.scene().insertStage(dialog, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"+queue"}));
     EXPECT_EQ(fx.scene().stageNamed("dialog"), dialog);
-    EXPECT_EQ(fx.scene().stageIndex(dialog.get()), 1);  // clamped after the main stage
+    // The index orders the stages whichever comes first.
+    auto tutorial = std::make_shared<Stage>("tutorial");
+    auto below = std::make_shared<Stage>("below");
+    fx.scene().insertStage(tutorial, 3);
+    fx.scene().insertStage(below, 1);
+    std::vector<std::string> names;
+    for (auto& s : fx.scene().stages()) names.push_back(s->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"main", "below", "dialog", "tutorial"}));
+    EXPECT_EQ(fx.scene().stageIndex(dialog.get()), 2);
+    fx.scene().addStage(std::make_shared<Stage>("top"));
+    EXPECT_EQ(fx.scene().stages().back()->name(), "top");
+    EXPECT_TRUE(fx.scene().removeStage(below.get()));
+    EXPECT_FALSE(below->shown());
 }
 
 // A handler that takes its own node off: the node must live until the frame ends.

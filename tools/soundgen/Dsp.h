@@ -158,10 +158,11 @@ inline double pulseAt(double p, double dt, double duty) {
 // Triangle stepped to 16 levels, the classic console bass.
 inline double steppedTriangle(double p) {
     double t = p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
-    return (flr((t + 1.0) * 7.5 + 0.5) / 7.5) - 1.0;
+    return static_cast<double>(static_cast<int>((t + 1.0) * 7.5 + 0.5)) / 7.5 - 1.0;
 }
 
-inline double wrap01(double p) { return p - flr(p); }
+// Phase increments stay below one cycle per sample, so one subtraction wraps.
+inline double wrap01(double p) { return p >= 1.0 ? p - 1.0 : p; }
 
 inline int secs(double s) { return static_cast<int>(s * kRate + 0.5); }
 

@@ -1,5 +1,4 @@
 // The chip band: reads a Track (Score.h) and plays it with pulse, triangle and noise voices.
-#include <cstdio>
 #include <stdexcept>
 
 #include "Catalog.h"
@@ -146,6 +145,8 @@ void playNote(Buffer& bus, long start, double gateSec, double midi, const NoteSp
     const double vw = kTwoPi * s.vibHz / kRate, vc = cosr(vw), vs = sinr(vw);
     double vre = 1.0, vim = 0.0;  // vibrato phasor
     double phase = 0;
+    double* out = bus.data();
+    const long size = static_cast<long>(bus.size());
     for (long i = 0; i < len; ++i) {
         long k = start + i;
         double e = env.next();
@@ -158,9 +159,9 @@ void playNote(Buffer& bus, long start, double gateSec, double midi, const NoteSp
             vre = nre;
         }
         double dt = f / kRate;
-        if (k >= 0 && k < static_cast<long>(bus.size())) {
+        if (k >= 0 && k < size) {
             double v = s.osc == Osc::Pulse ? pulseAt(phase, dt, s.duty) : steppedTriangle(phase);
-            bus[k] += s.level * v * e;
+            out[k] += s.level * v * e;
         }
         phase = wrap01(phase + dt);
     }
@@ -305,7 +306,7 @@ private:
             hs.vibDepth = 0;
             for (const auto& tk : tokens(p.lead, 2)) {
                 if (tk.text != "r") {
-                    int midi = parseNote(tk.text) + 12 * p.leadOctave;
+                    int midi = parseNote(tk.text);
                     double gate = stepSec(tk.steps) - 0.012;
                     playNote(_lead, at(s), gate, midi, ls);
                     if (p.harmony) playNote(_harm, at(s), gate, harmonyBelow(chordAt(chords, s), midi), hs);
@@ -380,11 +381,12 @@ private:
                 std::vector<double> dts;
                 for (int m : v) dts.push_back(noteHz(m) / kRate);
                 double phase = 0;
+                const long chordStart = at(c.start);
                 for (int st = 0; st < c.steps; ++st) {
                     long from = at(c.start + st), to = at(c.start + st + 1);
                     EnvRunner er(env, static_cast<double>(to - from) / kRate - 0.004);
                     for (long k = from; k < to && k < static_cast<long>(_arp.size()); ++k) {
-                        long rel = k - at(c.start);
+                        long rel = k - chordStart;
                         int idx = static_cast<int>((rel / tick) % n);
                         double dt = dts[idx];
                         _arp[k] += pulseAt(phase, dt, _t.arpDuty) * er.next();

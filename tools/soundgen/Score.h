@@ -32,7 +32,6 @@ struct Part {
     ArpMode arp = ArpMode::Fast;
     std::string bass;     // empty: the track's own bass line
     bool harmony = false;  // a second voice follows the lead on the chord tone a third or so below
-    int leadOctave = 0;    // shifts the written melody
 };
 
 struct LeadVoice {

@@ -13,6 +13,9 @@
 #include "platform/DateTime.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/scene/Sprite.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
 
 int RVEvents::eseed = 0;
 int RVEvents::eventCityId = 0;
@@ -121,7 +124,15 @@ void RVEvents::MakeDeliveries(int numCars) {
     _delivered += numCars;
     if (GoalsHit() <= before) return;
 
+    auto dialog = std::make_shared<RVDialog>(
+        "\n\n\n\n\n\nCongratulations, You've completed the daily event! You've been rewarded with a special crate "
+        "and 20 bux!",
+        std::string("continue"), false, RVDlgEffect::Confetti);
+    auto crate = platform::Sprite::create("event_crate");
+    crate->setY(50);
+    dialog->addChild(crate);
     RVPlayer::setBux(RVPlayer::bux() + 20);
+    RVDialogQueue::addDialog(dialog);
     RVStats::setEvents(RVStats::events() + 1);
     RVCrates::addCrate(-1, 1);
     ++completed;

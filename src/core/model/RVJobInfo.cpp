@@ -80,21 +80,21 @@ std::shared_ptr<RVJobInfo> RVJobInfo::FromBlock(const std::string& block) {
     return job;
 }
 
-std::shared_ptr<RVJobInfo> RVJobInfo::FromArgs(const RVArgMap& args) {
+std::shared_ptr<RVJobInfo> RVJobInfo::FromArgs(const RVArgs& args) {
     auto job = std::make_shared<RVJobInfo>();
     auto required = [&](const char* key, int32_t& out) {
-        const auto text = RVArgs::Text(args, key);
+        const auto text = RVArgReader::Text(args, key);
         const auto v = text ? StringExtension::StrictInt32(*text) : std::nullopt;
         if (v) out = *v;
         return v.has_value();
     };
-    const auto start = RVArgs::Text(args, "startTime");
+    const auto start = RVArgReader::Text(args, "startTime");
     const auto startSeconds = start ? StringExtension::StrictDouble(*start) : std::nullopt;
     int32_t type = 0;
     if (!required("id", job->carID) || !required("start", job->startCityID) || !required("end", job->endCityID) ||
         !startSeconds || !required("pSeed", job->passSeed) || !required("cars", job->numCars))
         return nullptr;
-    if (RVArgs::Has(args, "t") && !required("t", type)) return nullptr;
+    if (RVArgReader::Has(args, "t") && !required("t", type)) return nullptr;
     job->startTime = KWUtils::ConvertFromUnixTimestamp(*startSeconds);
     job->jobType = static_cast<RVJobType>(type);
     job->LoadFile();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RVArgs.h"
+#include "core/RVArgReader.h"
 #include "core/model/RVJobType.h"
 #include "platform/DateTime.h"
 
@@ -35,7 +35,7 @@ public:
     std::string ToBlock() const;
     // Reads a job map ("id", "start", "end", "startTime", "pSeed", "cars", optional "t"); nullptr when a
     // required value is missing or not a number.
-    static std::shared_ptr<RVJobInfo> FromArgs(const RVArgMap& args);
+    static std::shared_ptr<RVJobInfo> FromArgs(const RVArgs& args);
 
     // Fills name, type, imgName and valueModifier from the car table row of carID.
     void LoadFile();

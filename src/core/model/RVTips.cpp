@@ -4,6 +4,9 @@
 
 #include "core/EnumUtils.h"
 #include "core/model/RVIdList.h"
+#include "platform/scene/Sprite.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
 
 std::vector<int32_t> RVTips::_complete;
 
@@ -13,6 +16,12 @@ void RVTips::ShowTip(RVTip tip, bool force) {
         if (std::find(_complete.begin(), _complete.end(), value) != _complete.end()) return;
         _complete.push_back(value);
     }
+    auto dialog = std::make_shared<RVDialog>("\n\n\n" + EnumUtils::stringValueOf(tip), std::string("Continue"), false,
+                                             RVDlgEffect::None);
+    auto picture = platform::Sprite::create("tips");
+    picture->setY(56);
+    dialog->addChild(picture);
+    RVDialogQueue::addDialog(dialog);
 }
 
 const std::vector<int32_t>& RVTips::complete() { return _complete; }

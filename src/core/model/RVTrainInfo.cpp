@@ -92,13 +92,13 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
     return train;
 }
 
-std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgMap& args) {
+std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgs& args) {
     auto number = [&](const char* key) -> std::optional<int32_t> {
-        const auto text = RVArgs::Text(args, key);
+        const auto text = RVArgReader::Text(args, key);
         return text ? StringExtension::StrictInt32(*text) : std::nullopt;
     };
     const auto id = number("id"), trips = number("numTrips"), engine = number("engineId"), fuel = number("fuel");
-    const auto lastText = RVArgs::Text(args, "last");
+    const auto lastText = RVArgReader::Text(args, "last");
     const auto last = lastText ? StringExtension::StrictDouble(*lastText) : std::nullopt;
     if (!id || !trips || !engine || !fuel || !last) return nullptr;
     auto train = std::make_shared<RVTrainInfo>();
@@ -106,27 +106,27 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgMap& args) {
     train->numTrips = *trips;
     train->fuel = *fuel;
     train->lastArrive = KWUtils::ConvertFromUnixTimestamp(*last);
-    train->engineInfo = RVEngineInfo(*engine, RVArgs::Text(args, "engineLayout").value_or("E"));
-    if (const auto* jobs = RVArgs::List(args, "jobs")) {
-        for (const RVArgMap& jobArgs : *jobs) {
+    train->engineInfo = RVEngineInfo(*engine, RVArgReader::Text(args, "engineLayout").value_or("E"));
+    if (const auto* jobs = RVArgReader::List(args, "jobs")) {
+        for (const RVArgs& jobArgs : *jobs) {
             auto job = RVJobInfo::FromArgs(jobArgs);
             if (!job) return nullptr;
             train->jobs.push_back(std::move(job));
         }
     }
-    if (const auto* tripArgs = RVArgs::Map(args, "trip")) {
+    if (const auto* tripArgs = RVArgReader::Map(args, "trip")) {
         train->trip = RVTrip::FromArgs(*tripArgs);
         if (!train->trip) return nullptr;
         train->trip->trainID = train->trainID;
     }
-    train->name = RVArgs::Text(args, "name").value_or(train->engineInfo.name.value_or(""));
+    train->name = RVArgReader::Text(args, "name").value_or(train->engineInfo.name.value_or(""));
     for (auto [key, field] : {std::pair{"lastRepair", &train->lastRepair}, std::pair{"brokenPart", &train->brokenPart}}) {
-        if (!RVArgs::Has(args, key)) continue;
+        if (!RVArgReader::Has(args, key)) continue;
         const auto v = number(key);
         if (!v) return nullptr;
         *field = *v;
     }
-    const auto colour = RVArgs::Text(args, "cIndex");
+    const auto colour = RVArgReader::Text(args, "cIndex");
     train->colorIndex = colour ? StringExtension::LenientInt32(*colour) : train->trainID % 12;
     train->applyColor();
     return train;

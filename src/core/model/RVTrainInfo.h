@@ -48,7 +48,7 @@ public:
     // Builds a train from an argument map: "id", "numTrips", "engineId", "fuel" and "last" (Unix seconds)
     // are required; "engineLayout", "jobs", "trip", "name", "lastRepair", "brokenPart" and "cIndex" are
     // optional. nullptr when a required value is missing or not a number, or a job or the trip does not read.
-    static std::shared_ptr<RVTrainInfo> FromArgs(const RVArgMap& args);
+    static std::shared_ptr<RVTrainInfo> FromArgs(const RVArgs& args);
 
     virtual int currentFuel() const;
     virtual float trainSpeed() const;

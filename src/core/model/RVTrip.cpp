@@ -34,16 +34,16 @@ std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
     return trip;
 }
 
-std::shared_ptr<RVTrip> RVTrip::FromArgs(const RVArgMap& args) {
-    const auto start = RVArgs::Text(args, "startTime");
+std::shared_ptr<RVTrip> RVTrip::FromArgs(const RVArgs& args) {
+    const auto start = RVArgReader::Text(args, "startTime");
     const auto seconds = start ? StringExtension::StrictDouble(*start) : std::nullopt;
     if (!seconds) return nullptr;
     auto trip = std::make_shared<RVTrip>();
     trip->startTime = KWUtils::ConvertFromUnixTimestamp(*seconds);
-    trip->complete = RVArgs::Has(args, "complete");
-    trip->offloadComplete = RVArgs::Has(args, "offload");
-    if (const auto* legs = RVArgs::List(args, "legs")) {
-        for (const RVArgMap& legArgs : *legs) {
+    trip->complete = RVArgReader::Has(args, "complete");
+    trip->offloadComplete = RVArgReader::Has(args, "offload");
+    if (const auto* legs = RVArgReader::List(args, "legs")) {
+        for (const RVArgs& legArgs : *legs) {
             auto leg = RVTripLeg::FromArgs(legArgs);
             if (!leg) return nullptr;
             trip->legs.push_back(std::move(leg));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RVArgs.h"
+#include "core/RVArgReader.h"
 #include "core/model/RVTripLeg.h"
 #include "platform/DateTime.h"
 
@@ -34,7 +34,7 @@ public:
     std::string ToBlock() const;
     // Reads a trip map ("startTime" in Unix seconds, "legs" as a list of leg maps, presence flags
     // "complete" and "offload"); nullptr under the same conditions as a block.
-    static std::shared_ptr<RVTrip> FromArgs(const RVArgMap& args);
+    static std::shared_ptr<RVTrip> FromArgs(const RVArgs& args);
 
     bool addLeg(int cityID);
     void remLastLeg();

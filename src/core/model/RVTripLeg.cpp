@@ -19,9 +19,9 @@ std::shared_ptr<RVTripLeg> RVTripLeg::FromBlock(const std::string& block) {
     return leg;
 }
 
-std::shared_ptr<RVTripLeg> RVTripLeg::FromArgs(const RVArgMap& args) {
-    const auto trackText = RVArgs::Text(args, "trackID");
-    const auto startText = RVArgs::Text(args, "startID");
+std::shared_ptr<RVTripLeg> RVTripLeg::FromArgs(const RVArgs& args) {
+    const auto trackText = RVArgReader::Text(args, "trackID");
+    const auto startText = RVArgReader::Text(args, "startID");
     const auto trackID = trackText ? StringExtension::StrictInt32(*trackText) : std::nullopt;
     const auto startID = startText ? StringExtension::StrictInt32(*startText) : std::nullopt;
     if (!trackID || !startID) return nullptr;
@@ -32,8 +32,8 @@ std::shared_ptr<RVTripLeg> RVTripLeg::FromArgs(const RVArgMap& args) {
     leg->startCityID = *startID;
     leg->distance = track->distance;
     leg->endCityID = track->trackEnd(*startID);
-    leg->legComplete = RVArgs::Has(args, "complete");
-    leg->legOffload = RVArgs::Has(args, "offload");
+    leg->legComplete = RVArgReader::Has(args, "complete");
+    leg->legOffload = RVArgReader::Has(args, "offload");
     return leg;
 }
 

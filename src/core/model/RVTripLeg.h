@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "core/RVArgs.h"
+#include "core/RVArgReader.h"
 
 // One leg of a trip, over one track.
 class RVTripLeg {
@@ -21,5 +21,5 @@ public:
     static std::shared_ptr<RVTripLeg> FromBlock(const std::string& block);
     std::string ToBlock() const;
     // Reads a leg map ("trackID", "startID", presence flags "complete" and "offload").
-    static std::shared_ptr<RVTripLeg> FromArgs(const RVArgMap& args);
+    static std::shared_ptr<RVTripLeg> FromArgs(const RVArgs& args);
 };

@@ -39,18 +39,20 @@ Scene::~Scene() {
 }
 
 void Scene::insertStage(const StagePtr& stage, int index) {
-    if (!stage) return;
+    if (!stage || stage == _stages.front()) return;
     auto it = std::find(_stages.begin(), _stages.end(), stage);
-    if (it != _stages.end()) {
-        if (it == _stages.begin()) return;  // the main stage keeps its place
-        _stages.erase(it);
-    } else {
+    bool shown = it != _stages.end();
+    if (shown) _stages.erase(it);
+    // The index orders the stages whatever order they are inserted in; the main stage stays at the bottom.
+    stage->_order = std::max(index, 0);
+    auto at = std::find_if(_stages.begin() + 1, _stages.end(),
+                           [&](const StagePtr& s) { return s->_order > stage->_order; });
+    _stages.insert(at, stage);
+    if (!shown) {
         stage->_scene = this;
         stage->setStageRecursive(stage.get());
         stage->onAddedToStage();
     }
-    index = std::clamp(index, 1, int(_stages.size()));
-    _stages.insert(_stages.begin() + index, stage);
 }
 
 bool Scene::removeStage(const Stage* stage) {
@@ -113,10 +115,15 @@ void Scene::draw(SDL_Renderer* renderer) {
         // The host keeps one renderer for the run; a different one means the old is gone or a capture.
         for (auto& each : _renderers) each->abandon();
         _renderers.clear();
-        _renderers.push_back(std::make_unique<SdlSceneRenderer>(renderer));
+        _renderers.push_back(std::make_unique<SdlSceneRenderer>(renderer, _cpuOnSoftware));
         r = _renderers.back().get();
     }
     _lastBatches = r->draw(*_list);
+}
+
+void Scene::setCpuDrawingOnSoftware(bool on) {
+    _cpuOnSoftware = on;
+    _renderers.clear();
 }
 
 void Scene::forgetRenderer(SDL_Renderer* renderer) {

@@ -35,9 +35,11 @@ public:
     // Stage 0, always present.
     Stage& mainStage() { return *_stages.front(); }
     const StagePtr& mainStagePtr() const { return _stages.front(); }
-    // Inserted at an index clamped to 0..count; later stages are drawn above earlier ones.
+    // Stages are drawn in the order of their index (the main stage's is 0, and it stays at the bottom);
+    // a stage inserted at an index already taken goes above the one there.
     void insertStage(const StagePtr& stage, int index);
-    void addStage(const StagePtr& stage) { insertStage(stage, int(_stages.size())); }
+    // Above every stage shown now.
+    void addStage(const StagePtr& stage) { insertStage(stage, _stages.back()->_order + 1); }
     bool removeStage(const Stage* stage);  // the main stage stays
     StagePtr stageNamed(const std::string& name) const;
     int stageIndex(const Stage* stage) const;
@@ -68,6 +70,8 @@ public:
     int lastBatchCount() const { return _lastBatches; }
     // Drops the textures made for a renderer that is about to be destroyed.
     void forgetRenderer(SDL_Renderer* renderer);
+    // Software renderers get a CPU-drawn frame unless this is switched off (tests of the geometry path).
+    void setCpuDrawingOnSoftware(bool on);
 
 private:
     Screen _screen;
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<RenderList> _list;
     std::vector<std::unique_ptr<SdlSceneRenderer>> _renderers;
     Scene* _previous = nullptr;
+    bool _cpuOnSoftware = true;
 };
 
 }  // namespace platform

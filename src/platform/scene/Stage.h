@@ -15,11 +15,14 @@ public:
     const std::string& name() const { return _name; }
     // True while the scene shows this stage.
     bool shown() const { return _scene != nullptr; }
+    // The index it was inserted at (its place among the stages is by this index).
+    int order() const { return _order; }
 
 private:
     friend class Scene;
     std::string _name;
     Scene* _scene = nullptr;
+    int _order = 0;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

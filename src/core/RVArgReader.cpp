@@ -1,4 +1,4 @@
-#include "core/RVArgs.h"
+#include "core/RVArgReader.h"
 
 #include <charconv>
 #include <cstdint>
@@ -12,7 +12,7 @@ std::string floatText(T v) {
 }
 }  // namespace
 
-std::optional<std::string> RVArgs::Text(const RVArgMap& args, const std::string& key) {
+std::optional<std::string> RVArgReader::Text(const RVArgs& args, const std::string& key) {
     const auto it = args.find(key);
     if (it == args.end()) return std::nullopt;
     const std::any& v = it->second;
@@ -27,12 +27,12 @@ std::optional<std::string> RVArgs::Text(const RVArgMap& args, const std::string&
     return std::nullopt;
 }
 
-const RVArgMap* RVArgs::Map(const RVArgMap& args, const std::string& key) {
+const RVArgs* RVArgReader::Map(const RVArgs& args, const std::string& key) {
     const auto it = args.find(key);
-    return it == args.end() ? nullptr : std::any_cast<RVArgMap>(&it->second);
+    return it == args.end() ? nullptr : std::any_cast<RVArgs>(&it->second);
 }
 
-const std::vector<RVArgMap>* RVArgs::List(const RVArgMap& args, const std::string& key) {
+const std::vector<RVArgs>* RVArgReader::List(const RVArgs& args, const std::string& key) {
     const auto it = args.find(key);
-    return it == args.end() ? nullptr : std::any_cast<std::vector<RVArgMap>>(&it->second);
+    return it == args.end() ? nullptr : std::any_cast<std::vector<RVArgs>>(&it->second);
 }
