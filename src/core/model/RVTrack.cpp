@@ -150,3 +150,9 @@ void RVTrack::updateShouldShow() {
 }
 
 void RVTrack::unlockTrack() { unlocked = true; }
+
+bool RVTrack::trackClicked(const platform::Touch& touch) const {
+    for (const auto& piece : pieces)
+        if (piece->pieceClicked(touch)) return true;
+    return false;
+}

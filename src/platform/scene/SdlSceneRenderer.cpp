@@ -13,9 +13,10 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "vertex layout must match SD
 static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "vertex layout must match SDL's");
 static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord), "vertex layout must match SDL's");
 
-SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, bool cpuOnSoftware) : _renderer(renderer) {
     SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (cpuOnSoftware && renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
@@ -34,11 +35,31 @@ int SdlSceneRenderer::drawInSoftware(const RenderList& list) {
         SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
         _frameW = w;
         _frameH = h;
+        _lastList.clear();
     }
-    _frame.width = w;
-    _frame.height = h;
-    rasterize(list, _frame);
-    SDL_UpdateTexture(_frameTexture, nullptr, _frame.rgba.data(), w * 4);
+    // A still screen (most frames of a test) costs one comparison instead of a drawing.
+    _thisList.clear();
+    auto put = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        _thisList.insert(_thisList.end(), b, b + n);
+    };
+    put(&w, sizeof w);
+    put(&h, sizeof h);
+    for (const Batch& b : list.batches()) {
+        uint64_t id = b.texture ? b.texture->id() : 0;
+        put(&id, sizeof id);
+        put(&b.vertexCount, sizeof b.vertexCount);
+        put(&b.indexCount, sizeof b.indexCount);
+    }
+    put(list.vertices().data(), list.vertices().size() * sizeof(Vertex));
+    put(list.indices().data(), list.indices().size() * sizeof(int));
+    if (_thisList != _lastList) {
+        _frame.width = w;
+        _frame.height = h;
+        rasterize(list, _frame);
+        SDL_UpdateTexture(_frameTexture, nullptr, _frame.rgba.data(), w * 4);
+        std::swap(_thisList, _lastList);
+    }
     SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr);
     return int(list.batches().size());
 }

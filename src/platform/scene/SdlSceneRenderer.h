@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Image.h"
 
@@ -18,7 +19,8 @@ class Texture;
 // SoftwareRasterizer.h for why).
 class SdlSceneRenderer {
 public:
-    explicit SdlSceneRenderer(SDL_Renderer* renderer);
+    // cpuOnSoftware false sends even a software renderer through SDL_RenderGeometry (to test that path).
+    explicit SdlSceneRenderer(SDL_Renderer* renderer, bool cpuOnSoftware = true);
     ~SdlSceneRenderer();  // destroys the uploaded textures: call while the renderer still lives
     SdlSceneRenderer(const SdlSceneRenderer&) = delete;
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
@@ -39,6 +41,9 @@ private:
     SDL_Renderer* _renderer;
     bool _software = false;
     Image _frame;
+    // What the kept frame shows, so an unchanged scene is not drawn again.
+    std::vector<unsigned char> _lastList;
+    std::vector<unsigned char> _thisList;
     SDL_Texture* _frameTexture = nullptr;
     int _frameW = 0, _frameH = 0;
     std::unordered_map<uint64_t, SDL_Texture*> _textures;
