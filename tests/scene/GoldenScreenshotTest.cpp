@@ -160,6 +160,33 @@ TEST(SoftwareDrawing, TransformedSpritesLandOnExactPixels) {
         for (int x = 10; x < 18; ++x) EXPECT_EQ(img->rgba[(size_t(y) * 20 + size_t(x)) * 4], 128) << x << "," << y;
 }
 
+// A window's renderer draws through SDL_RenderGeometry: the same list sent that way to SDL's software
+// renderer must put colours, tints and pictures in the right places (edges aside, which SDL places loosely).
+TEST(SoftwareDrawing, GeometryPathDrawsTheSameScene) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    platform::testing::SceneFixture fx(40, 40, 2);
+    ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+    auto plain = fx.stage().addChild(std::make_shared<Sprite>("block"));
+    plain->setPosition(-5, 0);
+    auto tinted = fx.stage().addChild(std::make_shared<Sprite>("block"));
+    tinted->setPosition(5, 0);
+    tinted->setColor(Color::bytes(255, 0, 0));
+    auto cpu = renderToImage(fx.scene(), 40, 40);
+    fx.scene().setCpuDrawingOnSoftware(false);
+    auto sdl = renderToImage(fx.scene(), 40, 40);
+    ASSERT_TRUE(cpu && sdl);
+    // Quadrant centres: the plain block's four colours, then the tinted block's (white became red).
+    for (Vec2 p : {Vec2{-7, 2}, Vec2{-3, 2}, Vec2{-7, -2}, Vec2{-3, -2}, Vec2{3, -2}, Vec2{7, 2}}) {
+        Vec2 px = fx.scene().screen().stageToPixel(p);
+        size_t i = (size_t(px.y) * 40 + size_t(px.x)) * 4;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(sdl->rgba[i + k], cpu->rgba[i + k]) << p.x << "," << p.y;
+    }
+    size_t white = (size_t(fx.scene().screen().stageToPixel({7, -2}).y) * 40 +
+                    size_t(fx.scene().screen().stageToPixel({7, -2}).x)) * 4;
+    EXPECT_EQ(sdl->rgba[white], 255);
+    EXPECT_EQ(sdl->rgba[white + 1], 0);  // tinted red
+}
+
 // The headless host draws every frame on one software renderer: a still frame must keep its picture, a
 // changed one must show the change, and both must be what a one-off capture draws.
 TEST(SoftwareDrawing, HeadlessFramesShowEveryChange) {

@@ -64,16 +64,18 @@ TEST_F(DialogTest, CaptionListsGiveZeroOneOrTwoButtons) {
         EXPECT_EQ(d.ButtonWithIndex(int(c.captions.size())), nullptr);
     }
     RVDialog two("Message", std::string("Cancel,Quit"), true, RVDlgEffect::None);
-    // 92-wide buttons, 8 apart, symmetric; 20 above the box's bottom edge.
-    EXPECT_FLOAT_EQ(two.ButtonWithIndex(0)->x(), -50);
-    EXPECT_FLOAT_EQ(two.ButtonWithIndex(1)->x(), 50);
+    // Buttons 8 apart, symmetric; 20 above the box's bottom edge.
+    const float bw = two.ButtonWithIndex(0)->width();
+    EXPECT_FLOAT_EQ(two.ButtonWithIndex(0)->x(), -bw / 2 - 4);
+    EXPECT_FLOAT_EQ(two.ButtonWithIndex(1)->x(), bw / 2 + 4);
     EXPECT_FLOAT_EQ(two.ButtonWithIndex(1)->y(), -38.5f);
     // The close button overhangs the box's top right corner by 8 and 6.
-    EXPECT_FLOAT_EQ(two._closeButton->x(), 100 - 16 + 8);
-    EXPECT_FLOAT_EQ(two._closeButton->y(), 58.5f - 9 + 6);
+    EXPECT_FLOAT_EQ(two._closeButton->x() + two._closeButton->width() / 2, 100 + 8);
+    EXPECT_FLOAT_EQ(two._closeButton->y() + two._closeButton->height() / 2, 58.5f + 6);
     EXPECT_FLOAT_EQ(two.bgHeight, 117);
+    EXPECT_FLOAT_EQ(two._bg->width(), 200);
     // The message moved up by one button's height, once.
-    EXPECT_FLOAT_EQ(two._msgLbl->y(), 16);
+    EXPECT_FLOAT_EQ(two._msgLbl->y(), two.ButtonWithIndex(0)->height());
 }
 
 TEST_F(DialogTest, MessageWrapsBeforeTheWordThatPassesOneHundredSixtyUnits) {

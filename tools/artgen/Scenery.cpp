@@ -376,7 +376,72 @@ Canvas strip(const Scenery& s) {
             break;
     }
     c.blit(g, 0, 0);
-    // Repaint the objects' feet over the ground so they stand on it.
+    // Things standing in front of the ground band.
+    auto fence = [&](const Ramp& r, int height) {
+        Canvas f(W, H);
+        for (int x = 0; x < W; x += 8) f.fill(x, ground - height, 2, height + 2, r.base);
+        f.fill(0, ground - height + 2, W, 1, r.light);
+        f.fill(0, ground - 3, W, 1, r.light);
+        f.shadeEdges(r.light, r.dark);
+        Canvas o = f;
+        f.outline(ink);
+        c.blit(f, 0, 0);
+    };
+    switch (s.id) {
+        case 1: fence(wood, 9); break;
+        case 9: fence(snow, 7); break;
+        case 3:
+        case 4:
+        case 14:
+            place(s.id == 3 ? 10 : 18, [&](Canvas& p, int x, uint32_t h) {
+                const Ramp& r = s.id == 3 ? rock : s.id == 4 ? sand : rust;
+                p.ellipse(x, ground, 5 + h % 7, 3 + h % 3, r.base);
+                p.shadeEdges(r.hi, r.dark);
+                p.outline(ink);
+            });
+            if (s.id == 14)
+                place(3, [&](Canvas& p, int x, uint32_t) {  // a windmill water pump
+                    p.line(x - 6, ground, x, ground - 40, grey4);
+                    p.line(x + 6, ground, x, ground - 40, grey4);
+                    p.hline(x - 4, x + 4, ground - 14, grey4);
+                    for (int k = 0; k < 8; ++k) {
+                        static const int dx[] = {0, 6, 9, 6, 0, -6, -9, -6}, dy[] = {-9, -6, 0, 6, 9, 6, 0, -6};
+                        p.line(x, ground - 42, x + dx[k], ground - 42 + dy[k], grey2);
+                    }
+                    p.fill(x + 1, ground - 43, 10, 3, red.base);
+                    p.outline(ink);
+                });
+            break;
+        case 7:
+            place(14, [&](Canvas& p, int x, uint32_t h) {  // stone cairns and grass tufts
+                if (h % 3 == 0) {
+                    for (int k = 0; k < 3; ++k) p.ellipse(x, ground - 2 - k * 3, 4 - k, 2, rock.base);
+                    p.shadeEdges(rock.light, rock.dark);
+                } else {
+                    for (int k = -3; k <= 3; ++k) p.line(x, ground, x + k, ground - 5 - std::abs(k) % 2 * 2, lime.base);
+                }
+                p.outline(ink);
+            });
+            break;
+        case 8:
+            place(12, [&](Canvas& p, int x, uint32_t h) {
+                p.ellipse(x, ground, 10 + h % 10, 4, snow.light);
+                p.shadeEdges(white, snow.base);
+                p.outline(snow.dark);
+            });
+            break;
+        case 13: {
+            // Flooded paddies along the line with the sky in them.
+            Canvas w(W, H);
+            for (int x = 0; x < W; ++x)
+                for (int y = ground - 1; y < ground + 2; ++y)
+                    if ((x / 40) % 2 == 0) w.set(x, y, (x + y) % 9 == 0 ? white : sky.light);
+            c.blit(w, 0, 0);
+            break;
+        }
+        default:
+            break;
+    }
     return c;
 }
 

@@ -13,9 +13,10 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "vertex layout must match SD
 static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "vertex layout must match SDL's");
 static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord), "vertex layout must match SDL's");
 
-SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, bool cpuOnSoftware) : _renderer(renderer) {
     SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (cpuOnSoftware && renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {

@@ -19,7 +19,8 @@ class Texture;
 // SoftwareRasterizer.h for why).
 class SdlSceneRenderer {
 public:
-    explicit SdlSceneRenderer(SDL_Renderer* renderer);
+    // cpuOnSoftware false sends even a software renderer through SDL_RenderGeometry (to test that path).
+    explicit SdlSceneRenderer(SDL_Renderer* renderer, bool cpuOnSoftware = true);
     ~SdlSceneRenderer();  // destroys the uploaded textures: call while the renderer still lives
     SdlSceneRenderer(const SdlSceneRenderer&) = delete;
     SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
