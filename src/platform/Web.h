@@ -19,7 +19,7 @@ public:
     Method method = Method::Get;
     std::string url;
     FormFields fields;            // POST only, sent as application/x-www-form-urlencoded
-    double timeoutSeconds = 30;   // whole request, connection included
+    double timeoutSeconds = 30;   // whole request, connection included; 0 or less: no limit
 
     bool isDone() const { return _done; }
     // A reply arrived with a 2xx status.

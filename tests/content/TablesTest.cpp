@@ -4,9 +4,9 @@
 #include <set>
 
 #include "ContentWorld.h"
-#include "core/StringExtension.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVScenery.h"
+#include "views/KWCostumeTable.h"
 #include "views/RVCityDot.h"
 #include "views/RVTrackPiece.h"
 
@@ -123,10 +123,12 @@ TEST_F(Tables, CarsEventsAndBreakdownsFitTogether) {
     tutorialCar.LoadFile();
     EXPECT_EQ(tutorialCar.type, "p");
 
-    std::set<std::string> costumes;
-    std::string table = text("Text/costumes");
-    auto lines = StringExtension::Split(table, "\n");
-    for (size_t i = 1; i < lines.size(); ++i) costumes.insert(StringExtension::Split(lines[i], ",")[0]);
+    const auto& costumes = KWCostumeTable::instance();
+    ASSERT_FALSE(costumes.costumes.empty());
+    for (const auto& k : costumes.costumes) {
+        EXPECT_FALSE(k.name.empty());
+        EXPECT_EQ(costumes.costumeByName(k.name), &k) << "costume names are unique: " << k.name;
+    }
     ASSERT_FALSE(RVEvents::events().empty());
     for (const auto& ev : RVEvents::events()) {
         RVJobInfo car;
@@ -134,7 +136,7 @@ TEST_F(Tables, CarsEventsAndBreakdownsFitTogether) {
         car.LoadFile();
         EXPECT_FALSE(car.name.empty()) << ev.story;
         if (ev.costume) {
-            EXPECT_TRUE(costumes.count(*ev.costume)) << ev.story;
+            EXPECT_NE(costumes.costumeByName(*ev.costume), nullptr) << ev.story;
             EXPECT_EQ(car.type, "p") << "only passenger cars seat the costumed riders: " << ev.story;
         }
     }

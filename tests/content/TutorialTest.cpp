@@ -5,6 +5,8 @@
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
+#include "views/RVCityDot.h"
+#include "views/RVTrackPiece.h"
 
 using Tutorial = ContentWorld;
 
@@ -100,4 +102,46 @@ TEST_F(Tutorial, BalancesCoverEveryPaidStep) {
     // Step 39 sends the new steamer over track 67 on its first tank.
     EXPECT_LT(t67->distance, float(steamer.fuelCapacity()));
     EXPECT_LT(RVTracks::trackBetweenCities(54, 52)->distance, float(cherry->engineInfo.fuelCapacity()));
+}
+
+namespace {
+
+// A track piece takes a tap inside its bounding box; a level or upright piece inside a band 10 wide.
+bool pieceTakes(const RVTrackPiece& p, Vector2 at) {
+    float x = std::min(p.point1.x, p.point2.x), y = std::min(p.point1.y, p.point2.y);
+    float w = std::fabs(p.point2.x - p.point1.x), h = std::fabs(p.point2.y - p.point1.y);
+    if (w == 0) w = 10, x -= 4;
+    if (h == 0) h = 10, y -= 5;
+    return at.x >= x && at.x < x + w && at.y >= y && at.y < y + h;
+}
+
+}  // namespace
+
+// Step 17: the map opens at zoom 1 and the player taps the strip east of Paris's dot (8 units, widened to
+// 60) near the arrow. Dots are tried first (5 units of margin), then the shown tracks in row order: the
+// tap must reach track 67 and nothing before it.
+TEST_F(Tutorial, TapEastOfParisBuildsTrack67) {
+    ASSERT_NO_FATAL_FAILURE(loadNewGame());
+    openMap();
+    const Vector2 paris = RVCities::cityWithID(48)->cityDot->position;
+    for (float dx = 12; dx <= 40; dx += 2) {
+        for (float dy = -3; dy <= 3; dy += 1.5f) {
+            const Vector2 at{paris.x + dx, paris.y + dy};
+            for (const auto& c : RVCities::cities()) {
+                if (!c->unlocked && !c->shouldShow) continue;
+                const Vector2 p = c->cityDot->position;
+                EXPECT_FALSE(std::fabs(at.x - p.x) < 9 && std::fabs(at.y - p.y) < 9) << c->name << " takes the tap at " << dx;
+            }
+            int first = 0;
+            for (const auto& t : RVTracks::tracks()) {
+                if (!t->shouldShow) continue;
+                for (const auto& piece : t->pieces)
+                    if (pieceTakes(*piece, at)) first = t->trackID;
+                if (first) break;
+            }
+            EXPECT_EQ(first, 67) << "tap " << dx << "," << dy << " east of Paris";
+        }
+    }
+    // Step 39 centres the mini map (136 units wide on a 4:3 screen) on Paris and points at Munich.
+    EXPECT_LE(std::fabs(RVCities::cityWithID(54)->cityDot->position.x - paris.x) + 4, 68);
 }

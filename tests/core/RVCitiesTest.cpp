@@ -35,6 +35,8 @@ TEST_F(Cities, BlockRoundTripRenumbersUnlockedCitiesAndKeepsJobs) {
     RVCities::cityWithID(3)->unlockCity();
     RVCities::cityWithID(3)->upgradeLayovers();
     auto job = std::make_shared<RVJobInfo>(2, 3, 1, 2, RVJobType::Standard, 77);
+    job->LoadFile();
+    ASSERT_EQ(job->name, "Boxcar");
     RVCities::cityWithID(3)->layovers.push_back(job);
 
     const std::string block = RVCities::ToBlock();
@@ -52,6 +54,7 @@ TEST_F(Cities, BlockRoundTripRenumbersUnlockedCitiesAndKeepsJobs) {
     EXPECT_EQ(cedar->_maxLayovers, 10);
     ASSERT_EQ(cedar->layovers.size(), 1u);
     EXPECT_EQ(cedar->layovers[0]->ToBlock(), job->ToBlock());
+    EXPECT_EQ(cedar->layovers[0]->imgName, "car_boxcar");
     EXPECT_EQ(RVCities::ToBlock(), block);
 }
 

@@ -387,3 +387,16 @@ TEST_F(Player, ResettingThePotClearsTheOpenLostAndFoundScreenOnly) {
     EXPECT_FALSE(screen->_itemList);
     EXPECT_EQ(screen->numChildren(), 0);
 }
+
+TEST_F(Player, KeysReadWhereverTheyStandBeforeANestedReuse) {
+    load("[b]7[b][curTrain]3[curTrain][tracks][trackcount]0[trackcount][tracks][x]4000[x][c]9[c][l]2[l]"
+         "[cities][c0][id]2[id][mlo]5[mlo][c0][ccount]1[ccount][cities][PLFB]4[PLFB]");
+    EXPECT_EQ(RVPlayer::bux(), 7);
+    EXPECT_EQ(RVPlayer::coins(), 9);
+    EXPECT_EQ(RVPlayer::level(), 2);
+    EXPECT_EQ(RVPlayer::xp(), 4000);
+    EXPECT_EQ(game.playerData->viewingTrain, 3);
+    EXPECT_EQ(RVPlayer::lfBux, 4);
+    EXPECT_TRUE(RVCities::cityWithID(2)->unlocked);
+    EXPECT_EQ(RVTracks::UnlockedCount(), 0);
+}

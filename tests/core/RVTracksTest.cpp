@@ -2,6 +2,8 @@
 
 #include "CoreWorld.h"
 #include "core/model/RVEngineInfo.h"
+#include "core/model/RVScenery.h"
+#include "views/RVTrackPiece.h"
 
 using Tracks = CoreWorld;
 
@@ -144,4 +146,50 @@ TEST_F(Tracks, BlockRoundTripAndLenientOwner) {
     for (const char* bad : {"[t0][oid]1[oid][t0][trackcount]1[trackcount]", "[trackcount]1[trackcount]",
                             "[t0][id]77[id][t0][trackcount]1[trackcount]", "[trackcount]x[trackcount]"})
         EXPECT_FALSE(RVTracks::FromBlock(bad)) << bad;
+}
+
+TEST_F(Tracks, TapAreasOfPieces) {
+    load(playerBlock());
+    const auto track = RVTracks::trackWithID(11);  // vertical: (100,0) -> (100,100)
+    platform::Touch touch;
+    touch.position = {101, 50};
+    // A piece in no container never answers.
+    EXPECT_FALSE(track->trackClicked(touch));
+
+    auto map = std::make_shared<platform::Container>();
+    map->setScale(2);  // the map's zoom
+    map->setPosition(10, 20);
+    for (auto& p : track->pieces) map->addChild(p);
+    struct Case {
+        float mapX, mapY;
+        bool hit;
+    };
+    // The vertical band reaches 4 units left and 6 right; the far edges are outside.
+    const Case cases[] = {{100, 50, true}, {96, 0, true},   {95.9f, 50, false}, {105.9f, 99, true},
+                          {106, 50, false}, {100, 100, false}, {100, -0.1f, false}};
+    for (const auto& c : cases) {
+        touch.position = {10 + 2 * c.mapX, 20 + 2 * c.mapY};
+        EXPECT_EQ(track->trackClicked(touch), c.hit) << c.mapX << "," << c.mapY;
+    }
+
+    // A horizontal piece gets 5 units on either side; a sloping one its bounding rectangle.
+    EXPECT_EQ(RVTracks::trackWithID(10)->pieces[0]->tapArea(), (platform::Rect{0, -5, 100, 10}));
+    EXPECT_EQ(RVTracks::trackWithID(14)->pieces[0]->tapArea(), (platform::Rect{0, 0, 100, 100}));
+}
+
+TEST_F(Tracks, SceneriesTable) {
+    const auto& list = RVSceneries::instance().sceneries;
+    ASSERT_EQ(list.size(), 2u);
+    const auto farm = RVSceneries::sceneryWithID(1);
+    ASSERT_TRUE(farm);
+    EXPECT_FLOAT_EQ(farm->bgScroll, 0.1f);
+    EXPECT_FLOAT_EQ(farm->midgroundScroll, 0.5f);
+    EXPECT_FLOAT_EQ(farm->flybyScroll, 1.5f);
+    EXPECT_EQ(farm->flybyCount, 3);
+    EXPECT_FLOAT_EQ(farm->flybyFreq, 2.5f);
+    EXPECT_EQ(RVSceneries::sceneryWithID(11)->flybyCount, 1);
+    EXPECT_EQ(RVSceneries::sceneryWithID(2), nullptr);
+    EXPECT_EQ(RVScenery::FromRow("3,0,5,1,2"), nullptr);
+    EXPECT_EQ(RVScenery::FromRow("3,0;5,1,1,2,1"), nullptr);
+    EXPECT_EQ(RVScenery::FromRow("3,0,5,1,2,1.25")->flybyFreq, 1.25f);
 }

@@ -115,3 +115,17 @@ TEST(CurlWeb, EscapedSegmentsArriveAsOneSegment) {
     ASSERT_TRUE(pollUntilDone(web, u));
     EXPECT_EQ(server.requests()[1].target, "/a%20b/%C3%A9");
 }
+
+TEST(CurlWeb, HttpsToAPlainServerFailsAndNoLimitWaits) {
+    LoopbackHttpServer server;
+    server.route("/late", {200, "late", 400});
+    CurlWeb web;
+    auto tls = web.get("https://127.0.0.1:" + std::to_string(server.port()) + "/late", 5);
+    auto patient = web.get(server.url("/late"), 0);
+    ASSERT_TRUE(pollUntilDone(web, tls));
+    EXPECT_FALSE(tls->ok());
+    EXPECT_FALSE(tls->error.empty());
+    ASSERT_TRUE(pollUntilDone(web, patient));
+    EXPECT_TRUE(patient->ok());
+    EXPECT_EQ(patient->body, "late");
+}

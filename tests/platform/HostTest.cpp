@@ -125,6 +125,12 @@ TEST(HeadlessHost, RoutinesResumeEachFrameUntilDone) {
     EXPECT_EQ(host.routineCount(), 0u);
     host.step(2);
     EXPECT_EQ(steps, 4);
+
+    const auto later = fx.web.get("https://sync.example/w");
+    fx.web.replyOnce("https://sync.example/w2", 200, "");
+    EXPECT_FALSE(host.stepUntil([&] { return later->isDone(); }, 5));
+    fx.web.complete(later, 200, "");
+    EXPECT_TRUE(host.stepUntil([&] { return later->isDone(); }, 5));
 }
 
 TEST(HeadlessHost, WorkPostedFromAnotherThreadRunsOnTheGameThread) {

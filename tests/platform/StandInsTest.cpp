@@ -61,7 +61,7 @@ TEST(FakeWeb, AnswersFromTheScript) {
     platform::testing::FakeWeb web;
     web.replyOnce("https://a.example/x", 200, "first", 1);
     web.reply("https://a.example/", 404, "nope");
-    web.add({"https://down.example/", 0, "", "connection refused"});
+    web.failWith("https://down.example/", "connection refused");
     int called = 0;
     auto r1 = web.get("https://a.example/x/1");
     r1->onDone = [&](platform::WebRequest& r) { called += r.ok() ? 1 : 100; };
@@ -81,4 +81,12 @@ TEST(FakeWeb, AnswersFromTheScript) {
     EXPECT_TRUE(r4->isDone() && r4->cancelled);
     EXPECT_EQ(web.requests().size(), 4u);
     EXPECT_EQ(web.requests()[1]->fields[0].second, "v");
+
+    web.respond("https://echo.example/", [](platform::WebRequest& r) {
+        r.status = 200;
+        r.body = r.url.substr(r.url.rfind('/') + 1);
+    });
+    auto echo = web.get("https://echo.example/abc");
+    web.poll();
+    EXPECT_EQ(echo->body, "abc");
 }

@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Screenshot.h"
 #include "platform/scene/Sprite.h"
+#include "platform/testing/HeadlessHost.h"
 #include "platform/testing/SceneFixture.h"
 #include "platform/testing/TestServices.h"
 
@@ -48,6 +49,8 @@ void buildScene(Scene& scene) {
     tinted->setPosition(18, 0);
     tinted->setColor(Color::bytes(255, 128, 0));
     tinted->setAlpha(0.5f);
+    auto rot = st.addChild(std::make_shared<Sprite>("rot"));
+    rot->setPosition(-21, -4);
     auto trimmed = st.addChild(std::make_shared<Sprite>("trimmed"));
     trimmed->setPosition(-16, -4);
 
@@ -101,6 +104,120 @@ TEST(GoldenScreenshot, SmallSceneMatchesByteForByte) {
     bool same = golden->rgba == drawn->rgba;
     if (!same) writePng(RV_BINARY_DIR "/golden_scene_actual.png", *drawn);
     EXPECT_TRUE(same) << "see " RV_BINARY_DIR "/golden_scene_actual.png";
+}
+
+// Mirrored, upside-down and half-turned sprites must land on whole texels, and a translucent quad must
+// not be blended twice along the diagonal its two triangles share.
+TEST(SoftwareDrawing, TransformedSpritesLandOnExactPixels) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    struct Case {
+        float scaleX, scaleY, rotation;
+        char topLeft, topRight, bottomLeft, bottomRight;  // quadrant colours seen
+    };
+    const Case cases[] = {
+        {1, 1, 0, 'R', 'G', 'B', 'W'},
+        {-1, 1, 0, 'G', 'R', 'W', 'B'},
+        {1, -1, 0, 'B', 'W', 'R', 'G'},
+        {1, 1, 180, 'W', 'B', 'G', 'R'},
+    };
+    auto colour = [](const uint8_t* p) {
+        if (p[0] == 220 && p[1] == 40) return 'R';
+        if (p[0] == 40 && p[1] == 200) return 'G';
+        if (p[0] == 50 && p[2] == 230) return 'B';
+        if (p[0] == 255 && p[1] == 255) return 'W';
+        return '?';
+    };
+    for (const Case& c : cases) {
+        platform::testing::SceneFixture fx(20, 20, 2);
+        ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+        auto s = fx.stage().addChild(std::make_shared<Sprite>("block"));  // 8 x 8 points: pixels 2..17
+        s->setScaleX(c.scaleX);
+        s->setScaleY(c.scaleY);
+        s->setRotation(c.rotation);
+        auto img = renderToImage(fx.scene(), 20, 20);
+        ASSERT_TRUE(img);
+        // Each quadrant is exactly 8 x 8 pixels: check its corners on both sides of every boundary.
+        auto at = [&](int x, int y) { return colour(&img->rgba[(size_t(y) * 20 + size_t(x)) * 4]); };
+        for (int y : {2, 9}) {
+            for (int x : {2, 9}) EXPECT_EQ(at(x, y), c.topLeft) << c.scaleX << " " << c.rotation << " " << x << "," << y;
+            for (int x : {10, 17}) EXPECT_EQ(at(x, y), c.topRight) << c.scaleX << " " << c.rotation;
+        }
+        for (int y : {10, 17}) {
+            for (int x : {2, 9}) EXPECT_EQ(at(x, y), c.bottomLeft) << c.scaleX << " " << c.rotation;
+            for (int x : {10, 17}) EXPECT_EQ(at(x, y), c.bottomRight) << c.scaleX << " " << c.rotation;
+        }
+        EXPECT_EQ(img->rgba[(size_t(1) * 20 + 1) * 4], 0);  // outside stays the cleared black
+    }
+
+    platform::testing::SceneFixture fx(20, 20, 2);
+    ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+    auto s = fx.stage().addChild(std::make_shared<Sprite>("block"));
+    s->setAlpha(0.5f);
+    auto img = renderToImage(fx.scene(), 20, 20);
+    ASSERT_TRUE(img);
+    // The white quadrant (bottom right) is one colour, diagonal included: (255 * 128 + 127) / 255.
+    for (int y = 10; y < 18; ++y)
+        for (int x = 10; x < 18; ++x) EXPECT_EQ(img->rgba[(size_t(y) * 20 + size_t(x)) * 4], 128) << x << "," << y;
+}
+
+// A window's renderer draws through SDL_RenderGeometry: the same list sent that way to SDL's software
+// renderer must put colours, tints and pictures in the right places (edges aside, which SDL places loosely).
+TEST(SoftwareDrawing, GeometryPathDrawsTheSameScene) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    platform::testing::SceneFixture fx(40, 40, 2);
+    ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+    auto plain = fx.stage().addChild(std::make_shared<Sprite>("block"));
+    plain->setPosition(-5, 0);
+    auto tinted = fx.stage().addChild(std::make_shared<Sprite>("block"));
+    tinted->setPosition(5, 0);
+    tinted->setColor(Color::bytes(255, 0, 0));
+    auto cpu = renderToImage(fx.scene(), 40, 40);
+    fx.scene().setCpuDrawingOnSoftware(false);
+    auto sdl = renderToImage(fx.scene(), 40, 40);
+    ASSERT_TRUE(cpu && sdl);
+    // Quadrant centres: the plain block's four colours, then the tinted block's (white became red).
+    for (Vec2 p : {Vec2{-7, 2}, Vec2{-3, 2}, Vec2{-7, -2}, Vec2{-3, -2}, Vec2{3, -2}, Vec2{7, 2}}) {
+        Vec2 px = fx.scene().screen().stageToPixel(p);
+        size_t i = (size_t(px.y) * 40 + size_t(px.x)) * 4;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(sdl->rgba[i + k], cpu->rgba[i + k]) << p.x << "," << p.y;
+    }
+    size_t white = (size_t(fx.scene().screen().stageToPixel({7, -2}).y) * 40 +
+                    size_t(fx.scene().screen().stageToPixel({7, -2}).x)) * 4;
+    EXPECT_EQ(sdl->rgba[white], 255);
+    EXPECT_EQ(sdl->rgba[white + 1], 0);  // tinted red
+}
+
+// The headless host draws every frame on one software renderer: a still frame must keep its picture, a
+// changed one must show the change, and both must be what a one-off capture draws.
+TEST(SoftwareDrawing, HeadlessFramesShowEveryChange) {
+    struct IdleApp : HostApp {
+        void start() override {}
+        void frame() override {}
+        void pause(bool) override {}
+        void focus(bool) override {}
+    } app;
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    platform::testing::SceneFixture fx(40, 40, 2);
+    ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+    platform::testing::HeadlessHost host(services.clock, 40, 40);
+    host.start(app, &fx.scene());
+    auto s = fx.stage().addChild(std::make_shared<Sprite>("block"));
+    host.step();
+    auto first = host.screenshot();
+    host.step();
+    auto still = host.screenshot();
+    ASSERT_TRUE(first && still);
+    EXPECT_EQ(first->rgba, still->rgba);
+    auto direct = renderToImage(fx.scene(), 40, 40);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(direct->rgba, first->rgba);
+
+    s->setX(3);
+    host.step();
+    auto moved = host.screenshot();
+    ASSERT_TRUE(moved);
+    EXPECT_NE(moved->rgba, first->rgba);
+    EXPECT_EQ(renderToImage(fx.scene(), 40, 40)->rgba, moved->rgba);
 }
 
 }  // namespace

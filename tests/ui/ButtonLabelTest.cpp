@@ -14,7 +14,7 @@ namespace {
 
 class ButtonTest : public UiTest {
 protected:
-    // A 92 x 16 button centred at (0, 0): spans x -46..46, y -8..8.
+    // A button centred at (0, 0).
     ButtonTest() {
         button = fx.stage().addChild(std::make_shared<RVButton>("KW_dialog_button"));
         button->SignalPress.add(this, &ButtonTest::onPress);
@@ -44,20 +44,21 @@ TEST_F(ButtonTest, TapShowsPressedLookClicksThenReleases) {
 }
 
 TEST_F(ButtonTest, HitAreaGrowsOnlyAfterTheTouchBegan) {
+    const float hw = button->width() / 2, hh = button->height() / 2;  // sprite: -hw..hw, -hh..hh
     struct Case {
         Vec2 begin, end;
         const char* result;  // "" when not claimed
     };
     const Case cases[] = {
-        {{51, 0}, {0, 0}, ""},             // 5 outside the right edge: not claimed
-        {{0, 13}, {0, 0}, ""},             // 5 above
-        {{0, 0}, {55, 0}, "release"},      // 9 right of the sprite
-        {{0, 0}, {56, 0}, "outside"},      // exactly 10 right: outside
-        {{0, 0}, {0, 18}, "outside"},      // exactly 10 above
-        {{0, 0}, {-56, 0}, "release"},     // exactly 10 left: still inside
-        {{0, 0}, {0, -18}, "release"},     // exactly 10 below
-        {{-46, -8}, {0, 0}, "release"},    // the lower left corner is inside
-        {{46, 0}, {0, 0}, ""},             // the right edge is outside
+        {{hw + 5, 0}, {0, 0}, ""},              // 5 outside the right edge: not claimed
+        {{0, hh + 5}, {0, 0}, ""},              // 5 above
+        {{0, 0}, {hw + 9, 0}, "release"},       // 9 right of the sprite
+        {{0, 0}, {hw + 10, 0}, "outside"},      // exactly 10 right: outside
+        {{0, 0}, {0, hh + 10}, "outside"},      // exactly 10 above
+        {{0, 0}, {-hw - 10, 0}, "release"},     // exactly 10 left: still inside
+        {{0, 0}, {0, -hh - 10}, "release"},     // exactly 10 below
+        {{-hw, -hh}, {0, 0}, "release"},        // the lower left corner is inside
+        {{hw, 0}, {0, 0}, ""},                  // the right edge is outside
     };
     for (const auto& c : cases) {
         log.clear();
@@ -151,11 +152,12 @@ TEST_F(ButtonTest, CaptionIsReplacedAndStaysCentredWhateverTheAnchors) {
 
     button->setAnchorX(0);
     button->setAnchorY(1);
-    // The sprite now spans x 0..92 and y -16..0: the caption sits on its centre.
-    EXPECT_FLOAT_EQ(button->label()->x(), 46);
-    EXPECT_FLOAT_EQ(button->label()->y(), -8);
+    // The sprite now spans x 0..w and y -h..0: the caption sits on its centre.
+    const float w = button->width(), h = button->height();
+    EXPECT_FLOAT_EQ(button->label()->x(), w / 2);
+    EXPECT_FLOAT_EQ(button->label()->y(), -h / 2);
     // And the hit area moved with the sprite.
-    fx.tap({80, -4});
+    fx.tap({w - 2, -2});
     EXPECT_EQ(log.back(), "release");
 }
 

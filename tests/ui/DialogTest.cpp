@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,16 +64,18 @@ TEST_F(DialogTest, CaptionListsGiveZeroOneOrTwoButtons) {
         EXPECT_EQ(d.ButtonWithIndex(int(c.captions.size())), nullptr);
     }
     RVDialog two("Message", std::string("Cancel,Quit"), true, RVDlgEffect::None);
-    // 92-wide buttons, 8 apart, symmetric; 20 above the box's bottom edge.
-    EXPECT_FLOAT_EQ(two.ButtonWithIndex(0)->x(), -50);
-    EXPECT_FLOAT_EQ(two.ButtonWithIndex(1)->x(), 50);
+    // Buttons 8 apart, symmetric; 20 above the box's bottom edge.
+    const float bw = two.ButtonWithIndex(0)->width();
+    EXPECT_FLOAT_EQ(two.ButtonWithIndex(0)->x(), -bw / 2 - 4);
+    EXPECT_FLOAT_EQ(two.ButtonWithIndex(1)->x(), bw / 2 + 4);
     EXPECT_FLOAT_EQ(two.ButtonWithIndex(1)->y(), -38.5f);
     // The close button overhangs the box's top right corner by 8 and 6.
-    EXPECT_FLOAT_EQ(two._closeButton->x(), 100 - 16 + 8);
-    EXPECT_FLOAT_EQ(two._closeButton->y(), 58.5f - 9 + 6);
+    EXPECT_FLOAT_EQ(two._closeButton->x() + two._closeButton->width() / 2, 100 + 8);
+    EXPECT_FLOAT_EQ(two._closeButton->y() + two._closeButton->height() / 2, 58.5f + 6);
     EXPECT_FLOAT_EQ(two.bgHeight, 117);
+    EXPECT_FLOAT_EQ(two._bg->width(), 200);
     // The message moved up by one button's height, once.
-    EXPECT_FLOAT_EQ(two._msgLbl->y(), 16);
+    EXPECT_FLOAT_EQ(two._msgLbl->y(), two.ButtonWithIndex(0)->height());
 }
 
 TEST_F(DialogTest, MessageWrapsBeforeTheWordThatPassesOneHundredSixtyUnits) {
@@ -268,6 +271,27 @@ TEST_F(DialogTest, EffectSoundPlaysAtConstructionAndParticlesMoveOnlyWhenShown) 
             EXPECT_NEAR(p.y, p.speedY * 50 / r, 1e-3);
         }
     }
+    // Every fifth coin of the rain, from the first, is a bux note.
+    RVDialog rain("x", std::nullopt, false, RVDlgEffect::MakeItRain);
+    const auto& drops = rain._particleSys->particles();
+    const auto coin = platform::TextureCache::instance().element("coin");
+    const auto note = platform::TextureCache::instance().element("bux_single");
+    ASSERT_TRUE(coin && note);
+    for (int i = 0; i < 30; ++i) {  // emission i sits in slot 29 - i
+        const auto& want = i % 5 == 0 ? note : coin;
+        EXPECT_EQ(drops[size_t(29 - i)].uvTopLeft, want->uvTopLeft()) << i;
+        EXPECT_FLOAT_EQ(drops[size_t(29 - i)].elementHalfWidth, want->width() / 2) << i;
+    }
+
+    // Confetti keeps one of the seven colours for its whole life.
+    const std::vector<platform::Color> palette = {{0, 0, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}, {1, 0, 1, 1},
+                                                  {1, 0, 0, 1}, {1, 1, 1, 1}, {1, 235.f / 255.f, 4.f / 255.f, 1}};
+    for (const auto& p : confetti->_particleSys->particles()) {
+        EXPECT_NE(std::find(palette.begin(), palette.end(), p.color), palette.end());
+        EXPECT_FLOAT_EQ(p.alphaDeltaPerSecond, 0);
+        EXPECT_FLOAT_EQ(p.redDeltaPerSecond, 0);
+    }
+
     RVDialog none("x", std::nullopt, false, RVDlgEffect::None);
     EXPECT_FALSE(none._particleSys);
 }

@@ -200,8 +200,11 @@ TEST_F(ListTest, WheelScrollsAndSmoothsInOneDirection) {
 
 TEST_F(ListTest, ErrorHighlightIsAddedOnceAndFlashes) {
     auto r = std::make_shared<RVListItem>("passenger_list_item", 7, 0);
+    const auto bg = platform::TextureCache::instance().element("passenger_list_item");
+    const auto other = platform::TextureCache::instance().element("job_list_item");
+    ASSERT_TRUE(bg && other);
     EXPECT_FLOAT_EQ(r->itemRect.width, 480);  // the screen width
-    EXPECT_FLOAT_EQ(r->itemRect.height, 26);
+    EXPECT_FLOAT_EQ(r->itemRect.height, bg->height());
     EXPECT_FLOAT_EQ(r->_img->width(), 480);
     r->triggerError();  // no highlight: nothing
     r->addErrorBG("list_broken");
@@ -220,5 +223,5 @@ TEST_F(ListTest, ErrorHighlightIsAddedOnceAndFlashes) {
 
     r->swapBg("job_list_item");
     EXPECT_EQ(r->_img->element()->name, "job_list_item");
-    EXPECT_FLOAT_EQ(r->_img->scaleX(), 480.f / 320.f);
+    EXPECT_FLOAT_EQ(r->_img->scaleX(), 480.f / bg->width());  // the same stretch
 }

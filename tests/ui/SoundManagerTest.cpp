@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 
+#include <unistd.h>
+
 #include "platform/Services.h"
 #include "platform/testing/TestServices.h"
 #include "ui/KWSoundManager.h"
@@ -28,8 +30,9 @@ private:
     const platform::Resources& _inner;
 };
 
+// Own folder per process: ctest runs the tests of this file side by side.
 fs::path audioFixture() {
-    fs::path root = fs::path(RV_BINARY_DIR) / "ui-fixtures" / "sound";
+    fs::path root = fs::path(RV_BINARY_DIR) / "ui-fixtures" / ("sound-" + std::to_string(::getpid()));
     fs::create_directories(root / "Audio");
     auto wav = [&](const std::string& name) {
         std::ofstream f(root / "Audio" / (name + ".wav"), std::ios::binary);
@@ -47,7 +50,11 @@ protected:
         platform::services().resources = &counting;
         KWSoundManager::Shutdown();
     }
-    ~SoundManager() override { KWSoundManager::Shutdown(); }
+    ~SoundManager() override {
+        KWSoundManager::Shutdown();
+        std::error_code ec;
+        fs::remove_all(services.resources.root(), ec);
+    }
 
     void startGame() {
         KWSoundManager::setResourcePrefix("Audio/");
@@ -149,7 +156,7 @@ TEST_F(SoundManager, EffectsLoadOncePlayOverEachOtherAndMissesAreRemembered) {
     KWSoundManager::PlaySound("nosuchsound");
     KWSoundManager::PlaySound("nosuchsound");
     KWSoundManager::PlaySound("notasound");
-    EXPECT_EQ(services.audio.effects(), (std::vector<std::string>{"Audio/coins", "Audio/coins"}));
+    ASSERT_EQ(services.audio.effects(), (std::vector<std::string>{"Audio/coins", "Audio/coins"}));
     EXPECT_FLOAT_EQ(services.audio.calls()[1].value, 0.4f);
     EXPECT_EQ(counting.loads["Audio/coins"], 1);
     EXPECT_EQ(counting.loads["Audio/nosuchsound"], 1);

@@ -55,9 +55,9 @@ int farHeight(const Scenery& s, int x) {
     int h = s.farHeight + (wave(x, 256, s.id * 300) * s.farRough + wave(x, 128, s.id * 700) * s.farRough / 2 +
                            wave(x, 64, s.id * 1100) * s.farRough / 4) /
                               1024;
-    if (s.mesas) {
-        int m = wave(x, 128, s.id * 500);
-        h = s.farHeight + (m > 300 ? s.farRough * 3 : -s.farRough);
+    if (s.mesas) {  // flat-topped steps
+        int m = wave(x, 128, s.id * 500) + wave(x, 64, s.id * 900) / 3 + wave(x, 32, s.id * 77) / 8;
+        h = s.farHeight + (m > 600 ? s.farRough * 4 : m > 150 ? s.farRough * 2 : m > -300 ? 0 : -s.farRough);
     }
     return std::max(0, h);
 }
@@ -102,13 +102,19 @@ Canvas background(const Scenery& s) {
         }
         return c;
     }
-    // Far range.
+    // Far range. Faces turned to the top left catch the light, faces turned right fall in shade.
+    auto topAt = [&](int x) { return horizon - farHeight(s, ((x % 256) + 256) % 256); };
     for (int x = 0; x < 256; ++x) {
-        int h = farHeight(s, x), top = horizon - h;
+        int h = farHeight(s, x), top = topAt(x);
         for (int y = top; y < 256; ++y) {
             // Lit ridge line, then haze thickening into the shade further down.
             Rgba col = y == top ? s.far.hi : bayer(x, y) < std::min(15, (y - top) / 4) ? s.far.base : s.far.light;
-            if (s.snowCaps && y < top + 8 && h > s.farHeight) col = y == top ? white : snow.light;
+            bool rightFace = topAt(x + 1) > y || topAt(x + 2) > y || topAt(x + 3) > y;
+            bool leftFace = topAt(x - 1) > y || topAt(x - 2) > y;
+            if (rightFace) col = s.far.base;
+            else if (leftFace && y > top) col = s.far.hi;
+            if (s.mesas && y > top && (y - horizon + 64) % 7 == 0 && !leftFace) col = rightFace ? s.far.dark : s.far.base;
+            if (s.snowCaps && y < top + 8 && h > s.farHeight) col = y == top ? white : rightFace ? snow.base : snow.light;
             c.set(x, y, col);
         }
     }
@@ -129,10 +135,33 @@ Canvas background(const Scenery& s) {
         int top = 236 - std::max(2, h);
         for (int y = top; y < 256; ++y) {
             Rgba col = y == top ? s.nearHill.light : s.nearHill.base;
+            if (s.id == 1 && y > top) {  // fields in strips of crops
+                static const Rgba crops[] = {green.base, lime.light, gold.light, green.light};
+                int field = ((x + wave(y, 256, 0) / 64) / 37 + (y - top) / 9) % 4;
+                col = crops[field];
+                if ((x + (y - top) * 2) % 37 == 0) col = green.dark;  // hedges
+            }
             if (s.terraces && (y - top) % 6 == 0 && y > top) col = s.nearHill.light;
             if (s.terraces && (y - top) % 6 == 1 && y > top + 1) col = sky.hi;
             c.set(x, y, col);
         }
+    }
+    // Tree crowns along the hill tops of the wooded sceneries.
+    if (s.id == 2 || s.id == 6 || s.id == 1 || s.id == 13) {
+        Canvas crowns(256 + 16, 256);
+        for (int x = 0; x < 256; x += 3) {
+            int h = s.nearHeight / 2 + (wave(x, 256, s.id * 900 + 1000) * s.nearHeight / 2 +
+                                        wave(x, 128, s.id * 333) * s.nearHeight / 6) /
+                                           1024;
+            int top = 236 - std::max(2, h);
+            if (s.id == 1 && hash3(x, 1, 1) % 4) continue;
+            int r = 2 + hash3(x, s.id, 3) % 2;
+            crowns.disc(x + 8, top + 1, r, s.nearHill.base);
+        }
+        crowns.shadeEdges(s.nearHill.light, s.nearHill.dark);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256 + 16; ++x)
+                if (crowns.solid(x, y)) c.set((x - 8 + 256) % 256, y, crowns.get(x, y));
     }
     for (int y = 248; y < 256; ++y)
         for (int x = 0; x < 256; ++x) c.set(x, y, bayer(x, y) < (y - 248) * 2 ? s.nearHill.dark : s.nearHill.base);
@@ -347,7 +376,72 @@ Canvas strip(const Scenery& s) {
             break;
     }
     c.blit(g, 0, 0);
-    // Repaint the objects' feet over the ground so they stand on it.
+    // Things standing in front of the ground band.
+    auto fence = [&](const Ramp& r, int height) {
+        Canvas f(W, H);
+        for (int x = 0; x < W; x += 8) f.fill(x, ground - height, 2, height + 2, r.base);
+        f.fill(0, ground - height + 2, W, 1, r.light);
+        f.fill(0, ground - 3, W, 1, r.light);
+        f.shadeEdges(r.light, r.dark);
+        Canvas o = f;
+        f.outline(ink);
+        c.blit(f, 0, 0);
+    };
+    switch (s.id) {
+        case 1: fence(wood, 9); break;
+        case 9: fence(snow, 7); break;
+        case 3:
+        case 4:
+        case 14:
+            place(s.id == 3 ? 10 : 18, [&](Canvas& p, int x, uint32_t h) {
+                const Ramp& r = s.id == 3 ? rock : s.id == 4 ? sand : rust;
+                p.ellipse(x, ground, 5 + h % 7, 3 + h % 3, r.base);
+                p.shadeEdges(r.hi, r.dark);
+                p.outline(ink);
+            });
+            if (s.id == 14)
+                place(3, [&](Canvas& p, int x, uint32_t) {  // a windmill water pump
+                    p.line(x - 6, ground, x, ground - 40, grey4);
+                    p.line(x + 6, ground, x, ground - 40, grey4);
+                    p.hline(x - 4, x + 4, ground - 14, grey4);
+                    for (int k = 0; k < 8; ++k) {
+                        static const int dx[] = {0, 6, 9, 6, 0, -6, -9, -6}, dy[] = {-9, -6, 0, 6, 9, 6, 0, -6};
+                        p.line(x, ground - 42, x + dx[k], ground - 42 + dy[k], grey2);
+                    }
+                    p.fill(x + 1, ground - 43, 10, 3, red.base);
+                    p.outline(ink);
+                });
+            break;
+        case 7:
+            place(14, [&](Canvas& p, int x, uint32_t h) {  // stone cairns and grass tufts
+                if (h % 3 == 0) {
+                    for (int k = 0; k < 3; ++k) p.ellipse(x, ground - 2 - k * 3, 4 - k, 2, rock.base);
+                    p.shadeEdges(rock.light, rock.dark);
+                } else {
+                    for (int k = -3; k <= 3; ++k) p.line(x, ground, x + k, ground - 5 - std::abs(k) % 2 * 2, lime.base);
+                }
+                p.outline(ink);
+            });
+            break;
+        case 8:
+            place(12, [&](Canvas& p, int x, uint32_t h) {
+                p.ellipse(x, ground, 10 + h % 10, 4, snow.light);
+                p.shadeEdges(white, snow.base);
+                p.outline(snow.dark);
+            });
+            break;
+        case 13: {
+            // Flooded paddies along the line with the sky in them.
+            Canvas w(W, H);
+            for (int x = 0; x < W; ++x)
+                for (int y = ground - 1; y < ground + 2; ++y)
+                    if ((x / 40) % 2 == 0) w.set(x, y, (x + y) % 9 == 0 ? white : sky.light);
+            c.blit(w, 0, 0);
+            break;
+        }
+        default:
+            break;
+    }
     return c;
 }
 

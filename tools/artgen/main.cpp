@@ -8,6 +8,7 @@
 
 #include "Art.h"
 #include "Font.h"
+#include "Screens.h"
 #include "Trains.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     int zoom = 1;
     std::string only;
     bool geometry = false;
+    std::string screens;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 < argc && a == "--out") out = argv[++i];
@@ -37,10 +39,17 @@ int main(int argc, char** argv) {
         else if (i + 1 < argc && a == "--zoom") zoom = std::max(1, std::atoi(argv[++i]));
         else if (i + 1 < argc && a == "--only") only = argv[++i];
         else if (a == "--geometry") geometry = true;
+        else if (i + 1 < argc && a == "--screens") screens = argv[++i];
         else {
-            std::fprintf(stderr, "usage: artgen [--out DIR] [--sheet FILE] [--zoom N] [--only TEXT] [--geometry]\n");
+            std::fprintf(stderr, "usage: artgen [--out DIR] [--sheet FILE] [--zoom N] [--only TEXT] [--geometry] [--screens DIR]\n");
             return 2;
         }
+    }
+    if (!screens.empty()) {
+        // Review only: draws mock screens from what is in the assets folder, writes no assets.
+        if (renderScreens(out.string(), screens)) return 0;
+        std::fprintf(stderr, "artgen: could not render the screens\n");
+        return 1;
     }
     try {
         Art art;

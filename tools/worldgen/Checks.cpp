@@ -68,16 +68,21 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
     const City* rome = want(53, "Rome");
     const City* munich = want(54, "Munich");
     if (paris && milan && rome && munich) {
-        if (dist(*paris, *munich) > 80) fail("Paris must be within 80 map units of Munich");
+        // Step 39 centres the mini map on Paris and points at Munich: the mini map is 136 units wide
+        // on a 4:3 screen, so Munich's 8-unit dot must lie within 64 of Paris across.
+        if (std::abs(munich->x - paris->x) + 4 > 64 || dist(*paris, *munich) > 80)
+            fail("Munich must lie within 60 map units east of Paris (tutorial step 39), not " +
+                 std::to_string(munich->x - paris->x));
         if (dist(*milan, *munich) > 80 || dist(*rome, *munich) > 80 || dist(*rome, *milan) > 80)
             fail("Milan, Rome and Munich must lie within 80 map units of each other");
         // 8 cars from 53 to Milan and the scripted 1,100 xp must reach level 2 (3,900 xp) at once.
         if (8 * int(dist(*rome, *milan)) + 1100 < 1400) fail("Rome to Milan is too short to reach level 2 in the tutorial");
-        // Step 17's target is Paris's 8 x 8 dot widened to 60; a dot takes taps 5 units round its picture,
-        // so the tap must land clear of Paris's own margin and of every other dot's.
+        // Step 17's target is Paris's 8 x 8 dot widened to 60, its arrow at 20 east of the dot; a dot takes
+        // taps 5 units round its picture, so the strip from Paris's margin to beyond the arrow must be
+        // clear of every other dot's.
         for (const City& other : w.cities) {
             if (other.id == paris->id) continue;
-            if (other.x + 9 > paris->x + 9 && other.x - 9 < paris->x + 56 && std::abs(other.y - paris->y) < 13)
+            if (other.x + 9 > paris->x + 9 && other.x - 9 < paris->x + 40 && std::abs(other.y - paris->y) < 13)
                 fail(other.name + "'s dot lies in the tutorial's tap strip east of Paris");
         }
     }

@@ -1,5 +1,6 @@
 #include "Projection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace worldgen {
@@ -24,15 +25,18 @@ double smoothstep(double t) {
 }  // namespace
 
 Projection::Projection() {
-    auto lens = [&](double lon, double lat, double m, double r) {
+    auto lens = [&](double lon, double lat, double mx, double my, double r) {
         Pixel c = base(lon, lat);
         // Wide enough a fall-off that the lens never folds the plane.
+        double m = std::max(mx, my);
         double R = r / (1.0 - 1.6 * (m - 1.0));
-        _lenses.push_back({c.x, c.y, m, r, R});
+        _lenses.push_back({c.x, c.y, mx, my, r, R});
     };
-    lens(12.0, 49.0, 1.30, 185);   // Europe
-    lens(-96.0, 39.0, 1.42, 160);  // the United States
-    lens(118.0, 33.0, 1.30, 140);  // China, Korea and Japan
+    // Europe is stretched up more than across: its labels are wide and short, and the tutorial's
+    // Paris - Munich run must stay inside the narrowest mini map (136 units on a 4:3 screen).
+    lens(12.0, 49.0, 1.0, 1.32, 185);
+    lens(-96.0, 39.0, 1.42, 1.42, 160);  // the United States
+    lens(118.0, 33.0, 1.30, 1.30, 140);  // China, Korea and Japan
 }
 
 Pixel Projection::base(double lon, double lat) const {
@@ -40,43 +44,29 @@ Pixel Projection::base(double lon, double lat) const {
     return {1024.0 + (lon - CentreLon) * Scale, 1024.0 - (mercY(lat) - mercY(CentreLat)) * R};
 }
 
-double Projection::lensRadius(const Lens& l, double d) {
-    double k = 1.0 + (l.m - 1.0) * (1.0 - smoothstep((d - l.r) / (l.R - l.r)));
-    return d * k;
-}
-
-double Projection::lensInverse(const Lens& l, double d2) {
-    double lo = 0, hi = d2 + 1.0;
-    for (int i = 0; i < 48; ++i) {
-        double mid = (lo + hi) / 2;
-        if (lensRadius(l, mid) < d2)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return (lo + hi) / 2;
+Pixel Projection::lensApply(const Lens& l, Pixel p) {
+    double dx = p.x - l.cx, dy = p.y - l.cy;
+    double d = std::sqrt(dx * dx + dy * dy);
+    if (d >= l.R) return p;
+    double fade = 1.0 - smoothstep((d - l.r) / (l.R - l.r));
+    return {l.cx + dx * (1.0 + (l.mx - 1.0) * fade), l.cy + dy * (1.0 + (l.my - 1.0) * fade)};
 }
 
 Pixel Projection::project(double lon, double lat) const {
     Pixel p = base(lon, lat);
-    for (const Lens& l : _lenses) {
-        double dx = p.x - l.cx, dy = p.y - l.cy;
-        double d = std::sqrt(dx * dx + dy * dy);
-        if (d <= 0 || d >= l.R) continue;
-        double f = lensRadius(l, d) / d;
-        p = {l.cx + dx * f, l.cy + dy * f};
-    }
+    for (const Lens& l : _lenses) p = lensApply(l, p);
     return p;
 }
 
 void Projection::unproject(Pixel p, double& lon, double& lat) const {
     for (auto it = _lenses.rbegin(); it != _lenses.rend(); ++it) {
-        const Lens& l = *it;
-        double dx = p.x - l.cx, dy = p.y - l.cy;
-        double d2 = std::sqrt(dx * dx + dy * dy);
-        if (d2 <= 0 || d2 >= l.R) continue;
-        double f = lensInverse(l, d2) / d2;
-        p = {l.cx + dx * f, l.cy + dy * f};
+        // Newton-free: the lens changes slowly, so stepping by the residual converges.
+        Pixel q = p;
+        for (int i = 0; i < 40; ++i) {
+            Pixel f = lensApply(*it, q);
+            q = {q.x + (p.x - f.x) / std::max(it->mx, 1.0), q.y + (p.y - f.y) / std::max(it->my, 1.0)};
+        }
+        p = q;
     }
     double R = Scale * 180.0 / Pi;
     lon = (p.x - 1024.0) / Scale + CentreLon;

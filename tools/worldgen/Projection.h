@@ -22,12 +22,11 @@ public:
 private:
     struct Lens {
         double cx, cy;  // centre, in base pixels
-        double m;       // magnification inside r
+        double mx, my;  // magnification inside r, across and up
         double r, R;    // full magnification within r, none beyond R
     };
     Pixel base(double lon, double lat) const;
-    static double lensRadius(const Lens& l, double d);
-    static double lensInverse(const Lens& l, double d2);
+    static Pixel lensApply(const Lens& l, Pixel p);
     std::vector<Lens> _lenses;
 };
 

@@ -313,7 +313,7 @@ void placeLabels(World& world, const LandMask& land) {
     };
     std::vector<Rect> taken;
     for (const City& c : world.cities) taken.push_back({c.x - 3, c.y - 3, c.x + 4, c.y + 4});
-    // Track pieces near a label make it hard to read; count them as a mild cost.
+    // A label over a track hides the line and reads badly: avoid it unless every place is taken.
     auto labelRect = [](const City& c, int pos) {
         int w = labelWidth(c.name), h = LabelHeight;
         switch (pos) {
@@ -337,7 +337,17 @@ void placeLabels(World& world, const LandMask& land) {
                 trackBoxes.push_back({x - 1, y - 1, x + 2, y + 2});
             }
         }
-    for (City& c : world.cities) {
+    // The tutorial's cities choose first, and no label may lie over the strip east of Paris where
+    // tutorial step 17 asks the player to tap track 67.
+    const City* paris = world.cityNamed(PinnedA);
+    Rect strip = paris ? Rect{paris->x, paris->y - 6, paris->x + 60, paris->y + 7} : Rect{0, 0, 0, 0};
+    std::vector<City*> order;
+    for (City& c : world.cities)
+        if (c.id >= 48 && c.id <= 54) order.push_back(&c);
+    for (City& c : world.cities)
+        if (c.id < 48 || c.id > 54) order.push_back(&c);
+    for (City* cp : order) {
+        City& c = *cp;
         int bestPos = 0;
         double bestCost = 1e18;
         for (int pos = 0; pos < 8; ++pos) {
@@ -346,8 +356,9 @@ void placeLabels(World& world, const LandMask& land) {
             if (r.x0 < 2 || r.y0 < 2 || r.x1 > land.size - 2 || r.y1 > land.size - 2) cost += 1e6;
             for (const Rect& o : taken)
                 if (r.overlaps(o)) cost += 1000;
+            if (r.overlaps(strip)) cost += 5000;
             for (const Rect& o : trackBoxes)
-                if (r.overlaps(o)) cost += 3;
+                if (r.overlaps(o)) cost += 20;
             if (cost < bestCost) bestCost = cost, bestPos = pos;
         }
         Rect r = labelRect(c, bestPos);

@@ -9,6 +9,9 @@ class RVTrackPiece;
 class RVTrackLine;
 class RVEngineInfo;
 class RVCity;
+namespace platform {
+struct Touch;
+}
 
 class RVTrack {
 public:
@@ -44,8 +47,12 @@ public:
     int facing(int lastCityID) const;
     Vector2 positionTrain(int startCity, float distanceTraveled) const;
     float rotationTrain(int startCity, float distanceTraveled) const;
+    // True at the first piece, in piece order, whose tap area holds the touch.
+    bool trackClicked(const platform::Touch& touch) const;
     void updateShouldShow();
     void unlockTrack();
+    // Redraws the newest map line in the track's own colours; nothing without one.
+    void Redraw();
 
 private:
     // The piece a train stands on and its from/to ends; false when off the track.

@@ -36,41 +36,6 @@ void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2
     Batch& b = batchFor(texture);
     int base = b.vertexCount;
     ++_quads;
-    // SDL's software renderer copies an upright quad as a rectangle and gets a picture stored turned
-    // (texture running down while the quad runs across) wrong; as a fan round its centre it stays triangles.
-    const bool transposed = (px[0].y == px[1].y && uv[0].x == uv[1].x && uv[0].y != uv[1].y) ||
-                            (px[0].x == px[1].x && uv[0].y == uv[1].y && uv[0].x != uv[1].x);
-    if (transposed) {
-        Vertex c;
-        c.position = (px[0] + px[2]) * 0.5f;
-        c.uv = (uv[0] + uv[2]) * 0.5f;
-        float r = 0, g = 0, bl = 0, a = 0;
-        for (const Color& k : colors) {
-            r += k.r / 4;
-            g += k.g / 4;
-            bl += k.b / 4;
-            a += k.a / 4;
-        }
-        c.r = toByte(r);
-        c.g = toByte(g);
-        c.b = toByte(bl);
-        c.a = toByte(a);
-        for (int i = 0; i < 4; ++i) {
-            Vertex v;
-            v.position = px[i];
-            v.r = toByte(colors[i].r);
-            v.g = toByte(colors[i].g);
-            v.b = toByte(colors[i].b);
-            v.a = toByte(colors[i].a);
-            v.uv = uv[i];
-            _vertices.push_back(v);
-        }
-        _vertices.push_back(c);
-        for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) _indices.push_back(base + i);
-        b.vertexCount += 5;
-        b.indexCount += 12;
-        return;
-    }
     for (int i = 0; i < 4; ++i) {
         Vertex v;
         v.position = px[i];

@@ -115,10 +115,15 @@ void Scene::draw(SDL_Renderer* renderer) {
         // The host keeps one renderer for the run; a different one means the old is gone or a capture.
         for (auto& each : _renderers) each->abandon();
         _renderers.clear();
-        _renderers.push_back(std::make_unique<SdlSceneRenderer>(renderer));
+        _renderers.push_back(std::make_unique<SdlSceneRenderer>(renderer, _cpuOnSoftware));
         r = _renderers.back().get();
     }
     _lastBatches = r->draw(*_list);
+}
+
+void Scene::setCpuDrawingOnSoftware(bool on) {
+    _cpuOnSoftware = on;
+    _renderers.clear();
 }
 
 void Scene::forgetRenderer(SDL_Renderer* renderer) {

@@ -70,6 +70,8 @@ public:
     int lastBatchCount() const { return _lastBatches; }
     // Drops the textures made for a renderer that is about to be destroyed.
     void forgetRenderer(SDL_Renderer* renderer);
+    // Software renderers get a CPU-drawn frame unless this is switched off (tests of the geometry path).
+    void setCpuDrawingOnSoftware(bool on);
 
 private:
     Screen _screen;
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<RenderList> _list;
     std::vector<std::unique_ptr<SdlSceneRenderer>> _renderers;
     Scene* _previous = nullptr;
+    bool _cpuOnSoftware = true;
 };
 
 }  // namespace platform

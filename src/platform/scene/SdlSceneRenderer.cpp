@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/scene/RenderList.h"
+#include "platform/scene/SoftwareRasterizer.h"
 
 namespace platform {
 
@@ -12,8 +13,55 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "vertex layout must match SD
 static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "vertex layout must match SDL's");
 static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord), "vertex layout must match SDL's");
 
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, bool cpuOnSoftware) : _renderer(renderer) {
+    SDL_RendererInfo info;
+    if (cpuOnSoftware && renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SdlSceneRenderer::~SdlSceneRenderer() {
-    for (auto& [id, tex] : _textures) SDL_DestroyTexture(tex);
+    for (auto& [id, tex] : _textures)
+        if (tex) SDL_DestroyTexture(tex);
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+}
+
+int SdlSceneRenderer::drawInSoftware(const RenderList& list) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return 0;
+    if (!_frameTexture || w != _frameW || h != _frameH) {
+        if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+        _frameTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!_frameTexture) return 0;
+        SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
+        _frameW = w;
+        _frameH = h;
+        _lastList.clear();
+    }
+    // A still screen (most frames of a test) costs one comparison instead of a drawing.
+    _thisList.clear();
+    auto put = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        _thisList.insert(_thisList.end(), b, b + n);
+    };
+    put(&w, sizeof w);
+    put(&h, sizeof h);
+    for (const Batch& b : list.batches()) {
+        uint64_t id = b.texture ? b.texture->id() : 0;
+        put(&id, sizeof id);
+        put(&b.vertexCount, sizeof b.vertexCount);
+        put(&b.indexCount, sizeof b.indexCount);
+    }
+    put(list.vertices().data(), list.vertices().size() * sizeof(Vertex));
+    put(list.indices().data(), list.indices().size() * sizeof(int));
+    if (_thisList != _lastList) {
+        _frame.width = w;
+        _frame.height = h;
+        rasterize(list, _frame);
+        SDL_UpdateTexture(_frameTexture, nullptr, _frame.rgba.data(), w * 4);
+        std::swap(_thisList, _lastList);
+    }
+    SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr);
+    return int(list.batches().size());
 }
 
 SDL_Texture* SdlSceneRenderer::textureFor(const Texture& t) {
@@ -35,6 +83,7 @@ SDL_Texture* SdlSceneRenderer::textureFor(const Texture& t) {
 
 int SdlSceneRenderer::draw(const RenderList& list, bool clear) {
     if (!_renderer) return 0;
+    if (_software) return drawInSoftware(list);
     if (clear) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform {
@@ -87,8 +88,8 @@ WebRequestPtr CurlWeb::start(WebRequestPtr request) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Railvane/" RAILVANE_VERSION);
-    const long timeoutMs = request->timeoutSeconds > 0 ? long(request->timeoutSeconds * 1000.0) : 0L;
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+    if (request->timeoutSeconds > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, long(request->timeoutSeconds * 1000.0)));
     if (request->method == WebRequest::Method::Post) {
         t->postData = formEncode(request->fields);
         curl_easy_setopt(easy, CURLOPT_POST, 1L);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 
@@ -20,11 +22,11 @@ public:
 
     // Moves the wall clock and the launch timer together, as real time passing does.
     void advance(double seconds) {
-        _utcTicks += int64_t(seconds * double(DateTime::TicksPerSecond));
+        _utcTicks += std::llround(seconds * double(DateTime::TicksPerSecond));
         _sinceLaunch += seconds;
     }
     // Moves only the wall clock (the player changing the device clock, or time passing while closed).
-    void advanceWallClock(double seconds) { _utcTicks += int64_t(seconds * double(DateTime::TicksPerSecond)); }
+    void advanceWallClock(double seconds) { _utcTicks += std::llround(seconds * double(DateTime::TicksPerSecond)); }
 
 private:
     int64_t _utcTicks = DateTime::FromParts(2024, 1, 1, 12, 0, 0, DateTimeKind::Utc).ticks;

@@ -59,7 +59,9 @@ void FakeWeb::poll() {
         }
     }
     for (auto& a : due) {
-        if (!a.rule.error.empty()) {
+        if (a.rule.handler) {
+            a.rule.handler(*a.request);
+        } else if (!a.rule.error.empty()) {
             a.request->error = a.rule.error;
         } else {
             a.request->status = a.rule.status;

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,40 @@ public:
         std::string error;  // non-empty: no reply, the transport failed with this text
         int delayPolls = 0;
         bool once = false;
+        // When set, makes the reply from the request: fills status and body (or error) itself.
+        std::function<void(WebRequest&)> handler;
     };
 
     void add(Rule rule) { _rules.push_back(std::move(rule)); }
     void reply(const std::string& urlPrefix, int status, const std::string& body, int delayPolls = 0) {
-        add({urlPrefix, status, body, {}, delayPolls, false});
+        add(rule(urlPrefix, status, body, {}, delayPolls, false));
     }
     void replyOnce(const std::string& urlPrefix, int status, const std::string& body, int delayPolls = 0) {
-        add({urlPrefix, status, body, {}, delayPolls, true});
+        add(rule(urlPrefix, status, body, {}, delayPolls, true));
+    }
+    // No reply: the transport fails with this text (connection refused, time-out ...).
+    void failWith(const std::string& urlPrefix, const std::string& error, int delayPolls = 0) {
+        add(rule(urlPrefix, 0, {}, error, delayPolls, false));
+    }
+    void respond(const std::string& urlPrefix, std::function<void(WebRequest&)> handler, int delayPolls = 0) {
+        Rule r;
+        r.urlPrefix = urlPrefix;
+        r.delayPolls = delayPolls;
+        r.handler = std::move(handler);
+        add(std::move(r));
     }
     void clearRules() { _rules.clear(); }
+    static Rule rule(const std::string& urlPrefix, int status, const std::string& body, const std::string& error,
+                     int delayPolls, bool once) {
+        Rule r;
+        r.urlPrefix = urlPrefix;
+        r.status = status;
+        r.body = body;
+        r.error = error;
+        r.delayPolls = delayPolls;
+        r.once = once;
+        return r;
+    }
 
     WebRequestPtr get(const std::string& url, double timeoutSeconds = 30) override;
     WebRequestPtr post(const std::string& url, const FormFields& fields, double timeoutSeconds = 30) override;

@@ -61,6 +61,15 @@ void HeadlessHost::step(int frames) {
     }
 }
 
+bool HeadlessHost::stepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        if (quitRequested()) return false;
+        step();
+    }
+    return condition();
+}
+
 FrameInput& HeadlessHost::queued(size_t framesAhead) {
     while (_queued.size() <= framesAhead) _queued.emplace_back();
     return _queued[framesAhead];

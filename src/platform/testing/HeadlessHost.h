@@ -23,6 +23,8 @@ public:
     // Installs this host, tells the stage its size and calls the root's start.
     void start(HostApp& app, FrameStage* stage = nullptr);
     void step(int frames = 1);
+    // Steps until the condition holds (tested before each frame); false when it still fails after maxFrames.
+    bool stepUntil(const std::function<bool()>& condition, int maxFrames = 600);
 
     // Input for the next frame (window pixels).
     void touchDown(float x, float y);

@@ -136,6 +136,8 @@ void LoopbackHttpServer::serve(int fd) {
     };
     while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
         if (data.size() > 1 << 20 || !readMore()) return;
+        // Not HTTP at all (a TLS handshake, say): hang up at once.
+        if (!std::isupper(static_cast<unsigned char>(data[0]))) return;
     }
     Request req;
     const std::string head = data.substr(0, headerEnd);

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/Image.h"
+
+namespace platform {
+
+class RenderList;
+
+// Draws a render list into pixels on the CPU: nearest texel at each pixel centre, the vertex colour
+// multiplied in, alpha blended over what is there; shared triangle edges are filled once.
+// The headless host's pictures come from here, because SDL's software renderer misplaces texels of
+// mirrored and turned quads and leaves seams between triangles; a window's renderer draws the same list
+// through SDL_RenderGeometry.
+void rasterize(const RenderList& list, Image& target);
+
+}  // namespace platform
