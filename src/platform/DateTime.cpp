@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -122,22 +123,42 @@ DateTime DateTime::ToUniversal() const {
     const int64_t tod = timeOfDay(ticks);
     const int64_t secOfDay = tod / TicksPerSecond;
     const int64_t fraction = tod % TicksPerSecond;
-    std::tm tm{};
-    tm.tm_year = int(c.year - 1900);
-    tm.tm_mon = c.month - 1;
-    tm.tm_mday = c.day;
-    tm.tm_hour = int(secOfDay / 3600);
-    tm.tm_min = int(secOfDay / 60 % 60);
-    tm.tm_sec = int(secOfDay % 60);
-    tm.tm_isdst = -1;
-    errno = 0;
-    const time_t t = mktime(&tm);
-    if (t == time_t(-1) && errno != 0) {
+    std::tm wall{};
+    wall.tm_year = int(c.year - 1900);
+    wall.tm_mon = c.month - 1;
+    wall.tm_mday = c.day;
+    wall.tm_hour = int(secOfDay / 3600);
+    wall.tm_min = int(secOfDay / 60 % 60);
+    wall.tm_sec = int(secOfDay % 60);
+
+    // mktime alone resolves a wall-clock time that occurs twice (the hour after clocks go back) by
+    // whatever it converted last; try both readings and take standard time when both exist.
+    auto attempt = [&](int isdst, bool& exact) -> std::optional<time_t> {
+        std::tm tm = wall;
+        tm.tm_isdst = isdst;
+        errno = 0;
+        const time_t t = mktime(&tm);
+        if (t == time_t(-1) && errno != 0) return std::nullopt;
+        exact = tm.tm_isdst == isdst && tm.tm_hour == wall.tm_hour && tm.tm_min == wall.tm_min &&
+                tm.tm_mday == wall.tm_mday;
+        return t;
+    };
+    bool stdExact = false, dstExact = false, anyExact = false;
+    const auto asStandard = attempt(0, stdExact);
+    const auto asDaylight = attempt(1, dstExact);
+    std::optional<time_t> t;
+    if (stdExact)
+        t = asStandard;
+    else if (dstExact)
+        t = asDaylight;
+    else
+        t = attempt(-1, anyExact);  // a time skipped when clocks go forward: the library's reading
+    if (!t) {
         // Outside what the C library can map: use the offset of the same wall-clock value read as UTC.
         const int64_t approx = floorDiv(ticks - UnixEpochTicks, TicksPerSecond);
         return {ticks - utcOffsetAt(approx) * TicksPerSecond, DateTimeKind::Utc};
     }
-    return {UnixEpochTicks + int64_t(t) * TicksPerSecond + fraction, DateTimeKind::Utc};
+    return {UnixEpochTicks + int64_t(*t) * TicksPerSecond + fraction, DateTimeKind::Utc};
 }
 
 double DateTime::ToUnixSeconds() const {

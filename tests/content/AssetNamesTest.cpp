@@ -4,9 +4,9 @@
 #include <set>
 
 #include "ContentWorld.h"
-#include "core/StringExtension.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVScenery.h"
+#include "views/KWCostumeTable.h"
 
 using AssetNames = ContentWorld;
 
@@ -49,12 +49,7 @@ TEST_F(AssetNames, EveryNamedPictureAndSoundExists) {
         EXPECT_TRUE(has(car.imgName)) << "car " << id << ": " << car.imgName;
     }
     EXPECT_TRUE(has("car_wheels"));
-    auto costumes = StringExtension::Split(text("Text/costumes"), "\n");
-    for (size_t i = 1; i < costumes.size(); ++i) {
-        auto cols = StringExtension::Split(costumes[i], ",");
-        ASSERT_EQ(cols.size(), 4u) << costumes[i];
-        EXPECT_TRUE(has("costumes/" + cols[1])) << cols[1];
-    }
+    for (const auto& k : KWCostumeTable::instance().costumes) EXPECT_TRUE(has(k.elementName())) << k.elementName();
 
     ASSERT_NO_FATAL_FAILURE(loadNewGame());
     std::set<int> sceneries;

@@ -99,6 +99,15 @@ TEST(DateTime, LocalAndUtcAcrossDaylightSavingChanges) {
     EXPECT_EQ(DateTime::FromParts(2024, 10, 27, 4, 0, 0).ToUniversal(), utc(2024, 10, 27, 3, 0, 0));
     EXPECT_EQ(DateTime::FromParts(2024, 10, 26, 12, 0, 0).ToUniversal(), utc(2024, 10, 26, 10, 0, 0));
 
+    // A wall-clock time that happens twice is read as standard time, whatever was converted before;
+    // one skipped by the change is read as the offset before it.
+    for (int summerFirst = 0; summerFirst < 2; ++summerFirst) {
+        DateTime::FromParts(2024, summerFirst ? 7 : 1, 1).ToUniversal();
+        EXPECT_EQ(DateTime::FromParts(2024, 10, 27, 2, 30, 0).ToUniversal(), utc(2024, 10, 27, 1, 30, 0));
+        EXPECT_EQ(DateTime::FromParts(2024, 10, 27, 2, 0, 0).ToUniversal(), utc(2024, 10, 27, 1, 0, 0));
+    }
+    EXPECT_EQ(DateTime::FromParts(2024, 3, 31, 2, 30, 0).ToUniversal(), utc(2024, 3, 31, 1, 30, 0));
+
     // A local day spanning a change is 23 or 25 hours of real time.
     const DateTime d1 = DateTime::FromParts(2024, 3, 31).ToUniversal();
     const DateTime d2 = DateTime::FromParts(2024, 4, 1).ToUniversal();

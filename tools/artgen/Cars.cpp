@@ -87,9 +87,15 @@ Canvas flat(int h) {
 
 Canvas gondola(int h, const Ramp& r, const Ramp& load, bool heap) {
     Canvas c(kBodyW, h);
-    if (heap) {
-        for (int x = 6; x < kBodyW - 6; x += 6) c.disc(x, h - 13, 4, load.base);
-        for (int x = 4; x < kBodyW - 4; x += 5) c.set(x, h - 15 - (x % 3), load.light);
+    if (heap) {  // a heaped load of lumps, glinting on top
+        for (int x = 5; x < kBodyW - 5; x += 5) {
+            int r = 3 + static_cast<int>(hash3(x, h, 1) % 3);
+            c.disc(x, h - 12, r, load.base);
+        }
+        for (int x = 4; x < kBodyW - 4; ++x)
+            for (int y = 0; y < h - 12; ++y)
+                if (c.solid(x, y) && !c.solid(x, y - 1) && hash3(x, y, 2) % 3 == 0) c.set(x, y, load.hi);
+        for (int x = 6; x < kBodyW - 6; x += 7) c.set(x, h - 11 - static_cast<int>(hash3(x, 0, 3) % 5), load.light);
     }
     Canvas s(kBodyW, h);
     s.fill(1, h - 12, kBodyW - 2, 11, r.base);
@@ -235,7 +241,7 @@ void drawCars(Art& art) {
         a.add("car_container", c);
     }
     a.add("car_mail", boxcar(32, navy, "MAIL"));
-    a.add("car_coal", gondola(24, greys, navy, true));
+    a.add("car_coal", gondola(24, rust, steel, true));
     {
         Canvas c(kBodyW, 34);
         c.roundRect(1, 2, kBodyW - 2, 24, 3, gold.light);

@@ -105,7 +105,7 @@ bool renderScreens(const std::string& assets, const std::string& dir) {
             train(root, "engine_001", {"car_coach", "car_boxcar"}, hw - 32, 30 - hh + 23, 1);
             slice(root, "station_focus_bottom_bg", 0, 13 - hh, W, 28, 3, 3, 0);
             slice(root, "station_focus_cityname_bg", 0, 41 - hh, 96, 13, 12, 12, 0);
-            label(root, "PARIS", -2, 41 - hh + 5.5f, white);
+            label(root, "Z\u00DCRICH \u0141\u00D3D\u0179", -2, 41 - hh + 5.5f, Color{69 / 255.f, 56 / 255.f, 34 / 255.f, 1});
             float by = 13 - hh + 13;
             sprite(root, "station_focus_jobs_button", 28 - hw, by, 0.5f, 0.5f);
             label(root, "Jobs (4)", 26 - hw, by, white);
@@ -113,7 +113,7 @@ bool renderScreens(const std::string& assets, const std::string& dir) {
             label(root, "Station", 76 - hw, by, white);
             hud(root);
             auto dlg = root.addChild(std::make_shared<Container>());
-            dlg->setPosition(0, 10);
+            dlg->setPosition(0, 22);
             slice(*dlg, "KW_dialog_sliced", 0, 0, 200, 117, 5, 6, 0.5f);
             label(*dlg, "Welcome back! While you were gone\nyour railroads earned:\n\n1,250 coins", 0, 16, white);
             sprite(*dlg, "KW_dialog_button", 0, -38.5f, 0.5f, 0.5f);

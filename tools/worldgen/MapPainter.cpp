@@ -126,7 +126,7 @@ bool paintMap(const LandMask& land, const Projection& proj, const std::string& p
             double lon = lerp(glon), lat = lerp(glat);
             double n1 = noise(px / 23.0, py / 23.0) + 0.5 * noise(px / 9.0 + 40, py / 9.0 + 17);
             double n2 = noise(px / 23.0 + 91, py / 23.0 + 7) + 0.5 * noise(px / 9.0 + 3, py / 9.0 + 55);
-            biome[size_t(by) * size_t(B) + size_t(bx)] = uint8_t(biomeAt(lon + 1.6 * n1, lat + 1.2 * n2));
+            biome[size_t(by) * size_t(B) + size_t(bx)] = uint8_t(biomeAt(lon + 2.8 * n1, lat + 2.0 * n2));
         }
 
     Palette pal;

@@ -151,6 +151,8 @@ Rect RepeatingSprite::textureRect() const {
 std::vector<RepeatingSprite::Piece> RepeatingSprite::pieces() const {
     std::vector<Piece> out;
     if (!_element || _tileW <= 0 || _tileH <= 0 || _width <= 0 || _height <= 0) return out;
+    // A tile far smaller than the area would make millions of quads: draw nothing rather than stall.
+    if ((_width / _tileW + 2) * (_height / _tileH + 1) > 65536) return out;
     const float fw = _element->frameW, fh = _element->frameH;
     float off = std::fmod(_scrollX, _tileW);
     if (off < 0) off += _tileW;
