@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+
+#include "platform/scene/Sprite.h"
+#include "views/RVPage.h"
+
+class RVTrainInfo;
+class RVCity;
+
+// A city's station. With a train ("trainInfo") it completes the train's arrival: every leg still
+// waiting is paid and marked, as the world tick does. Without one, "cityID" names the city.
+class RVStationPage : public RVPage {
+public:
+    explicit RVStationPage(const RVArgs& args);
+
+    std::shared_ptr<RVTrainInfo> _trainInfo;
+    std::shared_ptr<RVCity> _city;
+    std::shared_ptr<platform::RepeatingSprite> _background;
+    std::shared_ptr<platform::Sprite> _tracks;
+    std::shared_ptr<platform::Sprite> _station;
+};
