@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "core/RVGame.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
 #include "platform/FileResources.h"
@@ -25,18 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Stands in for the game's root until it exists: an empty stage that quits on the back key.
-class EmptyApp : public platform::HostApp {
-public:
-    void start() override {}
-    void frame() override {
-        platform::Host* host = platform::services().host;
-        if (host && host->input().backPressed) host->quit();
-    }
-    void pause(bool) override {}
-    void focus(bool) override {}
-};
 
 bool prepareDataFolder(const fs::path& dir) {
     std::error_code ec;
@@ -149,7 +138,7 @@ int main(int argc, char** argv) {
     }
 
     platform::Scene scene;
-    EmptyApp app;
+    RVGame app;
     const int rc = cl.headless ? runHeadless(cl, app, scene) : runDesktop(cl, app, scene);
     platform::services() = platform::Services{};
     return rc;

@@ -1,54 +1,605 @@
 #include "core/RVGame.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <typeinfo>
+
+#include "core/KWUtils.h"
 #include "core/RVPlayer.h"
+#include "core/StringExtension.h"
 #include "core/model/RVCities.h"
+#include "core/model/RVCity.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVParts.h"
 #include "core/model/RVTracks.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "menus/RVBankMenu.h"
+#include "menus/RVCityInfoMenu.h"
+#include "menus/RVMainMenu.h"
+#include "menus/RVOptionsMenu.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/StandIns.h"
+#include "platform/scene/Font.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Texture.h"
+#include "screens/RVJobsMapList.h"
+#include "screens/RVStationPage.h"
+#include "screens/RVTrainInfoMenu.h"
+#include "screens/RVTrainsList.h"
+#include "services/KWAdManager.h"
+#include "services/KWNotificationManager.h"
+#include "services/KWSocial.h"
+#include "services/KWSync.h"
+#include "services/RVGiftClient.h"
+#include "services/RVSyncItems.h"
+#include "services/URLScheme.h"
+#include "ui/KWSoundManager.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
+#include "ui/RVTutorial.h"
 #include "views/RVHudPage.h"
+#include "views/RVMapPage.h"
+#include "views/RVPage.h"
+#include "views/RVTrainPage.h"
 
 RVGame* RVGame::instance = nullptr;
+
+namespace {
+
+platform::Preferences* prefs() { return platform::services().prefs; }
+
+double secondsSinceLaunch() {
+    auto* clock = platform::services().clock;
+    return clock ? clock->secondsSinceLaunch() : 0.0;
+}
+
+// The clock-rollback guard's measure: float seconds from 2013-01-01 UTC.
+float secondsSince2013() {
+    static const platform::DateTime epoch = platform::DateTime::FromParts(2013, 1, 1, 0, 0, 0, platform::DateTimeKind::Utc);
+    return float(platform::DateTime::UtcNow().TotalSecondsSince(epoch));
+}
+
+// A local trip end as the UTC instant the notification service expects.
+platform::DateTime localToUtcInstant(const platform::DateTime& local) {
+    const auto utcNow = platform::DateTime::UtcNow();
+    return {utcNow.ticks + (local.ticks - platform::DateTime::Now().ticks), platform::DateTimeKind::Utc};
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<std::string> splitDropEmpty(const std::string& text, const std::string& sep) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t next = text.find(sep, pos);
+        const size_t end = next == std::string::npos ? text.size() : next;
+        if (end > pos) out.push_back(text.substr(pos, end - pos));
+        if (next == std::string::npos) break;
+        pos = next + sep.size();
+    }
+    return out;
+}
+
+std::optional<int64_t> blockXp(const std::string& block) {
+    const auto x = StringExtension::GetBlock(block, "x");
+    return x ? StringExtension::StrictInt64(*x) : std::nullopt;
+}
+
+}  // namespace
 
 RVGame::RVGame() { instance = this; }
 
 RVGame::~RVGame() {
+    if (_booted) {
+        // The scene may outlive the root: take our layers off it so nothing calls back into a dead root.
+        if (platform::Scene::current()) {
+            if (_currentPage) _currentPage->removeFromParent();
+            if (_mapPage) _mapPage->removeFromParent();
+            if (menuContainer) menuContainer->removeFromParent();
+            if (gameHud) gameHud->removeFromParent();
+            platform::Scene::current()->removeStage(_dlgStage.get());
+            platform::Scene::current()->removeStage(_tutStage.get());
+        }
+        KWSync::SignalNewSave.remove(this, &RVGame::HandleCloudChange);
+        URLScheme::Reset();
+        KWAdManager::Reset();
+        KWSocial::Reset();
+        RVSyncItems::Reset();
+        gameStarted = false;
+    }
     if (instance == this) instance = nullptr;
 }
 
-bool RVGame::LoadModel(const std::string& block) {
+// ---- model
+
+std::optional<RVGame::Model> RVGame::ReadModel(const std::string& block) {
     // New lists become the static instances while the player reads; put the old ones back on failure.
     RVCities* oldCitiesInstance = RVCities::instance;
     RVTracks* oldTracksInstance = RVTracks::instance;
-    auto newCities = std::make_unique<RVCities>();
-    auto newTracks = std::make_unique<RVTracks>();
-    auto player = RVPlayer::Create(block);
-    if (!player) {
+    Model m;
+    m.cities = std::make_unique<RVCities>();
+    m.tracks = std::make_unique<RVTracks>();
+    m.player = RVPlayer::Create(block);
+    if (!m.player) {
         RVCities::instance = oldCitiesInstance;
         RVTracks::instance = oldTracksInstance;
-        return false;
+        return std::nullopt;
     }
-    cities = std::move(newCities);
-    tracks = std::move(newTracks);
-    playerData = std::move(player);
+    return m;
+}
+
+void RVGame::commitModel(Model m) {
+    cities = std::move(m.cities);
+    tracks = std::move(m.tracks);
+    playerData = std::move(m.player);
+}
+
+bool RVGame::LoadModel(const std::string& block) {
+    auto m = ReadModel(block);
+    if (!m) return false;
+    commitModel(std::move(*m));
     return true;
 }
 
-bool RVGame::ReloadGameData(const std::string& block) { return LoadModel(block); }
-
 bool RVGame::LoadStartModel() {
-    auto* prefs = platform::services().prefs;
-    if (prefs && prefs->hasKey(RVPlayer::SaveKey)) {
-        const std::string stored = prefs->getString(RVPlayer::SaveKey);
+    auto* p = prefs();
+    if (p && p->hasKey(RVPlayer::SaveKey)) {
+        const std::string stored = p->getString(RVPlayer::SaveKey);
         if (LoadModel(stored)) return true;
         // Keep the unreadable save where nothing overwrites it, and start a new game.
         std::string key = UnreadableSaveKey;
-        for (int n = 1; prefs->hasKey(key); ++n) key = std::string(UnreadableSaveKey) + std::to_string(n);
-        prefs->setString(key, stored);
-        prefs->deleteKey(RVPlayer::SaveKey);
-        prefs->flush();
+        for (int n = 1; p->hasKey(key); ++n) key = std::string(UnreadableSaveKey) + std::to_string(n);
+        p->setString(key, stored);
+        p->deleteKey(RVPlayer::SaveKey);
+        p->flush();
     }
     auto* res = platform::services().resources;
     const auto fresh = res ? res->text(RVPlayer::NewGameResource) : std::nullopt;
     return fresh && LoadModel(*fresh);
+}
+
+std::shared_ptr<RVTrainInfo> RVGame::trainToShow() const {
+    if (!playerData) return nullptr;
+    if (auto t = RVPlayer::trainInfo(playerData->viewingTrain)) return t;
+    const auto& trains = RVPlayer::trains();
+    return trains.empty() ? nullptr : trains.front();
+}
+
+void RVGame::closeForReload() {
+    hideMap(nullptr);
+    // A banner points at controls of the page that is going; keep the progress, drop the banner.
+    if (RVTutorial::_currentTutorial) RVTutorial::FromBlock(RVTutorial::ToBlock());
+    // Dialogs with an answer handler may act on the old trains, cities or balances; plain notices stay.
+    std::vector<const RVDialog*> doomed;
+    for (const auto& d : RVDialogQueue::waitingDialogs())
+        if (!d->SignalSelection.empty()) doomed.push_back(d.get());
+    for (const RVDialog* d : doomed) RVDialogQueue::removeDialog(d);
+    if (RVDialog* cur = RVDialogQueue::currentDialog(); cur && !cur->SignalSelection.empty()) {
+        cur->SignalSelection.clear();
+        RVDialogQueue::removeCurrentDialog();
+    }
+}
+
+bool RVGame::ReloadGameData(const std::string& block) {
+    // Everything is read before anything is torn down: a block that does not read keeps the game.
+    auto m = ReadModel(block);
+    if (!m) return false;
+    closeForReload();
+    if (_currentPage) {
+        _currentPage->removeFromParent();
+        _currentPage.reset();
+        _currentPageType = RVPageType::None;
+    }
+    if (menuContainer) menuContainer->dismissAllMenus();
+    if (gameHud) gameHud->hideClose(nullptr);
+    commitModel(std::move(*m));
+    if (auto train = trainToShow()) viewTrain(train);
+    if (gameHud) gameHud->refresh();
+    _nextTrainUpdateTime = platform::DateTime::Now();
+    return true;
+}
+
+// ---- start-up
+
+int RVGame::DisplayScaleFor(int shortSidePixels) {
+    int n = std::clamp(shortSidePixels / 160, 1, 8);
+    if (n > 4 && n % 2 == 1) n -= 1;
+    return n;
+}
+
+void RVGame::bootGame() {
+    _nextTrainUpdateTime = platform::DateTime::Now();
+
+    KWSoundManager::setResourcePrefix("Audio/");
+    KWSoundManager::Init();
+
+    platform::Scene* scene = platform::Scene::current();
+    platform::Host* host = platform::services().host;
+    if (!scene) return;
+    scene->tweens().setDefaultEasing(platform::Easing::Linear);
+
+    if (host) host->setFramesPerSecond(60);
+    const int w = host ? host->pixelWidth() : scene->screen().pixelWidth();
+    const int h = host ? host->pixelHeight() : scene->screen().pixelHeight();
+    scene->resize(w, h);
+    scene->screen().setDisplayScale(DisplayScaleFor(std::min(w, h)));
+    _stage = &scene->mainStage();
+
+    _dlgStage = std::make_shared<platform::Stage>("dialog");
+    scene->insertStage(_dlgStage, 2);
+    _dialogQueue = _dlgStage->addChildAt(std::make_shared<RVDialogQueue>(), 0);
+
+    auto& textures = platform::TextureCache::instance();
+    textures.loadAtlas("Atlases/game");
+    textures.loadAtlas("Atlases/backgrounds");
+    textures.loadImage("Images/line1");
+    textures.loadImage("Images/line2");
+    platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1);
+
+    instance = this;
+    RVGiftClient::Attach();
+
+    if (!playerData && !LoadStartModel()) {
+        // Without the new-game block there is no game to show.
+        std::fputs("railvane: the new-game block cannot be read\n", stderr);
+        if (host) host->quit();
+        return;
+    }
+    _booted = true;
+
+    gameHud = std::make_shared<RVHudPage>();
+    menuContainer = std::make_shared<RVMenuContainer>();
+    _stage->addChild(menuContainer);
+    _stage->addChild(gameHud);
+
+    _tutStage = std::make_shared<platform::Stage>("tutorial");
+    scene->insertStage(_tutStage, 3);
+    tutorialContainer = _tutStage->addChild(std::make_shared<RVTutorial>());
+    RVTutorial::checkAgePrompt = &RVOptionsMenu::CheckAgePrompt;
+
+    KWSocial::Init([this](bool ok) { HandleSocialAuth(ok); });
+    KWAdManager::Init();
+
+    KWSync::SignalNewSave.add(this, &RVGame::HandleCloudChange);
+    KWSync::getPlayerIDIfNeeded();
+    KWSync::getSaveIfNeeded();
+
+    URLScheme::SetCallback([this](const std::string& url) { HandleUrl(url); });
+    RVSyncItems::Init();
+
+    startGame();
+
+    if (RVTutorial::tutorialShowing) return;
+    if (KWAdManager::adsOffered())
+        RVPlayer::AttributionInit();
+    else
+        RVOptionsMenu::CheckAgePrompt();
+}
+
+void RVGame::startGame() {
+    KWSoundManager::setNumTracks(4);
+    gameStarted = true;
+    returnGame();
+    if (auto train = trainToShow()) viewTrain(train);
+    KWSoundManager::PlayMusicTrack(-1);
+}
+
+// ---- frame
+
+void RVGame::updateFrame() {
+    KWSoundManager::CheckTrackComplete();
+    if (playerData && platform::DateTime::Now() >= _nextTrainUpdateTime) HandleTrainUpdates();
+    if (_minuteTimer % 60 == 0 && gameHud) gameHud->TrySpawnVideo();
+    ++_minuteTimer;
+    platform::Host* host = platform::services().host;
+    if (host && host->input().backPressed) HandleBackKey();
+}
+
+void RVGame::HandleBackKey() {
+    if (RVDialog* dlg = RVDialogQueue::currentDialog()) {
+        if (!RVTutorial::_currentTutorial) dlg->HandleBackBtn();
+        return;
+    }
+    if (RVTutorial::_currentTutorial) return;
+    if (gameHud && gameHud->isShowingClose()) {
+        RVMenu* top = RVMenuContainer::topMenu();
+        const auto isCloser = [](const RVMenu& m) {
+            const std::type_info& t = typeid(m);
+            return t == typeid(RVMainMenu) || t == typeid(RVCityInfoMenu) || t == typeid(RVTrainsList) ||
+                   t == typeid(RVTrainInfoMenu) || t == typeid(RVJobsMapList);
+        };
+        if (top && !isCloser(*top)) {
+            if (menuContainer) menuContainer->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+        } else {
+            gameHud->_closeButton->simulateTap();
+        }
+        return;
+    }
+    auto dlg = std::make_shared<RVDialog>("Would you like to quit?", std::string("Cancel,Quit"), false,
+                                          RVDlgEffect::None);
+    dlg->SignalSelection.add(this, &RVGame::HandleQuitDialog);
+    RVDialogQueue::addDialog(dlg);
+}
+
+void RVGame::HandleTrainUpdates() {
+    _nextTrainUpdateTime = _nextTrainUpdateTime.AddDays(1);
+    arrivedTrains = 0;
+    // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
+    const RVPlayer::TrainList trains = RVPlayer::trains();
+    for (const auto& train : trains) {
+        RVTrip* trip = train->trip.get();
+        if (!trip) continue;
+        trip->checkComplete();
+        if (trip->complete) ++arrivedTrains;
+        if (!trip->offloadComplete) {
+            for (const auto& leg : trip->legsNeedOffload()) {
+                train->trainArrive(leg->endCityID);
+                leg->legOffload = true;
+            }
+        }
+        const platform::DateTime e = trip->endTime();
+        if (e > platform::DateTime::Now() && e < _nextTrainUpdateTime) _nextTrainUpdateTime = e;
+    }
+    const double t = secondsSinceLaunch();
+    if (t - lastSave > 180) {
+        lastSave = float(t);
+        RVPlayer::saveGame();
+    }
+}
+
+// ---- pages
+
+void RVGame::GoToPage(RVPageType pageType, const RVArgs& args) {
+    std::shared_ptr<RVPage> page;
+    switch (pageType) {
+        case RVPageType::TrainPage: page = std::make_shared<RVTrainPage>(args); break;
+        case RVPageType::MapPage: page = std::make_shared<RVMapPage>(args); break;
+        case RVPageType::StationPage: page = std::make_shared<RVStationPage>(args); break;
+        default: return;
+    }
+    _currentPageType = pageType;
+    if (_currentPage) _currentPage->removeFromParent();
+    _currentPage = page;
+    if (_stage) _stage->addChildAt(page, 0);
+}
+
+void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade) {
+    RVGame* game = instance;
+    if (!game || !trainInfo || !game->playerData) return;
+    game->playerData->viewingTrain = trainInfo->trainID;
+    RVArgs args{{"trainInfo", trainInfo}};
+    if (fade) {
+        args["fadeIn"] = true;
+        args["fadeInDuration"] = 0.5f;
+    }
+    RVPageType kind = RVPageType::TrainPage;
+    if (trainInfo->trip) trainInfo->trip->checkComplete();
+    if (!trainInfo->trip || trainInfo->trip->complete) {
+        if (KWSoundManager::IsPlayingLoop()) KWSoundManager::StopLoop();
+        kind = RVPageType::StationPage;
+    } else if (!KWSoundManager::IsPlayingLoop()) {
+        KWSoundManager::PlayLoop("trainroll", 0.3f);
+        KWSoundManager::SetLoopSpeed(trainInfo->trainSpeed() + 1);
+    }
+    game->GoToPage(kind, args);
+}
+
+void RVGame::viewTrain(int trainIdx) { viewTrain(RVPlayer::TrainInfoWithId(trainIdx)); }
+
+void RVGame::showMap(std::optional<RVArgs> args) {
+    if (!args) args.emplace();
+    (*args)["focusTrain"] = playerData ? RVPlayer::TrainInfoWithId(playerData->viewingTrain) : nullptr;
+    if (_mapPage) _mapPage->removeFromParent();
+    _mapPage = std::make_shared<RVMapPage>(*args);
+    if (_stage) _stage->addChildAt(_mapPage, 1);
+    if (gameHud) gameHud->showClose();
+}
+
+void RVGame::hideMap(RVButton*) {
+    if (!_mapPage) return;
+    if (gameHud) gameHud->SignalClose.remove(this, &RVGame::hideMap);
+    _mapPage->removeFromParent();
+    _mapPage.reset();
+}
+
+int RVGame::newRRCost() {
+    const float n = float(RVPlayer::trains().size());
+    return int(std::ceil(std::pow(n, 1.5f) * 1000.0f));
+}
+
+std::string RVGame::version() {
+    auto* device = platform::services().device;
+    return device ? device->version() : "UNAVAIL";
+}
+
+// ---- lifecycle
+
+void RVGame::returnGame() {
+    if (!playerData) return;
+    const double t = secondsSinceLaunch();
+    if (t > 0 && t - lastReturn < 1) return;
+    lastReturn = float(t);
+    lastSave = float(t);
+
+    auto* p = prefs();
+    const int64_t c0 = p && p->hasKey("prevcoins") ? p->getInt("prevcoins") : RVPlayer::coins();
+    const int64_t b0 = p && p->hasKey("prevbux") ? p->getInt("prevbux") : RVPlayer::bux();
+    const int64_t k0 = p && p->hasKey("prevcrates") ? p->getInt("prevcrates") : RVCrates::totalCrateCount();
+
+    KWNotificationManager::CancelAllNotifications();
+    HandleTrainUpdates();
+
+    const int64_t dc = RVPlayer::coins() - c0, db = RVPlayer::bux() - b0, dk = RVCrates::totalCrateCount() - k0;
+    if (dc + db + dk >= 1) {
+        std::string msg = "Welcome back! While you were gone your railroads earned:\n";
+        if (dc >= 1) msg += KWUtils::NumberWithCommas(dc) + " coins\n";
+        if (db >= 1) msg += KWUtils::NumberWithCommas(db) + " bux\n";
+        if (dk >= 1) msg += KWUtils::NumberWithCommas(dk) + " crates";
+        if (!RVTutorial::_currentTutorial)
+            RVDialogQueue::addDialog(
+                std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::MakeItRain));
+    }
+    if (p) {
+        p->setInt("prevcoins", RVPlayer::coins());
+        p->setInt("prevbux", RVPlayer::bux());
+        p->setInt("prevcrates", RVCrates::totalCrateCount());
+    }
+
+    if (p && p->hasKey("time")) {
+        const float left = p->getFloat("time");
+        if (secondsSince2013() < left) {
+            RVDialogQueue::addDialog(std::make_shared<RVDialog>("Space Time Distortion Detected! Re-calibrating trains...",
+                                                                std::string("continue"), false, RVDlgEffect::Breakdown));
+            const auto now = platform::DateTime::Now();
+            for (const auto& train : RVPlayer::trains()) {
+                train->lastArrive = now;
+                train->fuel = 0;
+            }
+        }
+    }
+
+    if (RVGiftClient* gifts = RVGiftClient::Find()) gifts->checkForGiftIfNeeded();
+    KWSync::getSaveIfNeeded();
+}
+
+void RVGame::leaveGame() {
+    if (!instance || !playerData) return;
+    RVPlayer::saveGame();
+
+    RVPlayer::TrainList byEnd = RVPlayer::trains();
+    std::stable_sort(byEnd.begin(), byEnd.end(), [](const auto& a, const auto& b) {
+        if (!a->trip || !b->trip) return bool(a->trip) && !b->trip;
+        return a->trip->endTime() < b->trip->endTime();
+    });
+    const auto localNow = platform::DateTime::Now();
+    RVPlayer::TrainList pending;
+    for (const auto& train : byEnd) {
+        if (!train->trip) continue;
+        train->trip->checkComplete();
+        if (!train->trip->complete && train->trip->endTime() > localNow) pending.push_back(train);
+    }
+
+    KWNotificationManager::CancelAllNotifications();
+    auto* p = prefs();
+    if ((p ? p->getInt("Android_Notifs", 1) : 1) == 1 && !pending.empty()) {
+        const auto& first = pending.front();
+        const auto city = RVCities::cityWithID(first->trip->endCityID);
+        KWNotificationManager::ScheduleNotification(localToUtcInstant(first->trip->endTime()), "Railvane",
+                                                    upper(first->name) + " arrived in " + (city ? city->name : ""),
+                                                    "View Train", -1);
+        if (pending.size() >= 2)
+            KWNotificationManager::ScheduleNotification(localToUtcInstant(pending.back()->trip->endTime()), "Railvane",
+                                                        "All your trains have arrived!", "View Trains", -1);
+    }
+    const platform::DateTime utcNow = platform::DateTime::UtcNow();
+    if (!RVPlayer::isVip)
+        KWNotificationManager::ScheduleNotification({RVPlayer::nextFreeBuxTime, platform::DateTimeKind::Utc},
+                                                    "Railvane", "Your FREE gift is ready!", "Collect", 1);
+    if (utcNow.ticks < RVPlayer::nextProgCycleTime)
+        KWNotificationManager::ScheduleNotification({RVPlayer::nextProgCycleTime, platform::DateTimeKind::Utc},
+                                                    "Railvane", "New FREE rewards are ready to be claimed!",
+                                                    "Collect", 1);
+    if (p) {
+        p->setFloat("time", secondsSince2013());
+        p->setInt("prevcoins", RVPlayer::coins());
+        p->setInt("prevbux", RVPlayer::bux());
+        p->setInt("prevcrates", RVCrates::totalCrateCount());
+        // The program may be killed in the background without another word.
+        p->flush();
+    }
+}
+
+void RVGame::handlePause(bool pause) {
+    if (auto* ads = platform::services().ads) ads->onPause(pause);
+    if (!instance || !platform::Scene::current()) return;
+    if (pause)
+        leaveGame();
+    else
+        returnGame();
+    URLScheme::HandleApplicationPause(pause);
+}
+
+void RVGame::handleFocus(bool focus) {
+    if (!instance || !platform::Scene::current()) return;
+    if (focus)
+        returnGame();
+    else
+        leaveGame();
+}
+
+void RVGame::HandleQuitDialog(RVDialog* dlg) {
+    if (!dlg || dlg->buttonIdx != 1) return;
+    leaveGame();
+    if (platform::Host* host = platform::services().host) host->quit();
+}
+
+void RVGame::HandleCloudChange(const std::optional<std::string>& block, int version) {
+    auto* p = prefs();
+    if (p && p->hasKey("iCloud_sync")) return;
+    // An empty or unreadable server save is not held: its version stays unrecorded so it is pulled again.
+    if (!block || block->empty()) return;
+    const auto cloud = blockXp(*block);
+    if (!cloud) return;
+
+    int64_t local = 0;
+    std::string stored;
+    const bool hasStored = p && p->hasKey(RVPlayer::SaveKey);
+    if (hasStored) {
+        stored = p->getString(RVPlayer::SaveKey);
+        local = blockXp(stored).value_or(0);
+    }
+    if (*cloud < local || (hasStored && stored == *block)) {
+        KWSync::setSaveVersion(version);
+        return;
+    }
+    const bool adopted = gameStarted ? ReloadGameData(*block) : LoadModel(*block);
+    if (!adopted) return;
+    KWSync::setSaveVersion(version);
+    // After the read, which replaces the tutorial progress with the block's own.
+    if (*cloud > 2500) {
+        RVTutorial::CompleteAll();
+        RVTutorial::CompleteCurrent();
+    }
+}
+
+std::vector<std::string> RVGame::RegistrationCodes(const std::string& url) {
+    std::vector<std::string> codes;
+    const auto pieces = splitDropEmpty(url, "://");
+    if (pieces.size() != 2) return codes;
+    const auto segments = splitDropEmpty(pieces[1], "/");
+    for (size_t i = 0; i + 1 < segments.size(); ++i) {
+        std::string lower = segments[i];
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (lower == "register") codes.push_back(segments[i + 1]);
+    }
+    return codes;
+}
+
+void RVGame::HandleUrl(const std::string& url) {
+    for (const auto& code : RegistrationCodes(url)) KWSync::registerCode(code, &RVOptionsMenu::StaticHandleCodeResponse);
+}
+
+void RVGame::getCoins(RVDialog* dlg) {
+    if (!dlg || dlg->buttonIdx != 0) return;
+    if (instance && instance->menuContainer)
+        instance->menuContainer->addMenu(std::make_shared<RVBankMenu>(RVArgs{}), true);
+}
+
+void RVGame::unlockLF() {
+    RVPlayer::setBux(RVPlayer::bux() + RVPlayer::lfBux);
+    const std::vector<int32_t> parts = RVPlayer::lfParts;
+    for (int32_t id : parts) RVParts::addParts(id, 1);
+    RVPlayer::ResetLostFound();
 }

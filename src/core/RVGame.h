@@ -1,32 +1,104 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/RVArgReader.h"
+#include "platform/DateTime.h"
+#include "platform/Host.h"
+#include "platform/Signal.h"
+#include "views/RVPageType.h"
 
 class RVCities;
 class RVTracks;
 class RVPlayer;
 class RVHudPage;
+class RVMenuContainer;
+class RVTutorial;
+class RVDialogQueue;
+class RVDialog;
+class RVButton;
+class RVMapPage;
+class RVPage;
+class RVTrainInfo;
+namespace platform {
+class Stage;
+}
 
-// The root. This holds the model and the flags the views poll; the frame loop, pages and
-// lifecycle hang off the same object.
-class RVGame {
+// The root: the engine's start, frame, pause and focus hooks land here, and it owns the model, the
+// HUD, the menu stack, the tutorial layer, the current page and the map overlay.
+class RVGame : public platform::HostApp, public platform::Trackable {
 public:
     static RVGame* instance;
 
     RVGame();
-    ~RVGame();
+    ~RVGame() override;
     RVGame(const RVGame&) = delete;
     RVGame& operator=(const RVGame&) = delete;
 
+    // The lists are declared before the player so that the player goes first when the root dies.
     std::unique_ptr<RVCities> cities;
     std::unique_ptr<RVTracks> tracks;
     std::unique_ptr<RVPlayer> playerData;
-    // Absent while the game starts: the player is read before the HUD exists.
+    // Absent until start-up builds it.
     std::shared_ptr<RVHudPage> gameHud;
-
+    std::shared_ptr<RVMenuContainer> menuContainer;
+    std::shared_ptr<platform::Stage> _tutStage;
+    std::shared_ptr<RVTutorial> tutorialContainer;
+    std::shared_ptr<RVMapPage> _mapPage;
+    float lastSave = 0;
+    float lastReturn = -2;
+    RVPageType _currentPageType = RVPageType::None;
+    std::shared_ptr<RVPage> _currentPage;
+    platform::Stage* _stage = nullptr;
+    std::shared_ptr<platform::Stage> _dlgStage;
+    std::shared_ptr<RVDialogQueue> _dialogQueue;
+    platform::DateTime _nextTrainUpdateTime;
+    uint64_t _minuteTimer = 0;
     bool redrawLvl = false;
     int arrivedTrains = 0;
+    static inline bool gameStarted = false;
+
+    // Engine hooks.
+    void start() override { bootGame(); }
+    void frame() override { updateFrame(); }
+    void pause(bool paused) override { handlePause(paused); }
+    void focus(bool focused) override { handleFocus(focused); }
+
+    void bootGame();
+    void startGame();
+    void updateFrame();
+    void HandleBackKey();
+    void HandleTrainUpdates();
+
+    void GoToPage(RVPageType pageType, const RVArgs& args);
+    static void viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade = false);
+    static void viewTrain(int trainIdx);
+    void showMap(std::optional<RVArgs> args);
+    void hideMap(RVButton* btn);
+    bool isMapShowing() const { return _mapPage != nullptr; }
+    static int newRRCost();
+    static std::string version();
+    void HandlePlayAuth() {}
+    void HandleSocialAuth(bool) {}
+
+    void returnGame();
+    void leaveGame();
+    void handlePause(bool pause);
+    void handleFocus(bool focus);
+    void HandleQuitDialog(RVDialog* dlg);
+    // A save the sync service holds under another version than this device.
+    void HandleCloudChange(const std::optional<std::string>& block, int version);
+    void HandleUrl(const std::string& url);
+    // The activation codes a link carries: each segment after a "register" segment.
+    static std::vector<std::string> RegistrationCodes(const std::string& url);
+    static void getCoins(RVDialog* dlg);
+    void unlockLF();
+
+    // Screen pixels per game unit for a screen whose shorter side is that many pixels.
+    static int DisplayScaleFor(int shortSidePixels);
 
     // Builds new city and track lists and a player from the block and makes them current. When the
     // block does not read, the model that was current stays current and false is returned.
@@ -34,11 +106,27 @@ public:
     // Start-up: the stored save, or the new-game block. A stored save that does not read is kept
     // under UnreadableSaveKey and the game starts new; it is never overwritten in place.
     bool LoadStartModel();
-    // A new game state from the block; the page and menus are rebuilt by the frame loop's owner (a reset or an adopted server save).
+    // Rebuilds the model from the block, then the screen around it (a reset or an adopted server save).
+    // A block that does not read changes nothing and gives false.
     bool ReloadGameData(const std::string& block);
 
     static constexpr const char* UnreadableSaveKey = "RVBLOCK_unreadable";
 
     template <typename T>
     static void Log(const T&) {}
+
+private:
+    struct Model {
+        std::unique_ptr<RVCities> cities;
+        std::unique_ptr<RVTracks> tracks;
+        std::unique_ptr<RVPlayer> player;
+    };
+    // The model a block describes, read in full; none (and the current lists still current) when it fails.
+    std::optional<Model> ReadModel(const std::string& block);
+    void commitModel(Model m);
+    // The viewed train, else the first one.
+    std::shared_ptr<RVTrainInfo> trainToShow() const;
+    // Takes down what would act on a model that is about to be replaced.
+    void closeForReload();
+    bool _booted = false;
 };

@@ -1,6 +1,8 @@
 #include "core/StringExtension.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 
 std::optional<std::string> StringExtension::GetBlock(std::string_view text, std::string_view key) {
@@ -9,12 +11,14 @@ std::optional<std::string> StringExtension::GetBlock(std::string_view text, std:
     marker += '[';
     marker += key;
     marker += ']';
-    const size_t first = text.find(marker);
-    if (first == std::string_view::npos) return std::nullopt;
-    const size_t start = first + marker.size();
-    const size_t second = text.find(marker, start);
-    if (second == std::string_view::npos) return std::nullopt;
-    return std::string(text.substr(start, second - start));
+    // Save texts are long and full of "[", so a skipping search beats a scan for the first character.
+    const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
+    const auto first = std::search(text.begin(), text.end(), searcher);
+    if (first == text.end()) return std::nullopt;
+    const auto start = first + marker.size();
+    const auto second = std::search(start, text.end(), searcher);
+    if (second == text.end()) return std::nullopt;
+    return std::string(start, second);
 }
 
 bool StringExtension::HasBlock(std::string_view text, std::string_view key) {

@@ -22,6 +22,7 @@ public:
     static void removeCurrentDialog();
     static void removeDialog(const RVDialog* dlg);
     static size_t waitingCount() { return _dlgs.size(); }
+    static const std::deque<std::shared_ptr<RVDialog>>& waitingDialogs() { return _dlgs; }
 
     std::shared_ptr<platform::Sprite> bg;
 

@@ -1,23 +1,217 @@
 #include "views/RVHudPage.h"
 
 #include "core/KWUtils.h"
+#include "core/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
+#include "menus/RVMainMenu.h"
+#include "menus/RVProgGifts.h"
+#include "platform/DateTime.h"
+#include "platform/Preferences.h"
+#include "platform/Services.h"
+#include "platform/scene/Scene.h"
+#include "services/KWAdManager.h"
 #include "ui/KWSoundManager.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
+#include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
+#include "views/RVTrainPage.h"
+
+namespace {
+
+platform::Screen screenNow() {
+    auto* scene = platform::Scene::current();
+    return scene ? scene->screen() : platform::Screen();
+}
+
+int64_t utcTicksNow() { return platform::DateTime::UtcNow().ticks; }
+
+bool progOptOut() {
+    auto* prefs = platform::services().prefs;
+    return prefs && prefs->hasKey("progOptOut");
+}
+
+}  // namespace
+
+RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
+    const platform::Screen screen = screenNow();
+    const float hw = screen.halfWidth(), hh = screen.halfHeight();
+
+    _offerBtn = std::make_shared<RVButton>("freebux");
+    _offerBtn->setPosition(hw - 1.5f * _offerBtn->width() - 4, hh - _offerBtn->height() / 2);
+    _offerBtn->setVisible(false);
+    _offerBtn->SignalRelease.add(this, &RVHudPage::HandleOfferBtn);
+    _offerBadge = platform::Sprite::create("note_ad_badge");
+    _offerBadge->setPosition(_offerBtn->width() / 2, _offerBtn->height() / 2 - 3);
+    _offerBtn->addChild(_offerBadge);
+    addChild(_offerBtn);
+
+    _bottomBar = std::make_shared<platform::NineSliceSprite>("menu_bar", screen.width(), 14, 0, 2, 0, 2);
+    _bottomBar->setY(7 - hh);
+    addChild(_bottomBar);
+    bottomHeight = _bottomBar->height();
+
+    _menuButton = std::make_shared<RVButton>("menu_button");
+    _menuButton->setPosition(hw - _menuButton->width() / 2 - 4, barY() + 19);
+    _menuButton->SignalRelease.add(this, &RVHudPage::menuButton);
+    addChild(_menuButton);
+
+    _mapButton = std::make_shared<RVButton>("map_button");
+    _mapButton->setPosition(hw - _menuButton->width() - _mapButton->width() / 1.8f - 4, barY() + 19);
+    _mapButton->SignalRelease.add(this, &RVHudPage::mapButton);
+    addChild(_mapButton);
+
+    _closeButton = std::make_shared<RVButton>("menu_close");
+    _closeButton->setPosition(hw - _closeButton->width() / 2 - 4, barY() + 19);
+    _closeButton->SignalRelease.add(this, &RVHudPage::closeButton);
+    _closeButton->setVisible(false);
+    addChild(_closeButton);
+
+    const platform::Color ink = platform::Color::bytes(69, 56, 34);
+    auto makeLabel = [&](const std::string& text) {
+        auto l = platform::Label::create("silkscreen", text);
+        l->setAnchorX(0);
+        l->setColor(ink);
+        l->setY(barY());
+        addChild(l);
+        return l;
+    };
+    cratesText = KWUtils::NumberWithCommas(RVCrates::totalCrateCount());
+    buxText = KWUtils::NumberWithCommas(RVPlayer::bux());
+    coinsText = KWUtils::NumberWithCommas(RVPlayer::coins());
+    _crateLbl = makeLabel(cratesText);
+    _crateLbl->setX(20 - hw);
+    _buxLbl = makeLabel(buxText);
+    _coinLbl = makeLabel(coinsText);
+
+    coin = addChild(platform::Sprite::create("coin"));
+    bux = addChild(platform::Sprite::create("bux"));
+    crate = addChild(platform::Sprite::create("crate"));
+    crate->setPosition(_crateLbl->x() - 7, _crateLbl->y());
+    layoutCounters();
+}
+
+void RVHudPage::layoutCounters() {
+    _buxLbl->setX(_crateLbl->x() + _crateLbl->textWidth() + 24);
+    bux->setPosition(_buxLbl->x() - 7, barY());
+    _coinLbl->setX(_buxLbl->x() + _buxLbl->textWidth() + 16);
+    coin->setPosition(_coinLbl->x() - 2, barY() - 1);
+}
 
 void RVHudPage::refresh() {
+    const std::string oldCoins = _coinLbl->text(), oldBux = _buxLbl->text(), oldCrates = _crateLbl->text();
     coinsText = KWUtils::NumberWithCommas(RVPlayer::coins());
     buxText = KWUtils::NumberWithCommas(RVPlayer::bux());
     cratesText = KWUtils::NumberWithCommas(RVCrates::totalCrateCount());
+    _coinLbl->setText(coinsText);
+    _buxLbl->setText(buxText);
+    _crateLbl->setText(cratesText);
+    layoutCounters();
+
+    auto* scene = platform::Scene::current();
+    auto bob = [&](platform::Label& label, const std::string& before) {
+        if (label.text() == before) return;
+        label.setY(barY() - 2);
+        if (scene)
+            scene->tweens().to(&label, platform::TweenProperty::Y, barY(), 0.25f);
+        else
+            label.setY(barY());
+    };
+    bob(*_coinLbl, oldCoins);
+    bob(*_buxLbl, oldBux);
+    bob(*_crateLbl, oldCrates);
 }
 
 void RVHudPage::showClose() {
-    _showingClose = true;
+    _closeButton->setVisible(true);
+    _menuButton->setVisible(false);
+    _mapButton->setVisible(false);
+    _offerBtn->setVisible(false);
     KWSoundManager::PauseLoop();
 }
 
-void RVHudPage::hideClose(RVButton*) { _showingClose = false; }
+void RVHudPage::hideClose(RVButton*) {
+    _closeButton->setVisible(false);
+    _menuButton->setVisible(true);
+    _mapButton->setVisible(true);
+    _offerBtn->setVisible(_offerAvailable);
+    RVGame* game = RVGame::instance;
+    if (game && dynamic_cast<RVTrainPage*>(game->_currentPage.get())) KWSoundManager::PlayLoop();
+}
+
+bool RVHudPage::isShowingClose() const { return _closeButton->visible(); }
 
 void RVHudPage::closeButton(RVButton* button) {
-    if (!SignalClose.empty()) SignalClose.raise(button);
+    using S = RVTutorialStep;
+    if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step21)) {
+        RVTutorial::Complete(S::Step20);
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+    }
+    if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step31)) {
+        RVTutorial::Complete(S::Step30);
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+    }
+    SignalClose.raise(button);
+}
+
+void RVHudPage::menuButton(RVButton*) {
+    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+}
+
+void RVHudPage::mapButton(RVButton*) {
+    RVGame* game = RVGame::instance;
+    if (!game) return;
+    game->showMap(std::nullopt);
+    SignalClose.add(game, &RVGame::hideMap);
+    SignalClose.add(this, &RVHudPage::hideClose);
+    showClose();
+}
+
+void RVHudPage::TrySpawnVideo() {
+    if (_offerBtn->visible()) _offerBadge->setScale(_offerBadge->scale() == 1.0f ? 1.25f : 1.0f);
+
+    bool candidate = utcTicksNow() > RVPlayer::nextFreeBuxTime;
+    if (!candidate && !KWAdManager::adsDisabled())
+        candidate = RVPlayer::curProgRewIndex < 4 || utcTicksNow() > RVPlayer::nextProgCycleTime;
+
+    if (!candidate || RVTutorial::tutorialShowing) {
+        ToggleOffer(false);
+        return;
+    }
+    ToggleOffer(true);
+    // A VIP who collects free bux without the reward screen sees the button only while the gift is due.
+    if (utcTicksNow() < RVPlayer::nextFreeBuxTime && RVPlayer::isVip && progOptOut()) ToggleOffer(false);
+}
+
+void RVHudPage::ToggleOffer(bool show) {
+    _offerAvailable = show;
+    _offerBtn->setVisible(show && !_closeButton->visible());
+}
+
+void RVHudPage::HandleOfferBtn(RVButton*) {
+    if (RVPlayer::isVip && progOptOut()) {
+        const int32_t amount = int32_t(RVProgGifts::freeBuxAmt);
+        const auto wait = int32_t(RVProgGifts::TICKS_BETWEEN_FREEBUX() / platform::DateTime::TicksPerSecond);
+        auto dlg = std::make_shared<RVDialog>("Here are " + std::to_string(amount) + " free bux! Available again in " +
+                                                  KWUtils::secondsToString(wait) + "!",
+                                              std::string("vid offers,collect"), false, RVDlgEffect::None);
+        dlg->SignalSelection.add(this, &RVHudPage::HandleFreeBuxDialog);
+        RVDialogQueue::addDialog(dlg);
+        return;
+    }
+    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVProgGifts>(RVArgs{}), true);
+}
+
+void RVHudPage::HandleFreeBuxDialog(RVDialog* dlg) {
+    if (dlg && dlg->buttonIdx == 1) {
+        RVPlayer::nextFreeBuxTime = utcTicksNow() + RVProgGifts::TICKS_BETWEEN_FREEBUX();
+        KWSoundManager::PlaySound("bux");
+        RVPlayer::setBux(RVPlayer::bux() + int32_t(RVProgGifts::freeBuxAmt));
+        return;
+    }
+    if (auto* prefs = platform::services().prefs) prefs->deleteKey("progOptOut");
+    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVProgGifts>(RVArgs{}), true);
 }

@@ -21,4 +21,6 @@ public:
     // The piece's bounding rectangle; a vertical or horizontal piece gets a band 10 units wide.
     platform::Rect tapArea() const;
     bool pieceClicked(const platform::Touch& touch) const;
+    // Pieces draw nothing; the map still offers each its track's state.
+    void addImg(bool /*isUnlocked*/, float /*health*/) {}
 };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ContentWorld.h"
+#include "core/StringExtension.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVScenery.h"
 #include "views/KWCostumeTable.h"
@@ -30,6 +31,21 @@ TEST_F(Tables, TextFilesKeepTheirLineRules) {
     for (const char* path : {"Text/cities", "Text/tracks", "Text/sceneries", "Text/engines", "Text/cars",
                              "Text/costumes", "Text/events", "Text/breakdown", "Text/defblock"})
         EXPECT_EQ(text(path).find('\r'), std::string::npos) << path;
+    // Fields are split at every comma: a comma inside a field would shift the columns after it.
+    const std::pair<const char*, size_t> columns[] = {{"Text/cities", 9}, {"Text/tracks", 6},   {"Text/sceneries", 6},
+                                                      {"Text/engines", 16}, {"Text/cars", 6}, {"Text/costumes", 4}};
+    for (const auto& [path, n] : columns) {
+        auto lines = StringExtension::Split(text(path), "\n");
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            auto cols = StringExtension::Split(lines[i], ",");
+            EXPECT_EQ(cols.size(), n) << path << " line " << i;
+            // Engines are found by row number and by column 0: the two must agree.
+            if (std::string(path) == "Text/engines" && i > 0) {
+                EXPECT_EQ(cols[0], std::to_string(i)) << "engine row " << i;
+            }
+        }
+    }
 }
 
 TEST_F(Tables, CitiesCoverEveryRegionAward) {

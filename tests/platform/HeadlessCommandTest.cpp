@@ -27,9 +27,9 @@ TEST(HeadlessCommand, RunsFramesAndWritesTheScreenshot) {
     EXPECT_EQ(img->width, 320);
     EXPECT_EQ(img->height, 180);
 
-    // The deep link waits in the store for the game to take it.
+    // The deep link is handed over through the store, and the game takes it from there at start-up.
     platform::SqlitePreferences prefs(dir / "data" / "prefs.sqlite");
-    EXPECT_EQ(prefs.getString("URLScheme_url"), "railvane://register/AB12");
+    EXPECT_FALSE(prefs.hasKey("URLScheme_url"));
     EXPECT_TRUE(fs::exists(dir / "data" / "device_id"));
 
     const std::string bad = "\"" RV_BINARY_DIR "/railvane\" --headless --frames nope > /dev/null 2>&1";

@@ -76,6 +76,13 @@ TEST_F(TouchTest, FirstClaimingTargetGetsTheLaterPhasesOnly) {
     fx.touch(Phase::Began, {0, 0});
     fx.touch(Phase::Cancelled, {0, 0});
     EXPECT_EQ(g_log, (std::vector<std::string>{"top.began", "middle.began", "middle.cancelled"}));
+
+    // A new touch while one is held (a lost release): the old owner hears it cancelled first.
+    g_log.clear();
+    fx.touch(Phase::Began, {0, 0});
+    fx.touch(Phase::Began, {1, 0});
+    EXPECT_EQ(g_log, (std::vector<std::string>{"top.began", "middle.began", "middle.cancelled", "top.began",
+                                               "middle.began"}));
 }
 
 TEST_F(TouchTest, TargetsOffTheStageOrHiddenByNothingButTheirStage) {

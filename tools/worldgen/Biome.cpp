@@ -89,7 +89,9 @@ const Box kBoxes[] = {
 
 Biome biomeAt(double lon, double lat) {
     if (lat > 72 || lat < -60) return Biome::Ice;
-    if (lon < -15 && lon > -75 && lat > 60) return Biome::Ice;  // Greenland
+    bool iceland = lon > -25 && lon < -13 && lat > 63 && lat < 67;
+    if (iceland) return Biome::Tundra;
+    if (lon < -12 && lon > -75 && lat > 59.5) return Biome::Ice;  // Greenland
     Biome b = lat > 60 ? Biome::Tundra : Biome::Farmland;
     if (lon > 180) lon -= 360;
     for (const Box& box : kBoxes)

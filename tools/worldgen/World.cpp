@@ -39,8 +39,8 @@ struct Router {
     }
 
     // Cheapest path with water ten times dearer than land, so tracks keep to the land and cross
-    // only the narrowest water where no land joins the two ends.
-    std::vector<Point> route(Point from, Point to) const {
+    // only the narrowest water where no land joins the two ends; a ferry route the other way round.
+    std::vector<Point> route(Point from, Point to, bool overSea = false) const {
         int sx = std::clamp(from.x / Cell, 0, n - 1), sy = std::clamp(from.y / Cell, 0, n - 1);
         int tx = std::clamp(to.x / Cell, 0, n - 1), ty = std::clamp(to.y / Cell, 0, n - 1);
         int span = std::max(std::abs(tx - sx), std::abs(ty - sy));
@@ -69,7 +69,7 @@ struct Router {
                 int nx = cx + dxs[k], ny = cy + dys[k];
                 if (nx < x0 || ny < y0 || nx > x1 || ny > y1) continue;
                 bool wet = !landCell[size_t(ny) * size_t(n) + size_t(nx)];
-                float step = (k < 4 ? 1.0f : 1.4142f) * (wet ? 10.0f : 1.0f);
+                float step = (k < 4 ? 1.0f : 1.4142f) * (wet != overSea ? 10.0f : 1.0f);
                 int ni = idx(nx, ny);
                 if (g + step < dist[size_t(ni)]) {
                     dist[size_t(ni)] = g + step;
@@ -237,6 +237,10 @@ bool loadTracks(const std::string& path, const Projection& proj, const LandMask&
         std::vector<Point> pts;
         if (hint == "straight") {
             pts = {pa, pb};
+        } else if (hint == "sea") {
+            std::vector<Point> cells = router.route(pa, pb, true);
+            pts = {cells.front()};
+            if (cells.size() > 1) simplify(cells, 0, cells.size() - 1, 2.0, pts);
         } else {
             Point start = pa;
             std::vector<Point> head{pa};
@@ -306,7 +310,7 @@ bool loadTracks(const std::string& path, const Projection& proj, const LandMask&
     return true;
 }
 
-void placeLabels(World& world, const LandMask& land) {
+void placeLabels(World& world, const LandMask& land, const Projection& proj) {
     struct Rect {
         int x0, y0, x1, y1;
         bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
@@ -357,6 +361,14 @@ void placeLabels(World& world, const LandMask& land) {
             for (const Rect& o : taken)
                 if (r.overlaps(o)) cost += 1000;
             if (r.overlaps(strip)) cost += 5000;
+            // White text does not read on ice.
+            for (int sy = r.y0 + 1; sy < r.y1; sy += 3)
+                for (int sx = r.x0 + 1; sx < r.x1; sx += 4) {
+                    if (!land.isLand(sx, sy)) continue;
+                    double lon, lat;
+                    proj.unproject({double(sx), double(sy)}, lon, lat);
+                    if (biomeAt(lon, lat) == Biome::Ice) cost += 40;
+                }
             for (const Rect& o : trackBoxes)
                 if (r.overlaps(o)) cost += 20;
             if (cost < bestCost) bestCost = cost, bestPos = pos;

@@ -45,7 +45,7 @@ constexpr int LabelHeight = 7;
 bool loadCities(const std::string& path, const Projection& proj, World& world, std::vector<std::string>& errors);
 bool loadTracks(const std::string& path, const Projection& proj, const LandMask& land, World& world,
                 std::vector<std::string>& errors);
-void placeLabels(World& world, const LandMask& land);
+void placeLabels(World& world, const LandMask& land, const Projection& proj);
 
 std::string citiesTable(const World& world);
 std::string tracksTable(const World& world);

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     Content content;
     loadCities((data / "cities.txt").string(), proj, world, errors);
     loadTracks((data / "tracks.txt").string(), proj, land, world, errors);
-    placeLabels(world, land);
+    placeLabels(world, land, proj);
     loadContent(data.string(), content, errors);
     checkWorld(world, content, errors);
     if (!errors.empty()) return report(errors);

@@ -8,6 +8,7 @@
 #include "core/model/RVCity.h"
 #include "core/model/RVEngineInfo.h"
 #include "views/RVCityDot.h"
+#include "views/RVTrackLine.h"
 #include "views/RVTrackPiece.h"
 
 namespace {
@@ -150,6 +151,10 @@ void RVTrack::updateShouldShow() {
 }
 
 void RVTrack::unlockTrack() { unlocked = true; }
+
+void RVTrack::Redraw() {
+    if (mapLine) mapLine->redrawTrack(nullptr);
+}
 
 bool RVTrack::trackClicked(const platform::Touch& touch) const {
     for (const auto& piece : pieces)

@@ -51,6 +51,8 @@ public:
     bool trackClicked(const platform::Touch& touch) const;
     void updateShouldShow();
     void unlockTrack();
+    // Redraws the newest map line in the track's own colours; nothing without one.
+    void Redraw();
 
 private:
     // The piece a train stands on and its from/to ends; false when off the track.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/scene/RenderList.h"
@@ -136,19 +137,23 @@ bool uprightQuad(const Vertex* q, const Image& tex, Image& dst) {
         cols[size_t(c - c0)] = std::clamp(floorInt(u * float(tw)), 0, tw - 1);
     }
     const int cr = tl.r, cg = tl.g, cb = tl.b, ca = tl.a;
-    const bool white = cr == 255 && cg == 255 && cb == 255;
+    const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
     for (int r = r0; r < r1; ++r) {
         float v = tl.uv.y + (float(r) + 0.5f - yt) * dv;
         int ty = std::clamp(floorInt(v * float(th)), 0, th - 1);
         const uint8_t* trow = tex.rgba.data() + size_t(ty) * size_t(tw) * 4;
         uint8_t* d = dst.rgba.data() + (size_t(r) * size_t(dst.width) + size_t(c0)) * 4;
-        for (int c = c0; c < c1; ++c, d += 4) {
-            const uint8_t* t = trow + size_t(cols[size_t(c - c0)]) * 4;
+        const int* col = cols.data();
+        for (int c = c0; c < c1; ++c, d += 4, ++col) {
+            const uint8_t* t = trow + size_t(*col) * 4;
             if (t[3] == 0) continue;
+            if (plain && t[3] == 255) {
+                std::memcpy(d, t, 4);  // the common case: an opaque texel, untinted
+                continue;
+            }
             const int sa = ca == 255 ? t[3] : mul255(t[3], ca);
             if (sa == 0) continue;
-            const int sr = white ? t[0] : mul255(t[0], cr), sg = white ? t[1] : mul255(t[1], cg),
-                      sb = white ? t[2] : mul255(t[2], cb);
+            const int sr = mul255(t[0], cr), sg = mul255(t[1], cg), sb = mul255(t[2], cb);
             if (sa == 255) {
                 d[0] = uint8_t(sr);
                 d[1] = uint8_t(sg);

@@ -1,0 +1,3 @@
+#include "views/RVPage.h"
+
+RVPage::RVPage(const RVArgs&) {}

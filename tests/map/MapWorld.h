@@ -1,0 +1,75 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/KWAchievement.h"
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/RVSeededRandom.h"
+#include "core/RVUtils.h"
+#include "core/model/RVBonus.h"
+#include "core/model/RVCities.h"
+#include "core/model/RVCity.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVEngineInfo.h"
+#include "core/model/RVEvents.h"
+#include "core/model/RVParts.h"
+#include "core/model/RVSceneries.h"
+#include "core/model/RVStats.h"
+#include "core/model/RVTips.h"
+#include "core/model/RVTrack.h"
+#include "core/model/RVTracks.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "core/model/RVYard.h"
+#include "platform/scene/Font.h"
+#include "platform/scene/Texture.h"
+#include "platform/testing/SceneFixture.h"
+#include "platform/testing/TestServices.h"
+#include "ui/KWSoundManager.h"
+#include "ui/RVTutorial.h"
+
+// The game's real tables and art on a 480 x 320 headless scene, with a new game loaded and every
+// class-level record put back to its start-of-run state.
+class MapWorld : public ::testing::Test {
+protected:
+    MapWorld() : fx(480, 320, 1) {
+        RVParts::Adopt({});
+        RVCrates::Adopt({});
+        RVYard::Adopt({});
+        RVPlayer::isVip = false;
+        RVStats::daily().clear();
+        RVTutorial::FromBlock("");
+        RVTutorial::tutorialShowing = false;
+        RVEngineInfo::ClearCache();
+        RVSceneries::Reload();
+        RVUtils::instance().cityDist.clear();
+        KWSoundManager::Shutdown();
+        RVTips::Adopt({});
+        RVBonus::Adopt({});
+        KWAchievement::Adopt({});
+        RVEvents::eventCityId = 0;
+        RVSeededRandom::general() = RVSeededRandom(7);
+        RVSeededRandom::engine() = RVSeededRandom(8);
+        EXPECT_TRUE(platform::TextureCache::instance().loadAtlas("Atlases/game"));
+        EXPECT_TRUE(platform::TextureCache::instance().loadImage("Images/line1"));
+        EXPECT_TRUE(platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1));
+        const auto block = services.resources.text("Text/defblock");
+        EXPECT_TRUE(block);
+        EXPECT_TRUE(game.LoadModel(block.value_or("")));
+    }
+    ~MapWorld() override { KWSoundManager::Shutdown(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) fx.frame();
+    }
+
+    static std::shared_ptr<RVCity> city(int id) { return RVCities::cityWithID(id); }
+    static std::shared_ptr<RVTrack> track(int id) { return RVTracks::trackWithID(id); }
+
+    platform::testing::TestServices services;
+    platform::testing::SceneFixture fx;
+    RVGame game;
+};
