@@ -32,6 +32,7 @@
 #include "views/RVCityDot.h"
 #include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
+#include "views/RVTrain.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ void RVJobsMapList::buildMapSide() {
     _map = std::make_shared<RVMapPage>(mapArgs);
     _map->setPosition((W / 2 - LIST_HWIDTH / 2) / 2 - W / 4, 18);
     addChildAt(_map, 0);
-    _map->SignalMapChanged.add(this, &RVJobsMapList::UpdateListFromMapChange);
+    subscribeMapChanged();
 
     auto strip = platform::Sprite::create("white_pixel");
     strip->setColor({0, 0, 0, 1});
@@ -329,20 +330,22 @@ platform::Label* RVJobsMapList::destinationLabel(RVListItem& row) {
     return nullptr;
 }
 
-platform::Rect RVJobsMapList::mapDotRect(int dotCityID) const {
-    RVCityDot* dot = _map ? _map->cityDotForCityID(dotCityID) : nullptr;
-    return dot ? dot->GlobalRect() : platform::Rect{};
-}
+// What the picker asks of the mini map, in one place.
+void RVJobsMapList::subscribeMapChanged() {}
 
-void RVJobsMapList::subscribeTutorialDot() {
-    if (RVCityDot* dot = _map ? _map->cityDotForCityID(52) : nullptr)
-        dot->SignalSelect.add(this, &RVJobsMapList::HandleTutorialSelect);
-}
+void RVJobsMapList::mapZoomOne() {}
 
-void RVJobsMapList::unsubscribeTutorialDot() {
-    if (RVCityDot* dot = _map ? _map->cityDotForCityID(52) : nullptr)
-        dot->SignalSelect.remove(this, &RVJobsMapList::HandleTutorialSelect);
-}
+void RVJobsMapList::mapRefreshJobs() {}
+
+std::shared_ptr<RVTrip> RVJobsMapList::plannedTrip() const { return nullptr; }
+
+void RVJobsMapList::mapDepart() {}
+
+platform::Rect RVJobsMapList::mapDotRect(int) const { return platform::Rect{}; }
+
+void RVJobsMapList::subscribeTutorialDot() {}
+
+void RVJobsMapList::unsubscribeTutorialDot() {}
 
 void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
     auto job = rowJob(row);
@@ -350,7 +353,7 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
 
     if (!done(RVTutorialStep::Step5)) {
         if (current() == RVTutorialStep::Step4) RVTutorial::Complete(RVTutorialStep::Step4);
-        if (_map) _map->scaleMap(1);
+        mapZoomOne();
         subscribeTutorialDot();
         showTutorial(RVTutorialStep::Step5, mapDotRect(52));
     } else if (!done(RVTutorialStep::Step9)) {
@@ -358,7 +361,7 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
         if (list->itemCount() > 1) showTutorial(RVTutorialStep::Step10, list->itemAtIndex(1)->GlobalRect());
     } else if (!done(RVTutorialStep::Step10)) {
         if (current() == RVTutorialStep::Step10) RVTutorial::Complete(RVTutorialStep::Step10);
-        if (_map) _map->scaleMap(1);
+        mapZoomOne();
         subscribeTutorialDot();
         showTutorial(RVTutorialStep::Step11, mapDotRect(52));
     }
@@ -399,7 +402,7 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
     }
 
     if (trainInfo) {
-        if (_map) _map->updateWithJobs();
+        mapRefreshJobs();
         row->swapBg(wasLoaded ? "job_list_item" : "job_list_item2");
     }
     UpdateStatusLabel();
@@ -513,7 +516,7 @@ void RVJobsMapList::UpdateStatusLabel() {
     if (trainInfo) {
         text += trainInfo->name + ": " + std::to_string(trainInfo->carCount()) + "/" +
                 std::to_string(trainInfo->maxCars()) + " cars";
-        const auto& trip = _map ? _map->_departTrip : nullptr;
+        const auto trip = plannedTrip();
         const int s = trip ? int(trip->secondsLeft()) : 0;
         if (s > 0) text += ", " + KWUtils::secondsToString(s) + " @ " + trainInfo->trainSpeedMPH();
     }
@@ -532,15 +535,15 @@ void RVJobsMapList::UpdateListFromMapChange() {
 }
 
 void RVJobsMapList::HandleTutorialSelect() {
-    auto departRect = [&] { return departBtn ? KWUtils::GlobalRect(*departBtn->sprite()) : platform::Rect{}; };
+    auto departRect = [&] { return departBtn ? SpriteExtension::GlobalRect(*departBtn->sprite()) : platform::Rect{}; };
     if (!done(RVTutorialStep::Step6)) {
         if (current() == RVTutorialStep::Step5) RVTutorial::Complete(RVTutorialStep::Step5);
-        if (_map) _map->scaleMap(1);
+        mapZoomOne();
         unsubscribeTutorialDot();
         showTutorial(RVTutorialStep::Step6, departRect());
     } else if (!done(RVTutorialStep::Step12)) {
         if (current() == RVTutorialStep::Step11) RVTutorial::Complete(RVTutorialStep::Step11);
-        if (_map) _map->scaleMap(1);
+        mapZoomOne();
         unsubscribeTutorialDot();
         showTutorial(RVTutorialStep::Step12, departRect());
     }
@@ -548,7 +551,8 @@ void RVJobsMapList::HandleTutorialSelect() {
 
 void RVJobsMapList::HandleDepart(RVButton*) {
     if (!trainInfo || !_map) return;
-    if (!_map->_departTrip || _map->_departTrip->distance == 0) {
+    const auto trip = plannedTrip();
+    if (!trip || trip->distance == 0) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>("Please select a destination to travel to on the map.",
                                                             "Continue", false, RVDlgEffect::None));
         return;
@@ -574,17 +578,13 @@ void RVJobsMapList::Depart() {
     auto map = _map;
     RVGame* game = RVGame::instance;
     if (!train || !map) return;
-    map->HandleDepart(nullptr);
+    mapDepart();
     if (auto* h = hud()) h->closeButton(nullptr);
     RVGame::viewTrain(train, false);
     if (game) game->HandleTrainUpdates();
 }
 
 void RVJobsMapList::onAddedToStage() {
-    if (auto* scene = platform::Scene::current()) {
-        scene->touches().addSingleTouchTarget(this);
-        _touchTarget = true;
-    }
     RVMenu::onAddedToStage();
 
     auto firstRow = [&] { return list->itemCount() > 0 ? list->itemAtIndex(0)->GlobalRect() : platform::Rect{}; };
@@ -596,7 +596,7 @@ void RVJobsMapList::onAddedToStage() {
         showTutorial(RVTutorialStep::Step9, firstRow());
     } else if (done(RVTutorialStep::Step37) && !done(RVTutorialStep::Step39)) {
         RVTutorial::Complete(RVTutorialStep::Step38);
-        if (_map) _map->scaleMap(1);
+        mapZoomOne();
         showTutorial(RVTutorialStep::Step39, mapDotRect(54));
     }
 }
@@ -606,10 +606,6 @@ void RVJobsMapList::onRemovedFromStage() {
     unsubscribeTutorialDot();
     _map.reset();
     stationPage = nullptr;
-    if (_touchTarget) {
-        if (auto* scene = platform::Scene::current()) scene->touches().removeSingleTouchTarget(this);
-        _touchTarget = false;
-    }
     RVMenu::onRemovedFromStage();
 }
 

@@ -19,6 +19,7 @@ class RVListItem;
 class RVMapPage;
 class RVStationPage;
 class RVTrainInfo;
+class RVTrip;
 
 // The job picker: the jobs of a station as rows down the right edge, the mini map on the left where the
 // next trip is planned, and a bottom bar with the depart button and a status line. It never changes the
@@ -89,5 +90,9 @@ private:
     platform::Color destinationColor(const RVJobInfo& job) const;
     float bottomMargin() const;
     platform::Rect mapDotRect(int dotCityID) const;
-    bool _touchTarget = false;
+    void subscribeMapChanged();
+    void mapZoomOne();
+    void mapRefreshJobs();
+    std::shared_ptr<RVTrip> plannedTrip() const;
+    void mapDepart();
 };

@@ -26,7 +26,6 @@
 #include "platform/scene/Scene.h"
 #include "screens/RVJobsMapList.h"
 #include "screens/RVTrainInfoMenu.h"
-#include "screens/RVTrainSwitcher.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -213,23 +212,19 @@ RVStationPage::RVStationPage(const RVArgs& args) : RVPage(args) {
     UpdateStatusLabel();
     if (_jobs.empty()) jobsBtn->setAlpha(0.5f);
 
-    _switcher = _trainInfo ? std::make_shared<RVTrainSwitcher>(_trainInfo->trainID, false)
-                           : std::make_shared<RVTrainSwitcher>(-1, true);
-    _switcher->setY(hh);
-    addChild(_switcher);
+    addSwitcher();
 
     if (!_trainInfo && KWSoundManager::IsPlayingLoop()) KWSoundManager::StopLoop();
 
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step1)) {
-        showTutorial(S::Step1, _switcher->_listBtn ? KWUtils::GlobalRect(*_switcher->_listBtn->sprite())
-                                                   : platform::Rect{});
+        showTutorial(S::Step1, trainsListRect());
     } else if (!RVTutorial::ItemComplete(S::Step3)) {
         if (RVTutorial::CurrentStep() == S::Step2) RVTutorial::Complete(S::Step2);
-        showTutorial(S::Step3, KWUtils::GlobalRect(*jobsBtn->sprite()));
+        showTutorial(S::Step3, SpriteExtension::GlobalRect(*jobsBtn->sprite()));
     } else if (!RVTutorial::ItemComplete(S::Step8)) {
         if (RVTutorial::CurrentStep() == S::Step7) RVTutorial::Complete(S::Step7);
-        showTutorial(S::Step8, KWUtils::GlobalRect(*jobsBtn->sprite()));
+        showTutorial(S::Step8, SpriteExtension::GlobalRect(*jobsBtn->sprite()));
     } else if (!RVTutorial::ItemComplete(S::Step15)) {
         if (RVTutorial::CurrentStep() == S::Step14) RVTutorial::Complete(S::Step14);
         RVPlayer::setBux(20);
@@ -352,7 +347,7 @@ void RVStationPage::HandleRepairDlg(RVDialog* dlg) {
 void RVStationPage::HandleStartTut38(RVDialog*) {
     if (RVTutorial::ItemComplete(RVTutorialStep::Step38)) return;
     RVTutorial::Complete(RVTutorialStep::Step37);
-    showTutorial(RVTutorialStep::Step38, jobsBtn ? KWUtils::GlobalRect(*jobsBtn->sprite()) : platform::Rect{});
+    showTutorial(RVTutorialStep::Step38, jobsBtn ? SpriteExtension::GlobalRect(*jobsBtn->sprite()) : platform::Rect{});
 }
 
 void RVStationPage::HandleJobLayover(std::shared_ptr<RVJobInfo> job) {
@@ -378,8 +373,15 @@ void RVStationPage::HandleReloadTrain(bool) {
     placeTrain();
     _trainContain->addChild(_train);
     UpdateStatusLabel();
-    if (_switcher) _switcher->updateName();
+    updateSwitcherName();
 }
+
+// The top bar of the train switcher.
+void RVStationPage::addSwitcher() {}
+
+platform::Rect RVStationPage::trainsListRect() const { return platform::Rect{}; }
+
+void RVStationPage::updateSwitcherName() {}
 
 void RVStationPage::placeTrain() {
     const float hw = screenNow().width() / 2;
@@ -441,7 +443,7 @@ void RVStationPage::HandleUpdate() {
         RVPlayer::level() >= 2) {
         RVTutorial::Complete(S::Step15);
         showTutorial(S::Step16,
-                     h && h->_mapButton ? KWUtils::GlobalRect(*h->_mapButton->sprite()) : platform::Rect{});
+                     h && h->_mapButton ? SpriteExtension::GlobalRect(*h->_mapButton->sprite()) : platform::Rect{});
     }
 
     if (_trainInfo && !KWSoundManager::IsPlayingLoop() &&

@@ -79,5 +79,8 @@ private:
     void buildJobs();
     void dropCrateOffer();
     void placeTrain();
+    void addSwitcher();
+    platform::Rect trainsListRect() const;
+    void updateSwitcherName();
     bool _subscribed = false;
 };
