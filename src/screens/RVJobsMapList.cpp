@@ -331,21 +331,34 @@ platform::Label* RVJobsMapList::destinationLabel(RVListItem& row) {
 }
 
 // What the picker asks of the mini map, in one place.
-void RVJobsMapList::subscribeMapChanged() {}
+void RVJobsMapList::subscribeMapChanged() {
+    if (_map) _map->SignalMapChanged.add(this, &RVJobsMapList::UpdateListFromMapChange);
+}
 
-void RVJobsMapList::mapZoomOne() {}
+void RVJobsMapList::mapZoomOne() {
+    if (_map) _map->scaleMap(1);
+}
 
-void RVJobsMapList::mapRefreshJobs() {}
+void RVJobsMapList::mapRefreshJobs() {
+    if (_map) _map->updateWithJobs();
+}
 
-std::shared_ptr<RVTrip> RVJobsMapList::plannedTrip() const { return nullptr; }
+std::shared_ptr<RVTrip> RVJobsMapList::plannedTrip() const { return _map ? _map->_departTrip : nullptr; }
 
-void RVJobsMapList::mapDepart() {}
+platform::Rect RVJobsMapList::mapDotRect(int dotCityID) const {
+    RVCityDot* dot = _map ? _map->cityDotForCityID(dotCityID) : nullptr;
+    return dot ? dot->GlobalRect() : platform::Rect{};
+}
 
-platform::Rect RVJobsMapList::mapDotRect(int) const { return platform::Rect{}; }
+void RVJobsMapList::subscribeTutorialDot() {
+    if (RVCityDot* dot = _map ? _map->cityDotForCityID(52) : nullptr)
+        dot->SignalSelect.add(this, &RVJobsMapList::HandleTutorialSelect);
+}
 
-void RVJobsMapList::subscribeTutorialDot() {}
-
-void RVJobsMapList::unsubscribeTutorialDot() {}
+void RVJobsMapList::unsubscribeTutorialDot() {
+    if (RVCityDot* dot = _map ? _map->cityDotForCityID(52) : nullptr)
+        dot->SignalSelect.remove(this, &RVJobsMapList::HandleTutorialSelect);
+}
 
 void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
     auto job = rowJob(row);
@@ -578,7 +591,7 @@ void RVJobsMapList::Depart() {
     auto map = _map;
     RVGame* game = RVGame::instance;
     if (!train || !map) return;
-    mapDepart();
+    map->HandleDepart(nullptr);
     if (auto* h = hud()) h->closeButton(nullptr);
     RVGame::viewTrain(train, false);
     if (game) game->HandleTrainUpdates();

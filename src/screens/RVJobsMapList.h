@@ -94,5 +94,4 @@ private:
     void mapZoomOne();
     void mapRefreshJobs();
     std::shared_ptr<RVTrip> plannedTrip() const;
-    void mapDepart();
 };

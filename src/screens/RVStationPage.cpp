@@ -26,6 +26,7 @@
 #include "platform/scene/Scene.h"
 #include "screens/RVJobsMapList.h"
 #include "screens/RVTrainInfoMenu.h"
+#include "screens/RVTrainSwitcher.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -376,12 +377,21 @@ void RVStationPage::HandleReloadTrain(bool) {
     updateSwitcherName();
 }
 
-// The top bar of the train switcher.
-void RVStationPage::addSwitcher() {}
+void RVStationPage::addSwitcher() {
+    _switcher = _trainInfo ? std::make_shared<RVTrainSwitcher>(_trainInfo->trainID, false)
+                           : std::make_shared<RVTrainSwitcher>(-1, true);
+    _switcher->setY(screenNow().height() / 2);
+    addChild(_switcher);
+}
 
-platform::Rect RVStationPage::trainsListRect() const { return platform::Rect{}; }
+platform::Rect RVStationPage::trainsListRect() const {
+    return _switcher && _switcher->_listBtn ? SpriteExtension::GlobalRect(*_switcher->_listBtn->sprite())
+                                            : platform::Rect{};
+}
 
-void RVStationPage::updateSwitcherName() {}
+void RVStationPage::updateSwitcherName() {
+    if (_switcher) _switcher->updateName();
+}
 
 void RVStationPage::placeTrain() {
     const float hw = screenNow().width() / 2;
