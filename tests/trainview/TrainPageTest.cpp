@@ -201,6 +201,21 @@ TEST_F(TrainPage, IntermediateCityPaysTheLegAndRebuildsForTheNextLeg) {
     EXPECT_EQ(RVPlayer::lfBux, 1);
 }
 
+// A leg the world tick has already paid is not paid again, but the view still moves on to the next track.
+TEST_F(TrainPage, LegPaidElsewhereStillRebuildsTheView) {
+    auto page = view(kMunich, {kMilan, kRome});
+    auto t = train(1);
+    auto& legs = t->trip->legs;
+    services.clock.advanceWallClock(legs[0]->distance / (2 * t->trainSpeed()) + 1);
+    legs[0]->legOffload = true;
+    frames(1);
+    auto next = current();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, page);
+    EXPECT_EQ(next->_currentLeg, legs[1]);
+    EXPECT_EQ(RVPlayer::lfBux, 0);
+}
+
 TEST_F(TrainPage, BoostCostsTheWholeMinutesLeftAtLeastOne) {
     auto page = view(kMilan, {kRome});
     auto t = train(1);
@@ -310,25 +325,30 @@ TEST_F(TrainPage, FlyingBonusRestartsAtTheLeadingEdge) {
     }
 }
 
-// Dragging moves the train; let go off screen, it glides back one eighth of the way per frame.
+// Dragging moves the train; let go off screen, it glides back one eighth of the way per frame, also when
+// the finger stood still before it was lifted.
 TEST_F(TrainPage, DraggedTrainGlidesBackIntoView) {
-    auto page = view(kMilan, {kRome});
-    const float y = page->_train->y() + 10;
-    const float home = page->_train->x();
-    fx.touch(platform::TouchEvent::Phase::Began, {0, y});
-    ASSERT_TRUE(page->_isDragging);
-    fx.touch(platform::TouchEvent::Phase::Moved, {200, y});
-    fx.touch(platform::TouchEvent::Phase::Ended, {200, y});
-    EXPECT_FALSE(page->_isDragging);
-    EXPECT_GT(page->_train->x(), hw());
-    frames(120);
-    EXPECT_LE(page->_train->x(), hw() + 0.5f);
-    EXPECT_GE(page->_train->x(), home - 0.5f);
+    for (bool stillAtTheEnd : {false, true}) {
+        auto page = view(kMilan, {kRome});
+        const float y = page->_train->y() + 10;
+        const float home = page->_train->x();
+        fx.touch(platform::TouchEvent::Phase::Began, {0, y});
+        ASSERT_TRUE(page->_isDragging);
+        fx.touch(platform::TouchEvent::Phase::Moved, {200, y});
+        if (stillAtTheEnd) fx.touch(platform::TouchEvent::Phase::Moved, {200, y});
+        fx.touch(platform::TouchEvent::Phase::Ended, {200, y});
+        EXPECT_FALSE(page->_isDragging);
+        EXPECT_EQ(page->_dragVel == 0, stillAtTheEnd);
+        EXPECT_GT(page->_train->x(), hw());
+        frames(120);
+        EXPECT_LE(page->_train->x(), hw() + 0.5f) << stillAtTheEnd;
+        EXPECT_GE(page->_train->x(), home - 0.5f) << stillAtTheEnd;
 
-    // Touches away from the train's band do not drag it.
-    fx.touch(platform::TouchEvent::Phase::Began, {0, y + 80});
-    EXPECT_FALSE(page->_isDragging);
-    fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
+        // Touches away from the train's band do not drag it.
+        fx.touch(platform::TouchEvent::Phase::Began, {0, y + 80});
+        EXPECT_FALSE(page->_isDragging);
+        fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
+    }
 }
 
 // A short tap on the train opens every car's bubble with the horn; a second tap closes them quietly.
