@@ -141,6 +141,17 @@ TEST_F(TrainPage, StatusShowsTimeLeftAndSpeedOncePerSecond) {
     EXPECT_LE(page->_progressBar->width(), 60);
 }
 
+// A broken train crawls: the scenery moves at the slowest rate and the status shows its 25 MPH.
+TEST_F(TrainPage, BrokenTrainScrollsAtTheSlowestRate) {
+    train(1)->breakTrain();
+    auto page = view(kMilan, {kRome});
+    EXPECT_FLOAT_EQ(page->_flybySpeed, 0.05f);
+    frames(1);
+    EXPECT_NEAR(page->_bg->scrollX(), page->_scenery->bgScroll * 0.05f * 0.5f, 1e-4);
+    const std::string status = page->_timeLeft->text();
+    EXPECT_EQ(status.substr(status.size() - 9), " @ 25 MPH");
+}
+
 // The trip's end plays "arrival" once, pays the last leg once and opens the station.
 TEST_F(TrainPage, ArrivalPaysTheLastLegAndOpensTheStation) {
     auto page = view(kMilan, {kRome});
