@@ -29,7 +29,7 @@ std::optional<Image> decodePng(const std::vector<uint8_t>& bytes) {
     return img;
 }
 
-std::vector<uint8_t> encodePng(const Image& image, bool dropAlpha) {
+std::vector<uint8_t> encodePng(const Image& image, bool dropAlpha, int compressionLevel) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != size_t(image.width) * size_t(image.height) * 4)
         return {};
@@ -43,10 +43,22 @@ std::vector<uint8_t> encodePng(const Image& image, bool dropAlpha) {
         comp = 3;
     }
     int len = 0;
+    stbi_write_png_compression_level = compressionLevel;
     unsigned char* png = stbi_write_png_to_mem(src, image.width * comp, image.width, image.height, comp, &len);
     if (!png) return {};
     std::vector<uint8_t> out(png, png + len);
     STBIW_FREE(png);
+    return out;
+}
+
+std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& bytes, int compressionLevel) {
+    if (bytes.size() > size_t(INT32_MAX)) return {};
+    int len = 0;
+    unsigned char* z =
+        stbi_zlib_compress(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), &len, compressionLevel);
+    if (!z) return {};
+    std::vector<uint8_t> out(z, z + len);
+    STBIW_FREE(z);
     return out;
 }
 

@@ -15,7 +15,10 @@ struct Image {
 
 std::optional<Image> decodePng(const std::vector<uint8_t>& bytes);
 // PNG bytes of the image (RGBA, or RGB when dropAlpha); empty when the image is empty or invalid.
-std::vector<uint8_t> encodePng(const Image& image, bool dropAlpha = false);
+// compressionLevel is zlib's 1..9; generated assets use 9 so their files stay small and reproducible.
+std::vector<uint8_t> encodePng(const Image& image, bool dropAlpha = false, int compressionLevel = 8);
+// zlib stream of the bytes (for tools that write their own PNG chunks); empty on failure.
+std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& bytes, int compressionLevel = 9);
 // Writes the PNG to the file, replacing it; false when it cannot be written.
 bool writePng(const std::string& path, const Image& image, bool dropAlpha = false);
 

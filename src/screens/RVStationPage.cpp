@@ -4,12 +4,16 @@
 #include <any>
 #include <cstdio>
 
+#include "core/KWUtils.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/StringExtension.h"
 #include "platform/scene/Scene.h"
+#include "ui/RVButton.h"
+#include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
 
 namespace {
 
@@ -65,4 +69,15 @@ RVStationPage::RVStationPage(const RVArgs& args) : RVPage(args) {
                                                                        _station->contentHeight()));
     _station->setY(stripTop);
     addChild(_station);
+}
+
+void RVStationPage::HandleStartTut38(RVDialog*) {
+    if (RVTutorial::ItemComplete(RVTutorialStep::Step38)) return;
+    if (RVTutorial::CurrentStep() == RVTutorialStep::Step37)
+        RVTutorial::CompleteCurrent();
+    else
+        RVTutorial::Complete(RVTutorialStep::Step37);
+    platform::Rect target;
+    if (_jobsButton && _jobsButton->sprite()) target = SpriteExtension::GlobalRect(*_jobsButton->sprite());
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step38, target));
 }

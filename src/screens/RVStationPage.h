@@ -6,6 +6,8 @@
 
 class RVTrainInfo;
 class RVCity;
+class RVButton;
+class RVDialog;
 
 // A city's station. With a train ("trainInfo") it completes the train's arrival: every leg still
 // waiting is paid and marked, as the world tick does. Without one, "cityID" names the city.
@@ -18,4 +20,9 @@ public:
     std::shared_ptr<platform::RepeatingSprite> _background;
     std::shared_ptr<platform::Sprite> _tracks;
     std::shared_ptr<platform::Sprite> _station;
+    // The jobs button, when the page has one; tutorial step 38 points at it.
+    std::shared_ptr<RVButton> _jobsButton;
+
+    // Answer of the new-railroad dialog: the tutorial goes on at the station's jobs button.
+    void HandleStartTut38(RVDialog* dlg);
 };

@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "platform/Image.h"
 
 namespace fs = std::filesystem;
 
@@ -122,11 +121,12 @@ struct Png {
 
 Png loadPng(const fs::path& p) {
     Png out;
-    int n = 0;
-    unsigned char* data = stbi_load(p.string().c_str(), &out.w, &out.h, &n, 4);
-    if (data) {
-        out.rgba.assign(data, data + static_cast<size_t>(out.w) * out.h * 4);
-        stbi_image_free(data);
+    std::ifstream in(p, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto img = platform::decodePng(bytes)) {
+        out.w = img->width;
+        out.h = img->height;
+        out.rgba = std::move(img->rgba);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading the committed sound files back, for the checks in this folder.
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -8,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+#include "platform/AudioDecode.h"
 
 namespace soundtest {
 
@@ -28,53 +28,27 @@ inline std::optional<std::vector<uint8_t>> readBytes(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-inline uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-// 16-bit PCM RIFF/WAVE; walks the chunks so extra chunks would not confuse it.
-inline std::optional<Decoded> decodeWav(const std::vector<uint8_t>& b) {
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
-        return std::nullopt;
+// The game's own decoder (WAV or Ogg Vorbis), first channel as floats at full scale 1.0.
+inline std::optional<Decoded> decode(const std::vector<uint8_t>& b) {
+    auto clip = platform::decodeAudio(b);
+    if (!clip || clip->channels < 1 || clip->sampleRate <= 0 || clip->samples.empty()) return std::nullopt;
     Decoded d;
-    int bits = 0, format = 0;
-    size_t pos = 12;
-    bool haveData = false;
-    while (pos + 8 <= b.size()) {
-        std::string id(b.begin() + pos, b.begin() + pos + 4);
-        uint32_t len = le32(&b[pos + 4]);
-        size_t body = pos + 8;
-        if (body + len > b.size()) return std::nullopt;
-        if (id == "fmt " && len >= 16) {
-            format = le16(&b[body]);
-            d.channels = le16(&b[body + 2]);
-            d.rate = static_cast<int>(le32(&b[body + 4]));
-            bits = le16(&b[body + 14]);
-        } else if (id == "data") {
-            if (format != 1 || bits != 16 || d.channels < 1) return std::nullopt;
-            size_t frames = len / (2 * d.channels);
-            for (size_t i = 0; i < frames; ++i)
-                d.samples.push_back(static_cast<int16_t>(le16(&b[body + i * 2 * d.channels])) / 32768.0f);
-            haveData = true;
-        }
-        pos = body + len + (len & 1);
-    }
-    if (!haveData || d.rate <= 0) return std::nullopt;
+    d.rate = clip->sampleRate;
+    d.channels = clip->channels;
+    d.samples.reserve(clip->samples.size() / size_t(clip->channels));
+    for (size_t i = 0; i < clip->samples.size(); i += size_t(clip->channels))
+        d.samples.push_back(clip->samples[i] / 32768.0f);
     return d;
 }
 
+inline bool startsWith(const std::vector<uint8_t>& b, const char* magic) {
+    return b.size() >= 4 && std::equal(magic, magic + 4, b.begin());
+}
+inline std::optional<Decoded> decodeWav(const std::vector<uint8_t>& b) {
+    return startsWith(b, "RIFF") ? decode(b) : std::nullopt;
+}
 inline std::optional<Decoded> decodeOgg(const std::vector<uint8_t>& b) {
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &out);
-    if (frames <= 0 || !out) return std::nullopt;
-    Decoded d;
-    d.rate = rate;
-    d.channels = channels;
-    d.samples.reserve(frames);
-    for (int i = 0; i < frames; ++i) d.samples.push_back(out[i * channels] / 32768.0f);
-    std::free(out);
-    return d;
+    return startsWith(b, "OggS") ? decode(b) : std::nullopt;
 }
 
 inline double toDb(double v) { return v > 0 ? 20.0 * std::log10(v) : -200.0; }

@@ -5,9 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb_image_write.h>
+#include "platform/Image.h"
 
 namespace art {
 
@@ -71,17 +69,15 @@ std::string Atlas::json(const std::vector<Placed>& placed, int pageW, int pageH)
     return s;
 }
 
-static void appendBytes(void* ctx, void* data, int size) {
-    auto* out = static_cast<std::string*>(ctx);
-    out->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-
 bool writePng(const std::string& path, const Canvas& image) {
-    std::string bytes;
-    stbi_write_png_compression_level = 9;
-    if (!stbi_write_png_to_func(appendBytes, &bytes, image.w(), image.h(), 4, image.pixels().data(), image.w() * 4))
-        return false;
-    return writeText(path, bytes);
+    platform::Image img;
+    img.width = image.w();
+    img.height = image.h();
+    img.rgba.reserve(image.pixels().size() * 4);
+    for (const Rgba& p : image.pixels()) img.rgba.insert(img.rgba.end(), {p.r, p.g, p.b, p.a});
+    const std::vector<uint8_t> bytes = platform::encodePng(img, false, 9);
+    if (bytes.empty()) return false;
+    return writeText(path, std::string(bytes.begin(), bytes.end()));
 }
 
 bool writeText(const std::string& path, const std::string& text) {

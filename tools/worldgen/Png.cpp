@@ -3,16 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-// A private copy of the writer, only for its deflate; its unused functions are not our warnings.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "platform/Image.h"
 
 namespace worldgen {
 
@@ -61,9 +52,8 @@ bool writeIndexedPng(const std::string& path, int width, int height, const std::
         raw.push_back(0);  // no filter: flat pixel-art rows compress well as they are
         raw.insert(raw.end(), indices.begin() + long(y) * width, indices.begin() + long(y + 1) * width);
     }
-    int zlen = 0;
-    unsigned char* z = stbi_zlib_compress(raw.data(), int(raw.size()), &zlen, 9);
-    if (!z) return false;
+    const std::vector<uint8_t> z = platform::zlibCompress(raw, 9);
+    if (z.empty()) return false;
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
@@ -74,8 +64,7 @@ bool writeIndexedPng(const std::string& path, int width, int height, const std::
     std::vector<uint8_t> plte;
     for (const Rgb& c : palette) plte.insert(plte.end(), {c.r, c.g, c.b});
     chunk(png, "PLTE", plte);
-    chunk(png, "IDAT", std::vector<uint8_t>(z, z + zlen));
-    STBIW_FREE(z);
+    chunk(png, "IDAT", z);
     chunk(png, "IEND", {});
 
     FILE* f = std::fopen(path.c_str(), "wb");

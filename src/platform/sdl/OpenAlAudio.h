@@ -6,21 +6,9 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/AudioDecode.h"
 
 namespace platform {
-
-// Decoded PCM, 16-bit interleaved.
-struct PcmClip {
-    int channels = 0;
-    int sampleRate = 0;
-    std::vector<int16_t> samples;
-    double seconds() const {
-        return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate : 0.0;
-    }
-};
-
-// WAV (PCM 8/16-bit) or OGG Vorbis bytes to PCM; nothing when the bytes are neither.
-std::optional<PcmClip> decodeAudio(const std::vector<uint8_t>& bytes);
 
 // Sound on OpenAL Soft: a pool of effect sources, one looping source, one music source. Clips come from
 // the installed Resources and are decoded once. Without a device everything is accepted and the music
