@@ -99,7 +99,7 @@ TEST_F(RootWorld, MapOverlaySitsAboveThePageAndClosesWithTheButton) {
     hud.mapButton(nullptr);
     ASSERT_TRUE(game->isMapShowing());
     EXPECT_EQ(scene->mainStage().childIndex(game->_mapPage.get()), 1);
-    EXPECT_EQ(game->_mapPage->focusTrain, train(1));
+    EXPECT_EQ(game->_mapPage->_focusTrain, train(1));
     EXPECT_TRUE(hud.isShowingClose());
     // A page switch goes in below the open overlay.
     RVGame::viewTrain(RVPlayer::trains()[1]);
