@@ -11,6 +11,7 @@
 #include "core/model/RVTrip.h"
 #include "core/StringExtension.h"
 #include "platform/scene/Scene.h"
+#include "screens/RVTrainSwitcher.h"
 #include "ui/RVButton.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
@@ -69,6 +70,16 @@ RVStationPage::RVStationPage(const RVArgs& args) : RVPage(args) {
                                                                        _station->contentHeight()));
     _station->setY(stripTop);
     addChild(_station);
+
+    _bottomBar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", W, 28, 0, 3, 0, 3);
+    _bottomBar->setAnchorY(0);
+    _bottomBar->setY(13 - hh);
+    addChild(_bottomBar);
+
+    _switcher = _trainInfo ? std::make_shared<RVTrainSwitcher>(_trainInfo->trainID, false)
+                           : std::make_shared<RVTrainSwitcher>(-1, true);
+    _switcher->setY(hh);
+    addChild(_switcher);
 }
 
 void RVStationPage::HandleStartTut38(RVDialog*) {

@@ -6,6 +6,7 @@
 
 class RVTrainInfo;
 class RVCity;
+class RVTrainSwitcher;
 class RVButton;
 class RVDialog;
 
@@ -20,6 +21,8 @@ public:
     std::shared_ptr<platform::RepeatingSprite> _background;
     std::shared_ptr<platform::Sprite> _tracks;
     std::shared_ptr<platform::Sprite> _station;
+    std::shared_ptr<platform::NineSliceSprite> _bottomBar;
+    std::shared_ptr<RVTrainSwitcher> _switcher;
     // The jobs button, when the page has one; tutorial step 38 points at it.
     std::shared_ptr<RVButton> _jobsButton;
 

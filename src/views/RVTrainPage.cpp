@@ -9,6 +9,7 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "platform/scene/Scene.h"
+#include "screens/RVTrainSwitcher.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVTutorial.h"
 #include "views/RVHudPage.h"
@@ -52,6 +53,10 @@ RVTrainPage::RVTrainPage(const RVArgs& args) : RVPage(args) {
     _midground->setAnchorY(0);
     _midground->setY(railsTop - 2);
     addChild(_midground);
+
+    _switcher = std::make_shared<RVTrainSwitcher>(_trainInfo ? _trainInfo->trainID : -1, false);
+    _switcher->setY(screen.halfHeight());
+    addChild(_switcher);
 }
 
 void RVTrainPage::onAddedToStage() {

@@ -6,6 +6,7 @@
 #include "views/RVPage.h"
 
 class RVTrainInfo;
+class RVTrainSwitcher;
 
 // The side view of a travelling train: its scenery, and the switch to the station once it arrives.
 class RVTrainPage : public RVPage {
@@ -15,6 +16,7 @@ public:
     std::shared_ptr<RVTrainInfo> _trainInfo;
     std::shared_ptr<platform::RepeatingSprite> _background;
     std::shared_ptr<platform::RepeatingSprite> _midground;
+    std::shared_ptr<RVTrainSwitcher> _switcher;
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;
