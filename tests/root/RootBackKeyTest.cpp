@@ -86,7 +86,9 @@ TEST_F(RootWorld, QuitLeavesFirst) {
     host->step(1);
     settle();
     services.prefs.deleteKey("RVBLOCK");
+    const int flushes = services.prefs.flushCount();
     answer(1);
+    EXPECT_GT(services.prefs.flushCount(), flushes) << "the save is made durable before the end";
     EXPECT_TRUE(host->quitRequested());
     EXPECT_EQ(services.prefs.getString("RVBLOCK"), RVPlayer::ToBlockStr()) << "saved on the way out";
     EXPECT_TRUE(services.prefs.hasKey("time"));
