@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FileResources.h"
 #include "platform/Image.h"
 #include "platform/sdl/SqlitePreferences.h"
 
@@ -117,7 +118,17 @@ TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
 
     const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-quit-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "data");
+    {
+        // A game past the first tutorial steps: a new game's first banner would hold the back key.
+        std::ifstream def(platform::FileResources::defaultRoot() / "Text" / "defblock.txt");
+        std::string block((std::istreambuf_iterator<char>(def)), std::istreambuf_iterator<char>());
+        const auto tut = block.find("[tut][tut]");
+        ASSERT_NE(tut, std::string::npos);
+        block.replace(tut, 10, "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
+        platform::SqlitePreferences seed(dir / "data" / "prefs.sqlite");
+        seed.setString("RVBLOCK", block);
+    }
     const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
                              {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                               "ALSOFT_DRIVERS=null",

@@ -5,6 +5,7 @@
 #include "menus/RVOptionsMenu.h"
 #include "screens/RVStationPage.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVTutorialItem.h"
 #include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
 #include "views/RVTrainPage.h"
@@ -48,15 +49,29 @@ TEST_F(RootWorld, NewGameBuildsTheLayersAndOpensOnTheStation) {
     EXPECT_EQ(game->_currentPageType, RVPageType::StationPage);
     EXPECT_EQ(game->playerData->viewingTrain, 1);
 
-    // Never answered: the age and ads agreement waits over the first page; ads stay off meanwhile.
-    EXPECT_EQ(dialogText(), RVOptionsMenu::AD_AGREEMENT());
-    EXPECT_TRUE(KWAdManager::adsDisabled());
     EXPECT_EQ(game->gameHud->coinsText, KWUtils::NumberWithCommas(game->playerData->_coins));
     EXPECT_EQ(KWSoundManager::numTracks(), 4);
+
+    // The first tutorial banner shows, so the age and ads agreement waits for the tutorial to ask.
+    ASSERT_NE(RVTutorial::_currentTutorial, nullptr);
+    EXPECT_EQ(RVTutorial::_currentTutorial->step, RVTutorialStep::Step1);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(KWAdManager::adsDisabled()) << "never answered: no video offers";
+    EXPECT_FALSE(services.ads.isStarted());
+    EXPECT_FALSE(services.attribution.isStarted());
+    EXPECT_TRUE(RVTutorial::checkAgePrompt) << "the tutorial can ask later";
+}
+
+TEST_F(RootWorld, AgreementIsAskedAtStartWhenNoBannerShows) {
+    boot(storedBlock(false), /*adsAnswered=*/false);
+    EXPECT_EQ(RVTutorial::_currentTutorial, nullptr);
+    EXPECT_EQ(dialogText(), RVOptionsMenu::AD_AGREEMENT());
+    EXPECT_FALSE(services.ads.isStarted());
     answer(0);
     EXPECT_TRUE(KWAdManager::adsOffered());
     EXPECT_FALSE(KWAdManager::adsDisabled());
     EXPECT_TRUE(services.ads.isStarted());
+    EXPECT_TRUE(services.attribution.isStarted());
 }
 
 TEST_F(RootWorld, StoredGameOpensOnTheTravellingTrain) {
