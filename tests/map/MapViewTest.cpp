@@ -107,6 +107,8 @@ TEST_F(MapView, EdgesKeepThePictureOnScreen) {
 }
 
 TEST_F(MapView, ShortMovesAreATapAndLongerOnesADrag) {
+    // The station opened by the tap would otherwise show the tutorial's first banner over the map.
+    RVTutorial::CompleteAll();
     for (float total : {4.9f, 5.0f}) {
         auto& map = openMap();
         const Vector2 munich = map._mapContain->localToGlobal(city(54)->cityDot->position);

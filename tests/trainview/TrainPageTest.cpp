@@ -377,6 +377,10 @@ TEST_F(TrainPage, Pictures) {
         auto page = view(from, {to});
         ASSERT_TRUE(page);
         frames(30);
+        // Bring a flyby and the bonus into the picture; they are usually off screen.
+        if (!page->flybys.empty()) page->flybys[0]->setX(-60);
+        page->_flyCoin->setX(60);
+        frames(1);
         EXPECT_TRUE(platform::renderToPng(fx.scene(), 480, 320, (dir / name).string()));
     }
 }
