@@ -16,24 +16,14 @@ protected:
         train = RVPlayer::trainInfo(2);
         train->lastArrive = platform::DateTime::Now();
         train->fuel = 100;
-        picker = std::make_shared<RVJobsMapList>();
-        picker->_city = city(54);
-        picker->_trainInfo = train;
+        picker = std::make_shared<RVJobsMapList>(RVArgs{{"trainInfo", train}, {"cityID", 54}});
         fx.stage().addChild(picker);
-        map = std::make_shared<RVMapPage>(RVArgs{{"trainInfo", train},
-                                                 {"miniMode", true},
-                                                 {"jobsList", picker.get()},
-                                                 {"yOffset", 18.0f},
-                                                 {"mapWidth", 300.0f}});
-        map->setPosition(-60, 18);
-        picker->_map = map;
-        picker->addChild(map);
+        map = picker->_map;
+        // The picker opens the first-run script's banner here; these tests play later steps.
+        RVTutorial::FromBlock(RVTutorial::ToBlock());
         frames(1);
     }
-    ~MapPlan() override {
-        picker->_map.reset();
-        picker->removeFromParent();
-    }
+    ~MapPlan() override { picker->removeFromParent(); }
     void tapCity(int id) {
         tapMap(*map, city(id)->cityDot->position);
         frames(20);
@@ -77,7 +67,7 @@ TEST_F(MapPlan, AnOwnTrackAddsALegAndUndoTakesItBack) {
     EXPECT_TRUE(track(91)->mapLine->occupied);
     EXPECT_EQ(track(91)->mapLine->_img->borderCount(), 2);
     EXPECT_FLOAT_EQ(map->_departTrainMap->heading(), track(91)->rotationTrain(54, track(91)->distance));
-    EXPECT_NE(picker->statusText.find(" @ "), std::string::npos) << picker->statusText;
+    EXPECT_NE(picker->statusLabel->text().find(" @ "), std::string::npos) << picker->statusLabel->text();
 
     map->_undoBtn->simulateTap();
     EXPECT_TRUE(plan().legs.empty());
@@ -86,7 +76,7 @@ TEST_F(MapPlan, AnOwnTrackAddsALegAndUndoTakesItBack) {
     EXPECT_FALSE(map->_undoBtn->visible());
     EXPECT_FALSE(track(91)->mapLine->occupied);
     EXPECT_FLOAT_EQ(map->_departTrainMap->heading(), track(91)->rotationTrain(52, track(91)->distance));
-    EXPECT_EQ(picker->statusText.find(" @ "), std::string::npos) << picker->statusText;
+    EXPECT_EQ(picker->statusLabel->text().find(" @ "), std::string::npos) << picker->statusLabel->text();
 }
 
 TEST_F(MapPlan, TheCityItselfAndCitiesFarAwayAreNotAdjacent) {
@@ -209,8 +199,6 @@ TEST_F(MapPlan, TheClaimTutorialPaysForTheFirstClaim) {
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step40);
     // The banner points at the claim button.
     EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*shown()->ButtonWithIndex(1)->sprite()));
-    picker->departBtn = std::make_shared<RVButton>("depart_button");
-    picker->addChild(picker->departBtn);
     answer(1);
     EXPECT_EQ(RVPlayer::coins(), coins);
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step41);
