@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/Host.h"
+#include "platform/scene/Geometry.h"
+
+// Shares a text through the phone's share facility, with a capture of part of the screen when asked.
+class KWShareManager : public platform::PersistentObject {
+public:
+    static constexpr const char* ObjectName = "KWShareManager";
+    static constexpr const char* ImageName = "share.png";
+    static inline KWShareManager* instance = nullptr;
+
+    // The scene's share component: made once, kept for the run.
+    static KWShareManager* Attach();
+
+    // An all-zero rectangle shares the text alone; any other captures it (screen pixels) once the
+    // frame is drawn, calls onComplete and then shares the text with the picture.
+    static void Share(const std::string& msg, const platform::Rect& rct, std::function<void()> onComplete);
+    static void DoShare(const std::string& msg, const std::optional<std::string>& filePath);
+
+    // What the last hand-off carried (the desktop has no share facility to receive it).
+    static inline std::string lastMessage;
+    static inline std::optional<std::string> lastFile;
+    static inline int shareCount = 0;
+    static void Reset();
+
+private:
+    static void capture(const std::string& msg, const platform::Rect& rct, const std::function<void()>& onComplete);
+};
