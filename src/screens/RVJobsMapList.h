@@ -1,8 +1,97 @@
 #pragma once
+#include <any>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/RVArgReader.h"
+#include "core/model/RVJobInfo.h"
+#include "platform/Signal.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
 #include "ui/RVMenu.h"
 
-// The job picker with its mini map.
+class RVButton;
+class RVCity;
+class RVDialog;
+class RVList;
+class RVListItem;
+class RVMapPage;
+class RVStationPage;
+class RVTrainInfo;
+class RVTrip;
+
+// The job picker: the jobs of a station as rows down the right edge, the mini map on the left where the
+// next trip is planned, and a bottom bar with the depart button and a status line. It never changes the
+// train's load or the stockyard itself: it raises its events and reads the model back.
 class RVJobsMapList : public RVMenu {
 public:
-    explicit RVJobsMapList(const std::map<std::string, std::any>& args = {});
+    explicit RVJobsMapList(const RVArgs& args = {});
+    ~RVJobsMapList() override;
+
+    // Only the left half of each row is on screen: the list's origin is the right screen edge.
+    static constexpr float LIST_HWIDTH = 240;
+    static constexpr float BAR_HEIGHT = 28;
+
+    platform::Signal<std::shared_ptr<RVJobInfo>> SignalAddCar;
+    platform::Signal<std::shared_ptr<RVJobInfo>> SignalRemCar;
+    platform::Signal<std::shared_ptr<RVJobInfo>> SignalAddLayover;
+    platform::Signal<std::shared_ptr<RVJobInfo>> SignalRemLayover;
+
+    RVJobList jobs;
+    // The train's own list object, so "loaded" always follows the train's present load.
+    std::shared_ptr<RVJobList> trainJobs;
+    std::shared_ptr<RVTrainInfo> trainInfo;
+    RVStationPage* stationPage = nullptr;
+    int cityID = -1;
+    std::shared_ptr<RVList> list;
+
+    std::shared_ptr<platform::Label> statusLabel;
+    std::shared_ptr<RVMapPage> _map;
+    std::shared_ptr<platform::NineSliceSprite> bottomBar;
+    std::shared_ptr<RVButton> departBtn;
+
+    static bool jobsMatch(const RVJobInfo& a, const RVJobInfo& b);
+    bool jobLoaded(const RVJobInfo& job) const;
+    bool jobLayover(const std::shared_ptr<RVJobInfo>& job) const;
+
+    void drawItem(RVListItem* row);
+    void itemTapped(RVListItem* row, platform::Vec2 point);
+    void HandleJobInfoBtn(RVButton* button);
+    void HandleLayoverDeleteDlg(RVDialog* dlg);
+    void HandleFullStockyardDlg(RVDialog* dlg);
+    void HandleAddCapDlg(RVDialog* dlg);
+    void layoversFullError();
+
+    void UpdateStatusLabel();
+    void UpdateListFromMapChange();
+    void HandleTutorialSelect();
+    void HandleDepart(RVButton* button);
+    void ConfirmBrokenDepart(RVDialog* dlg);
+    void Depart();
+
+    void onAddedToStage() override;
+    void onRemovedFromStage() override;
+    bool HandleSingleTouchBegan(const platform::Touch& touch) override;
+
+    // The row's job; null for a row of another kind.
+    static std::shared_ptr<RVJobInfo> rowJob(const RVListItem* row);
+
+private:
+    std::shared_ptr<RVCity> city() const;
+    void buildList(const RVArgs& args);
+    void buildMapSide();
+    void addLayoverMarker(RVListItem& row);
+    void removeLayoverMarker(RVListItem& row);
+    void subscribeTutorialDot();
+    void unsubscribeTutorialDot();
+    // The row's destination label, found again after the row was drawn.
+    static platform::Label* destinationLabel(RVListItem& row);
+    platform::Color destinationColor(const RVJobInfo& job) const;
+    float bottomMargin() const;
+    platform::Rect mapDotRect(int dotCityID) const;
+    void subscribeMapChanged();
+    void mapZoomOne();
+    void mapRefreshJobs();
+    std::shared_ptr<RVTrip> plannedTrip() const;
 };

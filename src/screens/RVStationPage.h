@@ -1,21 +1,86 @@
 #pragma once
 #include <memory>
+#include <vector>
 
+#include "core/RVArgReader.h"
+#include "core/model/RVJobInfo.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "views/RVPage.h"
 
-class RVTrainInfo;
+class KWDotling;
+class RVButton;
 class RVCity;
+class RVDialog;
+class RVScenery;
+class RVTrain;
+class RVTrainInfo;
+class RVTrainSwitcher;
 
-// A city's station. With a train ("trainInfo") it completes the train's arrival: every leg still
-// waiting is paid and marked, as the world tick does. Without one, "cityID" names the city.
+// A city's station. With a train ("trainInfo") building it completes the train's arrival (every leg not
+// yet paid is paid and marked), offers the train's jobs and perhaps a crate, and lets the player drag the
+// parked train along the platform. Without one, "cityID" names the city and only stored cars are offered.
 class RVStationPage : public RVPage {
 public:
     explicit RVStationPage(const RVArgs& args);
+    ~RVStationPage() override;
 
-    std::shared_ptr<RVTrainInfo> _trainInfo;
-    std::shared_ptr<RVCity> _city;
-    std::shared_ptr<platform::RepeatingSprite> _background;
     std::shared_ptr<platform::Sprite> _tracks;
     std::shared_ptr<platform::Sprite> _station;
+    float _trackY = 0;
+    std::shared_ptr<platform::RepeatingSprite> _bg;
+    std::shared_ptr<RVTrain> _train;
+    std::shared_ptr<RVTrainInfo> _trainInfo;
+    const RVScenery* _scenery = nullptr;
+    std::shared_ptr<RVCity> _city;
+    float _dragVel = 0;
+    platform::Vec2 _dragStart;
+    bool _isDragging = false;
+    std::vector<std::shared_ptr<KWDotling>> _dotlings;
+    std::shared_ptr<platform::Container> _trainContain;
+    RVJobList _jobs;
+    std::shared_ptr<platform::Label> _jobsLbl;
+    std::shared_ptr<RVButton> jobsBtn;
+    std::shared_ptr<RVButton> infoBtn;
+    std::shared_ptr<RVButton> cityBtn;
+    std::shared_ptr<platform::Label> statusLabel;
+    std::shared_ptr<RVTrainSwitcher> _switcher;
+    std::shared_ptr<RVJobInfo> _crate;
+    std::shared_ptr<platform::Sprite> _crateBadge;
+    std::shared_ptr<platform::Label> _crateBadgeLbl;
+    std::shared_ptr<RVButton> _crateBtn;
+
+    // The coins a crate of the offer's kind costs at the player's level now.
+    static int crateCost(bool special);
+    // The offer a visit of that train rolls in that city: the same until the train's trip count changes.
+    static std::shared_ptr<RVJobInfo> rollCrate(int cityID, const RVTrainInfo& train);
+
+    void UpdateStatusLabel();
+    void HandleBuyCrate(RVButton* btn);
+    void HandleBuyCrateDlg(RVDialog* dlg);
+    void HandleRepairDlg(RVDialog* dlg);
+    void HandleStartTut38(RVDialog* dlg);
+    void HandleJobLayover(std::shared_ptr<RVJobInfo> job);
+    void HandleRemJobLayover(std::shared_ptr<RVJobInfo> job);
+    void HandleReloadTrain(bool reload);
+    void HandleAddCars(RVButton* btn);
+    void HandleStationButton(RVButton* btn);
+    void HandleInfoButton(RVButton* btn);
+    void HandleUpdate();
+
+    void onAddedToStage() override;
+    void onRemovedFromStage() override;
+    bool HandleSingleTouchBegan(const platform::Touch& touch) override;
+    void HandleSingleTouchMoved(const platform::Touch& touch) override;
+    void HandleSingleTouchEnded(const platform::Touch& touch) override;
+    void HandleSingleTouchCanceled(const platform::Touch& touch) override;
+
+private:
+    void buildJobs();
+    void dropCrateOffer();
+    void placeTrain();
+    void addSwitcher();
+    platform::Rect trainsListRect() const;
+    void updateSwitcherName();
+    bool _subscribed = false;
 };

@@ -155,17 +155,17 @@ void RVCar::addLbl(bool below) {
     }
     addChild(_destLbl);
 
+    // The fare and its coin are centred on their points: the coin's offset of half its own width then leaves
+    // the same 2-unit gap before the fare at either scale.
     _fareAmt = label(KWUtils::NumberWithCommas(RVUtils::tripFare(job.startCityID, job.endCityID)));
-    _fareAmt->setAnchor(0.5f, 0);
     _fareAmt->setScale(scale);
     _fareAmt->setPosition(_destLbl->x(), _destLbl->y() - (below ? 16 : 4));
     addChild(_fareAmt);
 
     _fareSprite = std::make_shared<Sprite>("coin");
-    _fareSprite->setAnchor(0, 0.5f);
     _fareSprite->setScale(scale);
-    const float fareW = std::fabs(_fareAmt->width());
-    const float coinW = std::fabs(_fareSprite->width());
+    const float fareW = _fareAmt->textWidth();
+    const float coinW = _fareSprite->contentWidth();
     if (below)
         _fareSprite->setPosition(_fareAmt->x() - fareW - coinW - 2, _destLbl->y() - 18);
     else

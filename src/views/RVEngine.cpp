@@ -11,7 +11,6 @@
 #include "ui/KWSoundManager.h"
 #include "ui/RVMenuContainer.h"
 #include "views/KWDotling.h"
-#include "views/RVHudPage.h"
 
 namespace {
 
@@ -143,8 +142,8 @@ void RVEngine::preloadSmoke(float smokespeed) {
 }
 
 bool RVEngine::chugAudible() {
-    if (RVMenuContainer::instance && RVMenuContainer::instance->numChildren() > 0) return false;
-    // The HUD shows its close button exactly while a menu or the map overlay is open.
-    if (RVGame::instance && RVGame::instance->gameHud && RVGame::instance->gameHud->isShowingClose()) return false;
-    return true;
+    const RVGame* game = RVGame::instance;
+    if (!game) return true;
+    if (game->menuContainer && game->menuContainer->numChildren() > 0) return false;
+    return !game->isMapShowing();
 }

@@ -1,20 +1,121 @@
 #pragma once
+#include <array>
 #include <memory>
+#include <vector>
 
+#include "core/Vector2.h"
+#include "platform/Signal.h"
+#include "platform/scene/Container.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/Tween.h"
 #include "views/RVPage.h"
 
+class RVButton;
+class RVCity;
+class RVCityDot;
+class RVDialog;
+class RVJobsMapList;
+class RVTrack;
 class RVTrainInfo;
+class RVTrainMap;
+class RVTrip;
 
-// The world map overlay. It takes every touch that reaches it, so nothing below is touched.
+// The world map: the picture with the track lines, the city dots and the trains' icons, panned by
+// dragging (with inertia) and zoomed in three steps. The HUD opens it as an overlay; the job picker
+// embeds it in mini mode to plan a train's next trip.
 class RVMapPage : public RVPage {
 public:
     explicit RVMapPage(const RVArgs& args);
+    ~RVMapPage() override;
 
-    std::shared_ptr<RVTrainInfo> focusTrain;
-    std::shared_ptr<platform::Sprite> _mapImage;
+    std::shared_ptr<platform::Container> _mapContain;
+    std::shared_ptr<platform::Container> _trackContain;
+    std::shared_ptr<platform::Container> _cityContain;
+    std::shared_ptr<platform::Container> _trainContain;
+    std::shared_ptr<platform::Sprite> _mapBG;
+    float _dragLength = 0;
+    Vector2 _dragStart;
+    Vector2 _dragVel;
+    bool _isDragging = false;
+    std::vector<std::shared_ptr<RVTrainMap>> mapTrains;
+    std::vector<std::shared_ptr<RVCity>> mapCities;
+    std::shared_ptr<RVButton> _zoomBtn;
+    std::shared_ptr<RVButton> _undoBtn;
+    float _currentZoom = 1;
+    float _hudOffset = 13;
+    bool _departMode = false;
+    std::shared_ptr<RVTrainInfo> _departTrain;
+    std::shared_ptr<RVTrainInfo> _focusTrain;
+    std::shared_ptr<RVCity> _focusCity;
+    std::shared_ptr<RVTrainInfo> _placeTrain;
+    std::shared_ptr<RVTrainMap> _departTrainMap;
+    std::shared_ptr<RVTrip> _departTrip;
+    bool _miniMode = false;
+    float _halfScreenWidth = 0;
+    RVJobsMapList* _mjlist = nullptr;
+    float yOffset = 0;
+    std::array<float, 3> _zoomScales{0.5f, 1.0f, 2.0f};
+    bool _firstTouch = false;
+    platform::TweenChainPtr _tweenChain;
+    platform::Signal<> SignalMapChanged;
+
+    // View.
+    void scaleMap(float newScale);
+    void scrollTo(Vector2 p);
+    Vector2 centeredOn() const;
+    void snapToEdge();
+    RVCityDot* cityDotForCityID(int cityID) const;
+    void HandleZoomMap(RVButton* button);
+    void HandleUpdate();
+
+    // Trip planning.
+    void addLeg(int cityID);
+    void HandleUndo(RVButton* button);
+    void HandleDepart(RVButton* button);
+    void updateWithJobs(const std::any& list = {});
+    void UpdateStatusLabel();
+    void HandleFuelWarningDlg(RVDialog* dlg);
+    void HandleRRTrackBuyDlg(RVDialog* dlg);
+
+    // Building, scrapping and placing.
+    bool LicenseCheck(const std::shared_ptr<RVCity>& newCity);
+    void HandleLicenseError(RVDialog* dlg);
+    void HandleUnlockSelection(RVDialog* dlg);
+    void HandleUnlockCityDialog(RVDialog* dlg);
+    void HandleScrapTrack(RVDialog* dlg);
+    void startTut36();
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;
-    bool HandleSingleTouchBegan(const platform::Touch&) override { return true; }
+    bool HandleSingleTouchBegan(const platform::Touch& touch) override;
+    void HandleSingleTouchMoved(const platform::Touch& touch) override;
+    void HandleSingleTouchEnded(const platform::Touch& touch) override;
+    void HandleSingleTouchCanceled(const platform::Touch& touch) override;
+
+    static constexpr const char* fullZoomKey = "fullZoomLvl";
+    static constexpr const char* miniZoomKey = "miniZoomLvl";
+
+private:
+    void readArgs(const RVArgs& args);
+    void addTracks();
+    void addCities();
+    void addTrainIcons();
+    void addPlanningIcon();
+    void addButtons();
+    void tutorialOpening();
+
+    void departTap(const platform::Touch& touch);
+    void placementTap(const platform::Touch& touch);
+    void fullMapTap(const platform::Touch& touch);
+    // The build offer for a locked track, after the licence checks; false when a licence is missing.
+    void offerPlannedBuild(const std::shared_ptr<RVTrack>& track, const std::shared_ptr<RVCity>& from,
+                           const std::shared_ptr<RVCity>& to, const char* buttons);
+    void leaveMap();
+    int planEndCity() const;
+    // The heading at the end of the depart train's current trip.
+    float arrivalHeading() const;
+    void movePlanningIcon();
+    void revealAround(const std::shared_ptr<RVCity>& city);
+
+    std::weak_ptr<void> _mjlistLife;
 };

@@ -1,26 +1,75 @@
 #pragma once
 #include <memory>
+#include <random>
+#include <vector>
 
-#include "platform/Signal.h"
+#include "core/RVArgReader.h"
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "views/RVPage.h"
 
+class RVButton;
+class RVDialog;
+class RVScenery;
+class RVTrack;
+class RVTrain;
 class RVTrainInfo;
+class RVTrainSwitcher;
+class RVTripLeg;
 
-// The side view of a travelling train: its scenery, and the switch to the station once it arrives.
+// The side view of a travelling train: the train rolls through the scenery of the track it is on, with a
+// parallax background, a midground strip, the rails and passing foreground objects, a bonus flying past,
+// and a bottom bar with destination, time left, progress and the boost. Each leg gets a new view.
 class RVTrainPage : public RVPage {
 public:
     explicit RVTrainPage(const RVArgs& args);
+    ~RVTrainPage() override;
 
-    std::shared_ptr<RVTrainInfo> _trainInfo;
-    std::shared_ptr<platform::RepeatingSprite> _background;
+    std::shared_ptr<platform::Sprite> _tracks;
+    std::shared_ptr<platform::RepeatingSprite> _bg;
     std::shared_ptr<platform::RepeatingSprite> _midground;
+    std::shared_ptr<RVTrain> _train;
+    std::shared_ptr<RVTrack> _track;
+    std::shared_ptr<RVTrainInfo> _trainInfo;
+    std::shared_ptr<RVTripLeg> _currentLeg;
+    std::shared_ptr<RVScenery> _scenery;
+    std::vector<std::shared_ptr<platform::Sprite>> flybys;
+    std::mt19937 _rand;
+    int _facing = 1;
+    float _dragVel = 0;
+    float _dragLength = 0;
+    platform::Vec2 _dragStart;
+    bool _isDragging = false;
+    float _nextClick = 0;
+    std::shared_ptr<platform::NineSliceSprite> _progressBar;
+    float _progressWidth = 60;
+    std::shared_ptr<platform::Label> _timeLeft;
+    bool _trainArrive = false;
+    float _flybySpeed = 0.05f;
+    std::shared_ptr<platform::Sprite> _flyCoin;
+
+    // Kept for the tutorial's pointers.
+    std::shared_ptr<RVButton> _boostBtn;
+    std::shared_ptr<RVTrainSwitcher> _switcher;
+
+    void HandleUpdate();
+    bool HandleSingleTouchBegan(const platform::Touch& touch) override;
+    void HandleSingleTouchMoved(const platform::Touch& touch) override;
+    void HandleSingleTouchEnded(const platform::Touch& touch) override;
+    void HandleSingleTouchCanceled(const platform::Touch& touch) override;
+    void HandleBoostButton(RVButton* button);
+    void HandleBoostDialog(RVDialog* dialog);
+
+    // Bux to boost the trip now: the whole minutes left, at least 1.
+    int boostCost() const;
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;
-    // Each frame: a trip that has ended plays the arrival and opens the station.
-    void HandleUpdate();
 
 private:
-    platform::Signal<>::Id _frameId = 0;
+    void pullTrainIntoView();
+    void restartFlyCoin();
+    float _W = 0, _H = 0, _hw = 0, _hh = 0;
+    bool _subscribed = false;
 };

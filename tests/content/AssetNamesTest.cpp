@@ -6,6 +6,7 @@
 #include "ContentWorld.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVScenery.h"
+#include "platform/Image.h"
 #include "views/KWCostumeTable.h"
 
 using AssetNames = ContentWorld;
@@ -70,4 +71,14 @@ TEST_F(AssetNames, EveryNamedPictureAndSoundExists) {
         EXPECT_TRUE(has(nn + "_tracks")) << nn;
         for (int k = 0; k < s->flybyCount; ++k) EXPECT_TRUE(has(nn + "_flyby_" + std::to_string(k))) << nn << " " << k;
     }
+}
+
+// The map picture decodes and is the 2048 x 2048 square the tables' pixels are measured on.
+TEST_F(AssetNames, MapPictureIsTheTablesSquare) {
+    auto bytes = services.resources.bytes("Images/mapbig");
+    ASSERT_TRUE(bytes.has_value());
+    auto img = platform::decodePng(*bytes);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->width, 2048);
+    EXPECT_EQ(img->height, 2048);
 }

@@ -73,3 +73,62 @@ protected:
     platform::testing::SceneFixture fx;
     RVGame game;
 };
+
+#include "platform/scene/Stage.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
+#include "views/RVHudPage.h"
+#include "views/RVMapPage.h"
+
+// MapWorld with the root's layers: the HUD and menu stack on the main stage, the dialog queue and the
+// tutorial overlay on their own stages, as the game has them.
+class MapGame : public MapWorld {
+protected:
+    MapGame() {
+        dlgStage = std::make_shared<platform::Stage>("dialog");
+        fx.scene().insertStage(dlgStage, 2);
+        queue = std::make_shared<RVDialogQueue>();
+        dlgStage->addChild(queue);
+        tutStage = std::make_shared<platform::Stage>("tutorial");
+        fx.scene().insertStage(tutStage, 3);
+        tutorial = std::make_shared<RVTutorial>();
+        tutStage->addChild(tutorial);
+        game._stage = &fx.stage();
+        game._dlgStage = dlgStage;
+        game.menuContainer = std::make_shared<RVMenuContainer>();
+        fx.stage().addChild(game.menuContainer);
+        game.gameHud = std::make_shared<RVHudPage>();
+        fx.stage().addChild(game.gameHud);
+    }
+    ~MapGame() override {
+        if (game._mapPage) game._mapPage->removeFromParent();
+        game._mapPage.reset();
+        queue.reset();
+    }
+
+    // The overlay as the HUD's map button opens it.
+    RVMapPage& openMap(RVArgs args = {}) {
+        game.showMap(args);
+        frames(1);
+        return *game._mapPage;
+    }
+
+    static RVDialog* shown() { return RVDialogQueue::currentDialog(); }
+    static std::string shownText() { return shown() ? shown()->_msg : std::string(); }
+    // Answers the dialog in front and lets the next one come up.
+    void answer(int idx) {
+        ASSERT_TRUE(shown());
+        if (idx == 0)
+            shown()->button1Clicked(nullptr);
+        else
+            shown()->button2Clicked(nullptr);
+        frames(20);
+    }
+    // Taps at a map point of the page's map layer.
+    void tapMap(RVMapPage& map, Vector2 p) { fx.tap(map._mapContain->localToGlobal(p)); }
+
+    std::shared_ptr<platform::Stage> dlgStage, tutStage;
+    std::shared_ptr<RVDialogQueue> queue;
+    std::shared_ptr<RVTutorial> tutorial;
+};

@@ -292,6 +292,8 @@ TEST_F(CarTest, DestinationLabelAboveOrBelowTheCar) {
     EXPECT_EQ(car->_destLbl->position(), (platform::Vec2{-68, -9}));
     EXPECT_EQ(car->_fareAmt->position(), (platform::Vec2{-68, -25}));
     EXPECT_FLOAT_EQ(car->_fareSprite->scale(), 2);
-    EXPECT_FLOAT_EQ(car->_fareSprite->x(), -68 - 2 * car->_fareAmt->textWidth() - 2 * coinW - 2);
+    // Text and coin widths before the scale: at either scale the centred coin stops 2 units short of the fare.
+    EXPECT_FLOAT_EQ(car->_fareSprite->x(), -68 - car->_fareAmt->textWidth() - coinW - 2);
+    EXPECT_FLOAT_EQ(car->_fareSprite->anchorX(), 0.5f);
     EXPECT_FLOAT_EQ(car->_fareSprite->y(), -27);
 }

@@ -5,7 +5,7 @@
 #include "ui/RVMenuContainer.h"
 #include "views/KWDotling.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
+#include "views/RVMapPage.h"
 
 namespace {
 
@@ -156,17 +156,16 @@ TEST_F(EngineTest, PuffsAndChugsOnTheIntervalOverFrames) {
 
 TEST_F(EngineTest, ChugIsSilentUnderMenusAndTheMapButTheSmokeGoesOn) {
     auto engine = std::make_shared<RVEngine>(record("EF"), true, 1);
-    RVMenuContainer menus;
-    menus.addChild(std::make_shared<RVMenu>());
+    game.menuContainer = std::make_shared<RVMenuContainer>();
+    game.menuContainer->addChild(std::make_shared<RVMenu>());
     EXPECT_EQ(run(*engine, 100, 0.51f).size(), 6u);
     EXPECT_EQ(chugs(), 0);
-    menus.removeAllChildren();
+    game.menuContainer->removeAllChildren();
 
-    game.gameHud = std::make_shared<RVHudPage>();
-    game.gameHud->showClose();  // the map overlay is open
+    game._mapPage = std::make_shared<RVMapPage>(RVArgs{});  // the map overlay is open
     EXPECT_EQ(run(*engine, 90, 0.51f).size(), 6u);
     EXPECT_EQ(chugs(), 0);
-    game.gameHud->hideClose(nullptr);
+    game._mapPage.reset();
     EXPECT_EQ(run(*engine, 90, 0.51f).size(), 6u);
     EXPECT_EQ(chugs(), 6);
 

@@ -74,6 +74,7 @@ TEST_F(PictureTest, TrainWithEngineFuelCarAndCars) {
     frames(30);
     train->cars[3]->showInfo();
     train->cars[0]->addLbl(false);
+    train->cars[1]->addLbl(true);
 
     auto img = platform::renderToImage(fx.scene(), kW, kH);
     ASSERT_TRUE(img);
@@ -97,7 +98,7 @@ TEST_F(PictureTest, TrainWithEngineFuelCarAndCars) {
     fx.scene().screen().setDisplayScale(6);
     train->setPosition(100, -40);
     EXPECT_TRUE(platform::renderToPng(fx.scene(), 1440, 600, (outDir() / "engine.png").string()));
-    train->setPosition(100 + 176 + 64, -60);
+    train->setPosition(100 + 176 + 64, -40);
     EXPECT_TRUE(platform::renderToPng(fx.scene(), 1440, 600, (outDir() / "label.png").string()));
     train->setPosition(100 + 176 + 64 + 128 * 3, -60);
     EXPECT_TRUE(platform::renderToPng(fx.scene(), 1440, 600, (outDir() / "bubble.png").string()));
