@@ -38,14 +38,5 @@ void KWShareManager::capture(const std::string& msg, const platform::Rect& rct, 
 }
 
 void KWShareManager::DoShare(const std::string& msg, const std::optional<std::string>& filePath) {
-    lastMessage = msg;
-    lastFile = filePath;
-    ++shareCount;
-}
-
-void KWShareManager::Reset() {
-    instance = nullptr;
-    lastMessage.clear();
-    lastFile.reset();
-    shareCount = 0;
+    if (auto* device = platform::services().device) device->share(msg, filePath.value_or(""));
 }

@@ -21,11 +21,7 @@ public:
     static void Share(const std::string& msg, const platform::Rect& rct, std::function<void()> onComplete);
     static void DoShare(const std::string& msg, const std::optional<std::string>& filePath);
 
-    // What the last hand-off carried (the desktop has no share facility to receive it).
-    static inline std::string lastMessage;
-    static inline std::optional<std::string> lastFile;
-    static inline int shareCount = 0;
-    static void Reset();
+    static void Reset() { instance = nullptr; }
 
 private:
     static void capture(const std::string& msg, const platform::Rect& rct, const std::function<void()>& onComplete);
