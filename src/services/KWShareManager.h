@@ -15,6 +15,9 @@ public:
 
     // The scene's share component: made once, kept for the run.
     static KWShareManager* Attach();
+    ~KWShareManager() override {
+        if (instance == this) instance = nullptr;
+    }
 
     // An all-zero rectangle shares the text alone; any other captures it (screen pixels) once the
     // frame is drawn, calls onComplete and then shares the text with the picture.

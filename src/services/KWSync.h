@@ -40,6 +40,10 @@ public:
     using DetailsCallback = std::function<void(bool ok)>;
 
     static void startInstanceIfNeeded();
+    // The host that carries the client may end before the program (tests): forget it then.
+    ~KWSync() override {
+        if (instance == this) instance = nullptr;
+    }
 
     // Asks for a new anonymous identity when no player id is held (an empty one counts as held).
     static void getPlayerIDIfNeeded();

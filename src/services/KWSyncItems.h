@@ -16,6 +16,9 @@ public:
     static inline platform::Signal<const std::vector<KWSyncItem>&> SignalSyncItemsRecieved;
 
     KWSyncItems();
+    ~KWSyncItems() override {
+        if (instance == this) instance = nullptr;
+    }
 
     static void Init();
     // Fetches when the gate is open (at most once per _checkDuration) and a player id is held.

@@ -26,6 +26,11 @@ void RVSyncItems::Init() {
     instance = static_cast<RVSyncItems*>(host->addPersistent(ObjectName, std::make_unique<RVSyncItems>()));
 }
 
+RVSyncItems::~RVSyncItems() {
+    KWSyncItems::SignalSyncItemsRecieved.remove(this, &RVSyncItems::HandleSyncItems);
+    if (instance == this) instance = nullptr;
+}
+
 void RVSyncItems::update() {
     if (_started) return;
     _started = true;

@@ -16,6 +16,7 @@ public:
     // Once: the engine object that carries the component; its first frame subscribes and fetches.
     static void Init();
     static void Reset() { instance = nullptr; }
+    ~RVSyncItems() override;
 
     void update() override;
     // The pause notice: a resume fetches again (the exchange's gate keeps it to once per 600 s).
