@@ -174,6 +174,7 @@ TEST_F(YardTutorialTest, AnEmptyYardSaysSoAndPointsStepThirtyAtTheCloseButton) {
     const platform::Rect close = SpriteExtension::GlobalRect(*hud()._closeButton->sprite());
     EXPECT_EQ(RVTutorial::_currentTutorial->item.x, close.x);
     EXPECT_EQ(RVTutorial::_currentTutorial->item.y, close.y);
+    EXPECT_TRUE(saveShot("yardlist_empty"));
 }
 
 TEST_F(YardTutorialTest, BeforeStepThirtyThreeNoRowCanBeScrappedAndTheBannerPointsAtTheFirstRow) {
