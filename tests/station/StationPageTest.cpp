@@ -86,6 +86,7 @@ TEST_F(StationPageTest, StationWithoutATrainOffersOnlyStoredCars) {
     auto stored = job(52, 54, 2, 3);
     RVCities::cityWithID(53)->layovers.push_back(stored);
     p = openCity(53);
+    host->saveScreenshot(std::string(RV_BINARY_DIR) + "/station_no_train.png");
     ASSERT_EQ(p->_jobs.size(), 1u);
     EXPECT_FLOAT_EQ(p->jobsBtn->alpha(), 1.0f);
     // Dragging does nothing without a train.
