@@ -13,6 +13,8 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVYard.h"
 #include "menus/RVCraftMenu.h"
+#include "menus/RVFriendList.h"
+#include "ui/RVMenuContainer.h"
 #include "menus/RVLostFound.h"
 #include "menus/RVMenuFrame.h"
 #include "platform/scene/Label.h"
@@ -312,5 +314,9 @@ void RVPartsList::HandleGiftDialog(RVDialog* dlg) {
                                                             std::string("ok"), false, RVDlgEffect::None));
         return;
     }
-    // The friend list that sends the part is not built yet.
+    if (RVMenuContainer::instance) {
+        std::map<std::string, std::any> args;
+        args["giftingPart"] = part;
+        RVMenuContainer::instance->addMenu(std::make_shared<RVFriendList>(args), true);
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/KWAchievement.h"
 #include "core/model/RVYard.h"
 #include "menus/RVCraftMenu.h"
+#include "menus/RVFriendList.h"
 #include "menus/RVPartsList.h"
 #include "menusB/MenusWorld.h"
 #include "ui/RVList.h"
@@ -154,6 +155,10 @@ TEST_F(PartsListTest, InfoAndGift) {
     gift->SignalPress.raise(gift);
     step(3);
     EXPECT_EQ(dialogText(), "Gift one Cherry Steamer part to a friend at a cost of 0 bux?");
+    answer(1);  // a VIP may gift with too few bux
+    auto* friends = dynamic_cast<RVFriendList*>(RVMenuContainer::topMenu());
+    ASSERT_NE(friends, nullptr);
+    EXPECT_EQ(friends->_giftingPart->engineId, 1);
     RVPlayer::isVip = false;
 }
 

@@ -1,0 +1,256 @@
+#include "menus/RVFriendList.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/KWUtils.h"
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVFriend.h"
+#include "core/model/RVParts.h"
+#include "core/model/RVPartsInfo.h"
+#include "menus/RVCraftMenu.h"
+#include "menus/RVMenuFrame.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "services/KWShareManager.h"
+#include "services/KWSync.h"
+#include "services/RVGiftClient.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVList.h"
+#include "ui/RVListItem.h"
+#include "ui/RVMenuContainer.h"
+#include "views/RVHudPage.h"
+
+namespace {
+platform::Screen screenNow() {
+    auto* scene = platform::Scene::current();
+    return scene ? scene->screen() : platform::Screen();
+}
+float hudBottom() { return RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0; }
+const RVFriend* friendOf(const std::any& v) { return std::any_cast<RVFriend>(&v); }
+std::shared_ptr<platform::Label> rowLabel(const std::string& text, float rowWidth) {
+    auto lbl = platform::Label::create("silkscreen", text);
+    lbl->setAnchorX(0);
+    lbl->setX(20 - rowWidth / 2);
+    return lbl;
+}
+// Marks the two fixed rows.
+struct OwnCodeRow {};
+struct AddFriendRow {};
+}  // namespace
+
+RVFriendList::RVFriendList(const std::map<std::string, std::any>& args) : RVMenu(args) {
+    if (auto it = args.find("giftingPart"); it != args.end())
+        if (const auto* p = std::any_cast<std::shared_ptr<RVPartsInfo>>(&it->second)) _giftingPart = *p;
+    const auto screen = screenNow();
+    RVMenuFrame::addBackdrop(*this);
+    _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
+    _titleBar->setAnchorY(1);
+    _titleBar->setY(screen.halfHeight());
+    _list = buildList();
+    addChild(_list);
+    addChild(_titleBar);
+    _title = platform::Label::create("silkscreen", "Friends");
+    _title->setColor(platform::Color::bytes(69, 56, 34));
+    _title->setY(screen.halfHeight() - 7);
+    addChild(_title);
+}
+
+RVFriendList::~RVFriendList() {
+    if (_awaitingGift) RVGiftClient::SignalGiftSent.remove(this, &RVFriendList::HandleGiftSent);
+}
+
+std::shared_ptr<RVList> RVFriendList::buildList() {
+    auto list = std::make_shared<RVList>();
+    list->marginTop = _titleBar->height();
+    auto own = std::make_shared<RVListItem>("passenger_list_item", OwnCodeRow{}, 0.0f);
+    own->addChild(rowLabel("Your Friend Code: " + RVPlayer::giftID().value_or(""), own->itemRect.width));
+    list->addItem(own);
+    auto add = std::make_shared<RVListItem>("passenger_list_item", AddFriendRow{}, 0.0f);
+    add->addChild(rowLabel("+ Add Friend", add->itemRect.width));
+    list->addItem(add);
+    std::vector<RVFriend> sorted = RVPlayer::friends;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const RVFriend& a, const RVFriend& b) { return a.name < b.name; });
+    for (const RVFriend& f : sorted) {
+        auto row = std::make_shared<RVListItem>("passenger_list_item", f, 0.0f);
+        row->SignalDrawItem.add(this, &RVFriendList::drawItem);
+        list->addItem(row);
+    }
+    list->SignalItemTap.add(this, &RVFriendList::itemClicked);
+    list->marginBottom = hudBottom();
+    list->paddingBottom = hudBottom() + 20;
+    return list;
+}
+
+void RVFriendList::drawItem(RVListItem* listItem) {
+    if (!listItem) return;
+    listItem->SignalDrawItem.remove(this, &RVFriendList::drawItem);
+    const RVFriend* f = friendOf(listItem->itemObj);
+    if (!f) return;
+    listItem->addChild(rowLabel(f->name + " - (" + f->code + ")", listItem->itemRect.width));
+    auto edit = std::make_shared<RVButton>("missiondot");
+    edit->setScale(1.5f);
+    edit->setScaleY(-1.5f);
+    edit->setX(screenNow().halfWidth() - edit->width() - 10);
+    edit->data = *f;
+    edit->SignalRelease.add(this, &RVFriendList::HandleEditBtn);
+    listItem->addChild(edit);
+}
+
+std::string RVFriendList::InviteText() {
+    return "Add me on Railvane by tapping this link! " + KWSync::_host + "/af/qz/" + RVPlayer::giftID().value_or("");
+}
+
+void RVFriendList::itemClicked(RVListItem* listItem, platform::Vec2) {
+    if (!listItem) return;
+    if (std::any_cast<OwnCodeRow>(&listItem->itemObj)) {
+        KWShareManager::Share(InviteText(), platform::Rect{0, 0, 0, 0}, nullptr);
+    } else if (std::any_cast<AddFriendRow>(&listItem->itemObj)) {
+        auto dlg = std::make_shared<RVDialog>("Enter the players friend code:", std::string("cancel,continue"), false,
+                                              RVDlgEffect::None);
+        dlg->AddTextInput(std::string("code"), "", 0, false);
+        dlg->lblFilter = KWStringFilterType::FriendStr;
+        dlg->SignalSelection.add(this, &RVFriendList::AddFriend1);
+        RVDialogQueue::addDialog(dlg);
+    } else if (const RVFriend* f = friendOf(listItem->itemObj); f && _giftingPart) {
+        SendGift(f->code);
+    }
+}
+
+void RVFriendList::AddFriend1(RVDialog* dlg) {
+    if (!dlg) return;
+    dlg->SignalSelection.remove(this, &RVFriendList::AddFriend1);
+    if (dlg->buttonIdx != 1) return;
+    const std::string code = KWUtils::filterString(dlg->inputText(), KWStringFilterType::FriendStr);
+    if (code.empty() || code == "1") {
+        RVDialogQueue::Dlg("Please enter a valid friend code.");
+        return;
+    }
+    if (RVPlayer::codeExistsInFriends(code)) {
+        RVDialogQueue::Dlg("You have already added this friend.");
+        return;
+    }
+    auto next = std::make_shared<RVDialog>("Enter the players name:", std::string("cancel,continue"), false,
+                                           RVDlgEffect::None);
+    next->data = code;
+    next->AddTextInput(std::string("name"), "", 0, false);
+    next->lblFilter = KWStringFilterType::BlockSafe;
+    next->SignalSelection.add(this, &RVFriendList::AddFriend2);
+    RVDialogQueue::addDialog(next);
+}
+
+void RVFriendList::AddFriend2(RVDialog* dlg) {
+    if (!dlg) return;
+    dlg->SignalSelection.remove(this, &RVFriendList::AddFriend2);
+    if (dlg->buttonIdx != 1) return;
+    const auto* code = std::any_cast<std::string>(&dlg->data);
+    if (!code) return;
+    const std::string name = KWUtils::filterString(dlg->inputText(), KWStringFilterType::BlockSafe);
+    if (name.empty()) {
+        RVDialogQueue::Dlg("Please enter a valid name.");
+        return;
+    }
+    RVFriend f;
+    f.code = *code;
+    f.name = name;
+    RVPlayer::friends.push_back(f);
+    Reload();
+}
+
+void RVFriendList::HandleEditBtn(RVButton* btn) {
+    if (!btn) return;
+    const RVFriend* f = friendOf(btn->data);
+    if (!f) return;
+    auto dlg = std::make_shared<RVDialog>("Edit Friend: " + f->code, std::string("Cancel,Delete"), false,
+                                          RVDlgEffect::None);
+    dlg->data = *f;
+    auto save = std::make_shared<RVButton>("KW_dialog_button");
+    save->AddLabel("silkscreen", "Save", {1, 1, 1, 1});
+    save->data = static_cast<RVDialog*>(dlg.get());
+    save->SignalRelease.add(this, &RVFriendList::HandleEditSave);
+    dlg->addChild(save);
+    dlg->AddTextInput(f->name, "", 0, false);
+    dlg->SignalSelection.add(this, &RVFriendList::HandleEditFriendDlg);
+    RVDialogQueue::addDialog(dlg);
+}
+
+void RVFriendList::HandleEditSave(RVButton* btn) {
+    if (!btn) return;
+    auto* const* dlgPtr = std::any_cast<RVDialog*>(&btn->data);
+    if (!dlgPtr || !*dlgPtr) return;
+    RVDialog* dlg = *dlgPtr;
+    const RVFriend* f = friendOf(dlg->data);
+    if (!f) return;
+    const std::string name = KWUtils::filterString(dlg->inputText(), KWStringFilterType::BlockSafe);
+    if (name.empty()) return;
+    RVPlayer::RenameFriend(f->code, name);
+    dlg->SignalSelection.remove(this, &RVFriendList::HandleEditFriendDlg);
+    RVDialogQueue::removeDialog(dlg);
+    Reload();
+}
+
+void RVFriendList::HandleEditFriendDlg(RVDialog* dlg) {
+    if (!dlg) return;
+    dlg->SignalSelection.remove(this, &RVFriendList::HandleEditFriendDlg);
+    if (dlg->buttonIdx != 1) return;
+    if (const RVFriend* f = friendOf(dlg->data)) {
+        RVPlayer::DeleteFriend(f->code);
+        Reload();
+    }
+}
+
+void RVFriendList::SendGift(const std::string& fID) {
+    if (!_giftingPart) return;
+    RVDialogQueue::addDialog(std::make_shared<RVDialog>("Sending...", std::nullopt, false, RVDlgEffect::None));
+    RVGiftClient::SignalGiftSent.add(this, &RVFriendList::HandleGiftSent);
+    _awaitingGift = true;
+    if (RVGiftClient* client = RVGiftClient::Find())
+        client->sendPart(fID, _giftingPart->engineId);
+    else
+        HandleGiftSent(false);
+}
+
+void RVFriendList::HandleGiftSent(bool success) {
+    RVGiftClient::SignalGiftSent.remove(this, &RVFriendList::HandleGiftSent);
+    _awaitingGift = false;
+    RVDialogQueue::removeCurrentDialog();
+    if (!success || !_giftingPart) {
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>("There was an error sending your part. Please try again later.",
+                                                            std::string("Continue"), false, RVDlgEffect::Breakdown));
+        return;
+    }
+    RVPlayer::setBux(RVPlayer::bux() - RVParts::giftCostForEngineID(_giftingPart->engineId));
+    if (_giftingPart->count > 0) _giftingPart->count -= 1;
+    auto dlg = std::make_shared<RVDialog>("Your part has been sent!", std::string("Continue"), false,
+                                          RVDlgEffect::Confetti);
+    dlg->SignalSelection.add(this, &RVFriendList::HandlePartSent);
+    RVDialogQueue::addDialog(dlg);
+}
+
+void RVFriendList::HandlePartSent(RVDialog* dlg) {
+    if (dlg) dlg->SignalSelection.remove(this, &RVFriendList::HandlePartSent);
+    RVMenuContainer* menus = RVMenuContainer::instance;
+    if (!menus) return;
+    // This screen ends with the first pop.
+    menus->goBack(nullptr);
+    menus->goBack(nullptr);
+    std::map<std::string, std::any> args;
+    args["menuType"] = RVCraftMenuItem::Parts;
+    menus->addMenu(std::make_shared<RVCraftMenu>(args), true);
+}
+
+void RVFriendList::Reload() {
+    const float y = _list ? _list->y() : 0;
+    if (_list) removeChild(_list.get());
+    _list = buildList();
+    addChild(_list);
+    _list->setY(y);
+    _title = platform::Label::create("silkscreen", "Friends");
+    _title->setColor(platform::Color::bytes(69, 56, 34));
+    _title->setY(screenNow().halfHeight() - 7);
+    addChild(_title);
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/scene/Geometry.h"
+#include "ui/RVMenu.h"
+
+class RVButton;
+class RVDialog;
+class RVList;
+class RVListItem;
+class RVPartsInfo;
+namespace platform {
+class Label;
+class NineSliceSprite;
+}  // namespace platform
+
+// The player's friends by friend code: share the own code, add, rename and delete friends, and in
+// gifting mode send a part to the tapped friend.
+class RVFriendList : public RVMenu {
+public:
+    // "giftingPart" (std::shared_ptr<RVPartsInfo>, optional): gifting mode.
+    explicit RVFriendList(const std::map<std::string, std::any>& args = {});
+    ~RVFriendList() override;
+
+    void drawItem(RVListItem* listItem);
+    void itemClicked(RVListItem* listItem, platform::Vec2 tapPos);
+    void HandleEditBtn(RVButton* btn);
+    void HandleEditSave(RVButton* btn);
+    void HandleEditFriendDlg(RVDialog* dlg);
+    void AddFriend1(RVDialog* dlg);
+    void AddFriend2(RVDialog* dlg);
+    void SendGift(const std::string& fID);
+    void HandleGiftSent(bool success);
+    void HandlePartSent(RVDialog* dlg);
+    void Reload();
+
+    // The text the own-code row shares.
+    static std::string InviteText();
+
+    std::shared_ptr<RVList> _list;
+    std::shared_ptr<platform::NineSliceSprite> _titleBar;
+    std::shared_ptr<platform::Label> _title;
+    std::shared_ptr<RVPartsInfo> _giftingPart;
+
+private:
+    std::shared_ptr<RVList> buildList();
+    bool _awaitingGift = false;
+};

@@ -1,0 +1,154 @@
+#include "core/model/RVFriend.h"
+#include "menus/RVCraftMenu.h"
+#include "menus/RVFriendList.h"
+#include "menus/RVPartsList.h"
+#include "menusB/MenusWorld.h"
+#include "services/KWSync.h"
+#include "services/RVGiftClient.h"
+#include "ui/RVList.h"
+#include "ui/RVListItem.h"
+
+class FriendListTest : public MenusWorld {
+protected:
+    FriendListTest() {
+        RVPlayer::friends.clear();
+        RVPlayer::setGiftID(std::string("KQ7"));
+    }
+    ~FriendListTest() override { RVPlayer::friends.clear(); }
+    static std::string rowText(const RVFriendList& m, int i) {
+        auto t = labels(*m._list->itemAtIndex(i));
+        return t.empty() ? "" : t.front();
+    }
+    void typeAndAnswer(const std::string& text, int idx) {
+        step(10);
+        host->type(text);
+        step(2);
+        answer(idx);
+    }
+    void addFriend(RVFriendList& m, const std::string& code, const std::string& name) {
+        m.itemClicked(m._list->itemAtIndex(1), {0, 0});
+        step(3);
+        typeAndAnswer(code, 1);
+        if (dialogText() == "Enter the players name:") typeAndAnswer(name, 1);
+    }
+    static RVButton* editButton(const RVListItem& row) {
+        for (const auto& c : row.children())
+            if (auto* b = dynamic_cast<RVButton*>(c.get())) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(FriendListTest, FixedRowsThenFriendsByName) {
+    RVPlayer::friends = {{"ZED", "C1"}, {"ANN", "C2"}, {"BOB", "C3"}, {"ANN", "C4"}};
+    auto m = push<RVFriendList>({});
+    ASSERT_EQ(m->_list->itemCount(), 6);
+    EXPECT_EQ(rowText(*m, 0), "Your Friend Code: KQ7");
+    EXPECT_EQ(rowText(*m, 1), "+ Add Friend");
+    EXPECT_EQ(rowText(*m, 2), "ANN - (C2)");
+    EXPECT_EQ(rowText(*m, 3), "ANN - (C4)");
+    EXPECT_EQ(rowText(*m, 4), "BOB - (C3)");
+    EXPECT_EQ(rowText(*m, 5), "ZED - (C1)");
+    EXPECT_EQ(m->_list->paddingBottom, hud().bottomHeight + 20);
+
+    m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
+    step(3);
+    ASSERT_FALSE(services.device.shares.empty());
+    EXPECT_EQ(services.device.shares.back().first,
+              "Add me on Railvane by tapping this link! " + KWSync::_host + "/af/qz/KQ7");
+    // Outside gifting mode a friend row does nothing.
+    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
+    step(3);
+    EXPECT_EQ(dialogText(), "<none>");
+}
+
+TEST_F(FriendListTest, AddingChecksTheCodeThenTheName) {
+    auto m = push<RVFriendList>({});
+    addFriend(*m, "xyz o7", "anna");
+    ASSERT_EQ(RVPlayer::friends.size(), 1u);
+    EXPECT_EQ(RVPlayer::friends[0].code, "XYZ07");
+    EXPECT_EQ(RVPlayer::friends[0].name, "ANNA");
+    EXPECT_EQ(rowText(*m, 2), "ANNA - (XYZ07)");
+
+    struct Case {
+        std::string code, name, message;
+    } cases[] = {{"1", "x", "Please enter a valid friend code."},
+                 {"aeiu", "x", "Please enter a valid friend code."},
+                 {"XYZ07", "other", "You have already added this friend."},
+                 {"B2", "", "Please enter a valid name."}};
+    for (const Case& c : cases) {
+        addFriend(*m, c.code, c.name);
+        EXPECT_EQ(dialogText(), c.message) << c.code;
+        answer(0);
+    }
+    EXPECT_EQ(RVPlayer::friends.size(), 1u);
+}
+
+TEST_F(FriendListTest, RenameAndDelete) {
+    RVPlayer::friends = {{"BOB", "C3"}};
+    auto m = push<RVFriendList>({});
+    RVButton* edit = editButton(*m->_list->itemAtIndex(2));
+    ASSERT_NE(edit, nullptr);
+    edit->simulateTap();
+    step(10);
+    EXPECT_EQ(dialogText(), "Edit Friend: C3");
+    RVDialog* dlg = RVDialogQueue::currentDialog();
+    RVButton* save = nullptr;
+    for (const auto& c : dlg->children())
+        if (auto* b = dynamic_cast<RVButton*>(c.get()); b && b->label() && b->label()->text() == "Save") save = b;
+    ASSERT_NE(save, nullptr);
+    save->simulateTap();  // empty name: stays open
+    step(3);
+    EXPECT_EQ(RVDialogQueue::currentDialog(), dlg);
+    host->type("robert");
+    step(2);
+    save->simulateTap();
+    step(12);
+    EXPECT_EQ(RVPlayer::friends[0].name, "ROBERT");
+    EXPECT_EQ(rowText(*m, 2), "ROBERT - (C3)");
+
+    editButton(*m->_list->itemAtIndex(2))->simulateTap();
+    step(10);
+    answer(1);
+    EXPECT_TRUE(RVPlayer::friends.empty());
+    EXPECT_EQ(m->_list->itemCount(), 2);
+}
+
+TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
+    RVPlayer::friends = {{"BOB", "C3"}};
+    RVParts::Adopt({});
+    RVParts::addParts(1, 2);
+    RVPlayer::setBux(10);
+    auto craft = push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
+    auto part = RVParts::parts().front();
+    auto m = push<RVFriendList>({{"giftingPart", part}});
+
+    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
+    step(3);
+    EXPECT_EQ(dialogText(), "Sending...");
+    RVGiftClient::SignalGiftSent.raise(false);
+    step(12);
+    EXPECT_EQ(dialogText(), "There was an error sending your part. Please try again later.");
+    answer(0);
+    EXPECT_EQ(RVPlayer::bux(), 10);
+    EXPECT_EQ(part->count, 2);
+
+    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
+    step(3);
+    RVGiftClient::SignalGiftSent.raise(true);
+    step(12);
+    EXPECT_EQ(dialogText(), "Your part has been sent!");
+    EXPECT_EQ(RVPlayer::bux(), 10 - RVParts::craftCostForEngineID(1));
+    EXPECT_EQ(part->count, 1);
+    answer(0);
+    auto* top = dynamic_cast<RVCraftMenu*>(RVMenuContainer::topMenu());
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(top, craft.get());
+    EXPECT_EQ(top->_currentSub, RVCraftMenuItem::Parts);
+    EXPECT_EQ(menus().children().size(), 1u);
+}
+
+TEST_F(FriendListTest, Screenshot) {
+    RVPlayer::friends = {{"ZED", "C1"}, {"ANN", "C2"}};
+    push<RVFriendList>({});
+    EXPECT_TRUE(saveShot("friends"));
+}
