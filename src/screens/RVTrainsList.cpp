@@ -1,8 +1,205 @@
 #include "screens/RVTrainsList.h"
 
-#include "menus/RVMenuFrame.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/KWUtils.h"
+#include "core/RVArgReader.h"
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVCities.h"
+#include "core/model/RVCity.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "platform/Clock.h"
+#include "platform/Services.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
+#include "screens/RVFrameKeeper.h"
+#include "ui/RVLabel.h"
+#include "ui/RVMenuContainer.h"
+#include "ui/RVTutorial.h"
+#include "views/RVEngine.h"
+#include "views/RVHudPage.h"
+
+namespace {
+
+platform::Screen screenNow() {
+    auto* scene = platform::Scene::current();
+    return scene ? scene->screen() : platform::Screen();
+}
+
+float engineSeconds() {
+    auto* clock = platform::services().clock;
+    return clock ? float(clock->secondsSinceLaunch()) : 0.0f;
+}
+
+// A train without a trip stands in its city like one whose trip is over.
+bool tripComplete(const RVTrainInfo& t) { return !t.trip || t.trip->complete; }
+
+std::string statusPicture(const RVTrainInfo& t) {
+    if (t.isBroken()) return "list_broken";
+    if (tripComplete(t)) return t.currentFuel() < t.engineInfo.fuelCapacity() ? "list_fueling" : "list_fueled";
+    return "list_enroute";
+}
+
+std::string statusText(const RVTrainInfo& t) {
+    std::string city;
+    if (t.trip)
+        if (auto c = RVCities::cityWithID(t.trip->endCityID)) city = c->name;
+    if (tripComplete(t))
+        return city + ": " + KWUtils::NumberWithCommas(t.currentFuel()) + "/" +
+               KWUtils::NumberWithCommas(t.engineInfo.fuelCapacity()) + " f";
+    const double left = std::trunc(t.trip->secondsLeft());
+    const double clamped = std::clamp(left, -2147483648.0, 2147483647.0);
+    return city + ": " + KWUtils::secondsToString(int32_t(clamped));
+}
+
+}  // namespace
 
 RVTrainsList::RVTrainsList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    RVMenuFrame::addBackdrop(*this);
-    RVMenuFrame::addTitleBar(*this);
+    const auto screen = screenNow();
+    auto bg = platform::Sprite::create("white_pixel");
+    bg->setColor({0, 0, 0, 1});
+    bg->setWidth(screen.width() * 2);
+    bg->setHeight(screen.height() * 2);
+    addChild(bg);
+
+    _list = addChild(std::make_shared<RVList>());
+
+    if (auto title = RVArgReader::Text(args, "title")) {
+        _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
+        _titleBar->setAnchorY(1);
+        _titleBar->setY(screen.halfHeight());
+        addChild(_titleBar);
+        _list->marginTop = _titleBar->height();
+        auto lbl = addChild(platform::Label::create("silkscreen", *title));
+        lbl->setY(screen.halfHeight() - 7);
+        lbl->setColor(platform::Color::bytes(69, 56, 34, 1));
+    }
+
+    std::vector<std::shared_ptr<RVTrainInfo>> trains;
+    for (const auto& train : RVPlayer::trains()) {
+        if (!train) continue;
+        if (train->trip) {
+            train->trip->updateEndTime();
+            train->trip->checkComplete();
+        }
+        if (tripComplete(*train)) {
+            const int capacity = train->engineInfo.fuelCapacity();
+            const int fuelNow = train->currentFuel();
+            const int64_t key = fuelNow == capacity ? int64_t(99999) - train->trainID : int64_t(capacity) - fuelNow;
+            train->sortTime = platform::DateTime(key, platform::DateTimeKind::Local);
+        } else {
+            train->sortTime = train->trip->endTime();
+        }
+        trains.push_back(train);
+    }
+    std::stable_sort(trains.begin(), trains.end(),
+                     [](const auto& a, const auto& b) { return a->sortTime.ticks < b->sortTime.ticks; });
+
+    for (const auto& train : trains) {
+        auto row = std::make_shared<RVListItem>("passenger_list_item", train, screen.width());
+        row->SignalDrawItem.add(this, &RVTrainsList::drawItem);
+        _list->addItem(row);
+    }
+
+    _list->SignalItemTap.add(this, &RVTrainsList::itemClicked);
+    if (RVGame::instance && RVGame::instance->gameHud) _list->marginBottom = RVGame::instance->gameHud->bottomHeight;
+}
+
+RVTrainsList::~RVTrainsList() {
+    if (_subscribed)
+        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVTrainsList::HandleUpdate);
+}
+
+std::shared_ptr<RVTrainInfo> RVTrainsList::rowTrain(const RVListItem& item) {
+    if (auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&item.itemObj)) return *t;
+    return nullptr;
+}
+
+void RVTrainsList::drawItem(RVListItem* item) {
+    auto train = rowTrain(*item);
+    if (!train) return;
+    const float w = item->itemRect.width;
+
+    auto engine = std::make_shared<RVEngine>(train->engineInfo, false, -1);
+    engine->addImg();
+    engine->setScale(0.25f);
+    engine->setPosition(-w / 2 + 70, -6);
+    item->addChild(engine);
+
+    auto status = platform::Sprite::create(statusPicture(*train));
+    status->setPosition(engine->x() + 10 + status->width() / 2, 0);
+    item->addChild(status);
+
+    auto name = std::make_shared<RVLabel>(train->name);
+    name->setColor(train->trainColor);
+    name->setAnchorX(0);
+    name->setPosition(engine->x() + 36, 5);
+    item->addChild(name);
+
+    auto dot = platform::Sprite::create("citydot");
+    dot->setAnchorX(0);
+    dot->setPosition(name->x() + 3, -3);
+    item->addChild(dot);
+
+    auto statusLbl = std::make_shared<RVLabel>(statusText(*train));
+    statusLbl->setAnchorX(0);
+    statusLbl->setPosition(dot->x() + dot->width(), -3);
+    item->addChild(statusLbl);
+}
+
+void RVTrainsList::updateItem(RVListItem* item) {
+    auto train = rowTrain(*item);
+    if (!train || item->numChildren() <= kStatusImgChild) return;
+    auto* label = dynamic_cast<RVLabel*>(item->childAt(item->numChildren() - 1).get());
+    auto* status = dynamic_cast<platform::Sprite*>(item->childAt(kStatusImgChild).get());
+    const auto& engine = item->childAt(1);
+    if (label) label->setText(statusText(*train));
+    if (status) {
+        status->setElement(statusPicture(*train));
+        status->setPosition(engine->x() + 10 + status->width() / 2, 0);
+    }
+}
+
+void RVTrainsList::itemClicked(RVListItem* item, platform::Vec2) {
+    auto train = rowTrain(*item);
+    if (!train) return;
+    // This list is among the menus dismissed, while its touch is still being handled.
+    for (const auto& menu : RVMenuContainer::menus()) RVFrameKeeper::hold(menu);
+    RVGame::viewTrain(train->trainID);
+    RVGame* game = RVGame::instance;
+    if (game && game->menuContainer) game->menuContainer->dismissAllMenus();
+    if (game && game->gameHud) game->gameHud->hideClose(nullptr);
+}
+
+void RVTrainsList::HandleUpdate() {
+    const float now = engineSeconds();
+    if (now - lastUpdate <= 1) return;
+    lastUpdate = now;
+    for (int i = 0; i < _list->itemCount(); ++i) updateItem(_list->itemAtIndex(i));
+}
+
+void RVTrainsList::onAddedToStage() {
+    RVMenu::onAddedToStage();
+    if (!_subscribed)
+        if (auto* scene = platform::Scene::current()) {
+            scene->SignalEnterFrame.add(this, &RVTrainsList::HandleUpdate);
+            _subscribed = true;
+        }
+    using S = RVTutorialStep;
+    if (!RVTutorial::ItemComplete(S::Step2) && _list->itemCount() > 0) {
+        if (RVTutorial::CurrentStep() == S::Step1) RVTutorial::Complete(S::Step1);
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step2, _list->itemAtIndex(0)->GlobalRect()));
+    }
+}
+
+void RVTrainsList::onRemovedFromStage() {
+    if (_subscribed)
+        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVTrainsList::HandleUpdate);
+    _subscribed = false;
+    RVMenu::onRemovedFromStage();
 }

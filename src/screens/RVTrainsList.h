@@ -1,8 +1,40 @@
 #pragma once
+#include <memory>
+
+#include "platform/scene/Geometry.h"
+#include "platform/scene/Sprite.h"
+#include "ui/RVList.h"
+#include "ui/RVListItem.h"
 #include "ui/RVMenu.h"
 
-// The list of the player's trains.
+class RVTrainInfo;
+
+// Every train of the player with its live status: arrived trains first, then the rest by arrival.
+// A tap on a row closes the menus and opens that train.
 class RVTrainsList : public RVMenu {
 public:
+    // "title": any value; its text is shown in the title bar.
     explicit RVTrainsList(const std::map<std::string, std::any>& args = {});
+    ~RVTrainsList() override;
+
+    std::shared_ptr<RVList> _list;
+    float lastUpdate = 0;
+    std::shared_ptr<platform::NineSliceSprite> _titleBar;
+
+    // Row children, in order; the refresh finds the status picture and label by these positions.
+    static constexpr int kStatusImgChild = 2;
+
+    void drawItem(RVListItem* item);
+    void updateItem(RVListItem* item);
+    void itemClicked(RVListItem* item, platform::Vec2 point);
+    void HandleUpdate();
+
+    void onAddedToStage() override;
+    void onRemovedFromStage() override;
+
+    // The train a row stands for.
+    static std::shared_ptr<RVTrainInfo> rowTrain(const RVListItem& item);
+
+private:
+    bool _subscribed = false;
 };

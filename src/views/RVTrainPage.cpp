@@ -296,9 +296,12 @@ void RVTrainPage::HandleUpdate() {
         RVGame::viewTrain(_trainInfo);
         return;
     }
-    if (_currentLeg && _currentLeg->distanceComplete <= trip->distanceTraveled() && !_currentLeg->legOffload) {
-        _trainInfo->trainArrive(_currentLeg->endCityID);
-        _currentLeg->legOffload = true;
+    if (_currentLeg && _currentLeg->distanceComplete <= trip->distanceTraveled()) {
+        // The world tick may have paid the leg already; the view still moves on to the next track.
+        if (!_currentLeg->legOffload) {
+            _trainInfo->trainArrive(_currentLeg->endCityID);
+            _currentLeg->legOffload = true;
+        }
         RVGame::viewTrain(_trainInfo);
     }
 }

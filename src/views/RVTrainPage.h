@@ -49,7 +49,7 @@ public:
     float _flybySpeed = 0.05f;
     std::shared_ptr<platform::Sprite> _flyCoin;
 
-    // Not named fields of the view, but the tests and the tutorial need them.
+    // Kept for the tutorial's pointers.
     std::shared_ptr<RVButton> _boostBtn;
     std::shared_ptr<RVTrainSwitcher> _switcher;
 

@@ -21,4 +21,12 @@ TEST(GameAssets, AtlasesAndTheFontLoadAndMeasure) {
     EXPECT_GT(l.textWidth(), 0);
     EXPECT_EQ(l.glyphQuads().size(), 8u);
     EXPECT_TRUE(Sprite("KW_dialog_sliced").element());
+
+    // A character outside the font is drawn as the replacement glyph, at its width, not dropped.
+    const Glyph* replacement = font->glyph(Font::kReplacementCharacter);
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(font->glyph(0x4E2D), replacement);
+    Label mixed("silkscreen", "A\u4E2DB");
+    EXPECT_EQ(mixed.glyphQuads().size(), 3u);
+    EXPECT_FLOAT_EQ(mixed.textWidth(), Label("silkscreen", "A\uFFFDB").textWidth());
 }

@@ -102,12 +102,12 @@ protected:
         return b;
     }
 
-    // Starts the program on a 1280 x 720 screen (640 x 360 units) from that save.
+    // Starts the program on a 640 x 360 screen (320 x 180 units, as on 1280 x 720) from that save.
     void boot(const std::string& stored) {
         services.prefs.setString("RVBLOCK", stored);
         services.prefs.setInt("KWAdManager_AdsOffered", 1);
         scene = std::make_unique<platform::Scene>();
-        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 1280, 720);
+        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 640, 360);
         game = std::make_unique<RVGame>();
         host->start(*game, scene.get());
         host->step(2);
@@ -159,13 +159,15 @@ protected:
             d->button1Clicked(nullptr);
         else
             d->button2Clicked(nullptr);
-        host->step(30);
+        host->stepUntil([&] { return RVDialogQueue::currentDialog() != d; }, 120);
     }
 
     void drainDialogs() {
-        for (int guard = 0; guard < 20 && RVDialogQueue::currentDialog(); ++guard) {
-            RVDialogQueue::currentDialog()->HandleBackBtn();
-            host->step(30);
+        for (int guard = 0; guard < 20; ++guard) {
+            RVDialog* d = RVDialogQueue::currentDialog();
+            if (!d) return;
+            d->HandleBackBtn();
+            host->stepUntil([&] { return RVDialogQueue::currentDialog() != d; }, 120);
         }
     }
 

@@ -141,6 +141,17 @@ TEST_F(TrainPage, StatusShowsTimeLeftAndSpeedOncePerSecond) {
     EXPECT_LE(page->_progressBar->width(), 60);
 }
 
+// A broken train crawls: the scenery moves at the slowest rate and the status shows its 25 MPH.
+TEST_F(TrainPage, BrokenTrainScrollsAtTheSlowestRate) {
+    train(1)->breakTrain();
+    auto page = view(kMilan, {kRome});
+    EXPECT_FLOAT_EQ(page->_flybySpeed, 0.05f);
+    frames(1);
+    EXPECT_NEAR(page->_bg->scrollX(), page->_scenery->bgScroll * 0.05f * 0.5f, 1e-4);
+    const std::string status = page->_timeLeft->text();
+    EXPECT_EQ(status.substr(status.size() - 9), " @ 25 MPH");
+}
+
 // The trip's end plays "arrival" once, pays the last leg once and opens the station.
 TEST_F(TrainPage, ArrivalPaysTheLastLegAndOpensTheStation) {
     auto page = view(kMilan, {kRome});
@@ -199,6 +210,21 @@ TEST_F(TrainPage, IntermediateCityPaysTheLegAndRebuildsForTheNextLeg) {
     frames(3);
     EXPECT_EQ(current(), next);
     EXPECT_EQ(RVPlayer::lfBux, 1);
+}
+
+// A leg the world tick has already paid is not paid again, but the view still moves on to the next track.
+TEST_F(TrainPage, LegPaidElsewhereStillRebuildsTheView) {
+    auto page = view(kMunich, {kMilan, kRome});
+    auto t = train(1);
+    auto& legs = t->trip->legs;
+    services.clock.advanceWallClock(legs[0]->distance / (2 * t->trainSpeed()) + 1);
+    legs[0]->legOffload = true;
+    frames(1);
+    auto next = current();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, page);
+    EXPECT_EQ(next->_currentLeg, legs[1]);
+    EXPECT_EQ(RVPlayer::lfBux, 0);
 }
 
 TEST_F(TrainPage, BoostCostsTheWholeMinutesLeftAtLeastOne) {
@@ -310,25 +336,30 @@ TEST_F(TrainPage, FlyingBonusRestartsAtTheLeadingEdge) {
     }
 }
 
-// Dragging moves the train; let go off screen, it glides back one eighth of the way per frame.
+// Dragging moves the train; let go off screen, it glides back one eighth of the way per frame, also when
+// the finger stood still before it was lifted.
 TEST_F(TrainPage, DraggedTrainGlidesBackIntoView) {
-    auto page = view(kMilan, {kRome});
-    const float y = page->_train->y() + 10;
-    const float home = page->_train->x();
-    fx.touch(platform::TouchEvent::Phase::Began, {0, y});
-    ASSERT_TRUE(page->_isDragging);
-    fx.touch(platform::TouchEvent::Phase::Moved, {200, y});
-    fx.touch(platform::TouchEvent::Phase::Ended, {200, y});
-    EXPECT_FALSE(page->_isDragging);
-    EXPECT_GT(page->_train->x(), hw());
-    frames(120);
-    EXPECT_LE(page->_train->x(), hw() + 0.5f);
-    EXPECT_GE(page->_train->x(), home - 0.5f);
+    for (bool stillAtTheEnd : {false, true}) {
+        auto page = view(kMilan, {kRome});
+        const float y = page->_train->y() + 10;
+        const float home = page->_train->x();
+        fx.touch(platform::TouchEvent::Phase::Began, {0, y});
+        ASSERT_TRUE(page->_isDragging);
+        fx.touch(platform::TouchEvent::Phase::Moved, {200, y});
+        if (stillAtTheEnd) fx.touch(platform::TouchEvent::Phase::Moved, {200, y});
+        fx.touch(platform::TouchEvent::Phase::Ended, {200, y});
+        EXPECT_FALSE(page->_isDragging);
+        EXPECT_EQ(page->_dragVel == 0, stillAtTheEnd);
+        EXPECT_GT(page->_train->x(), hw());
+        frames(120);
+        EXPECT_LE(page->_train->x(), hw() + 0.5f) << stillAtTheEnd;
+        EXPECT_GE(page->_train->x(), home - 0.5f) << stillAtTheEnd;
 
-    // Touches away from the train's band do not drag it.
-    fx.touch(platform::TouchEvent::Phase::Began, {0, y + 80});
-    EXPECT_FALSE(page->_isDragging);
-    fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
+        // Touches away from the train's band do not drag it.
+        fx.touch(platform::TouchEvent::Phase::Began, {0, y + 80});
+        EXPECT_FALSE(page->_isDragging);
+        fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
+    }
 }
 
 // A short tap on the train opens every car's bubble with the horn; a second tap closes them quietly.

@@ -22,16 +22,19 @@ std::shared_ptr<RVTripLeg> RVTripLeg::FromBlock(const std::string& block) {
 std::shared_ptr<RVTripLeg> RVTripLeg::FromArgs(const RVArgs& args) {
     const auto trackText = RVArgReader::Text(args, "trackID");
     const auto startText = RVArgReader::Text(args, "startID");
-    const auto trackID = trackText ? StringExtension::StrictInt32(*trackText) : std::nullopt;
-    const auto startID = startText ? StringExtension::StrictInt32(*startText) : std::nullopt;
-    if (!trackID || !startID) return nullptr;
-    const auto track = RVTracks::trackWithID(*trackID);
+    if (!trackText || !startText) return nullptr;
+    const auto trackValue = StringExtension::StrictInt32(*trackText);
+    const auto startValue = StringExtension::StrictInt32(*startText);
+    if (!trackValue || !startValue) return nullptr;
+    // Plain copies: GCC 12 wrongly sees the optionals as maybe uninitialised further down.
+    const int32_t trackID = trackValue.value_or(0), startID = startValue.value_or(0);
+    const auto track = RVTracks::trackWithID(trackID);
     if (!track) return nullptr;
     auto leg = std::make_shared<RVTripLeg>();
-    leg->trackID = *trackID;
-    leg->startCityID = *startID;
+    leg->trackID = trackID;
+    leg->startCityID = startID;
     leg->distance = track->distance;
-    leg->endCityID = track->trackEnd(*startID);
+    leg->endCityID = track->trackEnd(startID);
     leg->legComplete = RVArgReader::Has(args, "complete");
     leg->legOffload = RVArgReader::Has(args, "offload");
     return leg;

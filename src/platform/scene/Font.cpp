@@ -132,7 +132,10 @@ std::optional<Font> Font::parse(const std::string& description, ElementPtr page)
 
 const Glyph* Font::glyph(uint32_t code) const {
     auto it = _glyphs.find(code);
-    return it == _glyphs.end() ? nullptr : &it->second;
+    if (it != _glyphs.end()) return &it->second;
+    // A character the font lacks shows as its replacement glyph, so typed or stored text never vanishes.
+    auto fallback = _glyphs.find(kReplacementCharacter);
+    return fallback == _glyphs.end() ? nullptr : &fallback->second;
 }
 
 float Font::kerning(uint32_t first, uint32_t second) const {

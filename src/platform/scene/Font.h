@@ -24,6 +24,8 @@ public:
 
     float lineHeight() const { return _lineHeight; }
     float base() const { return _base; }
+    static constexpr uint32_t kReplacementCharacter = 0xFFFD;
+    // The glyph of the code point, else the font's replacement glyph, else nothing.
     const Glyph* glyph(uint32_t code) const;
     float kerning(uint32_t first, uint32_t second) const;
 

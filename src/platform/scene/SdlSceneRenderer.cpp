@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/scene/RenderList.h"
 #include "platform/scene/SoftwareRasterizer.h"
@@ -40,8 +41,10 @@ int SdlSceneRenderer::drawInSoftware(const RenderList& list) {
     // A still screen (most frames of a test) costs one comparison instead of a drawing.
     _thisList.clear();
     auto put = [&](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        _thisList.insert(_thisList.end(), b, b + n);
+        if (n == 0) return;
+        const size_t at = _thisList.size();
+        _thisList.resize(at + n);
+        std::memcpy(_thisList.data() + at, p, n);
     };
     put(&w, sizeof w);
     put(&h, sizeof h);

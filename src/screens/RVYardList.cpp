@@ -1,0 +1,292 @@
+#include "screens/RVYardList.h"
+
+#include <string>
+
+#include "core/KWUtils.h"
+#include "core/RVArgReader.h"
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVCrateInfo.h"
+#include "core/model/RVEngineInfo.h"
+#include "core/model/RVParts.h"
+#include "core/model/RVPartsInfo.h"
+#include "core/model/RVYard.h"
+#include "platform/scene/Scene.h"
+#include "screens/RVFrameKeeper.h"
+#include "ui/KWSoundManager.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVLabel.h"
+#include "ui/RVMenuContainer.h"
+#include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
+#include "views/RVEngine.h"
+#include "views/RVHudPage.h"
+
+namespace {
+
+platform::Screen screenNow() {
+    auto* scene = platform::Scene::current();
+    return scene ? scene->screen() : platform::Screen();
+}
+
+std::optional<float> boxedFloat(const std::any& v) {
+    if (auto* f = std::any_cast<float>(&v)) return *f;
+    if (auto* d = std::any_cast<double>(&v)) return float(*d);
+    if (auto* i = std::any_cast<int>(&v)) return float(*i);
+    return std::nullopt;
+}
+
+std::optional<int> boxedInt(const std::any& v) {
+    if (auto* i = std::any_cast<int>(&v)) return *i;
+    if (auto* i = std::any_cast<int64_t>(&v)) return int(*i);
+    if (auto* t = std::any_cast<RVYardType>(&v)) return int(*t);
+    return std::nullopt;
+}
+
+RVHudPage* hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
+
+std::shared_ptr<RVEngine> enginePicture(const RVEngineInfo& record, float scale) {
+    auto picture = std::make_shared<RVEngine>(record, false, -1);
+    picture->addImg();
+    picture->setScale(scale);
+    return picture;
+}
+
+}  // namespace
+
+RVYardList::RVYardList(const std::map<std::string, std::any>& args) : RVMenu(args) {
+    if (auto it = args.find("craftMenu"); it != args.end()) {
+        if (auto* host = std::any_cast<RVYardListHost*>(&it->second)) _craftMenu = *host;
+    }
+    if (auto it = args.find("typeFilter"); it != args.end())
+        if (auto v = boxedInt(it->second); v && *v >= 0 && *v <= 2) _typeFilter = RVYardType(*v);
+    if (auto it = args.find("excludeEngineID"); it != args.end())
+        if (auto v = boxedInt(it->second)) _excludeEngineID = *v;
+
+    const auto screen = screenNow();
+    auto bg = platform::Sprite::create("white_pixel");
+    bg->setColor({0, 0, 0, 1});
+    bg->setWidth(screen.width() * 2);
+    bg->setHeight(screen.height() * 2);
+    addChild(bg);
+
+    const auto title = RVArgReader::Text(args, "title");
+    _list = addChild(buildList(true, title ? 14.0f : 0.0f));
+
+    if (title) {
+        _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
+        _titleBar->setAnchorY(1);
+        _titleBar->setY(screen.halfHeight());
+        addChild(_titleBar);
+        auto lbl = addChild(platform::Label::create("silkscreen", *title));
+        lbl->setY(screen.halfHeight() - 7);
+        lbl->setColor(platform::Color::bytes(69, 56, 34, 1));
+    }
+
+    _list->SignalItemTap.add(this, &RVYardList::itemClicked);
+    float margin = hud() ? hud()->bottomHeight : 0;
+    if (auto it = args.find("bottomHeight"); it != args.end())
+        if (auto v = boxedFloat(it->second)) margin += *v;
+    _list->marginBottom = margin;
+    _bottomHeight = margin;
+
+    if (_list->itemCount() == 0) {
+        _emptyLabel = addChild(platform::Label::create(
+            "silkscreen", "Your yard is empty, craft together\nparts to make new engine cars!"));
+        _emptyLabel->setAlignment(platform::Label::Align::Center);
+        _emptyLabel->setColor({1, 1, 1, 0.7f});
+        _emptyLabel->setY(_bottomHeight / 2);
+    }
+
+    using S = RVTutorialStep;
+    if (!RVTutorial::ItemComplete(S::Step30)) {
+        RVTutorial::Complete(S::Step29);
+        platform::Rect target;
+        if (auto* h = hud(); h && h->_closeButton) target = SpriteExtension::GlobalRect(*h->_closeButton->sprite());
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, target));
+    } else if (!RVTutorial::ItemComplete(S::Step33) && _list->itemCount() > 0) {
+        // Without a row there is nothing to point at; the step waits for a yard with something in it.
+        RVTutorial::Complete(S::Step32);
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step33, _list->itemAtIndex(0)->GlobalRect()));
+    }
+}
+
+std::shared_ptr<RVYardInfo> RVYardList::rowEntry(const RVListItem& item) {
+    if (auto* e = std::any_cast<std::shared_ptr<RVYardInfo>>(&item.itemObj)) return *e;
+    return nullptr;
+}
+
+RVEngineInfo RVYardList::recordFor(const RVYardInfo& entry) {
+    return RVEngineInfo(entry.engineID, entry.partType == RVYardType::fuel ? "F" : "E");
+}
+
+void RVYardList::drawItem(RVListItem* item) {
+    auto entry = rowEntry(*item);
+    if (!entry) return;
+    const bool fuel = entry->partType == RVYardType::fuel;
+    const RVEngineInfo record = recordFor(*entry);
+    if (!record.name) {
+        item->addChild(std::make_shared<RVLabel>(std::string("Unknown ") + (fuel ? "Fuel Car" : "Engine")));
+        return;
+    }
+    const float w = item->itemRect.width;
+
+    auto sell = std::make_shared<RVButton>("sell_button");
+    sell->setX(sell->width() / 2 - w / 2 + 4 + (KWUtils::hasNotch() ? 15 : 0));
+    sell->data = entry;
+    if (_typeFilter == RVYardType::none) {
+        sell->SignalPress.add(this, &RVYardList::HandleSellItem);
+        item->addChild(sell);
+    }
+
+    auto info = std::make_shared<RVButton>("info_button");
+    info->setX(sell->x() + sell->width() + 6);
+    info->data = item;
+    info->SignalPress.add(this, &RVYardList::HandleInfoButton);
+    item->addChild(info);
+
+    auto scrap = std::make_shared<RVButton>("scrap_button");
+    scrap->setX(info->x() + info->width() + 8);
+    scrap->data = item;
+    if (RVTutorial::ItemComplete(RVTutorialStep::Step33) && _typeFilter == RVYardType::none &&
+        record.lvl <= RVCrateInfo::maxCrateLvl) {
+        scrap->SignalPress.add(this, &RVYardList::HandleScrapButton);
+        item->addChild(scrap);
+    } else {
+        scrap->setX(info->x());
+    }
+
+    auto picture = enginePicture(record, 0.25f);
+    picture->setPosition(scrap->x() + scrap->width() + picture->engineLength * 0.25f, -6);
+    item->addChild(picture);
+
+    auto name = std::make_shared<RVLabel>(*record.name + (fuel ? " Fuelcar" : " Engine"));
+    name->setAnchorX(0);
+    name->setPosition(picture->x() + 6, 5);
+    item->addChild(name);
+
+    auto count = std::make_shared<RVLabel>("x " + KWUtils::NumberWithCommas(entry->count));
+    count->setAnchorX(0);
+    count->setPosition(picture->x() + 6, -3);
+    item->addChild(count);
+}
+
+void RVYardList::itemClicked(RVListItem* item, platform::Vec2) {
+    auto entry = rowEntry(*item);
+    if (!entry || !recordFor(*entry).name) return;
+    // The opener usually takes this picker off the stack while its touch is still being handled.
+    for (const auto& menu : RVMenuContainer::menus())
+        if (menu.get() == this) RVFrameKeeper::hold(menu);
+    SignalYardPick.raise(entry);
+}
+
+void RVYardList::HandleSellItem(RVButton* button) {
+    auto* e = button ? std::any_cast<std::shared_ptr<RVYardInfo>>(&button->data) : nullptr;
+    if (!e || !*e) return;
+    const auto entry = *e;
+    const bool fuel = entry->partType == RVYardType::fuel;
+    const RVEngineInfo record = recordFor(*entry);
+    const std::string name = record.name.value_or("");
+    if (entry->count <= 0) {
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>("You don't have any " + name + "s left to sell!",
+                                                            "Continue", false, RVDlgEffect::None));
+        return;
+    }
+    auto dlg = std::make_shared<RVDialog>(" \n\nSell a " + name + " " + (fuel ? "fuelcar" : "engine") + " for " +
+                                              KWUtils::NumberWithCommas(RVEngineInfo::engineSellPrice(entry->engineID)) +
+                                              " coins?",
+                                          "cancel,sell", false, RVDlgEffect::None);
+    dlg->data = entry;
+    auto picture = enginePicture(record, 0.25f);
+    picture->setPosition(picture->engineLength * 0.5f * 0.25f, 25);
+    dlg->addChild(picture);
+    dlg->SignalSelection.add(this, &RVYardList::HandleSellItemDlg);
+    RVDialogQueue::addDialog(dlg);
+}
+
+void RVYardList::HandleSellItemDlg(RVDialog* dlg) {
+    if (!dlg || dlg->buttonIdx != 1) return;
+    auto* e = std::any_cast<std::shared_ptr<RVYardInfo>>(&dlg->data);
+    // A second answer for the same unit must not sell one that is gone.
+    if (!e || !*e || (*e)->count <= 0) return;
+    (*e)->count -= 1;
+    RVPlayer::setCoins(RVPlayer::coins() + RVEngineInfo::engineSellPrice((*e)->engineID));
+    Reload();
+}
+
+void RVYardList::HandleScrapButton(RVButton* button) {
+    auto* row = button ? std::any_cast<RVListItem*>(&button->data) : nullptr;
+    if (!row || !*row) return;
+    const auto entry = rowEntry(**row);
+    if (!entry) return;
+    const bool fuel = entry->partType == RVYardType::fuel;
+    const RVEngineInfo record(entry->engineID, "E");
+    auto dlg = std::make_shared<RVDialog>(" \n\n\n\n\nWould you like to scrap this " + record.name.value_or("") + " " +
+                                              (fuel ? "FuelCar" : "Engine") + "\nback to " +
+                                              std::to_string(RVParts::craftCostForEngineID(entry->engineID)) +
+                                              " parts?",
+                                          "No Thanks,Scrap", false, RVDlgEffect::None);
+    dlg->data = entry;
+    auto picture = enginePicture(record, 0.5f);
+    picture->setPosition(picture->engineLength * 0.5f * 0.5f, 18);
+    dlg->addChild(picture);
+    dlg->SignalSelection.add(this, &RVYardList::HandleScrapItemDlg);
+    RVDialogQueue::addDialog(dlg);
+}
+
+void RVYardList::HandleScrapItemDlg(RVDialog* dlg) {
+    if (!dlg || dlg->buttonIdx != 1) return;
+    auto* e = std::any_cast<std::shared_ptr<RVYardInfo>>(&dlg->data);
+    if (!e || !*e || (*e)->count <= 0) return;
+    (*e)->count -= 1;
+    RVParts::partsForEngineID((*e)->engineID).count += RVParts::craftCostForEngineID((*e)->engineID);
+    KWSoundManager::PlaySound("scrap");
+    Reload();
+}
+
+void RVYardList::HandleInfoButton(RVButton* button) {
+    if (RVTutorial::_currentTutorial) return;
+    auto* row = button ? std::any_cast<RVListItem*>(&button->data) : nullptr;
+    if (!row || !*row) return;
+    const auto entry = rowEntry(**row);
+    if (!entry) return;
+    const RVEngineInfo r(entry->engineID, "E");
+    const std::string msg = r.name.value_or("") + "\n\nSpeed: " + std::to_string(int(r.speed() * 500)) + " MPH" +
+                            "\nBase Capacity: " + std::to_string(r.maxCars()) + " cars\nBase Fuel: " +
+                            std::to_string(r.fuelCapacity()) + "\nMax engines: " + std::to_string(r.maxEngines) +
+                            "\nMax fuelcars: " + std::to_string(r.maxTenders);
+    RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, "Continue", false, RVDlgEffect::None));
+}
+
+std::shared_ptr<RVList> RVYardList::buildList(bool filtered, float marginTop) {
+    auto list = std::make_shared<RVList>();
+    list->marginTop = marginTop;
+    for (const auto& entry : RVYard::items()) {
+        if (!entry || entry->count <= 0) continue;
+        if (filtered && _typeFilter != RVYardType::none && entry->partType != _typeFilter) continue;
+        if (filtered && entry->engineID == _excludeEngineID) continue;
+        auto row = std::make_shared<RVListItem>("passenger_list_item", entry, screenNow().width());
+        row->SignalDrawItem.add(this, &RVYardList::drawItem);
+        list->addItem(row);
+    }
+    return list;
+}
+
+void RVYardList::Reload() {
+    const float y = _list ? _list->y() : 0;
+    int index = _list ? childIndex(_list.get()) : -1;
+    // The old list may be running the touch that got here (a dialog answer never is, but keep it safe).
+    if (_list) {
+        RVFrameKeeper::hold(_list);
+        removeChild(_list.get());
+    }
+    _list = buildList(false, _list ? _list->marginTop : 0);
+    _list->SignalItemTap.add(this, &RVYardList::itemClicked);
+    _list->marginBottom = _bottomHeight;
+    _list->setY(y);
+    if (index < 0) index = numChildren();
+    addChildAt(_list, index);
+    if (_craftMenu) _craftMenu->updateCounts();
+}
