@@ -26,10 +26,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#if __has_include("screens/RVYardList.h")
 #include "screens/RVYardList.h"
-#define RV_HAS_YARDLIST 1
-#endif
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -258,12 +255,10 @@ void RVMainMenu::HandleMoreGameDlg(RVDialog* dialog) {
 // ---- a new railroad
 
 void RVMainMenu::HandleNewRRButton() {
-#ifdef RV_HAS_YARDLIST
     const RVArgs args{{"typeFilter", RVYardType::engine}, {"title", std::string("Select an engine from your yard")}};
     _yardPicker = std::make_shared<RVYardList>(args);
     _yardPicker->SignalYardPick.add(this, &RVMainMenu::HandleEnginePickerSelection);
     push(_yardPicker);
-#endif
 }
 
 void RVMainMenu::HandleEnginePickerSelection(std::shared_ptr<RVYardInfo> yardInfo) {
