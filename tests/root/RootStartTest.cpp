@@ -2,6 +2,7 @@
 
 #include "RootWorld.h"
 #include "core/KWUtils.h"
+#include "menus/RVMainMenu.h"
 #include "menus/RVOptionsMenu.h"
 #include "screens/RVStationPage.h"
 #include "ui/RVMenuContainer.h"
@@ -60,6 +61,10 @@ TEST_F(RootWorld, NewGameBuildsTheLayersAndOpensOnTheStation) {
     EXPECT_FALSE(services.ads.isStarted());
     EXPECT_FALSE(services.attribution.isStarted());
     EXPECT_TRUE(RVTutorial::checkAgePrompt) << "the tutorial can ask later";
+
+    // The services that need engine callbacks hang their objects on the host.
+    for (const char* name : {"RVGiftClient", "KW Social", "KWAdManager", "URLScheme", "RV Sync Items"})
+        EXPECT_NE(host->findPersistent(name), nullptr) << name;
 }
 
 TEST_F(RootWorld, AgreementIsAskedAtStartWhenNoBannerShows) {
@@ -127,4 +132,19 @@ TEST_F(RootWorld, MapOverlaySitsAboveThePageAndClosesWithTheButton) {
     EXPECT_EQ(hud.SignalClose.count(game.get(), &RVGame::hideMap), 0);
     game->hideMap(nullptr);  // nothing open: nothing happens
     EXPECT_FALSE(game->isMapShowing());
+}
+
+TEST_F(RootWorld, DeletingTheGameRebuildsTheScreenFromTheNewGame) {
+    boot(storedBlock());
+    RVPlayer::isVip = true;
+    game->menuContainer->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+    RVPlayer::setCoins(99);
+    game->playerData->HandleGameReset();
+    EXPECT_TRUE(RVPlayer::isVip) << "the VIP status survives";
+    EXPECT_TRUE(RVMenuContainer::menus().empty());
+    EXPECT_FALSE(game->gameHud->isShowingClose());
+    EXPECT_NE(RVPlayer::coins(), 99);
+    EXPECT_EQ(game->gameHud->coinsText, KWUtils::NumberWithCommas(RVPlayer::coins()));
+    EXPECT_TRUE(dynamic_cast<RVStationPage*>(game->_currentPage.get())) << "a new game's trains stand in a city";
+    EXPECT_EQ(scene->mainStage().childIndex(game->_currentPage.get()), 0);
 }
