@@ -81,4 +81,21 @@ std::string formEncode(const FormFields& fields) {
     return out;
 }
 
+WebRequestPtr Web::get(const std::string& url, double timeoutSeconds) {
+    auto r = std::make_shared<WebRequest>();
+    r->method = WebRequest::Method::Get;
+    r->url = url;
+    r->timeoutSeconds = timeoutSeconds;
+    return start(r);
+}
+
+WebRequestPtr Web::post(const std::string& url, const FormFields& fields, double timeoutSeconds) {
+    auto r = std::make_shared<WebRequest>();
+    r->method = WebRequest::Method::Post;
+    r->url = url;
+    r->fields = fields;
+    r->timeoutSeconds = timeoutSeconds;
+    return start(r);
+}
+
 }  // namespace platform

@@ -46,13 +46,17 @@ using WebRequestPtr = std::shared_ptr<WebRequest>;
 class Web {
 public:
     virtual ~Web() = default;
-    virtual WebRequestPtr get(const std::string& url, double timeoutSeconds = 30) = 0;
-    virtual WebRequestPtr post(const std::string& url, const FormFields& fields, double timeoutSeconds = 30) = 0;
+    WebRequestPtr get(const std::string& url, double timeoutSeconds = 30);
+    WebRequestPtr post(const std::string& url, const FormFields& fields, double timeoutSeconds = 30);
     // Ends a request at once: done, cancelled, no callback. Does nothing to a finished one.
     virtual void cancel(const WebRequestPtr& request) = 0;
     // Called by the host once per frame: hands finished requests over on the game thread.
     virtual void poll() = 0;
     virtual size_t activeCount() const = 0;
+
+protected:
+    // Sends a request that get or post has filled in.
+    virtual WebRequestPtr start(WebRequestPtr request) = 0;
 };
 
 // Percent-encodes what cannot stand in a URI (space, controls, non-ASCII as UTF-8 bytes, "<>\"{}|\\^`"),

@@ -146,6 +146,7 @@ void RVJobsMapList::buildList(const RVArgs& args) {
         if (const auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) trainInfo = *t;
     if (auto it = args.find("stationPage"); it != args.end())
         if (const auto* p = std::any_cast<RVStationPage*>(&it->second)) stationPage = *p;
+    if (stationPage) _stationLife = stationPage->lifeToken();
 
     list = std::make_shared<RVList>();
     list->SignalItemTap.add(this, &RVJobsMapList::itemTapped);
@@ -615,10 +616,12 @@ void RVJobsMapList::onAddedToStage() {
 }
 
 void RVJobsMapList::onRemovedFromStage() {
-    if (stationPage && stationPage->_train) stationPage->_train->realignCars();
+    // The page may have been replaced while the picker was open.
+    if (stationPage && !_stationLife.expired() && stationPage->_train) stationPage->_train->realignCars();
     unsubscribeTutorialDot();
     _map.reset();
     stationPage = nullptr;
+    _stationLife.reset();
     RVMenu::onRemovedFromStage();
 }
 

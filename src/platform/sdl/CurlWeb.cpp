@@ -44,23 +44,6 @@ CurlWeb::~CurlWeb() {
     if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
-WebRequestPtr CurlWeb::get(const std::string& url, double timeoutSeconds) {
-    auto r = std::make_shared<WebRequest>();
-    r->method = WebRequest::Method::Get;
-    r->url = url;
-    r->timeoutSeconds = timeoutSeconds;
-    return start(r);
-}
-
-WebRequestPtr CurlWeb::post(const std::string& url, const FormFields& fields, double timeoutSeconds) {
-    auto r = std::make_shared<WebRequest>();
-    r->method = WebRequest::Method::Post;
-    r->url = url;
-    r->fields = fields;
-    r->timeoutSeconds = timeoutSeconds;
-    return start(r);
-}
-
 WebRequestPtr CurlWeb::start(WebRequestPtr request) {
     CURL* easy = curl_easy_init();
     if (!_multi || !easy) {

@@ -15,15 +15,13 @@ public:
     CurlWeb(const CurlWeb&) = delete;
     CurlWeb& operator=(const CurlWeb&) = delete;
 
-    WebRequestPtr get(const std::string& url, double timeoutSeconds = 30) override;
-    WebRequestPtr post(const std::string& url, const FormFields& fields, double timeoutSeconds = 30) override;
     void cancel(const WebRequestPtr& request) override;
     void poll() override;
     size_t activeCount() const override { return _active.size(); }
 
 private:
     struct Transfer;
-    WebRequestPtr start(WebRequestPtr request);
+    WebRequestPtr start(WebRequestPtr request) override;
 
     void* _multi = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> _active;  // by easy handle

@@ -8,6 +8,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Services.h"
+#include "platform/sdl/SdlCapture.h"
 
 namespace platform {
 
@@ -176,20 +177,7 @@ void SdlHost::run(HostApp& app, FrameStage* stage) {
 }
 
 std::optional<Image> SdlHost::captureScreen(int x, int y, int width, int height) {
-    if (!_renderer || width <= 0 || height <= 0) return std::nullopt;
-    SDL_Rect r{x, y, width, height};
-    SDL_Rect bounds{0, 0, _pixelW, _pixelH};
-    SDL_Rect clip;
-    if (!SDL_IntersectRect(&r, &bounds, &clip)) return std::nullopt;
-    Image img;
-    img.width = width;
-    img.height = height;
-    img.rgba.assign(size_t(width) * size_t(height) * 4, 0);
-    if (SDL_RenderReadPixels(_renderer, &clip, SDL_PIXELFORMAT_RGBA32,
-                             img.rgba.data() + (size_t(clip.y - y) * size_t(width) + size_t(clip.x - x)) * 4,
-                             width * 4) != 0)
-        return std::nullopt;
-    return img;
+    return readRendererPixels(_renderer, _pixelW, _pixelH, x, y, width, height);
 }
 
 }  // namespace platform

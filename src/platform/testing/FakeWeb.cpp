@@ -4,23 +4,6 @@
 
 namespace platform::testing {
 
-WebRequestPtr FakeWeb::get(const std::string& url, double timeoutSeconds) {
-    auto r = std::make_shared<WebRequest>();
-    r->method = WebRequest::Method::Get;
-    r->url = url;
-    r->timeoutSeconds = timeoutSeconds;
-    return start(r);
-}
-
-WebRequestPtr FakeWeb::post(const std::string& url, const FormFields& fields, double timeoutSeconds) {
-    auto r = std::make_shared<WebRequest>();
-    r->method = WebRequest::Method::Post;
-    r->url = url;
-    r->fields = fields;
-    r->timeoutSeconds = timeoutSeconds;
-    return start(r);
-}
-
 WebRequestPtr FakeWeb::start(WebRequestPtr request) {
     _all.push_back(request);
     Active a;

@@ -55,8 +55,6 @@ public:
         return r;
     }
 
-    WebRequestPtr get(const std::string& url, double timeoutSeconds = 30) override;
-    WebRequestPtr post(const std::string& url, const FormFields& fields, double timeoutSeconds = 30) override;
     void cancel(const WebRequestPtr& request) override;
     void poll() override;
     size_t activeCount() const override { return _active.size(); }
@@ -74,7 +72,7 @@ private:
         Rule rule;
         int pollsLeft = 0;
     };
-    WebRequestPtr start(WebRequestPtr request);
+    WebRequestPtr start(WebRequestPtr request) override;
     std::vector<Rule> _rules;
     std::vector<Active> _active;
     std::vector<WebRequestPtr> _all;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/scene/Scene.h"
+#include "platform/sdl/SdlCapture.h"
 
 namespace platform::testing {
 
@@ -114,20 +115,8 @@ void HeadlessHost::type(const std::string& text) { queued(0).typed += text; }
 void HeadlessHost::wheel(float steps) { queued(0).wheel += steps; }
 
 std::optional<Image> HeadlessHost::captureScreen(int x, int y, int width, int height) {
-    if (!_surface || width <= 0 || height <= 0) return std::nullopt;
-    SDL_Rect r{x, y, width, height};
-    SDL_Rect bounds{0, 0, _width, _height};
-    SDL_Rect clip;
-    if (!SDL_IntersectRect(&r, &bounds, &clip)) return std::nullopt;
-    Image img;
-    img.width = width;
-    img.height = height;
-    img.rgba.assign(size_t(width) * size_t(height) * 4, 0);
-    if (SDL_RenderReadPixels(_renderer, &clip, SDL_PIXELFORMAT_RGBA32,
-                             img.rgba.data() + (size_t(clip.y - y) * size_t(width) + size_t(clip.x - x)) * 4,
-                             width * 4) != 0)
-        return std::nullopt;
-    return img;
+    if (!_surface) return std::nullopt;
+    return readRendererPixels(_renderer, _width, _height, x, y, width, height);
 }
 
 bool HeadlessHost::saveScreenshot(const std::string& pngPath) {
