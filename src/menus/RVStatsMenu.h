@@ -1,12 +1,14 @@
 #pragma once
-#include <any>
-#include <map>
-#include <string>
+#include <memory>
 
 #include "ui/RVMenu.h"
 
-// The statistics screen. So far only its titled frame; the HUD close button closes it.
+class RVStatsGraph;
+
+// The player's level, the chart of the past days and six lifetime totals.
 class RVStatsMenu : public RVMenu {
 public:
     explicit RVStatsMenu(const std::map<std::string, std::any>& args = {});
+
+    std::shared_ptr<RVStatsGraph> _graph;
 };
