@@ -168,12 +168,14 @@ void RVJobsMapList::buildMapSide() {
         mapArgs["trainInfo"] = trainInfo;
     else
         mapArgs["focusCity"] = city();
+    const float xOffset = (W / 2 - LIST_HWIDTH / 2) / 2 - W / 4;
     mapArgs["miniMode"] = true;
+    mapArgs["xOffset"] = xOffset;
     mapArgs["yOffset"] = 18.0f;
     mapArgs["mapWidth"] = W - LIST_HWIDTH / 2;
     mapArgs["jobsList"] = this;
     _map = std::make_shared<RVMapPage>(mapArgs);
-    _map->setPosition((W / 2 - LIST_HWIDTH / 2) / 2 - W / 4, 18);
+    _map->setPosition(xOffset, 18);
     addChildAt(_map, 0);
     subscribeMapChanged();
 

@@ -44,6 +44,7 @@ TEST_F(StationPageTest, ArrivalPaysEachLegOnceHoweverOftenThePageOpens) {
 
     openStation(t);
     openStation(t);
+    game->HandleTrainUpdates();  // nor does the next world tick
     EXPECT_EQ(RVPlayer::coins(), coinsBefore + reward);
 }
 
@@ -86,6 +87,7 @@ TEST_F(StationPageTest, StationWithoutATrainOffersOnlyStoredCars) {
     auto stored = job(52, 54, 2, 3);
     RVCities::cityWithID(53)->layovers.push_back(stored);
     p = openCity(53);
+    host->saveScreenshot(std::string(RV_BINARY_DIR) + "/station_no_train.png");
     ASSERT_EQ(p->_jobs.size(), 1u);
     EXPECT_FLOAT_EQ(p->jobsBtn->alpha(), 1.0f);
     // Dragging does nothing without a train.
