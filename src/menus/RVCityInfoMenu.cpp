@@ -1,8 +1,111 @@
 #include "menus/RVCityInfoMenu.h"
 
+#include "core/KWUtils.h"
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVCity.h"
+#include "core/model/RVJobInfo.h"
 #include "menus/RVMenuFrame.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "screens/RVStationPage.h"
+#include "ui/KWSoundManager.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVLabel.h"
+#include "views/RVHudPage.h"
+
+namespace {
+template <class T>
+T argOr(const std::map<std::string, std::any>& args, const std::string& key, T fallback) {
+    auto it = args.find(key);
+    if (it == args.end()) return fallback;
+    if (const T* v = std::any_cast<T>(&it->second)) return *v;
+    return fallback;
+}
+}  // namespace
 
 RVCityInfoMenu::RVCityInfoMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+    city = argOr<std::shared_ptr<RVCity>>(args, "city", nullptr);
+    _stationPage = argOr<RVStationPage*>(args, "stationPage", nullptr);
+
+    auto* scene = platform::Scene::current();
+    const float hh = scene ? scene->screen().halfHeight() : 90;
     RVMenuFrame::addBackdrop(*this);
-    RVMenuFrame::addTitleBar(*this);
+
+    // The plate hangs down from the top edge: anchored at its bottom and flipped.
+    auto plate = std::make_shared<platform::NineSliceSprite>("station_focus_cityname_bg", 126, 13, 0, 12, 0, 12);
+    plate->setAnchorY(0);
+    plate->setScaleY(-1);
+    plate->setY(hh);
+    addChild(plate);
+
+    _nameLbl = std::make_shared<RVLabel>((city ? city->name : std::string()) + " station");
+    _nameLbl->setPosition(-2, plate->y() - 13.0f / 2 + 1);
+    addChild(_nameLbl);
+
+    capacityLbl = std::make_shared<RVLabel>("");
+    capacityLbl->setPosition(-2, _nameLbl->y() - 25);
+    addChild(capacityLbl);
+    refreshCapacity();
+
+    _upgradeBtn = std::make_shared<RVButton>("KW_dialog_button");
+    _upgradeBtn->setPosition(0, capacityLbl->y() - _upgradeBtn->height() / 2 - 8);
+    _upgradeBtn->AddLabel("silkscreen", "Upgrade         " + std::to_string(buxCost), {1, 1, 1, 1});
+    if (auto& l = _upgradeBtn->label()) l->setX(l->x() - 2);
+    auto bux = platform::Sprite::create("bux");
+    bux->setX(18);
+    _upgradeBtn->addChild(bux);
+    _upgradeBtn->SignalRelease.add(this, &RVCityInfoMenu::HandleAddCapBtn);
+    addChild(_upgradeBtn);
+
+    const std::shared_ptr<RVJobInfo> offer = _stationPage ? _stationPage->_crate : nullptr;
+    if (offer) {
+        _itemsLbl = std::make_shared<RVLabel>("Items for purchase in " + (city ? city->name : std::string()) + ":");
+        _itemsLbl->setPosition(0, _upgradeBtn->y() - 20);
+        addChild(_itemsLbl);
+        const bool special = offer->jobType == RVJobType::SpecialCrate;
+        if (special || offer->jobType == RVJobType::Crate) {
+            _crateBtn = std::make_shared<RVButton>(special ? "specialcrate_small" : "crate_small");
+            _crateBtn->setPosition(0, _itemsLbl->y() - _crateBtn->width() / 2 - 3);
+            _crateBtn->SignalRelease.add(this, &RVCityInfoMenu::HandleBuyCrate);
+            addChild(_crateBtn);
+        }
+    }
+}
+
+void RVCityInfoMenu::refreshCapacity() {
+    capacityLbl->setText("stockyard capacity: " + KWUtils::NumberWithCommas(city ? city->maxLayovers() : 0));
+}
+
+void RVCityInfoMenu::HandleAddCapBtn(RVButton*) {
+    const int slots = RVPlayer::isVip ? 2 * slotsUpgrade : slotsUpgrade;
+    auto dlg = std::make_shared<RVDialog>("Upgrade the number of cars you can leave in this station's stockyard by " +
+                                              std::to_string(slots) + " for " + std::to_string(buxCost) + " bux?",
+                                          "Cancel,Upgrade", false, RVDlgEffect::None);
+    dlg->SignalSelection.add(this, &RVCityInfoMenu::HandleAddCapDlg);
+    RVDialogQueue::addDialog(dlg);
+}
+
+void RVCityInfoMenu::HandleAddCapDlg(RVDialog* dlg) {
+    if (!dlg) return;
+    dlg->SignalSelection.remove(this, &RVCityInfoMenu::HandleAddCapDlg);
+    if (dlg->buttonIdx != 1 || !city) return;
+    if (RVPlayer::bux() < buxCost) {
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>(
+            "You need " + KWUtils::NumberWithCommas(buxCost - RVPlayer::bux()) + " more bux to upgrade this stockyard.",
+            "OK", false, RVDlgEffect::None));
+        return;
+    }
+    RVPlayer::setBux(RVPlayer::bux() - buxCost);
+    city->upgradeLayovers();
+    KWSoundManager::PlaySound("buildTrack");
+    refreshCapacity();
+}
+
+void RVCityInfoMenu::HandleBuyCrate(RVButton* btn) {
+    // The station page asks; closing every menu lets its question be answered over the station.
+    if (_stationPage) _stationPage->HandleBuyCrate(btn);
+    if (RVGame::instance && RVGame::instance->gameHud) RVGame::instance->gameHud->closeButton(nullptr);
 }

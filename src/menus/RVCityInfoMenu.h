@@ -1,7 +1,16 @@
 #pragma once
+#include <memory>
+
 #include "ui/RVMenu.h"
 
-// The city info screen with its stockyard upgrade.
+class RVButton;
+class RVCity;
+class RVDialog;
+class RVLabel;
+class RVStationPage;
+
+// The station's information screen: its stockyard capacity, an upgrade sold for bux, and the
+// station's crate offer as a way back into the station page's own purchase.
 class RVCityInfoMenu : public RVMenu {
 public:
     explicit RVCityInfoMenu(const std::map<std::string, std::any>& args = {});
@@ -9,4 +18,20 @@ public:
     // Stockyard slots one upgrade adds, and its price in bux.
     static constexpr int slotsUpgrade = 5;
     static constexpr int buxCost = 10;
+
+    std::shared_ptr<RVCity> city;
+    std::shared_ptr<RVLabel> capacityLbl;
+    RVStationPage* _stationPage = nullptr;
+
+    std::shared_ptr<RVLabel> _nameLbl;
+    std::shared_ptr<RVButton> _upgradeBtn;
+    std::shared_ptr<RVLabel> _itemsLbl;
+    std::shared_ptr<RVButton> _crateBtn;
+
+    void HandleAddCapBtn(RVButton* btn);
+    void HandleAddCapDlg(RVDialog* dlg);
+    void HandleBuyCrate(RVButton* btn);
+
+private:
+    void refreshCapacity();
 };

@@ -6,7 +6,13 @@
 
 #include "ui/RVMenu.h"
 
-// The lost-and-found screen. Its limits bound the player's pot.
+class RVButton;
+class RVDialog;
+class RVList;
+class RVListItem;
+
+// The lost-and-found screen: a row for the pot's bux and one per stored part, with a Reset once the
+// pot is full. Its limits bound the player's pot.
 class RVLostFound : public RVMenu {
 public:
     static constexpr int maxLFBux = 2000;
@@ -17,5 +23,14 @@ public:
     // Takes the item list off the screen, which stays open and shows no items.
     void Reset();
 
-    std::shared_ptr<platform::Container> _itemList;
+    void drawItem(RVListItem* row);
+    void HandleInfoButton(RVButton* btn);
+    void HandleResetBtn(RVButton* btn);
+    void HandleResetDlg(RVDialog* dlg);
+
+    // The facts of one engine as its info dialogs show them.
+    static std::string EngineFactsText(int engineID);
+
+    std::shared_ptr<RVList> _list;
+    std::shared_ptr<RVButton> _resetBtn;
 };

@@ -372,7 +372,8 @@ void RVTrainInfoMenu::placeCursor() {
 }
 
 void RVTrainInfoMenu::startRenaming() {
-    _oldName = _trainName->text();
+    // A second tap before anything was typed must not make the empty text the name to fall back on.
+    if (!_typeing || !_trainName->text().empty()) _oldName = _trainName->text();
     _trainName->setText("");
     _cursor->setX(0);
     if (TouchScreenKeyboard::isHandheld()) _touchKeyboard = TouchScreenKeyboard::Open("");

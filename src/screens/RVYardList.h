@@ -17,7 +17,8 @@ class RVDialog;
 class RVEngineInfo;
 
 // What the yard list needs of the craft screen that hosts it as a tab: a recount of the tabs after a
-// sell or a scrap. The craft screen passes itself as this under "craftMenu".
+// sell or a scrap. The craft screen derives from it and passes itself under "craftMenu" as an
+// RVYardListHost* (std::any matches the exact pointer type).
 class RVYardListHost {
 public:
     virtual ~RVYardListHost() = default;

@@ -3,6 +3,7 @@
 #include "CoreWorld.h"
 #include "core/StringExtension.h"
 #include "menus/RVLostFound.h"
+#include "ui/RVList.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"
 
@@ -378,14 +379,14 @@ TEST_F(Player, ResettingThePotClearsTheOpenLostAndFoundScreenOnly) {
     stack.addMenu(other, true);
     RVPlayer::ResetLostFound();
     EXPECT_TRUE(RVPlayer::LostFoundEmpty());
-    EXPECT_TRUE(screen->_itemList);  // not the top menu: left alone
+    EXPECT_TRUE(screen->_list);  // not the top menu: left alone
 
     stack.remMenu(other.get());
     RVPlayer::lfBux = 5;
     RVPlayer::ResetLostFound();
     EXPECT_EQ(RVPlayer::lfBux, 0);
-    EXPECT_FALSE(screen->_itemList);
-    EXPECT_EQ(screen->numChildren(), 0);
+    EXPECT_FALSE(screen->_list);
+    for (const auto& child : screen->children()) EXPECT_EQ(dynamic_cast<RVList*>(child.get()), nullptr);
 }
 
 TEST_F(Player, KeysReadWhereverTheyStandBeforeANestedReuse) {

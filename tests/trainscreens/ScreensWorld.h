@@ -30,7 +30,7 @@
 #include "ui/TouchScreenKeyboard.h"
 #include "views/RVHudPage.h"
 
-// The real game booted on the headless host (1280 x 720 pixels: a 320 x 180 screen) from the new-game
+// The real game booted on the headless host (640 x 360 pixels at scale 2: a 320 x 180 screen) from the new-game
 // block: trains 1 (engine 2) and 2 (engine 1) standing in city 52, 3,500 coins, an empty yard. The
 // tutorial is done unless a test says otherwise.
 class ScreensWorld : public ::testing::Test {
@@ -61,7 +61,7 @@ protected:
         }
         services.prefs.setString("RVBLOCK", block);
         scene = std::make_unique<platform::Scene>();
-        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 1280, 720);
+        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 640, 360);
         game = std::make_unique<RVGame>();
         host->start(*game, scene.get());
         step(30);

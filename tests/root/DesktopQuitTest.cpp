@@ -1,0 +1,189 @@
+// The real program in a real X window: a click answers the first-run prompt, Escape asks to quit, a
+// click on "Quit" ends it. Skipped only when no X server can be started here.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/FileResources.h"
+#include "platform/Image.h"
+#include "platform/sdl/SqlitePreferences.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string capture(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        ::pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        if (FILE* f = std::fopen(log.c_str(), "w")) {
+            ::dup2(::fileno(f), 1);
+            ::dup2(::fileno(f), 2);
+        }
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Waits for the child to end; its exit code, or -1 after the timeout (the child is then killed).
+int waitExit(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        std::this_thread::sleep_for(50ms);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixel(const platform::Image& img, int x, int y) {
+    const size_t i = (size_t(y) * size_t(img.width) + size_t(x)) * 4;
+    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]};
+}
+bool greenish(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }
+
+class XServer {
+public:
+    XServer() {
+        if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null") != 0)
+            return;
+        for (int attempt = 0; attempt < 5 && !_ok; ++attempt) {
+            const int n = 100 + int((::getpid() * 7 + attempt * 13) % 800);
+            display = ":" + std::to_string(n);
+            _pid = spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, "/dev/null");
+            for (int i = 0; i < 60 && !_ok; ++i) {
+                std::this_thread::sleep_for(100ms);
+                _ok = std::system(("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
+            }
+            if (!_ok) {
+                ::kill(_pid, SIGTERM);
+                ::waitpid(_pid, nullptr, 0);
+                _pid = -1;
+            }
+        }
+    }
+    ~XServer() {
+        if (_pid > 0) {
+            ::kill(_pid, SIGTERM);
+            ::waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool ok() const { return _ok; }
+    std::string display;
+
+    std::string run(const std::string& cmd) const { return capture("DISPLAY=" + display + " " + cmd + " 2>/dev/null"); }
+
+private:
+    pid_t _pid = -1;
+    bool _ok = false;
+};
+
+}  // namespace
+
+TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
+    XServer x;
+    if (!x.ok()) GTEST_SKIP() << "no X server can be started here";
+
+    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-quit-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    {
+        // A game past the first tutorial steps: a new game's first banner would hold the back key.
+        std::ifstream def(platform::FileResources::defaultRoot() / "Text" / "defblock.txt");
+        std::string block((std::istreambuf_iterator<char>(def)), std::istreambuf_iterator<char>());
+        const auto tut = block.find("[tut][tut]");
+        ASSERT_NE(tut, std::string::npos);
+        block.replace(tut, 10, "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
+        platform::SqlitePreferences seed(dir / "data" / "prefs.sqlite");
+        seed.setString("RVBLOCK", block);
+    }
+    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
+                             {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                              "ALSOFT_DRIVERS=null",
+                              // The X11 and D-Bus client libraries keep a few blocks to the end of the
+                              // process; under the sanitizers that would turn a clean exit into a failure.
+                              "ASAN_OPTIONS=detect_leaks=0"},
+                             dir / "game.log");
+    ASSERT_GT(game, 0);
+
+    std::string window;
+    for (int i = 0; i < 200 && window.empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+        window = x.run("xdotool search --onlyvisible --name Railvane | head -n 1");
+    }
+    if (window.empty()) waitExit(game, 1ms);
+    ASSERT_FALSE(window.empty()) << "the game window never showed";
+    std::this_thread::sleep_for(1500ms);  // the first frames, and the first-run prompt popping in
+
+    // Window pixels: the screen is 320 x 180 units at 4 pixels each; dialog buttons sit 38.5 units below
+    // the centre, a pair of them 49 units either side.
+    auto click = [&](int px, int py) {
+        x.run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
+        std::this_thread::sleep_for(100ms);
+        x.run("xdotool mousedown 1");
+        std::this_thread::sleep_for(150ms);
+        x.run("xdotool mouseup 1");
+        std::this_thread::sleep_for(600ms);
+    };
+    click(640, 514);  // "Continue" of the age and ads agreement
+    // Keys go to the window under the pointer (no window manager here); a key lost while the window
+    // takes focus is pressed again, but only while no dialog shows, so the dialog is never answered.
+    const fs::path shot = dir / "quit-dialog.png";
+    bool quitDialog = false;
+    for (int attempt = 0; attempt < 5 && !quitDialog; ++attempt) {
+        x.run("xdotool mousemove --window " + window + " 640 200");
+        x.run("xdotool windowfocus " + window);
+        x.run("xdotool key Escape");
+        std::this_thread::sleep_for(800ms);
+        x.run("import -window root " + shot.string());
+        std::ifstream in(shot, std::ios::binary);
+        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto img = platform::decodePng(png);
+        ASSERT_TRUE(img) << "no screenshot";
+        ASSERT_GE(img->width, 1280);
+        // Two answer buttons with a gap between them: the quit dialog, not the one-button prompt.
+        quitDialog = greenish(pixel(*img, 300, 514)) && greenish(pixel(*img, 980, 514)) &&
+                     !greenish(pixel(*img, 640, 514));
+    }
+    ASSERT_TRUE(quitDialog) << "Escape showed no quit dialog; see " << shot;
+
+    click(900, 514);  // "Quit"
+    EXPECT_EQ(waitExit(game, 15s), 0) << "the game did not end on Quit";
+
+    platform::SqlitePreferences prefs(dir / "data" / "prefs.sqlite");
+    EXPECT_TRUE(prefs.hasKey("time")) << "leaving ran before the end";
+    EXPECT_EQ(prefs.getInt("KWAdManager_AdsOffered"), 1) << "the click answered the prompt";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}

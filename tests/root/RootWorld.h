@@ -1,0 +1,152 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/KWAchievement.h"
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/RVSeededRandom.h"
+#include "core/RVUtils.h"
+#include "core/model/RVBonus.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVEngineInfo.h"
+#include "core/model/RVParts.h"
+#include "core/model/RVSceneries.h"
+#include "core/model/RVStats.h"
+#include "core/model/RVTips.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "core/model/RVYard.h"
+#include "platform/scene/Font.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Texture.h"
+#include "platform/testing/HeadlessHost.h"
+#include "platform/testing/TestServices.h"
+#include "services/KWAdManager.h"
+#include "ui/KWSoundManager.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVTutorial.h"
+
+// The real root on the headless host, with the game's own assets, a fake clock and in-memory
+// preferences; every class-level record starts as at program start.
+class RootWorld : public ::testing::Test {
+protected:
+    platform::testing::TestServices services;
+    std::unique_ptr<platform::Scene> scene;
+    std::unique_ptr<platform::testing::HeadlessHost> host;
+    std::unique_ptr<RVGame> game;
+
+    RootWorld() {
+        RVParts::Adopt({});
+        RVCrates::Adopt({});
+        RVYard::Adopt({});
+        RVPlayer::friends.clear();
+        RVPlayer::isVip = false;
+        RVPlayer::lfBux = 0;
+        RVPlayer::lfParts.clear();
+        RVPlayer::nextProgCycleTime = RVPlayer::curProgCycle = RVPlayer::curProgRewIndex = 0;
+        RVPlayer::nextFreeBuxTime = RVPlayer::jobBoostEnd = 0;
+        RVPlayer::setPlayerID(std::nullopt);
+        RVPlayer::setPlayerSalt(std::nullopt);
+        RVPlayer::setPlayerEmail(std::nullopt);
+        RVPlayer::playerRegistered = false;
+        RVStats::daily().clear();
+        RVStats::setMiles(0);
+        RVStats::setCars(0);
+        RVStats::setCrates(0);
+        RVStats::setBux(0);
+        RVStats::setEvents(0);
+        RVTutorial::FromBlock("");
+        RVTutorial::tutorialShowing = false;
+        RVEngineInfo::ClearCache();
+        RVSceneries::Reload();
+        RVUtils::instance().cityDist.clear();
+        KWSoundManager::Shutdown();
+        RVTips::Adopt({});
+        RVBonus::Adopt({});
+        KWAchievement::Adopt({});
+        KWAdManager::Reset();
+        RVSeededRandom::general() = RVSeededRandom(7);
+        RVSeededRandom::engine() = RVSeededRandom(8);
+    }
+
+    ~RootWorld() override {
+        game.reset();
+        host.reset();
+        scene.reset();
+        platform::TextureCache::instance().clear();
+        platform::Fonts::instance().clear();
+        KWSoundManager::Shutdown();
+        RVTutorial::FromBlock("");
+        RVTutorial::tutorialShowing = false;
+    }
+
+    // Starts the program on a 1280 x 720 screen; with a block, that is the stored save.
+    void boot(const std::optional<std::string>& stored = std::nullopt, bool adsAnswered = true) {
+        if (stored) services.prefs.setString("RVBLOCK", *stored);
+        if (adsAnswered) services.prefs.setInt("KWAdManager_AdsOffered", 1);
+        scene = std::make_unique<platform::Scene>();
+        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 1280, 720);
+        game = std::make_unique<RVGame>();
+        host->start(*game, scene.get());
+    }
+
+    std::string newGameBlock() const { return services.resources.text("Text/defblock").value_or(""); }
+
+    // The new-game block with the first steps of the tutorial done (so that saves are stored) and
+    // train 1 sent off again from its city at the clock's time.
+    std::string storedBlock(bool trainUnderWay = true) const {
+        std::string b = newGameBlock();
+        replace(b, "[tut][tut]", "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
+        if (trainUnderWay) {
+            const double unix = platform::DateTime::UtcNow().ToUnixSeconds();
+            replace(b, "[sTime]0[sTime][com]1[com][off]1[off][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][o]1[o][l0]",
+                    "[sTime]" + std::to_string(int64_t(unix)) +
+                        "[sTime][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][l0]");
+        }
+        return b;
+    }
+
+    static void replace(std::string& text, const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+
+    std::shared_ptr<RVTrainInfo> train(int id) const { return RVPlayer::TrainInfoWithId(id); }
+
+    // Sends a train off again on its last trip, starting now.
+    static void resend(RVTrainInfo& t) {
+        auto trip = std::make_shared<RVTrip>(*t.trip);
+        trip->trainID = t.trainID;
+        trip->complete = trip->offloadComplete = false;
+        trip->legs.clear();
+        for (const auto& leg : t.trip->legs) {
+            auto copy = std::make_shared<RVTripLeg>(*leg);
+            copy->legOffload = false;
+            trip->legs.push_back(copy);
+        }
+        trip->startTime = platform::DateTime::Now();
+        trip->_endTime = {};
+        trip->rebuildDerived();
+        trip->updateEndTime();
+        t.trip = trip;
+    }
+
+    RVDialog* dialog() const { return RVDialogQueue::currentDialog(); }
+    std::string dialogText() const { return dialog() ? dialog()->_msg : std::string(); }
+    // Lets fades and pop-ins finish.
+    void settle(int frames = 30) { host->step(frames); }
+    void answer(int idx) {
+        ASSERT_NE(dialog(), nullptr);
+        if (idx == 0)
+            dialog()->button1Clicked(nullptr);
+        else
+            dialog()->button2Clicked(nullptr);
+        settle();
+    }
+};

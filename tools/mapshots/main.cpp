@@ -1,0 +1,123 @@
+// Draws the world map headless and writes PNGs to look at:
+//   mapshots [output folder]   (default: build/mapshots in the source tree)
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVCities.h"
+#include "core/model/RVCity.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "platform/scene/Font.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Screenshot.h"
+#include "platform/scene/Stage.h"
+#include "platform/scene/Texture.h"
+#include "platform/testing/TestServices.h"
+#include "screens/RVJobsMapList.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
+#include "ui/RVTutorial.h"
+#include "views/RVHudPage.h"
+#include "views/RVMapPage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPixelW = 960, kPixelH = 640, kScale = 2;  // a 480 x 320 stage
+
+struct Shot {
+    platform::testing::TestServices services;
+    platform::Scene scene;
+    RVGame game;
+    std::shared_ptr<RVDialogQueue> queue;
+    std::shared_ptr<RVTutorial> overlay;
+
+    Shot() {
+        scene.resize(kPixelW, kPixelH);
+        scene.screen().setDisplayScale(kScale);
+        platform::TextureCache::instance().loadAtlas("Atlases/game");
+        platform::TextureCache::instance().loadImage("Images/line1");
+        platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1);
+        game.LoadModel(services.resources.text("Text/defblock").value_or(""));
+        RVTutorial::CompleteAll();
+        auto dialogStage = std::make_shared<platform::Stage>("dialog");
+        scene.insertStage(dialogStage, 2);
+        queue = dialogStage->addChild(std::make_shared<RVDialogQueue>());
+        auto tutorialStage = std::make_shared<platform::Stage>("tutorial");
+        scene.insertStage(tutorialStage, 3);
+        overlay = tutorialStage->addChild(std::make_shared<RVTutorial>());
+        game._stage = &scene.mainStage();
+        game.menuContainer = scene.mainStage().addChild(std::make_shared<RVMenuContainer>());
+        game.gameHud = scene.mainStage().addChild(std::make_shared<RVHudPage>());
+    }
+    ~Shot() {
+        if (game._mapPage) game._mapPage->removeFromParent();
+        scene.mainStage().removeAllChildren();
+        RVTutorial::FromBlock("");
+        platform::TextureCache::instance().clear();
+        platform::Fonts::instance().clear();
+    }
+    void run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) {
+            scene.dispatch({});
+            scene.advance(1.0 / 60);
+            scene.endFrame();
+        }
+    }
+    bool save(const fs::path& path) {
+        bool ok = platform::renderToPng(scene, kPixelW, kPixelH, path.string());
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.string().c_str());
+        return ok;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path out = argc > 1 ? fs::path(argv[1]) : fs::path(RAILVANE_SOURCE_DIR) / "build" / "mapshots";
+    fs::create_directories(out);
+    bool ok = true;
+
+    for (float zoom : {1.0f, 0.5f, 2.0f}) {
+        Shot s;
+        s.services.prefs.setFloat(RVMapPage::fullZoomKey, zoom);
+        s.game.showMap(RVArgs{});
+        s.run(0.2);
+        ok &= s.save(out / ("map_full_" + std::to_string(int(zoom * 10)) + ".png"));
+    }
+    {
+        // A running train draws its route in its colour.
+        Shot s;
+        auto train = RVPlayer::trainInfo(1);
+        auto trip = std::make_shared<RVTrip>();
+        trip->trainID = 1;
+        trip->startCityID = trip->endCityID = train->trip->endCityID;
+        trip->addLeg(52);
+        trip->startTime = platform::DateTime::Now();
+        trip->updateEndTime();
+        train->trip = trip;
+        s.services.clock.advance(trip->secondsLeft() / 2);
+        s.game.showMap(RVArgs{});
+        s.run(0.2);
+        ok &= s.save(out / "map_running_train.png");
+    }
+    {
+        Shot s;
+        auto train = RVPlayer::trainInfo(2);
+        train->lastArrive = platform::DateTime::Now();
+        train->fuel = 300;
+        auto picker = std::make_shared<RVJobsMapList>(RVArgs{{"trainInfo", train}, {"cityID", 54}});
+        s.game.menuContainer->addMenu(picker, true);
+        picker->_map->addLeg(52);
+        picker->_map->addLeg(53);
+        s.run(0.7);
+        ok &= s.save(out / "map_planning.png");
+        s.game.menuContainer->dismissAllMenus();
+    }
+    return ok ? 0 : 1;
+}
