@@ -1,18 +1,37 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/scene/Label.h"
 #include "ui/RVMenu.h"
 
-// The regional licences: the six regions, each owned or for sale.
+class RVButton;
+class RVDialog;
+namespace platform {
+class Label;
+}
+
+// The regional licences: the six regions, each owned or for sale for coins.
 class RVLicenseMenu : public RVMenu {
 public:
     explicit RVLicenseMenu(const std::map<std::string, std::any>& args = {});
 
     static constexpr int licenseCost = 50000;
-    static const std::array<const char*, 6> regionOrder;
+    // Keys of the player's licences and region names of the city table, in screen order.
+    static const std::array<const char*, 6> regions;
+    static const std::array<const char*, 6>& regionOrder;
 
-    std::vector<std::shared_ptr<platform::Label>> rows;
+    // The picture of a region: "license_" + the name without spaces, "_locked" while not owned.
+    static std::string licenseImage(const std::string& region, bool owned);
+
+    std::shared_ptr<platform::Label> titleLbl;
+    std::shared_ptr<platform::Label> costLbl;
+    std::vector<std::shared_ptr<RVButton>> regionButtons;
+
+    void HandleLicenseBtn(RVButton* button);
+    void HandleLicenseDlg(RVDialog* dialog);
+
+private:
+    void refreshTitle();
 };

@@ -146,6 +146,7 @@ void RVJobsMapList::buildList(const RVArgs& args) {
         if (const auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) trainInfo = *t;
     if (auto it = args.find("stationPage"); it != args.end())
         if (const auto* p = std::any_cast<RVStationPage*>(&it->second)) stationPage = *p;
+    if (stationPage) _stationLife = stationPage->lifeToken();
 
     list = std::make_shared<RVList>();
     list->SignalItemTap.add(this, &RVJobsMapList::itemTapped);
@@ -167,12 +168,14 @@ void RVJobsMapList::buildMapSide() {
         mapArgs["trainInfo"] = trainInfo;
     else
         mapArgs["focusCity"] = city();
+    const float xOffset = (W / 2 - LIST_HWIDTH / 2) / 2 - W / 4;
     mapArgs["miniMode"] = true;
+    mapArgs["xOffset"] = xOffset;
     mapArgs["yOffset"] = 18.0f;
     mapArgs["mapWidth"] = W - LIST_HWIDTH / 2;
     mapArgs["jobsList"] = this;
     _map = std::make_shared<RVMapPage>(mapArgs);
-    _map->setPosition((W / 2 - LIST_HWIDTH / 2) / 2 - W / 4, 18);
+    _map->setPosition(xOffset, 18);
     addChildAt(_map, 0);
     subscribeMapChanged();
 
@@ -615,10 +618,12 @@ void RVJobsMapList::onAddedToStage() {
 }
 
 void RVJobsMapList::onRemovedFromStage() {
-    if (stationPage && stationPage->_train) stationPage->_train->realignCars();
+    // The page may have been replaced while the picker was open.
+    if (stationPage && !_stationLife.expired() && stationPage->_train) stationPage->_train->realignCars();
     unsubscribeTutorialDot();
     _map.reset();
     stationPage = nullptr;
+    _stationLife.reset();
     RVMenu::onRemovedFromStage();
 }
 

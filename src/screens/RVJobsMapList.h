@@ -94,4 +94,5 @@ private:
     void mapZoomOne();
     void mapRefreshJobs();
     std::shared_ptr<RVTrip> plannedTrip() const;
+    std::weak_ptr<void> _stationLife;
 };

@@ -7,10 +7,13 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/StandIns.h"
+#include "ui/KWSoundManager.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
 
 void KWAdManager::Init() {
-    if (auto* host = platform::services().host; host && !host->findPersistent("KWAdManager"))
-        host->addPersistent("KWAdManager", std::make_unique<platform::PersistentObject>());
+    if (auto* host = platform::services().host; host && !host->findPersistent(ObjectName))
+        host->addPersistent(ObjectName, std::make_unique<platform::PersistentObject>());
     if (!adsOffered()) setAdsDisabled(true);
     if (auto* prefs = platform::services().prefs; prefs && prefs->hasKey(DisabledKey))
         _adsDisabled = prefs->getInt(DisabledKey) == 1;
@@ -29,6 +32,7 @@ void KWAdManager::setAdsOffered(bool offered) {
 void KWAdManager::setAdsDisabled(bool disabled) {
     _adsDisabled = disabled;
     if (auto* prefs = platform::services().prefs) prefs->setInt(DisabledKey, disabled ? 1 : 0);
+    if (!disabled) initAds();
 }
 
 void KWAdManager::initAds() {
@@ -36,11 +40,60 @@ void KWAdManager::initAds() {
     _didInit = true;
     auto* sdk = platform::services().ads;
     if (!sdk) return;
+    platform::RewardedAds::Listener listener;
+    listener.opened = &RewardedVideoAdOpenedEvent;
+    listener.closed = &RewardedVideoAdClosedEvent;
+    listener.availabilityChanged = &RewardedVideoAvailabilityChangedEvent;
+    listener.rewarded = &RewardedVideoAdRewardedEvent;
+    listener.showFailed = &RewardedVideoAdShowFailedEvent;
+    sdk->setListener(std::move(listener));
     sdk->setUserId(RVPlayer::playerID().value_or(""));
     sdk->start(adID, {"rewardedvideo"});
+}
+
+void KWAdManager::PlayAd(std::function<void()> completionCallback, const std::string& placeName) {
+    if (_adsDisabled) {
+        RVDialogQueue::Dlg(_disabledMsg);
+        return;
+    }
+    _onAdCompleted = std::move(completionCallback);
+    auto* sdk = platform::services().ads;
+    if (!_videoAdAvail || !sdk) {
+        ShowError();
+        return;
+    }
+    sdk->show(placeName);
+}
+
+void KWAdManager::ShowError() {
+    if (RVDialog* current = RVDialogQueue::currentDialog(); current && current->_msg == _errMsg) return;
+    _onAdCompleted = nullptr;
+    RVDialogQueue::Dlg(_errMsg);
+}
+
+void KWAdManager::RewardedVideoAdOpenedEvent() { KWSoundManager::setVolume(0); }
+
+void KWAdManager::RewardedVideoAdClosedEvent() { KWSoundManager::setVolume(1); }
+
+void KWAdManager::RewardedVideoAvailabilityChangedEvent(bool available) { _videoAdAvail = available; }
+
+void KWAdManager::RewardedVideoAdRewardedEvent(const std::string& placement) {
+    // Cleared before the call, so a callback that asks for the next video keeps its own.
+    auto done = std::move(_onAdCompleted);
+    _onAdCompleted = nullptr;
+    if (done) done();
+    if (auto* attribution = platform::services().attribution)
+        attribution->trackEvent(AdViewEvent, {{"ad_type", "video"}, {"ad_placement", placement}});
+}
+
+void KWAdManager::RewardedVideoAdShowFailedEvent(const std::string&) {
+    ShowError();
+    KWSoundManager::setVolume(1);
 }
 
 void KWAdManager::Reset() {
     _adsDisabled = false;
     _didInit = false;
+    _videoAdAvail = false;
+    _onAdCompleted = nullptr;
 }

@@ -8,13 +8,13 @@
 #include "platform/StandIns.h"
 
 void KWSocial::Init(std::function<void(bool)> authenticationCallback) {
-    if (_didInit) return;
-    _didInit = true;
     auto& s = platform::services();
-    if (s.host && !s.host->findPersistent("KW Social"))
-        s.host->addPersistent("KW Social", std::make_unique<platform::PersistentObject>());
+    if (_didInit || (s.host && s.host->findPersistent(ObjectName))) return;
+    _didInit = true;
+    if (authenticationCallback) HandleSocialAuthentication.connect(std::move(authenticationCallback));
+    if (s.host) s.host->addPersistent(ObjectName, std::make_unique<platform::PersistentObject>());
     if (!s.device || s.device->platformName() != "Android" || !s.gameServices) return;
-    s.gameServices->signIn([cb = std::move(authenticationCallback)](bool ok) {
-        if (ok && cb) cb(true);
+    s.gameServices->signIn([](bool ok) {
+        if (ok) HandleSocialAuthentication.raise(true);
     });
 }

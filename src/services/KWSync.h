@@ -3,34 +3,107 @@
 #include <optional>
 #include <string>
 
+#include "platform/Host.h"
 #include "platform/Signal.h"
+#include "platform/Web.h"
 
-// Client of the maker's cloud-save service.
-class KWSync {
+namespace platform {
+class Json;
+}
+
+// Client of the maker's cloud-save service: the anonymous identity, the save version check and pull,
+// the push of every stored save, and the registration requests the player starts.
+class KWSync : public platform::PersistentObject {
 public:
-    // The service's base address and salt are settings of the deployment, never built into the program.
+    static constexpr const char* ObjectName = "KW Sync";
+
+    // The service's base address (https, no trailing "/") and salt are settings of the deployment,
+    // never built into the program.
     static inline std::string _host;
     static inline std::string _ss;
     static inline std::string _gameID = "vk";
+    static inline std::string _prefName = "RVBLOCK";
+    static inline bool _syncEnabled = true;
 
-    // (save block text, server save version): a save of another version than the one this device holds.
+    // How long the e-mail registration and the code verification may take, in seconds of frame time.
+    static constexpr double RegistrationBudget = 10;
+
+    static inline KWSync* instance = nullptr;
+
+    // (save block text, server save version): a verified save of another version than the one held.
     static inline platform::Signal<const std::optional<std::string>&, int> SignalNewSave;
 
+    using RegisterCallback = std::function<void(bool ok, bool newDevice)>;
     // (ok, player id, player salt, e-mail)
     using CodeCallback = std::function<void(bool, const std::optional<std::string>&, const std::optional<std::string>&,
                                             const std::optional<std::string>&)>;
+    using DetailsCallback = std::function<void(bool ok)>;
 
+    static void startInstanceIfNeeded();
+    // The host that carries the client may end before the program (tests): forget it then.
+    ~KWSync() override {
+        if (instance == this) instance = nullptr;
+    }
+
+    // Asks for a new anonymous identity when no player id is held (an empty one counts as held).
+    static void getPlayerIDIfNeeded();
+    // For a registered player: checks the service's save version and pulls a copy of another version.
+    static void getSaveIfNeeded();
     // Hands the stored save to the native sync plug-in; nothing without a player id.
     static void pushToServer();
+    // A pulled save's data back to save text; empty when the plug-in cannot be reached.
+    static std::string decodeSave(const std::string& data);
 
-    // Ask for a player id when none is held, and for a newer save of a registered player.
-    static void getPlayerIDIfNeeded();
-    static void getSaveIfNeeded();
-    // An activation code. A request that cannot start answers at once with failure.
+    // The player starts these; a request that cannot start answers at once with failure.
+    static void registerEmail(const std::string& email, const RegisterCallback& callback);
     static void registerCode(const std::string& code, const CodeCallback& callback);
+    static void getUpdatePlayerDetails(const DetailsCallback& callback);
+    static void switchRegisteredPlayer(const std::optional<std::string>& id, const std::optional<std::string>& salt,
+                                       const std::optional<std::string>& email, bool registered, bool pullFromServer);
+    // Verifies the details against their signature and applies them; false when nothing was applied
+    // or the version could not be read.
+    static bool updatePlayerDetails(const platform::Json& player, const std::string& salt);
+
+    // MD5 of the text followed by the player salt and the service salt.
+    static std::string genHash(const std::string& text);
+    static void savePlayer();
 
     // The server save version this device holds (preference "KWSync_RVBLOCK_version"); 0 when none.
     static int saveVersion();
     static void setSaveVersion(int version);
     static std::string versionKey();
+
+    // A signed 32-bit request salt in decimal, drawn from the unseeded source.
+    static std::string drawSalt();
+    // Path values joined with "/" and escaped one by one, so that no value adds a segment or a query.
+    static std::string joinPath(const std::vector<std::string>& values);
+
+    bool running() const { return _running; }
+    const std::string& salt() const { return _salt; }
+
+    // Tests: forget the client (its engine object stays with the host that holds it).
+    static void Reset();
+
+    std::string _salt;
+    bool _running = false;
+
+private:
+    void regenSalt() { _salt = drawSalt(); }
+    void getPlayerID();
+    void checkForNewerSave();
+    void getCurrentSave();
+    void sendRegisterEmail(const std::string& email);
+    void sendRegisterCode(const std::string& code);
+    void _getUpdatePlayerDetails();
+    void finishRegister(bool ok, bool newDevice);
+    void finishCode(bool ok, const std::optional<std::string>& id, const std::optional<std::string>& salt,
+                    const std::optional<std::string>& email);
+    void finishDetails(bool ok);
+
+    platform::WebRequestPtr send(const std::string& path, const std::vector<std::string>& values,
+                                 const std::optional<std::string>& signature);
+
+    RegisterCallback _SignalRegister;
+    CodeCallback _SignalCode;
+    DetailsCallback _signalUpdatePlayerDetails;
 };

@@ -1,10 +1,19 @@
 #include "services/RVGiftClient.h"
 
+#include <climits>
 #include <memory>
 
+#include "core/KWUtils.h"
+#include "core/RVPlayer.h"
+#include "core/RVSeededRandom.h"
+#include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/Json.h"
 #include "platform/Preferences.h"
+#include "platform/Random.h"
 #include "platform/Services.h"
+#include "services/KWWebWait.h"
+#include "services/RVSyncItems.h"
 
 RVGiftClient* RVGiftClient::Attach() {
     auto* host = platform::services().host;
@@ -18,15 +27,108 @@ RVGiftClient* RVGiftClient::Find() {
     return host ? dynamic_cast<RVGiftClient*>(host->findPersistent(ObjectName)) : nullptr;
 }
 
+float RVGiftClient::timeMeasure() {
+    const auto now = platform::DateTime::Now();
+    return float(double(now.ticks - platform::DateTime::UnixEpochTicks) / double(platform::DateTime::TicksPerSecond));
+}
+
 bool RVGiftClient::pollDue() {
     auto* prefs = platform::services().prefs;
     const float last = prefs ? prefs->getFloat(LastCheckKey, 0) : 0;
-    if (last == 0) return true;
-    const auto now = platform::DateTime::Now();
-    const double localSeconds = double(now.ticks - platform::DateTime::UnixEpochTicks) / platform::DateTime::TicksPerSecond;
-    return localSeconds - double(last) >= 60;
+    const float now = timeMeasure();
+    // In single precision, as the stored value is: at present dates it moves in 128-second steps.
+    return last == 0 || now - last >= _checkFreq;
 }
 
-// The poll's request and reply are the gift service client's; this build has no gift service yet, so a
-// due poll has nothing to send.
-void RVGiftClient::checkForGiftIfNeeded() {}
+void RVGiftClient::checkForGiftIfNeeded() {
+    if (pollDue()) checkForGift();
+}
+
+namespace {
+// A value from outside stays one path segment whatever it holds.
+std::string seg(const std::string& v) { return platform::escapeSegment(v); }
+}  // namespace
+
+platform::WebRequestPtr RVGiftClient::send(const std::string& path, const std::string& signedText) {
+    auto* web = platform::services().web;
+    if (!web) return nullptr;
+    const std::string sig = KWUtils::CalculateMD5Hash(signedText + _ss);
+    return web->get(platform::escapeUri(_giftHost + path + "/" + sig), 0);
+}
+
+void RVGiftClient::checkForGift() {
+    if (auto* prefs = platform::services().prefs) prefs->setFloat(LastCheckKey, timeMeasure());
+    const auto& giftID = RVPlayer::giftID();
+    if (!giftID) {
+        getGiftID();
+        return;
+    }
+    const auto clockTicks = platform::DateTime::UtcNow().ticks;
+    RVSeededRandom fresh(int32_t(clockTicks & 0x7fffffff));
+    const std::string n = std::to_string(fresh.Next());
+    auto req = send("gift/get_gifts/" + seg(*giftID) + "/" + n, *giftID + "/" + n);
+    if (req) KWWebWait::WhenDone(req, [this](platform::WebRequest& r) { WaitForGiftRequest(r); });
+}
+
+void RVGiftClient::getGiftID() {
+    if (auto* prefs = platform::services().prefs) prefs->setFloat(LastCheckKey, timeMeasure());
+    const std::string a = std::to_string(platform::randomRange(0, INT_MAX));
+    const std::string b = std::to_string(platform::randomRange(0, INT_MAX));
+    const std::string c = std::to_string(platform::randomRange(0, INT_MAX));
+    auto req = send("player/id/" + a + "/" + b + "/" + c, a + "/" + b + "/" + c);
+    if (req) KWWebWait::WhenDone(req, [this](platform::WebRequest& r) { WaitForGiftID(r); });
+}
+
+void RVGiftClient::WaitForGiftID(platform::WebRequest& r) {
+    platform::Json rec;
+    if (!KWWebWait::ReadObject(r, rec)) return;
+    const auto id = rec.getString("player_id");
+    if (id.ok()) RVPlayer::setGiftID(id.value);
+}
+
+void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
+    platform::Json rec;
+    if (!KWWebWait::ReadObject(r, rec)) return;
+    const auto gifts = rec.getArray("gifts");
+    if (!gifts.ok()) return;
+    const auto entries = gifts.value.elements();
+    static const char* const keys[] = {"from_id", "from", "type", "gift_string", "quantity", "hash"};
+    for (const auto& e : entries) {
+        // A malformed entry ends the reply's handling, with no repeat poll.
+        if (!e.isObject()) return;
+        std::string v[6];
+        for (int i = 0; i < 6; ++i) {
+            const auto f = e.getString(keys[i]);
+            if (!f.ok()) return;
+            v[i] = f.value;
+        }
+        const auto q = RVSyncItems::ParseAmount(v[4]);
+        if (!q) return;
+        const std::string expect = KWUtils::CalculateMD5Hash(v[0] + v[1] + v[2] + v[3] + std::to_string(*q) + _ss);
+        if (expect != v[5]) continue;
+        const auto thing = RVSyncItems::Grant(v[2], v[3], *q, true);
+        if (!thing) return;
+        const std::string sender = v[1] == RVSyncItems::MakerName ? v[1] : RVPlayer::FriendName(v[0]);
+        RVSyncItems::AnnounceGrant(sender, *thing);
+    }
+    // The service hands gifts out a batch at a time: ask again until the list is empty.
+    if (!entries.empty()) checkForGift();
+}
+
+void RVGiftClient::sendPart(const std::string& to, int engineID) {
+    const std::string from = RVPlayer::giftID().value_or("");
+    const std::string id = std::to_string(engineID);
+    const std::string r = std::to_string(platform::randomRange(0, INT_MAX));
+    auto req = send("gift/send_gift/" + seg(from) + "/" + seg(to) + "/part/" + id + "/" + r, from + "/" + to + "/part/" + id + "/" + r);
+    if (!req) {
+        SignalGiftSent.raise(false);
+        return;
+    }
+    KWWebWait::WhenDone(req, [this](platform::WebRequest& r) { WaitForSendGift(r); });
+}
+
+void RVGiftClient::WaitForSendGift(platform::WebRequest& r) {
+    platform::Json rec;
+    const bool sent = KWWebWait::ReadObject(r, rec) && rec.has("response");
+    SignalGiftSent.raise(sent);
+}

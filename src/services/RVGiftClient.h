@@ -1,17 +1,42 @@
 #pragma once
-#include "platform/Host.h"
+#include <string>
 
-// The gift service client, carried by an engine object for the whole run.
+#include "platform/Host.h"
+#include "platform/Signal.h"
+#include "platform/Web.h"
+
+// The gift service client, carried by an engine object for the whole run: the player's gift id (the
+// friend code), incoming gifts and sending a part to a friend.
 class RVGiftClient : public platform::PersistentObject {
 public:
     static constexpr const char* ObjectName = "RVGiftClient";
     static constexpr const char* LastCheckKey = "WXLastGiftCheck";
 
+    // The service's base address (https, ending in "/") and salt are settings of the deployment.
+    static inline std::string _giftHost;
+    static inline std::string _ss;
+    static inline float _checkFreq = 60;
+
+    // Raised once per sendPart reply: true when the part was sent.
+    static inline platform::Signal<bool> SignalGiftSent;
+
     // Adds the client to the host (once) and finds it again.
     static RVGiftClient* Attach();
     static RVGiftClient* Find();
 
-    // A poll is due when the last one is unknown or at least 60 s old (seconds since 1970, local time).
+    // Seconds since 1970-01-01 counted on the local wall clock, as the stored float holds them.
+    static float timeMeasure();
+    // A poll is due when the last one is unknown or the rounded times lie _checkFreq apart.
     static bool pollDue();
+
     void checkForGiftIfNeeded();
+    void checkForGift();
+    void getGiftID();
+    void sendPart(const std::string& to, int engineID);
+
+private:
+    platform::WebRequestPtr send(const std::string& path, const std::string& signedText);
+    void WaitForGiftID(platform::WebRequest& r);
+    void WaitForGiftRequest(platform::WebRequest& r);
+    void WaitForSendGift(platform::WebRequest& r);
 };

@@ -1,10 +1,22 @@
 #include "services/RVSyncItems.h"
 
+#include <cctype>
+#include <climits>
 #include <memory>
 
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVEngineInfo.h"
+#include "core/model/RVParts.h"
+#include "core/model/RVYard.h"
 #include "platform/Services.h"
+#include "services/KWSyncItems.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
 
 void RVSyncItems::Init() {
+    if (instance) return;
     auto* host = platform::services().host;
     if (!host) return;
     if (auto* found = dynamic_cast<RVSyncItems*>(host->findPersistent(ObjectName))) {
@@ -12,4 +24,127 @@ void RVSyncItems::Init() {
         return;
     }
     instance = static_cast<RVSyncItems*>(host->addPersistent(ObjectName, std::make_unique<RVSyncItems>()));
+}
+
+RVSyncItems::~RVSyncItems() {
+    KWSyncItems::SignalSyncItemsRecieved.remove(this, &RVSyncItems::HandleSyncItems);
+    if (instance == this) instance = nullptr;
+}
+
+void RVSyncItems::update() {
+    if (_started) return;
+    _started = true;
+    KWSyncItems::Init();
+    KWSyncItems::SignalSyncItemsRecieved.add(this, &RVSyncItems::HandleSyncItems);
+    KWSyncItems::getSyncItems();
+}
+
+void RVSyncItems::HandleApplicationPause(bool paused) {
+    if (!paused) KWSyncItems::getSyncItems();
+}
+
+std::optional<int32_t> RVSyncItems::ParseAmount(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    bool neg = false;
+    if (b < e && (text[b] == '+' || text[b] == '-')) neg = text[b++] == '-';
+    if (b == e) return std::nullopt;
+    int64_t v = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        v = v * 10 + (text[i] - '0');
+        if (v > int64_t(INT32_MAX) + 1) return std::nullopt;
+    }
+    v = neg ? -v : v;
+    if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    return int32_t(v);
+}
+
+namespace {
+
+std::string engineName(int id) {
+    RVEngineInfo info(id, "E");
+    return info.name.value_or("Unknown");
+}
+
+// Balances are 32-bit: a grant that would pass the limit stops at it instead of wrapping.
+int32_t clampedSum(int32_t a, int32_t b) {
+    const int64_t s = int64_t(a) + int64_t(b);
+    return int32_t(s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : s);
+}
+
+}  // namespace
+
+std::optional<std::string> RVSyncItems::Grant(const std::string& kind, const std::string& value, int count,
+                                              bool fromGift) {
+    const std::string plural = count >= 2 ? "s" : "";
+    static const char* const numeric[] = {"coins", "bux", "crate", "scrate", "part", "engine", "fuel"};
+    bool readsNumber = false;
+    for (const char* k : numeric) readsNumber = readsNumber || kind == k;
+    if (!readsNumber) {
+        if (fromGift) return std::string();
+        if (kind == "vip") {
+            RVPlayer::isVip = !RVPlayer::isVip;
+            return std::string("VIP");
+        }
+        if (kind == "lostfound") {
+            if (RVGame::instance) RVGame::instance->unlockLF();
+            return std::string("the Lost & found");
+        }
+        return std::string();
+    }
+    const auto n = ParseAmount(value);
+    if (!n) return std::nullopt;
+    if (kind == "coins") {
+        RVPlayer::setCoins(clampedSum(RVPlayer::coins(), *n));
+        return value + " Coins";
+    }
+    if (kind == "bux") {
+        RVPlayer::setBux(clampedSum(RVPlayer::bux(), *n));
+        return value + " bux";
+    }
+    if (kind == "crate") {
+        RVCrates::addCrate(1, *n);
+        return value + " crate" + (value == "1" ? "" : "s");
+    }
+    if (kind == "scrate") {
+        RVCrates::addCrate(-1, *n);
+        return value + " special crate" + (value == "1" ? "" : "s");
+    }
+    const std::string named = std::to_string(count) + " " + engineName(*n);
+    if (kind == "part") {
+        RVParts::addParts(*n, count);
+        return named + " part" + plural;
+    }
+    if (kind == "engine") {
+        RVYard::addItem(*n, RVYardType::engine, count);
+        return named + " Engine" + plural;
+    }
+    RVYard::addItem(*n, RVYardType::fuel, count);
+    return named + " Fuel Car" + plural;
+}
+
+void RVSyncItems::AnnounceGrant(const std::string& sender, const std::string& thing) {
+    RVDialogQueue::addDialog(
+        std::make_shared<RVDialog>(sender + " has sent you " + thing + ".", std::string("OK"), false, RVDlgEffect::None));
+    RVPlayer::setXp(RVPlayer::xp() + 1);
+    RVPlayer::saveGame();
+}
+
+void RVSyncItems::HandleSyncItems(const std::vector<KWSyncItem>& items) {
+    for (const auto& item : items) {
+        const auto colon = item.itemStr.find(':');
+        if (colon == std::string::npos || item.itemFrom != RVPlayer::KestrelworksCode) continue;
+        const std::string kind = item.itemStr.substr(0, colon);
+        const auto next = item.itemStr.find(':', colon + 1);
+        const std::string value = item.itemStr.substr(colon + 1, next == std::string::npos ? std::string::npos
+                                                                                            : next - colon - 1);
+        const auto thing = Grant(kind, value, 1, false);
+        if (!thing) {
+            KWSyncItems::replyDropped = true;
+            return;
+        }
+        AnnounceGrant(MakerName, *thing);
+    }
 }

@@ -7,23 +7,28 @@
 #include "platform/Services.h"
 
 void URLScheme::SetCallback(std::function<void(const std::string&)> cback) {
-    if (auto* host = platform::services().host; host && !host->findPersistent("URLScheme"))
-        host->addPersistent("URLScheme", std::make_unique<platform::PersistentObject>());
+    if (auto* host = platform::services().host; host && !host->findPersistent(ObjectName))
+        host->addPersistent(ObjectName, std::make_unique<platform::PersistentObject>());
     _urlCallback = std::move(cback);
-    DeliverStored();
+    checkUrl();
 }
 
 void URLScheme::HandleApplicationPause(bool paused) {
-    if (!paused) DeliverStored();
+    if (!paused) checkUrl();
 }
 
-void URLScheme::DeliverStored() {
+void URLScheme::checkUrl() {
     auto* prefs = platform::services().prefs;
     if (!prefs || !_urlCallback || !prefs->hasKey(StoredUrlKey)) return;
     const std::string url = prefs->getString(StoredUrlKey);
+    // Consumed before the callback runs, so a link is never delivered twice.
     prefs->deleteKey(StoredUrlKey);
     prefs->flush();
     _urlCallback(url);
+}
+
+void URLScheme::onOpenUrl(const std::string& url) {
+    if (_urlCallback) _urlCallback(url);
 }
 
 void URLScheme::Reset() { _urlCallback = nullptr; }

@@ -2,16 +2,20 @@
 #include <functional>
 #include <string>
 
-// Hands opened links to the game. The phone leaves a link that arrived while the game was closed
+// Hands opened links to the game. The phone leaves a link that arrived while the game could not take it
 // under "URLScheme_url"; it is delivered when the callback is set and on every resume.
 class URLScheme {
 public:
     static constexpr const char* StoredUrlKey = "URLScheme_url";
+    static constexpr const char* ObjectName = "URLScheme";
+    static inline const std::string URLPrefix = "railvane";
 
     static void SetCallback(std::function<void(const std::string&)> cback);
-    static void HandleApplicationPause(bool paused);
     // Delivers a stored link, if any: read, delete and flush first, then the callback.
-    static void DeliverStored();
+    static void checkUrl();
+    // A link opened while the game runs; dropped when no callback is installed.
+    static void onOpenUrl(const std::string& url);
+    static void HandleApplicationPause(bool paused);
     static void Reset();
 
 private:

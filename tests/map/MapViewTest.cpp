@@ -230,3 +230,27 @@ TEST_F(MapView, TutorialOpeningPointsAtParis) {
     frames(2);
     EXPECT_NEAR(map.centeredOn().x, munich.x, 0.5f);
 }
+
+TEST_F(MapView, TheFocusTrainWinsOverTheFocusCity) {
+    const auto train = RVPlayer::trainInfo(1);  // stands in Rome
+    RVMapPage both(RVArgs{{"focusTrain", train}, {"focusCity", city(54)}});
+    const Vector2 rome = city(53)->cityDot->position;
+    EXPECT_NEAR(both.centeredOn().x, rome.x, 0.5f);
+    EXPECT_NEAR(both.centeredOn().y, rome.y, 0.5f);
+    RVMapPage cityOnly(RVArgs{{"focusCity", city(54)}});
+    const Vector2 munich = city(54)->cityDot->position;
+    EXPECT_NEAR(cityOnly.centeredOn().x, munich.x, 0.5f);
+    EXPECT_NEAR(cityOnly.centeredOn().y, munich.y, 0.5f);
+}
+
+TEST_F(MapView, AMiniMapWithoutATrainIgnoresTaps) {
+    auto mini = std::make_shared<RVMapPage>(RVArgs{{"miniMode", true}, {"focusCity", city(54)}});
+    fx.stage().addChild(mini);
+    frames(1);
+    const auto before = game._currentPage;
+    tapMap(*mini, city(54)->cityDot->position);
+    frames(2);
+    EXPECT_EQ(game._currentPage, before);
+    EXPECT_FALSE(shown());
+    mini->removeFromParent();
+}

@@ -30,7 +30,8 @@ TEST(RootPrices, NewRailroadCost) {
 
 TEST_F(RootWorld, NewGameBuildsTheLayersAndOpensOnTheStation) {
     boot(std::nullopt, /*adsAnswered=*/false);
-    EXPECT_EQ(scene->screen().displayScale(), 4);
+    EXPECT_EQ(scene->screen().displayScale(), 2);
+    EXPECT_FLOAT_EQ(scene->screen().height(), 180);
     EXPECT_EQ(RVGame::instance, game.get());
     EXPECT_TRUE(RVGame::gameStarted);
 

@@ -85,12 +85,13 @@ protected:
         RVTutorial::tutorialShowing = false;
     }
 
-    // Starts the program on a 1280 x 720 screen; with a block, that is the stored save.
+    // Starts the program on a 640 x 360 screen (320 x 180 units, as on 1280 x 720); with a block, that
+    // is the stored save.
     void boot(const std::optional<std::string>& stored = std::nullopt, bool adsAnswered = true) {
         if (stored) services.prefs.setString("RVBLOCK", *stored);
         if (adsAnswered) services.prefs.setInt("KWAdManager_AdsOffered", 1);
         scene = std::make_unique<platform::Scene>();
-        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 1280, 720);
+        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 640, 360);
         game = std::make_unique<RVGame>();
         host->start(*game, scene.get());
     }
@@ -140,7 +141,7 @@ protected:
     RVDialog* dialog() const { return RVDialogQueue::currentDialog(); }
     std::string dialogText() const { return dialog() ? dialog()->_msg : std::string(); }
     // Lets fades and pop-ins finish.
-    void settle(int frames = 30) { host->step(frames); }
+    void settle(int frames = 15) { host->step(frames); }
     void answer(int idx) {
         ASSERT_NE(dialog(), nullptr);
         if (idx == 0)

@@ -402,4 +402,82 @@ TEST_F(JobsMapListTest, TheBarSwallowsItsTouchesOnly) {
     EXPECT_FALSE(p->HandleSingleTouchBegan(high));
 }
 
+TEST_F(JobsMapListTest, FirstTutorialTripPointsAtTheRowTheDotAndDepart) {
+    start(1, 2);
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step3);
+    auto* p = openPicker();
+    EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step3));
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step4);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, p->list->itemAtIndex(0)->GlobalRect());
+
+    p->itemTapped(p->list->itemAtIndex(0), {-30, -5});
+    EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step4));
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step5);
+    RVCityDot* dot = p->_map->cityDotForCityID(52);
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, dot->GlobalRect());
+    EXPECT_FLOAT_EQ(p->_map->_currentZoom, 1);
+    EXPECT_EQ(t->carCount(), 4);  // the tap also loaded the tutorial's job
+
+    dot->SignalSelect.raise();
+    EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step5));
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step6);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*p->departBtn->sprite()));
+    EXPECT_EQ(dot->SignalSelect.count(p, &RVJobsMapList::HandleTutorialSelect), 0);
+}
+
+TEST_F(JobsMapListTest, SecondTutorialTripWalksBothRows) {
+    start(1, 7);
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step8);
+    auto* p = openPicker();
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step9);
+    ASSERT_EQ(p->list->itemCount(), 2);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, p->list->itemAtIndex(0)->GlobalRect());
+    p->itemTapped(p->list->itemAtIndex(0), {-30, -5});
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step10);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, p->list->itemAtIndex(1)->GlobalRect());
+    p->itemTapped(p->list->itemAtIndex(1), {-30, -5});
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step11);
+    EXPECT_EQ(t->carCount(), 8);
+    RVCityDot* dot = p->_map->cityDotForCityID(52);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, dot->GlobalRect());
+    dot->SignalSelect.raise();
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step12);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*p->departBtn->sprite()));
+}
+
+TEST_F(JobsMapListTest, NewRailroadTutorialPointsAtMunich) {
+    start(2, 37);
+    auto* p = openPicker();
+    EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step38));
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step39);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, p->_map->cityDotForCityID(54)->GlobalRect());
+}
+
+TEST_F(JobsMapListTest, InfoDotShowsWhereTheJobGoes) {
+    start();
+    auto from = RVCities::cityWithID(elsewhere);
+    auto through = job(elsewhere, here->cityID == 54 ? 53 : 54, 3, 1101);
+    auto local = job(here->cityID, elsewhere, 1, 1102);
+    pickerWith({through, local});
+    auto infoDot = [&](RVListItem* row) -> RVButton* {
+        for (const auto& c : row->children())
+            if (auto* b = dynamic_cast<RVButton*>(c.get())) return b;
+        return nullptr;
+    };
+    EXPECT_EQ(infoDot(rowOf(local)), nullptr);  // a job from here has no dot
+    RVButton* dot = infoDot(rowOf(through));
+    ASSERT_NE(dot, nullptr);
+    picker()->HandleJobInfoBtn(dot);
+    host->step(1);
+    EXPECT_EQ(dialogText(), from->name + "\nTo\n" + RVCities::cityWithID(through->endCityID)->name);
+    EXPECT_EQ(dialogButtons(), (std::vector<std::string>{"continue"}));
+    bool titled = false;
+    for (const auto& c : RVDialogQueue::currentDialog()->children())
+        if (auto* l = dynamic_cast<platform::Label*>(c.get())) titled = titled || l->text() == "3x " + through->name;
+    EXPECT_TRUE(titled);
+    host->step(30);  // the pop-in
+    host->saveScreenshot(std::string(RV_BINARY_DIR) + "/job_info.png");
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include "StationWorld.h"
 
 #include "core/model/RVTripLeg.h"
+#include "menus/RVCityInfoMenu.h"
+#include "screens/RVTrainInfoMenu.h"
+#include "views/RVHudPage.h"
 #include "ui/RVButton.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVTrain.h"
@@ -83,6 +86,7 @@ TEST_F(StationPageTest, StationWithoutATrainOffersOnlyStoredCars) {
     auto stored = job(52, 54, 2, 3);
     RVCities::cityWithID(53)->layovers.push_back(stored);
     p = openCity(53);
+    host->saveScreenshot(std::string(RV_BINARY_DIR) + "/station_no_train.png");
     ASSERT_EQ(p->_jobs.size(), 1u);
     EXPECT_FLOAT_EQ(p->jobsBtn->alpha(), 1.0f);
     // Dragging does nothing without a train.
@@ -356,6 +360,45 @@ TEST_F(StationPageTest, StepThirtyEightPointsAtTheJobsButton) {
     ASSERT_TRUE(RVTutorial::_currentTutorial);
     EXPECT_EQ(RVTutorial::_currentTutorial->step, RVTutorialStep::Step38);
     EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*p->jobsBtn->sprite()));
+}
+
+TEST_F(StationPageTest, MapStepWaitsForAClearScreenAtLevelTwo) {
+    boot(block(2, 15));
+    auto* p = page();
+    RVTutorial::FromBlock("1,2,3,4,5,6,7,8,9,10,11,12,13,14");
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step15, platform::Rect{}));
+    p->HandleAddCars(nullptr);  // a menu is open
+    host->step(1);
+    p->HandleUpdate();
+    EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step15);
+    RVMenuContainer::instance->dismissAllMenus();
+    host->step(1);
+    p->HandleUpdate();
+    EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step15));
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step16);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*game->gameHud->_mapButton->sprite()));
+}
+
+TEST_F(StationPageTest, StationAndTrainButtonsOpenTheirMenus) {
+    boot(block());
+    auto* p = page();
+    ASSERT_TRUE(p->infoBtn && p->cityBtn);
+    p->HandleStationButton(nullptr);
+    EXPECT_NE(dynamic_cast<RVCityInfoMenu*>(RVMenuContainer::topMenu()), nullptr);
+    RVMenuContainer::instance->dismissAllMenus();
+    p->HandleInfoButton(nullptr);
+    auto* info = dynamic_cast<RVTrainInfoMenu*>(RVMenuContainer::topMenu());
+    ASSERT_NE(info, nullptr);
+
+    // A changed train is drawn again in the same place.
+    RVTrain* before = p->_train.get();
+    const platform::Vec2 at = before->position();
+    train()->jobs.push_back(job(52, 53, 2, 5));
+    info->SignalReloadTrain.raise(true);
+    ASSERT_TRUE(p->_train);
+    EXPECT_NE(p->_train.get(), before);
+    EXPECT_EQ(p->_train->position(), at);
+    EXPECT_EQ(p->_trainContain->numChildren(), 1);
 }
 
 }  // namespace
