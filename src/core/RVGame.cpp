@@ -529,6 +529,7 @@ void RVGame::handlePause(bool pause) {
     else
         returnGame();
     URLScheme::HandleApplicationPause(pause);
+    if (RVSyncItems::instance) RVSyncItems::instance->HandleApplicationPause(pause);
 }
 
 void RVGame::handleFocus(bool focus) {

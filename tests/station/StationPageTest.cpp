@@ -44,6 +44,7 @@ TEST_F(StationPageTest, ArrivalPaysEachLegOnceHoweverOftenThePageOpens) {
 
     openStation(t);
     openStation(t);
+    game->HandleTrainUpdates();  // nor does the next world tick
     EXPECT_EQ(RVPlayer::coins(), coinsBefore + reward);
 }
 
