@@ -1,0 +1,117 @@
+#include "menus/RVCraftMenu.h"
+
+#include <algorithm>
+
+#include "core/KWUtils.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVParts.h"
+#include "core/model/RVTips.h"
+#include "core/model/RVYard.h"
+#include "menus/RVCrateList.h"
+#include "menus/RVMenuFrame.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
+
+
+std::string RVCraftMenu::TabLabel(const std::string& word, int count) {
+    if (count <= 0) return word;
+    return word + " (" + std::to_string(std::min(count, 99)) + (count >= 100 ? "+" : "") + ")";
+}
+
+RVCraftMenu::RVCraftMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+    _subContainer = std::make_shared<platform::Container>();
+    if (RVPlayer::level() > 2) RVTips::ShowTip(RVTip::AddingEngines, false);
+    if (RVPlayer::level() > 3) RVTips::ShowTip(RVTip::SpecialCrate, false);
+    if (auto it = args.find("menuType"); it != args.end())
+        if (const auto* v = std::any_cast<RVCraftMenuItem>(&it->second)) _currentSub = *v;
+
+    auto* scene = platform::Scene::current();
+    const auto screen = scene ? scene->screen() : platform::Screen();
+    RVMenuFrame::addBackdrop(*this);
+    addChild(_subContainer);
+    auto bar =
+        std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", screen.width(), 28, 0, 3, 0, 3);
+    bar->setAnchorY(0);
+    bar->setY(13 - screen.halfHeight());
+    addChild(bar);
+    _bottomHeight = bar->height();
+
+    const RVCraftMenuItem order[3] = {RVCraftMenuItem::Crates, RVCraftMenuItem::Parts, RVCraftMenuItem::Yard};
+    std::shared_ptr<RVButton>* slots[3] = {&_crateBtn, &_partBtn, &_yardBtn};
+    float x = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto btn = std::make_shared<RVButton>(order[i] == _currentSub ? "craft_button_on" : "craft_button_off");
+        btn->data = order[i];
+        btn->SignalRelease.add(this, &RVCraftMenu::HandleMenuToggle);
+        x = i == 0 ? 4 - screen.halfWidth() + btn->width() / 2 : x + btn->width() + 4;
+        btn->setPosition(x, bar->y() + bar->height() / 2 - 1);
+        addChild(btn);
+        *slots[i] = btn;
+    }
+    updateCounts();
+    swapMenu(_currentSub);
+}
+
+RVButton* RVCraftMenu::tabButton(RVCraftMenuItem item) const {
+    switch (item) {
+        case RVCraftMenuItem::Parts: return _partBtn.get();
+        case RVCraftMenuItem::Crates: return _crateBtn.get();
+        case RVCraftMenuItem::Yard: return _yardBtn.get();
+    }
+    return nullptr;
+}
+
+void RVCraftMenu::updateCounts() {
+    auto label = [](RVButton* btn, const std::string& text) {
+        if (!btn) return;
+        btn->AddLabel("silkscreen", text, {1, 1, 1, 1});
+        if (btn->label()) btn->label()->setX(btn->label()->x() - 2);
+    };
+    label(_crateBtn.get(), TabLabel("Crates", RVCrates::totalCrateCount()));
+    label(_partBtn.get(), TabLabel("Parts", RVParts::partsCount()));
+    label(_yardBtn.get(), TabLabel("Yard", RVYard::yardCount()));
+}
+
+void RVCraftMenu::swapMenu(RVCraftMenuItem menu) {
+    _subContainer->removeAllChildren();
+    std::map<std::string, std::any> args;
+    args["bottomHeight"] = _bottomHeight;
+    std::shared_ptr<platform::Node> page;
+    switch (menu) {
+        case RVCraftMenuItem::Parts:
+            args["craftMenu"] = this;
+            break;
+        case RVCraftMenuItem::Yard:
+            args["craftMenu"] = static_cast<RVYardListHost*>(this);
+            page = std::make_shared<RVYardList>(args);
+            break;
+        case RVCraftMenuItem::Crates:
+            args["craftMenu"] = this;
+            page = std::make_shared<RVCrateList>(args);
+            break;
+    }
+    _currentSub = menu;
+    if (page) _subContainer->addChild(page);
+    for (RVCraftMenuItem item : {RVCraftMenuItem::Parts, RVCraftMenuItem::Crates, RVCraftMenuItem::Yard})
+        if (RVButton* btn = tabButton(item))
+            btn->sprite()->setElement(item == _currentSub ? "craft_button_on" : "craft_button_off");
+}
+
+void RVCraftMenu::HandleMenuToggle(RVButton* btn) {
+    if (!btn) return;
+    const auto* item = std::any_cast<RVCraftMenuItem>(&btn->data);
+    if (!item || *item == _currentSub) return;
+    swapMenu(*item);
+}
+
+void RVCraftMenu::HandleTutorialDlg(RVDialog*) {
+    using S = RVTutorialStep;
+    if (RVTutorial::ItemComplete(S::Step25)) return;
+    if (RVTutorial::CurrentStep() == S::Step24) RVTutorial::Complete(S::Step24);
+    if (_partBtn) RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step25, SpriteExtension::GlobalRect(*_partBtn->sprite())));
+}

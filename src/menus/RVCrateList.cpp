@@ -1,0 +1,137 @@
+#include "menus/RVCrateList.h"
+
+#include <algorithm>
+
+#include "core/KWUtils.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVCrateInfo.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVEngineInfo.h"
+#include "core/model/RVParts.h"
+#include "menus/RVCraftMenu.h"
+#include "menus/RVMenuFrame.h"
+#include "platform/Random.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "ui/KWSoundManager.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
+#include "views/RVEngine.h"
+
+namespace {
+std::string counterText(int count) { return KWUtils::NumberWithCommas(std::min(count, 999)); }
+}  // namespace
+
+RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) : RVMenu(args) {
+    if (auto it = args.find("craftMenu"); it != args.end())
+        if (auto* const* m = std::any_cast<RVCraftMenu*>(&it->second)) _craftMenu = *m;
+    auto* scene = platform::Scene::current();
+    const auto screen = scene ? scene->screen() : platform::Screen();
+    RVMenuFrame::addBackdrop(*this);
+
+    float plateY = 0;
+    auto column = [&](bool special) {
+        const float x = (special ? -0.25f : 0.25f) * screen.width();
+        auto picture = platform::Sprite::create(special ? "event_crate" : "jobcar_crate");
+        picture->setAnchorY(1);
+        picture->setPosition(x, screen.halfHeight() + 6);
+        addChild(picture);
+        auto plate = platform::Sprite::create("crate_count");
+        // The special column's plate lines up with the crate column's.
+        if (!special) plateY = picture->y() - picture->height() - plate->height() / 2 - 2;
+        plate->setPosition(x, plateY);
+        addChild(plate);
+        auto count = platform::Label::create(
+            "silkscreen", counterText(special ? RVCrates::specialCrateCount() : RVCrates::crateCount()));
+        count->setScale(2);
+        count->setPosition(x - 1.5f, plateY);
+        addChild(count);
+        auto btn = std::make_shared<RVButton>("crate_button");
+        btn->setPosition(x, plateY - 28);
+        btn->SignalRelease.add(this, &RVCrateList::HandleCrateBtn);
+        addChild(btn);
+        auto price = platform::Label::create("silkscreen", std::to_string(openCost) + "   ");
+        price->setAnchorX(1);
+        price->setPosition(btn->x(), btn->y() - 17);
+        addChild(price);
+        auto bux = platform::Sprite::create("bux");
+        bux->setAnchorX(0);
+        bux->setPosition(btn->x(), btn->y() - 17);
+        addChild(bux);
+        (special ? _crateSpecialCount : _crateCount) = count;
+        (special ? _uncrateSpecialBtn : _uncrateBtn) = btn;
+    };
+    column(false);
+    column(true);
+
+    using S = RVTutorialStep;
+    if (!RVTutorial::ItemComplete(S::Step23)) {
+        if (RVTutorial::CurrentStep() == S::Step22) RVTutorial::Complete(S::Step22);
+        RVPlayer::setBux(RVPlayer::bux() + openCost);
+        RVParts::addParts(1, 3);
+        if (_craftMenu) _craftMenu->updateCounts();
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step23, SpriteExtension::GlobalRect(*_uncrateBtn->sprite())));
+    }
+}
+
+void RVCrateList::Reload() {
+    _crateCount->setText(counterText(RVCrates::crateCount()));
+    _crateSpecialCount->setText(counterText(RVCrates::specialCrateCount()));
+    if (_craftMenu) _craftMenu->updateCounts();
+}
+
+void RVCrateList::HandleCrateBtn(RVButton* btn) {
+    const bool special = btn == _uncrateSpecialBtn.get();
+    if ((special ? RVCrates::specialCrateCount() : RVCrates::crateCount()) == 0) {
+        RVDialogQueue::addDialog(
+            std::make_shared<RVDialog>("You have no crates to open!", std::string("ok"), false, RVDlgEffect::None));
+        return;
+    }
+    if (RVPlayer::bux() < openCost) {
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough bux to open this crate.",
+                                                            std::string("ok"), false, RVDlgEffect::None));
+        return;
+    }
+    RVPlayer::setBux(RVPlayer::bux() - openCost);
+    KWSoundManager::PlaySound("opencrate");
+
+    const std::shared_ptr<RVCrateInfo> entry = special ? RVCrates::getSpecialCrate() : RVCrates::getCrate();
+    if (entry) {
+        const int level = platform::randomRange(1, std::min(RVPlayer::level(), RVCrateInfo::maxCrateLvl) + 1);
+        const std::vector<RVEngineInfo> candidates =
+            special ? RVEngineInfo::allSpecialEngines(level) : RVEngineInfo::allEngines(level);
+        using S = RVTutorialStep;
+        const bool tutorial = !RVTutorial::ItemComplete(S::Step24);
+        std::optional<int> engineID;
+        if (tutorial)
+            engineID = 1;
+        else if (!candidates.empty())
+            engineID = candidates[size_t(platform::randomRange(0, int(candidates.size())))].engineID;
+        // An engine table without an engine for this level leaves the crate unopened; the charge stands.
+        if (engineID) {
+            RVParts::addParts(*engineID, 1);
+            if (!tutorial) RVCrates::addCrate(entry->level, -1);
+            const RVEngineInfo found(*engineID, "E");
+            auto dlg = std::make_shared<RVDialog>(" \n\n\nYou found a " + found.name.value_or("") + " part!",
+                                                  std::string("ok"), false, RVDlgEffect::Splinters);
+            auto picture = std::make_shared<RVEngine>(found, false, -1);
+            picture->addImg();
+            picture->setScale(0.5f);
+            picture->setPosition(picture->engineLength / 4, 18);
+            dlg->addChild(picture);
+            if (_craftMenu) dlg->SignalSelection.add(_craftMenu, &RVCraftMenu::HandleTutorialDlg);
+            RVDialogQueue::addDialog(dlg);
+            if (tutorial) {
+                if (RVTutorial::CurrentStep() == S::Step23) RVTutorial::Complete(S::Step23);
+                if (RVButton* ok = dlg->ButtonWithIndex(0))
+                    RVTutorial::Show(
+                        std::make_shared<RVTutorialItem>(S::Step24, SpriteExtension::GlobalRect(*ok->sprite())));
+            }
+        }
+    }
+    Reload();
+}

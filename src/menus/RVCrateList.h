@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "ui/RVMenu.h"
+
+class RVButton;
+class RVCraftMenu;
+namespace platform {
+class Label;
+}
+
+// The crate page: crates and special crates with their counters, each opened for bux into one part.
+class RVCrateList : public RVMenu {
+public:
+    // "craftMenu" (RVCraftMenu*, optional): the hosting screen.
+    explicit RVCrateList(const std::map<std::string, std::any>& args = {});
+
+    void Reload();
+    void HandleCrateBtn(RVButton* btn);
+
+    RVCraftMenu* _craftMenu = nullptr;
+    std::shared_ptr<platform::Label> _crateCount, _crateSpecialCount;
+    std::shared_ptr<RVButton> _uncrateBtn, _uncrateSpecialBtn;
+    int openCost = 10;
+};

@@ -1,0 +1,159 @@
+#include "core/model/RVCrateInfo.h"
+#include "core/model/RVCrates.h"
+#include "menus/RVCraftMenu.h"
+#include "menus/RVCrateList.h"
+#include "menusB/MenusWorld.h"
+#include "screens/RVYardList.h"
+
+class CraftMenuTest : public MenusWorld {
+protected:
+    std::shared_ptr<RVCraftMenu> open(RVArgs args = {}) { return push<RVCraftMenu>(args); }
+    static RVCrateList* crates(RVCraftMenu& m) {
+        return m._subContainer->children().empty()
+                   ? nullptr
+                   : dynamic_cast<RVCrateList*>(m._subContainer->children().front().get());
+    }
+    void tapOpen(RVCrateList& page, bool special) {
+        page.HandleCrateBtn(special ? page._uncrateSpecialBtn.get() : page._uncrateBtn.get());
+        step(3);
+    }
+    static std::vector<RVPartsInfo> partsHeld() {
+        std::vector<RVPartsInfo> out;
+        for (const auto& p : RVParts::parts())
+            if (p && p->count > 0) out.push_back(*p);
+        return out;
+    }
+};
+
+TEST_F(CraftMenuTest, TabLabels) {
+    struct Case {
+        int n;
+        const char* text;
+    } cases[] = {{0, "Crates"}, {7, "Crates (7)"}, {99, "Crates (99)"}, {100, "Crates (99+)"}, {150, "Crates (99+)"}};
+    for (const auto& c : cases) EXPECT_EQ(RVCraftMenu::TabLabel("Crates", c.n), c.text);
+
+    RVCrates::Adopt({});
+    RVCrates::addCrate(1, 150);
+    RVParts::addParts(2, 4);
+    auto m = open();
+    EXPECT_EQ(m->_crateBtn->label()->text(), "Crates (99+)");
+    EXPECT_EQ(m->_partBtn->label()->text(), "Parts (4)");
+    EXPECT_EQ(m->_yardBtn->label()->text(), "Yard");
+    EXPECT_EQ(crates(*m)->_crateCount->text(), "150");
+    RVCrates::addCrate(1, 2000);
+    crates(*m)->Reload();
+    EXPECT_EQ(crates(*m)->_crateCount->text(), "999");
+}
+
+TEST_F(CraftMenuTest, TabsSwapPagesOnlyWhenAnotherIsTapped) {
+    auto m = open();
+    platform::Node* first = m->_subContainer->children().front().get();
+    EXPECT_EQ(m->_crateBtn->sprite()->element()->name, "craft_button_on");
+    m->HandleMenuToggle(m->_crateBtn.get());
+    EXPECT_EQ(m->_subContainer->children().front().get(), first);
+    m->HandleMenuToggle(m->_yardBtn.get());
+    ASSERT_EQ(m->_subContainer->children().size(), 1u);
+    EXPECT_NE(dynamic_cast<RVYardList*>(m->_subContainer->children().front().get()), nullptr);
+    EXPECT_EQ(m->_currentSub, RVCraftMenuItem::Yard);
+    EXPECT_EQ(m->_yardBtn->sprite()->element()->name, "craft_button_on");
+    EXPECT_EQ(m->_crateBtn->sprite()->element()->name, "craft_button_off");
+    // Tabs left to right along the bottom bar.
+    EXPECT_LT(m->_crateBtn->x(), m->_partBtn->x());
+    EXPECT_LT(m->_partBtn->x(), m->_yardBtn->x());
+    EXPECT_EQ(open({{"menuType", RVCraftMenuItem::Yard}})->_currentSub, RVCraftMenuItem::Yard);
+}
+
+TEST_F(CraftMenuTest, OpeningACrateGivesAPartOfTheDrawnLevel) {
+    RVCrates::Adopt({});
+    RVCrates::addCrate(1, 3);
+    RVParts::Adopt({});
+    RVPlayer::setBux(10);
+    auto m = open();
+    services.audio.clear();
+    tapOpen(*crates(*m), false);
+    EXPECT_EQ(RVPlayer::bux(), 0);
+    EXPECT_EQ(RVCrates::crateCount(), 2);
+    EXPECT_EQ(crates(*m)->_crateCount->text(), "2");
+    EXPECT_EQ(m->_crateBtn->label()->text(), "Crates (2)");
+    const auto held = partsHeld();
+    ASSERT_EQ(held.size(), 1u);
+    const RVEngineInfo found(held[0].engineId, "E");
+    EXPECT_EQ(found.lvl, 1);  // a level-1 player always draws level 1
+    EXPECT_EQ(dialogText(), " \n\n\nYou found a " + *found.name + " part!");
+    const auto& fx = services.audio.effects();
+    EXPECT_NE(std::find(fx.begin(), fx.end(), "Audio/opencrate"), fx.end());
+}
+
+TEST_F(CraftMenuTest, SpecialCratesYieldSpecialEnginesUpToTheLevel) {
+    RVCrates::Adopt({});
+    RVCrates::addCrate(-1, 6);
+    RVPlayer::setBux(1000);
+    RVPlayer::setLevel(30);
+    auto m = open();
+    drainDialogs();
+    std::vector<int> special;
+    for (const auto& e : RVEngineInfo::allSpecialEngines(-1)) special.push_back(e.engineID);
+    for (int i = 0; i < 6; ++i) {
+        RVParts::Adopt({});
+        tapOpen(*crates(*m), true);
+        drainDialogs();
+        const auto held = partsHeld();
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_NE(std::find(special.begin(), special.end(), held[0].engineId), special.end());
+        EXPECT_LE(RVEngineInfo(held[0].engineId, "E").lvl, 24);
+    }
+    EXPECT_EQ(RVCrates::specialCrateCount(), 0);
+    EXPECT_EQ(RVPlayer::bux(), 940);
+}
+
+TEST_F(CraftMenuTest, RefusalsChargeNothing) {
+    RVCrates::Adopt({});
+    RVCrates::addCrate(1, 1);
+    RVPlayer::setBux(9);
+    auto m = open();
+    tapOpen(*crates(*m), true);
+    EXPECT_EQ(dialogText(), "You have no crates to open!");
+    answer(0);
+    tapOpen(*crates(*m), false);
+    EXPECT_EQ(dialogText(), "You do not have enough bux to open this crate.");
+    answer(0);
+    EXPECT_EQ(RVPlayer::bux(), 9);
+    EXPECT_EQ(RVCrates::crateCount(), 1);
+}
+
+TEST_F(CraftMenuTest, Screenshot) {
+    RVCrates::addCrate(-1, 2);
+    open();
+    EXPECT_TRUE(saveShot("crates"));
+}
+
+class CraftTutorialTest : public MenusWorld {
+protected:
+    CraftTutorialTest() : MenusWorld(false) {
+        for (int i = 1; i <= 22; ++i) RVTutorial::Complete(RVTutorialStep(i));
+        drainDialogs();
+    }
+};
+
+TEST_F(CraftTutorialTest, TutorialCrateGivesEngineOneAndKeepsTheCrate) {
+    RVParts::Adopt({});
+    RVCrates::Adopt({});
+    RVCrates::addCrate(1, 1);
+    RVPlayer::setBux(0);
+    auto m = push<RVCraftMenu>({});
+    EXPECT_EQ(RVPlayer::bux(), 10);
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 3);
+    EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step23);
+    EXPECT_EQ(m->_partBtn->label()->text(), "Parts (3)");
+
+    auto* page = dynamic_cast<RVCrateList*>(m->_subContainer->children().front().get());
+    page->HandleCrateBtn(page->_uncrateBtn.get());
+    step(3);
+    EXPECT_EQ(RVPlayer::bux(), 0);
+    EXPECT_EQ(RVCrates::crateCount(), 1);
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 4);
+    EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step23));
+    EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step24);
+    answer(0);
+    EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step25);
+}
