@@ -121,8 +121,8 @@ public:
     void HandleGameReset();
     static void AttributionInit();
 
-    // The attribution SDK's developer key and callback object name.
-    static constexpr const char* AttributionDevKey = "rvAttrib7Kq2mXw9Lp4Tz3";
+    // The attribution SDK's developer key: a setting, like the service salts, never written into the code.
+    static inline std::string AttributionDevKey;
     static constexpr const char* AttributionCallbackName = "RVAttributionCallback";
 
 private:

@@ -10,6 +10,7 @@
 #include "core/model/RVYard.h"
 #include "menus/RVCrateList.h"
 #include "menus/RVMenuFrame.h"
+#include "menus/RVPartsList.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "ui/RVButton.h"
@@ -85,6 +86,7 @@ void RVCraftMenu::swapMenu(RVCraftMenuItem menu) {
     switch (menu) {
         case RVCraftMenuItem::Parts:
             args["craftMenu"] = this;
+            page = std::make_shared<RVPartsList>(args);
             break;
         case RVCraftMenuItem::Yard:
             args["craftMenu"] = static_cast<RVYardListHost*>(this);

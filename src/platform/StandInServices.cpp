@@ -2,8 +2,9 @@
 
 namespace platform {
 
-void StandInAttribution::start(const std::string&, const std::string& customerId) {
+void StandInAttribution::start(const std::string& devKey, const std::string& customerId) {
     _started = true;
+    _devKey = devKey;
     _customerId = customerId;
 }
 

@@ -18,11 +18,13 @@ public:
     void trackEvent(const std::string& name, const std::map<std::string, std::string>& values) override;
 
     bool isStarted() const { return _started; }
+    const std::string& devKey() const { return _devKey; }
     const std::string& customerId() const { return _customerId; }
     const std::vector<Event>& events() const { return _events; }
 
 private:
     bool _started = false;
+    std::string _devKey;
     std::string _customerId;
     std::vector<Event> _events;
 };

@@ -362,10 +362,13 @@ TEST_F(Player, ResetStartsOverKeepsVipAndForgetsTheOldSave) {
 
 TEST_F(Player, AttributionStartsWithThePlayerId) {
     RVPlayer::setPlayerID("P-9");
+    const std::string previousKey = RVPlayer::AttributionDevKey;
+    RVPlayer::AttributionDevKey = "dev-key-setting";
     RVPlayer::AttributionInit();
+    RVPlayer::AttributionDevKey = previousKey;
     EXPECT_TRUE(services.attribution.isStarted());
     EXPECT_EQ(services.attribution.customerId(), "P-9");
-    EXPECT_EQ(std::string(RVPlayer::AttributionDevKey).size(), 22u);
+    EXPECT_EQ(services.attribution.devKey(), "dev-key-setting");
 }
 
 TEST_F(Player, ResettingThePotClearsTheOpenLostAndFoundScreenOnly) {
