@@ -1,8 +1,330 @@
 #include "menus/RVMainMenu.h"
 
-#include "menus/RVMenuFrame.h"
+#include <algorithm>
+
+#include "core/KWUtils.h"
+#include "core/RVGame.h"
+#include "core/RVPlayer.h"
+#include "core/model/RVCrates.h"
+#include "core/model/RVEngineInfo.h"
+#include "core/model/RVEvents.h"
+#include "core/model/RVTips.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVYardInfo.h"
+#include "core/model/RVYardType.h"
+#include "menus/RVAchievementsList.h"
+#include "menus/RVBankMenu.h"
+#include "menus/RVCraftMenu.h"
+#include "menus/RVEventMenu.h"
+#include "menus/RVFriendList.h"
+#include "menus/RVLicenseMenu.h"
+#include "menus/RVLostFound.h"
+#include "menus/RVOptionsMenu.h"
+#include "menus/RVStatsMenu.h"
+#include "platform/Device.h"
+#include "platform/Services.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
+#include "screens/RVYardList.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
+#include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
+#include "views/RVHudPage.h"
+#include "views/RVMapPage.h"
+
+namespace {
+
+using Step = RVTutorialStep;
+
+// Tags in the nodes' data, so that a cell's badge and caption can be found again.
+struct BadgeTag {
+    int cell;
+};
+struct BadgeLabelTag {
+    int cell;
+};
+struct CaptionTag {
+    int cell;
+};
+
+constexpr float kDimmed = 0.2f;
+
+platform::Screen screenNow() {
+    auto* scene = platform::Scene::current();
+    return scene ? scene->screen() : platform::Screen();
+}
+
+int cellOf(const platform::Node& node) {
+    if (const auto* k = std::any_cast<int>(&node.data)) return *k;
+    return -1;
+}
+
+template <class Tag>
+platform::Node* taggedChild(const platform::Container& menu, int cell) {
+    for (const auto& child : menu.children())
+        if (const auto* tag = std::any_cast<Tag>(&child->data); tag && tag->cell == cell) return child.get();
+    return nullptr;
+}
+
+// Completes the step, taking its banner down when it is the one shown.
+void finishStep(Step step) {
+    if (RVTutorial::CurrentStep() == step)
+        RVTutorial::CompleteCurrent();
+    else
+        RVTutorial::Complete(step);
+}
+
+void showStep(Step step, const RVButton* button) {
+    if (!button || !button->sprite()) return;
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, SpriteExtension::GlobalRect(*button->sprite())));
+}
+
+void push(const std::shared_ptr<RVMenu>& screen) {
+    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(screen, true);
+}
+
+RVHudPage* hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
+
+}  // namespace
+
+const std::array<std::string, RVMainMenu::cellCount> RVMainMenu::icons = {
+    "menu_options", "menu_newrr", "menu_licenses", "menu_stats",  "menu_events",    "menu_lost",
+    "menu_craft",   "menu_bank",  "menu_awards",   "menu_guide",  "menu_moregames2"};
+
+const std::array<std::string, RVMainMenu::cellCount> RVMainMenu::lbls = {
+    "Options", "New RR", "Licenses", "Stats", "Event", "Lost & Found", "Craft", "Bank", "Awards", "Friends", "Games"};
 
 RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    RVMenuFrame::addBackdrop(*this);
-    RVMenuFrame::addTitleBar(*this);
+    const auto screen = screenNow();
+    const float w = screen.width(), h = screen.height();
+
+    auto bg = platform::Sprite::create("white_pixel");
+    bg->setColor({0, 0, 0, 0.9f});
+    if (bg->contentWidth() > 0) {
+        bg->setWidth(w * 2);
+        bg->setHeight(h * 2);
+    }
+    addChild(bg);
+
+    if (RVPlayer::level() > 3) RVTips::ShowTip(RVTip::Bank, false);
+
+    btnSpacingX = w * 0.25f;
+    btnSpacingY = (h + 20) * 0.25f;
+
+    const int level = RVPlayer::level();
+    for (int k = 0; k < cellCount; ++k) {
+        const int c = k % 4, r = k / 4;
+        auto button = std::make_shared<RVButton>(icons[k]);
+        button->setPosition(-2 * btnSpacingX - 20 + (float(c) + 0.5f) * btnSpacingX,
+                            1.5f * btnSpacingY - 14 - float(r) * btnSpacingY);
+        button->data = k;
+        button->SignalRelease.add(this, &RVMainMenu::HandleMenuButton);
+        addChild(button);
+
+        auto caption = platform::Label::create("silkscreen", lbls[k]);
+        caption->setPosition(button->x(), button->y() - button->sprite()->height() * 0.5f - 4);
+        caption->data = CaptionTag{k};
+        addChild(caption);
+
+        auto dim = [&] {
+            button->sprite()->setAlpha(kDimmed);
+            caption->setAlpha(kDimmed);
+        };
+
+        const std::string& name = lbls[k];
+        if (name == "Craft") {
+            if (level < 2) {
+                dim();
+            } else if (const int crates = RVCrates::totalCrateCount(); crates >= 1) {
+                addBadge(k, *button, std::to_string(std::min(crates, 999)), true, crates > 99 ? 25 : 16);
+            }
+            if (RVTutorial::ItemComplete(Step::Step20) && !RVTutorial::ItemComplete(Step::Step22)) {
+                if (RVTutorial::CurrentStep() == Step::Step21) RVTutorial::CompleteCurrent();
+                showStep(Step::Step22, button.get());
+            }
+        } else if (name == "New RR") {
+            if (level <= 1) dim();
+            if (RVTutorial::ItemComplete(Step::Step30) && !RVTutorial::ItemComplete(Step::Step32)) {
+                finishStep(Step::Step31);
+                showStep(Step::Step32, button.get());
+            }
+        } else if (name == "Event") {
+            if (RVEvents::GoalsHit() == 0) {
+                if (level < 2)
+                    dim();
+                else
+                    addBadge(k, *button, std::to_string(std::min(RVEvents::EventGoal() - RVEvents::TotalDelivered(), 99)),
+                             false, 0);
+            }
+        } else if (name == "Lost & Found") {
+            const int parts = int(RVPlayer::lfParts.size());
+            if (parts >= 1) {
+                const bool full = parts == RVLostFound::maxLFPieces || RVPlayer::lfBux == RVLostFound::maxLFBux;
+                addBadge(k, *button, full ? "Full" : std::to_string(parts), true, full ? 25 : 16);
+            }
+        }
+    }
+}
+
+void RVMainMenu::addBadge(int cell, const RVButton& button, const std::string& text, bool sliced, float width) {
+    const float x = button.x() + button.width() * 0.5f - 2;
+    const float y = button.y() + button.height() * 0.5f - 2;
+    std::shared_ptr<platform::Node> badge;
+    if (sliced)
+        badge = std::make_shared<platform::NineSliceSprite>("badge", width, 10, 0, 10, 0, 10);
+    else
+        badge = platform::Sprite::create("badge");
+    badge->setPosition(x, y);
+    badge->data = BadgeTag{cell};
+    addChild(badge);
+
+    auto number = platform::Label::create("silkscreen", text);
+    number->setAnchorX(0.5f);
+    number->setPosition(x - 0.5f, y);
+    number->data = BadgeLabelTag{cell};
+    addChild(number);
+}
+
+RVButton* RVMainMenu::buttonAt(int cell) const {
+    for (const auto& child : children())
+        if (auto* b = dynamic_cast<RVButton*>(child.get()); b && cellOf(*b) == cell) return b;
+    return nullptr;
+}
+
+platform::Node* RVMainMenu::badgeAt(int cell) const { return taggedChild<BadgeTag>(*this, cell); }
+
+platform::Label* RVMainMenu::badgeLabelAt(int cell) const {
+    return dynamic_cast<platform::Label*>(taggedChild<BadgeLabelTag>(*this, cell));
+}
+
+platform::Label* RVMainMenu::captionAt(int cell) const {
+    return dynamic_cast<platform::Label*>(taggedChild<CaptionTag>(*this, cell));
+}
+
+// ---- taps
+
+void RVMainMenu::HandleMenuButton(RVButton* button) {
+    if (!button) return;
+    const int k = cellOf(*button);
+    if (k < 0 || k >= cellCount) return;
+    const std::string& name = lbls[k];
+    const int level = RVPlayer::level();
+    const RVArgs none;
+
+    if (name == "Options") {
+        push(std::make_shared<RVOptionsMenu>(none));
+    } else if (name == "New RR") {
+        if (level >= 2 && RVTutorial::ItemComplete(Step::Step30) && RVTutorial::ItemComplete(Step::Step31))
+            HandleNewRRButton();
+    } else if (name == "Licenses") {
+        push(std::make_shared<RVLicenseMenu>(none));
+    } else if (name == "Stats") {
+        push(std::make_shared<RVStatsMenu>(none));
+    } else if (name == "Event") {
+        if (level >= 2) push(std::make_shared<RVEventMenu>(none));
+    } else if (name == "Lost & Found") {
+        push(std::make_shared<RVLostFound>(none));
+    } else if (name == "Craft") {
+        if (level >= 2 && RVTutorial::ItemComplete(Step::Step20) && RVTutorial::ItemComplete(Step::Step21))
+            push(std::make_shared<RVCraftMenu>(none));
+    } else if (name == "Bank") {
+        push(std::make_shared<RVBankMenu>(none));
+    } else if (name == "Awards") {
+        push(std::make_shared<RVAchievementsList>(none));
+    } else if (name == "Friends") {
+        push(std::make_shared<RVFriendList>());
+    } else if (name == "Games") {
+        auto dlg = std::make_shared<RVDialog>("View More Games By Kestrelworks?", std::string("No,Yes"), false,
+                                              RVDlgEffect::None);
+        dlg->SignalSelection.add(this, &RVMainMenu::HandleMoreGameDlg);
+        RVDialogQueue::addDialog(dlg);
+    }
+}
+
+void RVMainMenu::HandleMoreGameDlg(RVDialog* dialog) {
+    if (!dialog || dialog->buttonIdx != 1) return;
+    auto* device = platform::services().device;
+    if (!device) return;
+    device->openUrl(makerWebsite + "/moregames.php?platform=" + device->platformName());
+}
+
+// ---- a new railroad
+
+void RVMainMenu::HandleNewRRButton() {
+    const RVArgs args{{"typeFilter", RVYardType::engine}, {"title", std::string("Select an engine from your yard")}};
+    _yardPicker = std::make_shared<RVYardList>(args);
+    _yardPicker->SignalYardPick.add(this, &RVMainMenu::HandleEnginePickerSelection);
+    push(_yardPicker);
+}
+
+void RVMainMenu::HandleEnginePickerSelection(std::shared_ptr<RVYardInfo> yardInfo) {
+    if (!yardInfo) return;
+    const RVEngineInfo engine(yardInfo->engineID, "E");
+    auto dlg = std::make_shared<RVDialog>("Start a new railroad with a " + engine.name.value_or("") + " Train for " +
+                                              KWUtils::NumberWithCommas(RVGame::newRRCost()) + " coins?",
+                                          std::string("No,Yes"), false, RVDlgEffect::None);
+    dlg->data = yardInfo;
+    dlg->SignalSelection.add(this, &RVMainMenu::HandlePurchaseDlg);
+    if (!RVTutorial::ItemComplete(Step::Step34)) {
+        // The tutorial's railroad is on the house.
+        RVPlayer::setCoins(RVPlayer::coins() + RVGame::newRRCost());
+        finishStep(Step::Step33);
+        showStep(Step::Step34, dlg->ButtonWithIndex(1));
+    }
+    RVDialogQueue::addDialog(dlg);
+}
+
+void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
+    if (!dialog || dialog->buttonIdx == 0) return;
+    const auto* picked = std::any_cast<std::shared_ptr<RVYardInfo>>(&dialog->data);
+    if (!picked || !*picked) return;
+
+    const int price = RVGame::newRRCost();
+    if (RVPlayer::coins() < price) {
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough coins to start a new railroad.",
+                                                            std::string("ok"), false, RVDlgEffect::None));
+        return;
+    }
+
+    int maxID = 0;
+    for (const auto& t : RVPlayer::trains())
+        if (t) maxID = std::max(maxID, t->trainID);
+    const RVArgs trainArgs{{"id", maxID + 1}, {"engineId", (*picked)->engineID}, {"numTrips", 0}, {"fuel", 0}, {"last", 0}};
+    auto train = RVTrainInfo::FromArgs(trainArgs);
+    if (!train) return;
+
+    // This menu goes with the others: the notice keeps it alive until its answer has run.
+    std::shared_ptr<RVMenu> keep;
+    for (const auto& m : RVMenuContainer::menus())
+        if (m.get() == this) keep = m;
+    if (RVMenuContainer::instance) RVMenuContainer::instance->dismissAllMenus();
+    RVHudPage* h = hud();
+    if (h) h->hideClose(nullptr);
+    if (RVGame::instance) {
+        RVGame::instance->showMap(RVArgs{{"placeTrain", train}});
+        if (h) {
+            h->SignalClose.add(RVGame::instance, &RVGame::hideMap);
+            h->SignalClose.add(h, &RVHudPage::hideClose);
+        }
+    }
+
+    auto notice = std::make_shared<RVDialog>("Select the city to start your new railroad in!", std::string("Continue"),
+                                             false, RVDlgEffect::None);
+    if (keep)
+        notice->SignalSelection.connect([keep](RVDialog* d) { static_cast<RVMainMenu&>(*keep).HandleTutorialDlg(d); });
+    else
+        notice->SignalSelection.add(this, &RVMainMenu::HandleTutorialDlg);
+    if (!RVTutorial::ItemComplete(Step::Step35)) {
+        finishStep(Step::Step34);
+        showStep(Step::Step35, notice->ButtonWithIndex(0));
+    }
+    RVDialogQueue::addDialog(notice);
+}
+
+void RVMainMenu::HandleTutorialDlg(RVDialog*) {
+    if (RVGame::instance && RVGame::instance->_mapPage) RVGame::instance->_mapPage->startTut36();
 }

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/scene/Scene.h"
-#include "platform/scene/Sprite.h"
 
 namespace {
 platform::Screen screenNow() {
@@ -12,21 +11,44 @@ platform::Screen screenNow() {
 }
 }  // namespace
 
-void RVMenuFrame::addBackdrop(platform::Container& menu) {
+std::shared_ptr<platform::Sprite> RVMenuFrame::addBackdrop(platform::Container& menu, float alpha) {
     const auto screen = screenNow();
     auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, 1});
+    bg->setColor({0, 0, 0, alpha});
     if (bg->contentWidth() > 0) {
         bg->setWidth(screen.width() * 2);
         bg->setHeight(screen.height() * 2);
     }
     menu.addChild(bg);
+    return bg;
 }
 
-void RVMenuFrame::addTitleBar(platform::Container& menu) {
+std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addTitleBar(platform::Container& menu) {
     const auto screen = screenNow();
-    auto bar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
+    auto bar =
+        std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), titleBarHeight, 0, 1, 0, 1);
     bar->setAnchorY(1);
     bar->setY(screen.halfHeight());
     menu.addChild(bar);
+    return bar;
 }
+
+std::shared_ptr<platform::Label> RVMenuFrame::addTitle(platform::Container& menu, const std::string& title) {
+    auto lbl = platform::Label::create("silkscreen", title);
+    lbl->setColor(platform::Color::bytes(69, 56, 34));
+    lbl->setPosition(0, screenNow().halfHeight() - titleBarHeight * 0.5f);
+    menu.addChild(lbl);
+    return lbl;
+}
+
+std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addBottomBar(platform::Container& menu) {
+    const auto screen = screenNow();
+    auto bar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", screen.width(),
+                                                           bottomBarHeight, 0, 3, 0, 3);
+    bar->setAnchorY(0);
+    bar->setY(13 - screen.halfHeight());
+    menu.addChild(bar);
+    return bar;
+}
+
+float RVMenuFrame::bottomButtonY() { return 13 - screenNow().halfHeight() + bottomBarHeight * 0.5f - 1; }

@@ -1,9 +1,22 @@
 #pragma once
-#include "platform/scene/Container.h"
+#include <memory>
+#include <string>
 
-// The frame every menu screen starts with: a full-screen black backdrop and the title bar hanging
-// from the top edge.
+#include "platform/scene/Container.h"
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
+
+// The frame every menu screen starts with: a full-screen black backdrop, the title bar hanging from the
+// top edge with its title, and the bar that holds a screen's bottom buttons.
 struct RVMenuFrame {
-    static void addBackdrop(platform::Container& menu);
-    static void addTitleBar(platform::Container& menu);
+    static std::shared_ptr<platform::Sprite> addBackdrop(platform::Container& menu, float alpha = 1);
+    static std::shared_ptr<platform::NineSliceSprite> addTitleBar(platform::Container& menu);
+    // The title on the bar, in the bar's brown.
+    static std::shared_ptr<platform::Label> addTitle(platform::Container& menu, const std::string& title);
+    static std::shared_ptr<platform::NineSliceSprite> addBottomBar(platform::Container& menu);
+    // The y at which a bottom bar's buttons stand.
+    static float bottomButtonY();
+
+    static constexpr float titleBarHeight = 14;
+    static constexpr float bottomBarHeight = 28;
 };
