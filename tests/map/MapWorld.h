@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "support/GameState.h"
+
 #include <memory>
 #include <string>
 
@@ -36,23 +38,7 @@
 class MapWorld : public ::testing::Test {
 protected:
     MapWorld() : fx(480, 320, 1) {
-        RVParts::Adopt({});
-        RVCrates::Adopt({});
-        RVYard::Adopt({});
-        RVPlayer::isVip = false;
-        RVStats::daily().clear();
-        RVTutorial::FromBlock("");
-        RVTutorial::tutorialShowing = false;
-        RVEngineInfo::ClearCache();
-        RVSceneries::Reload();
-        RVUtils::instance().cityDist.clear();
-        KWSoundManager::Shutdown();
-        RVTips::Adopt({});
-        RVBonus::Adopt({});
-        KWAchievement::Adopt({});
-        RVEvents::eventCityId = 0;
-        RVSeededRandom::general() = RVSeededRandom(7);
-        RVSeededRandom::engine() = RVSeededRandom(8);
+        resetGameState();
         EXPECT_TRUE(platform::TextureCache::instance().loadAtlas("Atlases/game"));
         EXPECT_TRUE(platform::TextureCache::instance().loadImage("Images/line1"));
         EXPECT_TRUE(platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1));

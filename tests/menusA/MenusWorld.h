@@ -164,9 +164,12 @@ protected:
     }
 
     // A real tap on the middle of a button's sprite.
-    void tap(const RVButton& button) {
-        const auto r = SpriteExtension::GlobalRect(*button.sprite());
-        host->tapStage(r.x + r.width / 2, r.y + r.height / 2);
+    template <class Button>
+    void tap(const Button& button) {
+        const auto& sprite = *button.sprite();
+        const auto tr = sprite.textureRect();
+        const auto c = sprite.localToGlobal({tr.x + tr.width / 2, tr.y + tr.height / 2});
+        host->tapStage(c.x, c.y);
         host->step(3);
     }
 

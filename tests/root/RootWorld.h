@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "support/GameState.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,37 +43,8 @@ protected:
     std::unique_ptr<RVGame> game;
 
     RootWorld() {
-        RVParts::Adopt({});
-        RVCrates::Adopt({});
-        RVYard::Adopt({});
-        RVPlayer::friends.clear();
-        RVPlayer::isVip = false;
-        RVPlayer::lfBux = 0;
-        RVPlayer::lfParts.clear();
-        RVPlayer::nextProgCycleTime = RVPlayer::curProgCycle = RVPlayer::curProgRewIndex = 0;
-        RVPlayer::nextFreeBuxTime = RVPlayer::jobBoostEnd = 0;
-        RVPlayer::setPlayerID(std::nullopt);
-        RVPlayer::setPlayerSalt(std::nullopt);
-        RVPlayer::setPlayerEmail(std::nullopt);
-        RVPlayer::playerRegistered = false;
-        RVStats::daily().clear();
-        RVStats::setMiles(0);
-        RVStats::setCars(0);
-        RVStats::setCrates(0);
-        RVStats::setBux(0);
-        RVStats::setEvents(0);
-        RVTutorial::FromBlock("");
-        RVTutorial::tutorialShowing = false;
-        RVEngineInfo::ClearCache();
-        RVSceneries::Reload();
-        RVUtils::instance().cityDist.clear();
-        KWSoundManager::Shutdown();
-        RVTips::Adopt({});
-        RVBonus::Adopt({});
-        KWAchievement::Adopt({});
+        resetGameState();
         KWAdManager::Reset();
-        RVSeededRandom::general() = RVSeededRandom(7);
-        RVSeededRandom::engine() = RVSeededRandom(8);
     }
 
     ~RootWorld() override {

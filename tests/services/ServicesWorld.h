@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "support/GameState.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,19 +67,8 @@ protected:
         KWSync::_ss = ServiceSalt;
         RVGiftClient::_giftHost = GiftHost;
         RVGiftClient::_ss = GiftSalt;
-        RVParts::Adopt({});
-        RVCrates::Adopt({});
-        RVYard::Adopt({});
-        RVPlayer::friends.clear();
-        RVPlayer::isVip = false;
-        RVPlayer::lfBux = 0;
-        RVPlayer::lfParts.clear();
-        RVPlayer::setPlayerID(std::nullopt);
-        RVPlayer::setPlayerSalt(std::nullopt);
-        RVPlayer::setPlayerEmail(std::nullopt);
-        RVPlayer::playerRegistered = false;
+        resetGameState();
         // Past step 15, so that every grant and identity change is stored and pushed.
-        RVTutorial::FromBlock("");
         for (int s = 1; s <= 15; ++s) RVTutorial::Complete(RVTutorialStep(s));
         host.start(app);
         game = std::make_unique<RVGame>();

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "support/GameState.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,16 +43,8 @@ protected:
     std::unique_ptr<RVGame> game;
 
     explicit ScreensWorld(bool tutorialDone = true) {
-        RVParts::Adopt({});
-        RVCrates::Adopt({});
-        RVYard::Adopt({});
-        RVEngineInfo::ClearCache();
-        KWSoundManager::Shutdown();
-        RVTutorial::FromBlock("");
-        RVTutorial::tutorialShowing = false;
+        resetGameState();
         TouchScreenKeyboard::handheldOverride = false;
-        RVSeededRandom::general() = RVSeededRandom(7);
-        RVSeededRandom::engine() = RVSeededRandom(8);
         services.prefs.setInt("KWAdManager_AdsOffered", 1);
         std::string block = services.resources.text("Text/defblock").value_or("");
         if (tutorialDone) {

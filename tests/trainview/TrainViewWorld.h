@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "support/GameState.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,25 +41,7 @@
 class TrainViewWorld : public ::testing::Test {
 protected:
     TrainViewWorld() {
-        RVParts::Adopt({});
-        RVCrates::Adopt({});
-        RVYard::Adopt({});
-        RVPlayer::isVip = false;
-        RVPlayer::lfBux = 0;
-        RVPlayer::lfParts.clear();
-        RVStats::daily().clear();
-        RVTutorial::FromBlock("");
-        RVTutorial::tutorialShowing = false;
-        RVEngineInfo::ClearCache();
-        RVSceneries::Reload();
-        RVUtils::instance().cityDist.clear();
-        KWSoundManager::Shutdown();
-        RVTips::Adopt({});
-        RVBonus::Adopt({});
-        KWAchievement::Adopt({});
-        RVEvents::eventCityId = 0;
-        RVSeededRandom::general() = RVSeededRandom(7);
-        RVSeededRandom::engine() = RVSeededRandom(8);
+        resetGameState();
         auto& textures = platform::TextureCache::instance();
         EXPECT_TRUE(textures.loadAtlas("Atlases/game"));
         EXPECT_TRUE(textures.loadAtlas("Atlases/backgrounds"));
