@@ -88,6 +88,8 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     _coinLbl = makeLabel(coinsText);
 
     coin = addChild(platform::Sprite::create("coin"));
+    // The coin stands 2 units left of its number: hung by its right edge there, it never covers a digit.
+    coin->setAnchorX(1);
     bux = addChild(platform::Sprite::create("bux"));
     crate = addChild(platform::Sprite::create("crate"));
     crate->setPosition(_crateLbl->x() - 7, _crateLbl->y());
