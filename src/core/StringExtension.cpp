@@ -91,40 +91,36 @@ std::optional<float> StringExtension::StrictFloat(std::string_view text) { retur
 double StringExtension::LenientDouble(std::string_view text) { return StrictDouble(text).value_or(0.0); }
 float StringExtension::LenientFloat(std::string_view text) { return StrictFloat(text).value_or(0.0f); }
 
-bool StringExtension::ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out) {
-    const auto text = GetBlock(block, key);
-    if (!text) return false;
-    const auto v = StrictInt32(*text);
+namespace {
+
+// Reads the key's value with parse into out. An absent key fails when required and leaves out alone
+// otherwise; a value that does not parse always fails.
+template <typename T, typename Parse>
+bool readBlockNumber(std::string_view block, std::string_view key, T& out, bool required, Parse parse) {
+    const auto text = StringExtension::GetBlock(block, key);
+    if (!text) return !required;
+    const auto v = parse(*text);
     if (!v) return false;
     out = *v;
     return true;
+}
+
+}  // namespace
+
+bool StringExtension::ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out) {
+    return readBlockNumber(block, key, out, true, [](const std::string& t) { return StrictInt32(t); });
 }
 
 bool StringExtension::ReadRequiredInt64(std::string_view block, std::string_view key, int64_t& out) {
-    const auto text = GetBlock(block, key);
-    if (!text) return false;
-    const auto v = StrictInt64(*text);
-    if (!v) return false;
-    out = *v;
-    return true;
+    return readBlockNumber(block, key, out, true, [](const std::string& t) { return StrictInt64(t); });
 }
 
 bool StringExtension::ReadOptionalInt32(std::string_view block, std::string_view key, int32_t& out) {
-    const auto text = GetBlock(block, key);
-    if (!text) return true;
-    const auto v = StrictInt32(*text);
-    if (!v) return false;
-    out = *v;
-    return true;
+    return readBlockNumber(block, key, out, false, [](const std::string& t) { return StrictInt32(t); });
 }
 
 bool StringExtension::ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out) {
-    const auto text = GetBlock(block, key);
-    if (!text) return true;
-    const auto v = StrictInt64(*text);
-    if (!v) return false;
-    out = *v;
-    return true;
+    return readBlockNumber(block, key, out, false, [](const std::string& t) { return StrictInt64(t); });
 }
 
 int32_t StringExtension::LenientBlockInt32(std::string_view block, std::string_view key) {
