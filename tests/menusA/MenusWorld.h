@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "support/GameState.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,33 +49,8 @@ protected:
     std::unique_ptr<RVGame> game;
 
     MenusWorld() {
-        RVParts::Adopt({});
-        RVCrates::Adopt({});
-        RVYard::Adopt({});
-        RVPlayer::friends.clear();
-        RVPlayer::isVip = false;
-        RVPlayer::lfBux = 0;
-        RVPlayer::lfParts.clear();
-        RVPlayer::nextProgCycleTime = RVPlayer::curProgCycle = RVPlayer::curProgRewIndex = 0;
-        RVPlayer::nextFreeBuxTime = RVPlayer::jobBoostEnd = 0;
-        RVPlayer::setPlayerID(std::nullopt);
-        RVPlayer::setPlayerSalt(std::nullopt);
-        RVPlayer::setPlayerEmail(std::nullopt);
-        RVPlayer::playerRegistered = false;
-        RVStats::daily().clear();
-        RVTutorial::FromBlock("");
-        RVTutorial::tutorialShowing = false;
-        RVEngineInfo::ClearCache();
-        RVSceneries::Reload();
-        RVUtils::instance().cityDist.clear();
-        KWSoundManager::Shutdown();
+        resetGameState();
         KWAdManager::Reset();
-        RVTips::Adopt({});
-        RVBonus::Adopt({});
-        KWAchievement::Adopt({});
-        RVEvents::eventCityId = 0;
-        RVSeededRandom::general() = RVSeededRandom(7);
-        RVSeededRandom::engine() = RVSeededRandom(8);
     }
 
     ~MenusWorld() override {
