@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScreenLayout.h"
 #include "screens/RVTrainSwitcher.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
@@ -207,6 +208,15 @@ RVTrainPage::~RVTrainPage() {
             scene->SignalEnterFrame.remove(this, &RVTrainPage::HandleUpdate);
             scene->touches().removeSingleTouchTarget(this);
         }
+}
+
+void RVTrainPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    // The pull-back and the scenery read these.
+    _W = change.newWidth;
+    _H = change.newHeight;
+    _hw = _W / 2;
+    _hh = _H / 2;
+    RVPage::layoutScreen(change, shifted);
 }
 
 void RVTrainPage::onAddedToStage() {
