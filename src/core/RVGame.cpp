@@ -599,7 +599,9 @@ std::vector<std::string> RVGame::RegistrationCodes(const std::string& url) {
 }
 
 void RVGame::HandleUrl(const std::string& url) {
-    for (const auto& code : RegistrationCodes(url)) KWSync::registerCode(code, &RVOptionsMenu::StaticHandleCodeResponse);
+    // One link enters one code: a link repeating "register/<code>" must not queue an answer per code.
+    const auto codes = RegistrationCodes(url);
+    if (!codes.empty()) KWSync::registerCode(codes.front(), &RVOptionsMenu::StaticHandleCodeResponse);
 }
 
 void RVGame::getCoins(RVDialog* dlg) {
