@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/RVGame.h"
+#include "platform/scene/ScreenLayout.h"
 #include "views/RVHudPage.h"
 
 RVMenuContainer* RVMenuContainer::instance = nullptr;
@@ -64,4 +65,8 @@ const std::vector<std::shared_ptr<RVMenu>>& RVMenuContainer::menus() {
 RVMenu* RVMenuContainer::topMenu() {
     const auto& m = menus();
     return m.empty() ? nullptr : m.back().get();
+}
+
+void RVMenuContainer::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    platform::reanchorChildren(*this, change, shifted);
 }
