@@ -4,6 +4,7 @@
 
 #include "platform/scene/Container.h"
 #include "platform/scene/Label.h"
+#include "platform/scene/ScreenLayout.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Tween.h"
 #include "ui/RVTutorialStep.h"
@@ -35,6 +36,9 @@ public:
     bool pointsAtDialog() const { return _dialog != nullptr; }
     bool belongsTo(const RVDialog* dlg) const { return dlg && dlg == _dialog && !_dialogLife.expired(); }
 
+    // The target moves as the controls do, the arrow with it; the banner fits the new width.
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+
     // The slide-in, started whenever the banner comes on screen.
     void slideIn();
 
@@ -48,4 +52,6 @@ private:
 
     const RVDialog* _dialog = nullptr;
     std::weak_ptr<void> _dialogLife;
+    bool _targetAnchored = false;
+    platform::RectAnchors _targetAnchors;
 };

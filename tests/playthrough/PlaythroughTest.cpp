@@ -25,7 +25,6 @@
 #include "platform/scene/Texture.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/TestServices.h"
-#include "screens/RVFrameKeeper.h"
 #include "services/KWAdManager.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
@@ -91,7 +90,6 @@ protected:
     }
 
     void shutdown() {
-        RVFrameKeeper::release();
         game.reset();
         host.reset();
         scene.reset();
