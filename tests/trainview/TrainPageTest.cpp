@@ -385,6 +385,29 @@ TEST_F(TrainPage, DraggedTrainGlidesBackIntoView) {
     }
 }
 
+// Nobody touched the train: it stays where it stands, even out of view; the pull-back is for a drag that ended.
+TEST_F(TrainPage, UndraggedTrainIsNotPulledBack) {
+    auto page = view(kMilan, {kRome});
+    const float y = page->_train->y() + 10;
+    page->_train->setX(hw() + 40);
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), hw() + 40) << "pulled back with no drag";
+    // A touch off the train's band is no drag either.
+    fx.touch(platform::TouchEvent::Phase::Began, {0, y + 80});
+    fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), hw() + 40);
+    // A drag that ends brings it back, and the pull then rests.
+    fx.touch(platform::TouchEvent::Phase::Began, {0, y});
+    fx.touch(platform::TouchEvent::Phase::Ended, {0, y});
+    frames(120);
+    EXPECT_LE(page->_train->x(), hw() + 0.5f);
+    const float rest = page->_train->x();
+    page->_train->setX(rest + 100);
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), rest + 100) << "the pull ended with the glide";
+}
+
 // A short tap on the train opens every car's bubble with the horn; a second tap closes them quietly.
 TEST_F(TrainPage, TapOnTheTrainTogglesTheJobBubbles) {
     auto t = train(1);
