@@ -3,6 +3,7 @@
 // icon covers which characters.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/scene/RenderList.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/ScreenLayout.h"
+#include "platform/scene/Sprite.h"
 
 namespace placement {
 
@@ -68,6 +70,62 @@ inline std::optional<platform::Rect> covers(platform::Node& icon, const std::vec
     for (const auto& box : boxes)
         if (overlap(grown, box)) return box;
     return std::nullopt;
+}
+
+// Every shown node under the root (hidden subtrees left out).
+inline void shownNodes(platform::Node& root, std::vector<platform::Node*>& out) {
+    if (!root.visible()) return;
+    out.push_back(&root);
+    if (auto* c = dynamic_cast<platform::Container*>(&root))
+        for (const auto& child : c->children()) shownNodes(*child, out);
+}
+
+inline bool insideScreen(const platform::Rect& r, float hw, float hh) {
+    constexpr float e = 0.01f;
+    return r.x >= -hw - e && r.x + r.width <= hw + e && r.y >= -hh - e && r.y + r.height <= hh + e;
+}
+
+// What the check below looks at: text and, when asked, pictures (sprites smaller than the screen).
+struct Looked {
+    platform::Node* node;
+    std::string what;
+    platform::Rect bounds;
+};
+
+// The labels with text and the pictures under the root that reach outside the screen; nodes `skip` says
+// to leave out (rows of scrolling lists, say) are left out with everything in them.
+inline std::vector<Looked> offScreen(platform::Node& root, float hw, float hh, bool pictures,
+                                     const std::function<bool(platform::Node&)>& skip = nullptr) {
+    std::vector<platform::Node*> nodes;
+    shownNodes(root, nodes);
+    std::vector<Looked> out;
+    for (auto* n : nodes) {
+        bool skipped = false;
+        for (platform::Node* p = n; p && !skipped; p = p->parent()) skipped = skip && skip(*p);
+        if (skipped) continue;
+        std::string what;
+        if (auto* l = dynamic_cast<platform::Label*>(n)) {
+            if (l->text().empty()) continue;
+            what = "label \"" + l->text() + "\"";
+        } else if (auto* s = dynamic_cast<platform::Sprite*>(n); s && pictures) {
+            what = "picture " + (s->element() ? s->element()->name : std::string("?"));
+        } else {
+            continue;
+        }
+        const auto b = platform::drawnBounds(*n);
+        if (!b || (pictures && !dynamic_cast<platform::Label*>(n) && (b->width >= 2 * hw || b->height >= 2 * hh)))
+            continue;
+        if (!insideScreen(*b, hw, hh)) out.push_back({n, what, *b});
+    }
+    return out;
+}
+
+inline std::string describe(const std::vector<Looked>& found) {
+    std::string s;
+    for (const auto& f : found)
+        s += f.what + " at x " + std::to_string(f.bounds.x) + ".." + std::to_string(f.bounds.x + f.bounds.width) +
+             ", y " + std::to_string(f.bounds.y) + ".." + std::to_string(f.bounds.y + f.bounds.height) + "\n";
+    return s;
 }
 
 }  // namespace placement
