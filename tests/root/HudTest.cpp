@@ -161,6 +161,28 @@ TEST_F(Hud, OfferButtonForAVipWhoCollectsDirectly) {
     EXPECT_TRUE(dynamic_cast<RVProgGifts*>(RVMenuContainer::topMenu()));
 }
 
+TEST_F(Hud, TheVipFreeBuxPayOncePerDueGiftAndTheButtonGoesAtOnce) {
+    RVPlayer::isVip = true;
+    services.prefs.setInt("progOptOut", 1);
+    KWAdManager::setAdsDisabled(false);
+    RVPlayer::curProgRewIndex = 0;  // a ladder reward is open too, but the VIP button follows the gift
+    RVPlayer::nextFreeBuxTime = now() - DateTime::TicksPerSecond;
+    hud->TrySpawnVideo();
+    ASSERT_TRUE(hud->_offerBtn->visible());
+    // Quick taps queue one collect dialog each.
+    hud->HandleOfferBtn(nullptr);
+    hud->HandleOfferBtn(nullptr);
+    settle();
+    const int bux = RVPlayer::bux();
+    answer(1);
+    EXPECT_EQ(RVPlayer::bux(), bux + 5);
+    EXPECT_FALSE(hud->_offerBtn->visible()) << "gone before the next check";
+    EXPECT_EQ(dialogText(), "Here are 5 free bux! Available again in 5m!");
+    answer(1);
+    EXPECT_EQ(RVPlayer::bux(), bux + 5) << "the second collect finds the gift not due";
+    EXPECT_FALSE(hud->_offerBtn->visible());
+}
+
 TEST_F(Hud, ManyMapOpeningsThenOneMenuCloseRestoreTheBarOnce) {
     for (int i = 0; i < 3; ++i) {
         hud->mapButton(nullptr);
