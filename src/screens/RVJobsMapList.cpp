@@ -543,7 +543,7 @@ void RVJobsMapList::UpdateStatusLabel() {
         text += trainInfo->name + ": " + std::to_string(trainInfo->carCount()) + "/" +
                 std::to_string(trainInfo->maxCars()) + " cars";
         const auto trip = plannedTrip();
-        const int s = trip ? int(trip->secondsLeft()) : 0;
+        const int64_t s = trip ? KWUtils::wholeSeconds(trip->secondsLeft()) : 0;
         if (s > 0) text += ", " + KWUtils::secondsToString(s) + " @ " + trainInfo->trainSpeedMPH();
     }
     if (statusLabel) statusLabel->setText(text);
