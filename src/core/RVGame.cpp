@@ -419,7 +419,11 @@ void RVGame::showMap(std::optional<RVArgs> args) {
 
 void RVGame::hideMap(RVButton*) {
     if (!_mapPage) return;
-    if (gameHud) gameHud->SignalClose.remove(this, &RVGame::hideMap);
+    // The close button's bindings for the map go with it (the HUD's own one hides the button).
+    if (gameHud) {
+        gameHud->SignalClose.remove(this, &RVGame::hideMap);
+        gameHud->SignalClose.remove(gameHud.get(), &RVHudPage::hideClose);
+    }
     _mapPage->removeFromParent();
     _mapPage.reset();
 }

@@ -29,5 +29,11 @@ public:
 
 private:
     static RVHudPage* hud();
+    // Takes the close-button binding a menu brought, if it brought one.
+    void unbind(const RVMenu* menuItem);
+
     std::vector<std::shared_ptr<RVMenu>> _menus;
+    // The menus pushed with a back binding on the HUD's close button; each gives its binding back when it
+    // leaves the stack, however it leaves.
+    std::vector<const RVMenu*> _bound;
 };

@@ -180,7 +180,10 @@ void RVHudPage::mapButton(RVButton*) {
 
 void RVHudPage::TrySpawnVideo() {
     if (_offerBtn->visible()) _offerBadge->setScale(_offerBadge->scale() == 1.0f ? 1.25f : 1.0f);
+    RefreshOffer();
+}
 
+void RVHudPage::RefreshOffer() {
     bool candidate = utcTicksNow() > RVPlayer::nextFreeBuxTime;
     if (!candidate && !KWAdManager::adsDisabled())
         candidate = RVPlayer::curProgRewIndex < 4 || utcTicksNow() > RVPlayer::nextProgCycleTime;
@@ -215,9 +218,12 @@ void RVHudPage::HandleOfferBtn(RVButton*) {
 
 void RVHudPage::HandleFreeBuxDialog(RVDialog* dlg) {
     if (dlg && dlg->buttonIdx == 1) {
+        // Several taps can queue several of these: only a gift that is due pays.
+        if (utcTicksNow() < RVPlayer::nextFreeBuxTime) return;
         RVPlayer::nextFreeBuxTime = utcTicksNow() + RVProgGifts::TICKS_BETWEEN_FREEBUX();
         KWSoundManager::PlaySound("bux");
         RVPlayer::setBux(RVPlayer::bux() + int32_t(RVProgGifts::freeBuxAmt));
+        RefreshOffer();
         return;
     }
     if (auto* prefs = platform::services().prefs) prefs->deleteKey("progOptOut");

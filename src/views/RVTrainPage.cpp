@@ -443,6 +443,11 @@ void RVTrainPage::HandleBoostButton(RVButton*) {
 
 void RVTrainPage::HandleBoostDialog(RVDialog* dialog) {
     if (!dialog || dialog->buttonIdx != 1) return;
+    // The trip may have ended while the question was open: nothing left to boost or to pay for.
+    if (!_trainInfo->trip || _trainInfo->trip->complete) {
+        RVGame::viewTrain(_trainInfo);
+        return;
+    }
     const int cost = boostCost();
     if (RVPlayer::bux() < cost) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough bux to boost this trip?",

@@ -4,6 +4,7 @@
 
 #include "TrainViewWorld.h"
 #include "core/model/RVScenery.h"
+#include "core/model/RVStats.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
 #include "core/model/RVTripLeg.h"
@@ -291,6 +292,31 @@ TEST_F(TrainPage, BoostDialogPaysAndCompletesOrRefusesForLackOfBux) {
     EXPECT_TRUE(t->trip->complete);
     EXPECT_TRUE(t->trip->legs.back()->legOffload);
     EXPECT_TRUE(std::dynamic_pointer_cast<RVStationPage>(game._currentPage));
+}
+
+// The trip can end while the boost question is open (the tutorial holds the view on it): the late "YES"
+// neither charges nor completes the trip a second time.
+TEST_F(TrainPage, ABoostAnsweredAfterTheTripEndedDoesNothingTwice) {
+    auto page = view(kMilan, {kRome});
+    auto t = train(1);
+    game.playerData->_bux = 50;
+    page->_boostBtn->simulateTap();
+    RVDialog* dlg = RVDialogQueue::currentDialog();
+    ASSERT_NE(dlg, nullptr);
+    services.clock.advanceWallClock(t->trip->secondsLeft() + 1);
+    game.HandleTrainUpdates();
+    ASSERT_TRUE(t->trip->complete);
+    const int64_t miles = RVStats::miles();
+
+    dlg->buttonIdx = 1;
+    page->HandleBoostDialog(dlg);
+    EXPECT_EQ(RVPlayer::bux(), 50);
+    EXPECT_EQ(RVStats::miles(), miles);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RVStationPage>(game._currentPage));
+
+    // Nor does a second boost of the finished trip itself.
+    t->trip->boostTrip();
+    EXPECT_EQ(RVStats::miles(), miles);
 }
 
 // A refused boost leaves the view as it was: the later arrival still sounds.
