@@ -17,6 +17,7 @@ protected:
     platform::CurlWeb curl;
 
     LoopbackSync() {
+        curl.allowPlainLoopback(true);
         platform::services().web = &curl;
         KWSync::_host = server.url("");
     }
