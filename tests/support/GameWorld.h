@@ -15,7 +15,6 @@
 #include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
 #include "platform/scene/Label.h"
-#include "screens/RVFrameKeeper.h"
 #include "ui/RVMenuContainer.h"
 #include "views/RVHudPage.h"
 
@@ -37,8 +36,6 @@ protected:
         step(30);
         drainDialogs();
     }
-
-    ~GameWorld() override { RVFrameKeeper::release(); }
 
     void step(int frames = 1) { host->step(frames); }
     RVHudPage& hud() { return *game->gameHud; }
