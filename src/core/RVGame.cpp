@@ -144,6 +144,9 @@ void RVGame::commitModel(Model m) {
     cities = std::move(m.cities);
     tracks = std::move(m.tracks);
     playerData = std::move(m.player);
+    // Job offers count the cities shown on the map; they must not wait for a map to work that out.
+    for (const auto& city : RVCities::cities())
+        if (city) city->updateShouldShow();
 }
 
 bool RVGame::LoadModel(const std::string& block) {
