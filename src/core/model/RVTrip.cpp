@@ -11,20 +11,22 @@
 #include "core/model/RVTrainInfo.h"
 
 std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     auto trip = std::make_shared<RVTrip>();
-    const auto sTime = StringExtension::GetBlock(block, "sTime");
+    const auto sTime = blocks.Get("sTime");
     if (!sTime) return nullptr;
     const auto seconds = StringExtension::StrictDouble(*sTime);
     if (!seconds) return nullptr;
     trip->startTime = KWUtils::ConvertFromUnixTimestamp(*seconds);
-    trip->complete = StringExtension::HasBlock(block, "com");
-    trip->offloadComplete = StringExtension::HasBlock(block, "off");
+    trip->complete = blocks.Has("com");
+    trip->offloadComplete = blocks.Has("off");
     int32_t count = 0;
-    if (!StringExtension::ReadOptionalInt32(block, "lCount", count)) return nullptr;
+    if (!StringExtension::ReadOptionalInt32(blocks, "lCount", count)) return nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        const auto text = StringExtension::GetBlock(block, "l" + std::to_string(i));
+        const auto text = blocks.Get("l" + std::to_string(i));
         if (!text) return nullptr;
-        auto leg = RVTripLeg::FromBlock(*text);
+        auto leg = RVTripLeg::FromBlock(std::string(*text));
         if (!leg) return nullptr;
         trip->legs.push_back(std::move(leg));
     }
