@@ -63,7 +63,9 @@ public:
     // 1970-01-01 UTC plus the seconds (to the millisecond), as local time.
     static platform::DateTime ConvertFromUnixTimestamp(double timestamp);
 
-    static std::string secondsToString(int32_t seconds);
+    static std::string secondsToString(int64_t seconds);
+    // A duration in whole seconds, truncated; held inside 64 bits whatever the clock says (NaN gives 0).
+    static int64_t wholeSeconds(double seconds);
 
     static std::string filterString(const std::string& str, KWStringFilterType filterType);
     static std::string cleanString(const std::string& stringToClean, const std::string& emptyString);

@@ -35,6 +35,8 @@ public:
     virtual void frame() = 0;
     virtual void pause(bool paused) = 0;   // minimised / restored
     virtual void focus(bool focused) = 0;  // window focus gained / lost
+    // The window's drawable size changed (window pixels); the stage already has the new size.
+    virtual void resized(int /*pixelWidth*/, int /*pixelHeight*/) {}
 };
 
 // The 2D scene's side of the frame, implemented by the scene graph.

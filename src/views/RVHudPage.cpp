@@ -1,5 +1,7 @@
 #include "views/RVHudPage.h"
 
+#include <algorithm>
+
 #include "core/KWUtils.h"
 #include "core/RVGame.h"
 #include "core/RVPlayer.h"
@@ -45,7 +47,9 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     _offerBtn->setVisible(false);
     _offerBtn->SignalRelease.add(this, &RVHudPage::HandleOfferBtn);
     _offerBadge = platform::Sprite::create("note_ad_badge");
-    _offerBadge->setPosition(_offerBtn->width() / 2, _offerBtn->height() / 2 - 3);
+    // At the button's top right corner, but never above the top of the button (the screen's edge).
+    _offerBadge->setPosition(_offerBtn->width() / 2,
+                             std::min(_offerBtn->height() / 2 - 3, (_offerBtn->height() - _offerBadge->height()) / 2));
     _offerBtn->addChild(_offerBadge);
     addChild(_offerBtn);
 

@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScreenLayout.h"
 #include "screens/RVTrainSwitcher.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
@@ -209,6 +210,15 @@ RVTrainPage::~RVTrainPage() {
         }
 }
 
+void RVTrainPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    // The pull-back and the scenery read these.
+    _W = change.newWidth;
+    _H = change.newHeight;
+    _hw = _W / 2;
+    _hh = _H / 2;
+    RVPage::layoutScreen(change, shifted);
+}
+
 void RVTrainPage::onAddedToStage() {
     RVPage::onAddedToStage();
     if (_subscribed) return;
@@ -276,7 +286,7 @@ void RVTrainPage::HandleUpdate() {
     if (!trip) return;
     const double now = secondsSinceLaunch();
     if (now >= _nextClick) {
-        _timeLeft->setText(KWUtils::secondsToString(int32_t(trip->secondsLeft())) + " @ " +
+        _timeLeft->setText(KWUtils::secondsToString(KWUtils::wholeSeconds(trip->secondsLeft())) + " @ " +
                            _trainInfo->trainSpeedMPH());
         _nextClick = float(now + 1);
     }
@@ -404,8 +414,8 @@ void RVTrainPage::HandleSingleTouchEnded(const platform::Touch&) {
 void RVTrainPage::HandleSingleTouchCanceled(const platform::Touch&) { _isDragging = false; }
 
 int RVTrainPage::boostCost() const {
-    const int secondsLeft = _trainInfo->trip ? int(_trainInfo->trip->secondsLeft()) : 0;
-    return secondsLeft < 60 ? 1 : secondsLeft / 60;
+    const int64_t secondsLeft = _trainInfo->trip ? KWUtils::wholeSeconds(_trainInfo->trip->secondsLeft()) : 0;
+    return secondsLeft < 60 ? 1 : int(std::min<int64_t>(secondsLeft / 60, INT32_MAX));
 }
 
 void RVTrainPage::HandleBoostButton(RVButton*) {

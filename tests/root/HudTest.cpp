@@ -1,5 +1,6 @@
 #include "RootWorld.h"
 #include "core/KWUtils.h"
+#include "menus/RVBankMenu.h"
 #include "menus/RVMainMenu.h"
 #include "menus/RVProgGifts.h"
 #include "ui/RVButton.h"
@@ -199,4 +200,42 @@ TEST_F(Hud, CloseOnTheTrainViewResumesTheRollingSound) {
     EXPECT_FALSE(KWSoundManager::IsPlayingLoop()) << "paused under the menu";
     hud->_closeButton->simulateTap();
     EXPECT_TRUE(KWSoundManager::IsPlayingLoop());
+}
+
+// Every opening of the map or a menu binds the close button; every way of closing gives the binding back.
+TEST_F(Hud, OpenAndCloseCyclesLeaveNoCloseBinding) {
+    const size_t before = hud->SignalClose.size();
+    auto& menus = *game->menuContainer;
+    for (int i = 0; i < 100; ++i) {
+        hud->mapButton(nullptr);
+        host->step(1);
+        ASSERT_NE(game->_mapPage, nullptr);
+        hud->closeButton(nullptr);
+        host->step(1);
+        ASSERT_EQ(game->_mapPage, nullptr);
+    }
+    EXPECT_EQ(hud->SignalClose.size(), before) << "map";
+    EXPECT_FALSE(hud->isShowingClose());
+
+    for (int i = 0; i < 100; ++i) {
+        hud->menuButton(nullptr);
+        menus.addMenu(std::make_shared<RVBankMenu>(), true);
+        host->step(1);
+        ASSERT_EQ(RVMenuContainer::menus().size(), 2u);
+        hud->closeButton(nullptr);  // one tap closes both
+        host->step(1);
+        ASSERT_TRUE(RVMenuContainer::menus().empty());
+    }
+    EXPECT_EQ(hud->SignalClose.size(), before) << "two stacked menus";
+    EXPECT_FALSE(hud->isShowingClose());
+
+    // Menus taken off by their own screens, not by the close button.
+    for (int i = 0; i < 100; ++i) {
+        hud->menuButton(nullptr);
+        menus.addMenu(std::make_shared<RVBankMenu>(), true);
+        menus.remMenu(RVMenuContainer::topMenu());
+        menus.dismissAllMenus();
+        host->step(1);
+    }
+    EXPECT_EQ(hud->SignalClose.size(), before) << "menus dismissed";
 }

@@ -239,6 +239,29 @@ TEST_F(TrainPage, BoostCostsTheWholeMinutesLeftAtLeastOne) {
     }
 }
 
+// Seconds left beyond 32 bits: a clock set back to year 1, or a train that never arrives.
+TEST_F(TrainPage, FarOffArrivalShowsItsDaysAndCosts) {
+    auto page = view(kMilan, {kRome});
+    auto t = train(1);
+    const platform::DateTime end = t->trip->endTime();
+    services.clock.setUtcTicks(0);
+    services.clock.advance(1.5);
+    frames(1);
+    const int64_t left = KWUtils::wholeSeconds(t->trip->secondsLeft());
+    ASSERT_GT(left, int64_t(INT32_MAX));
+    const std::string text = page->_timeLeft->text();
+    EXPECT_EQ(text.substr(0, text.find('d')), std::to_string(left / 86400)) << text;
+    EXPECT_EQ(page->boostCost(), int(left / 60));
+
+    t->trip->_endTime = platform::DateTime(INT64_MAX, end.kind);
+    services.clock.advance(1.5);
+    frames(1);
+    const std::string never = page->_timeLeft->text();
+    EXPECT_NE(never.find("d "), std::string::npos) << never;
+    EXPECT_NE(never.substr(0, 5), "DONE!");
+    EXPECT_EQ(page->boostCost(), INT32_MAX);
+}
+
 TEST_F(TrainPage, BoostDialogPaysAndCompletesOrRefusesForLackOfBux) {
     auto page = view(kMilan, {kRome});
     auto t = train(1);

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Resources.h"
@@ -66,6 +67,9 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& path) {
                              ALsizei(pcm->samples.size() * sizeof(int16_t)), pcm->sampleRate);
             }
             loaded = c;
+        } else {
+            // A damaged file costs its sound only; the game plays on without it.
+            std::fprintf(stderr, "railvane: cannot decode sound %s\n", path.c_str());
         }
     }
     auto& slot = _clips[path];

@@ -54,7 +54,7 @@ bool SdlHost::open(int width, int height, const std::string& title) {
 
 void SdlHost::updateSize() {
     if (_renderer) SDL_GetRendererOutputSize(_renderer, &_pixelW, &_pixelH);
-    if (stage()) stage()->resize(_pixelW, _pixelH);
+    resizeApp(_pixelW, _pixelH);
 }
 
 void SdlHost::pumpEvents(FrameInput& input) {

@@ -39,7 +39,7 @@ void HeadlessHost::resize(int pixelWidth, int pixelHeight) {
     _width = std::max(1, pixelWidth);
     _height = std::max(1, pixelHeight);
     createTarget();
-    if (stage()) stage()->resize(_width, _height);
+    resizeApp(_width, _height);
 }
 
 void HeadlessHost::start(HostApp& app, FrameStage* stage) {
