@@ -569,7 +569,8 @@ void RVGame::HandleCloudChange(const std::optional<std::string>& block, int vers
         stored = p->getString(RVPlayer::SaveKey);
         local = blockXp(stored).value_or(0);
     }
-    if (*cloud < local || (hasStored && stored == *block)) {
+    // Taking over another identity, the player asked for its cloud copy: it wins whatever its points.
+    if ((*cloud < local && !KWSync::takeOverPending()) || (hasStored && stored == *block)) {
         KWSync::setSaveVersion(version);
         return;
     }

@@ -27,6 +27,7 @@
 #include "platform/Services.h"
 #include "platform/StandIns.h"
 #include "services/KWSync.h"
+#include "services/RVGrantLog.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -115,6 +116,10 @@ bool RVPlayer::FromBlock(const std::string& block) {
     const auto pE = blocks.Get("pE");
     const bool pR = blocks.Has("pR");
     const bool pV = blocks.Has("pV");
+    // What was granted from outside; older saves have neither field.
+    std::optional<std::vector<std::string>> grantedItems, grantedGifts;
+    if (const auto b = blocks.Get("PGI")) grantedItems = RVGrantLog::Parse(std::string(*b));
+    if (const auto b = blocks.Get("PGG")) grantedGifts = RVGrantLog::Parse(std::string(*b));
 
     const auto citiesBlock = blocks.Get("cities");
     const auto tracksBlock = blocks.Get("tracks");
@@ -254,6 +259,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
     curProgRewIndex = timers[2];
     nextFreeBuxTime = timers[3];
     jobBoostEnd = timers[4];
+    RVGrantLog::Adopt(std::move(grantedItems), std::move(grantedGifts));
     if (_xp < 2500) _xp = 2500;
     return true;
 }
@@ -322,6 +328,8 @@ std::string RVPlayer::ToBlockStr() {
     out += KWUtils::blockStr("cPRI", curProgRewIndex);
     out += KWUtils::blockStr("nFBT", nextFreeBuxTime);
     out += KWUtils::blockStr("jBE", jobBoostEnd);
+    if (const auto ids = RVGrantLog::itemsText(); !ids.empty()) out += KWUtils::blockStr("PGI", ids);
+    if (const auto ids = RVGrantLog::giftsText(); !ids.empty()) out += KWUtils::blockStr("PGG", ids);
     return out;
 }
 

@@ -181,7 +181,7 @@ TEST(Audio, PartFrameWavStillPlays) {
 
 // Damaged Ogg files that once crashed the decoder; they live with the fuzz corpus.
 std::vector<uint8_t> damagedOgg(int n) {
-    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/ogg/damaged-" + std::to_string(n) + ".ogg",
+    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/audio/damaged-" + std::to_string(n) + ".ogg",
                      std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -257,4 +257,24 @@ TEST(Audio, GlobalPauseHoldsMusic) {
     EXPECT_TRUE(audio.isMusicPlaying());  // held, not ended
     audio.pauseAll(false);
     EXPECT_TRUE(waitUntil([&] { return !audio.isMusicPlaying(); }, 3000));
+}
+
+TEST(Audio, StoppedEffectsStaySilentThroughAGlobalPause) {
+    AudioFixture f;
+    platform::testing::TestServices fx(f.dir);
+    OpenAlAudio audio;
+    audio.stopEffects();  // nothing sounding: harmless, with or without a device
+    if (!audio.hasDevice()) GTEST_SKIP() << "no OpenAL device, not even the null backend";
+    audio.playEffect("Audio/roll", 1.0f);
+    audio.playEffect("Audio/roll", 1.0f);
+    EXPECT_EQ(audio.effectsSounding(), 2);
+    audio.pauseAll(true);
+    audio.stopEffects();
+    audio.pauseAll(false);
+    EXPECT_EQ(audio.effectsSounding(), 0);
+
+    audio.playEffect("Audio/roll", 1.0f);
+    EXPECT_EQ(audio.effectsSounding(), 1);
+    audio.stopEffects();
+    EXPECT_EQ(audio.effectsSounding(), 0);
 }
