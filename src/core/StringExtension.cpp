@@ -41,6 +41,9 @@ std::optional<std::string> StringExtension::GetBlock(std::string_view text, std:
 }
 
 BlockIndex::BlockIndex(std::string_view text) : _text(text) {
+    // A short record is searched directly: a table costs more than the few searches it saves.
+    if (text.size() < SearchBelow) return;
+    _indexed = true;
     // A marker is a '[' whose next bracket is a ']'; what lies between is its key. Keys hold no
     // brackets, so every occurrence of "[key]" is exactly one such marker and no two overlap.
     const char* const begin = text.data();
@@ -69,7 +72,7 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
 
 std::optional<std::string_view> BlockIndex::Get(std::string_view key) const {
     // A key with a bracket is never one marker; the plain search gives the answer such a key has always had.
-    if (key.find_first_of("[]") != std::string_view::npos) {
+    if (!_indexed || key.find_first_of("[]") != std::string_view::npos) {
         const auto at = searchBlock(_text, key);
         if (!at) return std::nullopt;
         return _text.substr(at->first, at->second);

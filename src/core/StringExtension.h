@@ -17,6 +17,8 @@ public:
     std::optional<std::string_view> Get(std::string_view key) const;
     bool Has(std::string_view key) const { return Get(key).has_value(); }
     std::string_view text() const { return _text; }
+    // Texts shorter than this are searched per key instead of indexed.
+    static constexpr size_t SearchBelow = 512;
 
 private:
     struct Marks {
@@ -24,6 +26,7 @@ private:
         size_t secondMarker = std::string_view::npos;
     };
     std::string_view _text;
+    bool _indexed = false;
     std::unordered_map<std::string_view, Marks> _marks;
 };
 

@@ -53,7 +53,7 @@ TEST(TaggedBlock, IndexedReaderAgreesWithTheSearch) {
     };
     const std::vector<std::string> keys = {"k", "", "a", "b", "c", "c0", "x", "lic1", "lic10", "t0",
                                            "[k", "k]", "a b", "[", "]", "[k]", "missing"};
-    auto agree = [&](const std::string& text, const std::string& key) {
+    auto agreeOn = [&](const std::string& text, const std::string& key) {
         const BlockIndex index(text);
         const auto viaIndex = index.Get(key);
         const auto viaSearch = SE::GetBlock(text, key);
@@ -69,6 +69,12 @@ TEST(TaggedBlock, IndexedReaderAgreesWithTheSearch) {
         EXPECT_EQ(a, b);
         EXPECT_EQ(SE::ReadRequiredInt32(index, key, a), SE::ReadRequiredInt32(text, key, b));
         EXPECT_EQ(SE::LenientBlockInt32(index, key), SE::LenientBlockInt32(text, key));
+    };
+    // Short texts are searched, long ones indexed: each text is tried both ways, made long by a tail
+    // without brackets, which changes no answer.
+    auto agree = [&](const std::string& text, const std::string& key) {
+        agreeOn(text, key);
+        agreeOn(text + std::string(BlockIndex::SearchBelow, '.'), key);
     };
     for (const auto& text : texts)
         for (const auto& key : keys) agree(text, key);
