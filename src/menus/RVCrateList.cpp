@@ -38,7 +38,8 @@ RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) : RVMenu(a
         const float x = (special ? -0.25f : 0.25f) * screen.width();
         auto picture = platform::Sprite::create(special ? "event_crate" : "jobcar_crate");
         picture->setAnchorY(1);
-        picture->setPosition(x, screen.halfHeight() + 6);
+        // Hung 4 points below the top edge (6 above it, half the art would stand off the screen).
+        picture->setPosition(x, screen.halfHeight() - 4);
         addChild(picture);
         auto plate = platform::Sprite::create("crate_count");
         // The special column's plate lines up with the crate column's.
@@ -127,9 +128,7 @@ void RVCrateList::HandleCrateBtn(RVButton* btn) {
             RVDialogQueue::addDialog(dlg);
             if (tutorial) {
                 if (RVTutorial::CurrentStep() == S::Step23) RVTutorial::Complete(S::Step23);
-                if (RVButton* ok = dlg->ButtonWithIndex(0))
-                    RVTutorial::Show(
-                        std::make_shared<RVTutorialItem>(S::Step24, SpriteExtension::GlobalRect(*ok->sprite())));
+                if (dlg->ButtonWithIndex(0)) RVTutorial::ShowOnDialog(S::Step24, *dlg, 0);
             }
         }
     }

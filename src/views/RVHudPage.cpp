@@ -95,6 +95,8 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     // The coin stands 2 units left of its number: hung by its right edge there, it never covers a digit.
     coin->setAnchorX(1);
     bux = addChild(platform::Sprite::create("bux"));
+    // Likewise the bux note: centred 7 units left of its number, as wide as 14, it would touch the first digit.
+    bux->setAnchorX(1);
     crate = addChild(platform::Sprite::create("crate"));
     crate->setPosition(_crateLbl->x() - 7, _crateLbl->y());
     layoutCounters();
@@ -102,7 +104,7 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
 
 void RVHudPage::layoutCounters() {
     _buxLbl->setX(_crateLbl->x() + _crateLbl->textWidth() + 24);
-    bux->setPosition(_buxLbl->x() - 7, barY());
+    bux->setPosition(_buxLbl->x() - 2, barY());
     _coinLbl->setX(_buxLbl->x() + _buxLbl->textWidth() + 16);
     coin->setPosition(_coinLbl->x() - 2, barY() - 1);
 }
@@ -161,6 +163,18 @@ void RVHudPage::closeButton(RVButton* button) {
         RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, SpriteExtension::GlobalRect(*_menuButton->sprite())));
     }
     SignalClose.raise(button);
+}
+
+void RVHudPage::resumeTutorial() {
+    using S = RVTutorialStep;
+    if (RVTutorial::_currentTutorial || isShowingClose()) return;
+    if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step22)) {
+        RVTutorial::Complete(S::Step20);
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+    } else if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step32)) {
+        RVTutorial::Complete(S::Step30);
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+    }
 }
 
 void RVHudPage::menuButton(RVButton*) {

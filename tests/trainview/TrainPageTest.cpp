@@ -9,6 +9,7 @@
 #include "core/model/RVTracks.h"
 #include "core/model/RVTripLeg.h"
 #include "platform/scene/Screenshot.h"
+#include "platform/testing/ScopedTimeZone.h"
 #include "screens/RVStationPage.h"
 #include "screens/RVTrainSwitcher.h"
 #include "ui/RVButton.h"
@@ -242,6 +243,8 @@ TEST_F(TrainPage, BoostCostsTheWholeMinutesLeftAtLeastOne) {
 
 // Seconds left beyond 32 bits: a clock set back to year 1, or a train that never arrives.
 TEST_F(TrainPage, FarOffArrivalShowsItsDaysAndCosts) {
+    // West of Greenwich, by a half hour: local year 1 lies before tick 0.
+    platform::testing::ScopedTimeZone tz("America/St_Johns");
     auto page = view(kMilan, {kRome});
     auto t = train(1);
     const platform::DateTime end = t->trip->endTime();
@@ -409,6 +412,29 @@ TEST_F(TrainPage, DraggedTrainGlidesBackIntoView) {
         EXPECT_FALSE(page->_isDragging);
         fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
     }
+}
+
+// Nobody touched the train: it stays where it stands, even out of view; the pull-back is for a drag that ended.
+TEST_F(TrainPage, UndraggedTrainIsNotPulledBack) {
+    auto page = view(kMilan, {kRome});
+    const float y = page->_train->y() + 10;
+    page->_train->setX(hw() + 40);
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), hw() + 40) << "pulled back with no drag";
+    // A touch off the train's band is no drag either.
+    fx.touch(platform::TouchEvent::Phase::Began, {0, y + 80});
+    fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), hw() + 40);
+    // A drag that ends brings it back, and the pull then rests.
+    fx.touch(platform::TouchEvent::Phase::Began, {0, y});
+    fx.touch(platform::TouchEvent::Phase::Ended, {0, y});
+    frames(120);
+    EXPECT_LE(page->_train->x(), hw() + 0.5f);
+    const float rest = page->_train->x();
+    page->_train->setX(rest + 100);
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), rest + 100) << "the pull ended with the glide";
 }
 
 // A short tap on the train opens every car's bubble with the horn; a second tap closes them quietly.

@@ -57,7 +57,7 @@ void HeadlessHost::step(int frames) {
             _queued.pop_front();
         }
         _clock.setFrameTime(_frameTime);
-        runFrame(input, _frameTime, _renderer);
+        runFrame(input, _frameTime, _drawing ? _renderer : nullptr);
         _clock.advance(_frameTime);
     }
 }
@@ -113,9 +113,17 @@ void HeadlessHost::touchUpStage(float x, float y) {
 void HeadlessHost::pressBack() { queued(0).backPressed = true; }
 void HeadlessHost::type(const std::string& text) { queued(0).typed += text; }
 void HeadlessHost::wheel(float steps) { queued(0).wheel += steps; }
+void HeadlessHost::wheelAtStage(float steps, float x, float y) {
+    const auto [px, py] = stageToPixel(x, y);
+    FrameInput& in = queued(0);
+    in.wheel += steps;
+    in.wheelPx = px;
+    in.wheelPy = py;
+}
 
 std::optional<Image> HeadlessHost::captureScreen(int x, int y, int width, int height) {
     if (!_surface) return std::nullopt;
+    if (!_drawing && stage() && _renderer) stage()->draw(_renderer);
     return readRendererPixels(_renderer, _width, _height, x, y, width, height);
 }
 

@@ -40,6 +40,8 @@ public:
     void pressBack();
     void type(const std::string& text);
     void wheel(float steps);
+    // The wheel with the pointer at a stage point.
+    void wheelAtStage(float steps, float x, float y);
     void sendPause(bool paused) { pauseApp(paused); }
     void sendFocus(bool focused) { focusApp(focused); }
 
@@ -49,6 +51,9 @@ public:
     bool isHeadless() const override { return true; }
     double frameTime() const { return _frameTime; }
     FakeClock& clock() { return _clock; }
+
+    // Off: frames run without drawing (long scripted runs); a capture draws the scene as it is first.
+    void setDrawing(bool on) { _drawing = on; }
 
     SDL_Surface* surface() const { return _surface; }
     SDL_Renderer* renderer() const { return _renderer; }
@@ -69,6 +74,7 @@ private:
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::deque<FrameInput> _queued;
+    bool _drawing = true;
 };
 
 }  // namespace platform::testing
