@@ -297,6 +297,7 @@ void RVGame::startGame() {
     gameStarted = true;
     returnGame();
     if (auto train = trainToShow()) viewTrain(train);
+    if (gameHud) gameHud->resumeTutorial();
     KWSoundManager::PlayMusicTrack(-1);
 }
 
@@ -313,7 +314,9 @@ void RVGame::updateFrame() {
 
 void RVGame::HandleBackKey() {
     if (RVDialog* dlg = RVDialogQueue::currentDialog()) {
-        if (!RVTutorial::_currentTutorial) dlg->HandleBackBtn();
+        // A banner on screen points into this dialog and the player taps there; one held back behind the
+        // dialog must not keep the back key from answering it.
+        if (!RVTutorial::BannerOnScreen()) dlg->HandleBackBtn();
         return;
     }
     if (RVTutorial::_currentTutorial) return;

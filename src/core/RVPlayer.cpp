@@ -457,8 +457,8 @@ void RVPlayer::levelUpgrade() {
     setBux(bux() + 30);
     setCoins(coins() + 1500);
     RVCrates::addCrate(-1, 1);
-    // While a tutorial banner shows the dialog is dropped; the rewards stay granted.
-    if (!RVTutorial::tutorialShowing) {
+    // Also during the tutorial: a banner steps aside while the dialog is on screen.
+    {
         const std::string msg = "Congratulations! You've reached level " + std::to_string(p->_level) + "! Here are " +
                                 "30" + " bux, " + KWUtils::NumberWithCommas(1500) + " coins, and a special crate!";
         RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));
