@@ -36,7 +36,7 @@
 #include "views/RVCityDot.h"
 #include "views/RVHudPage.h"
 #include "views/RVTrackLine.h"
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
 
 using Step = RVTutorialStep;
