@@ -4,7 +4,7 @@
 #include <climits>
 #include <memory>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"

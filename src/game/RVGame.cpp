@@ -1,4 +1,4 @@
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 
 #include <algorithm>
 #include <cctype>
