@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git tzdata
       libsdl2-dev libopenal-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
-      libssl-dev libstb-dev libutf8proc-dev libvorbis-dev
+      libssl-dev libstb-dev libutf8proc-dev libvorbis-dev libcpp-httplib-dev zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth xdotool)
 missing=()

@@ -99,6 +99,9 @@ bool RVPlayer::FromBlock(const std::string& block) {
     const auto pE = SE::GetBlock(block, "pE");
     const bool pR = SE::HasBlock(block, "pR");
     const bool pV = SE::HasBlock(block, "pV");
+    // What was granted from outside; older saves have neither field.
+    const auto grantedItems = SE::GetBlock(block, "PGI");
+    const auto grantedGifts = SE::GetBlock(block, "PGG");
 
     const auto citiesBlock = SE::GetBlock(block, "cities");
     const auto tracksBlock = SE::GetBlock(block, "tracks");
@@ -236,6 +239,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
     curProgRewIndex = timers[2];
     nextFreeBuxTime = timers[3];
     jobBoostEnd = timers[4];
+    if (grants.adopt) grants.adopt(grantedItems, grantedGifts);
     if (_xp < 2500) _xp = 2500;
     return true;
 }
@@ -304,6 +308,11 @@ std::string RVPlayer::ToBlockStr() {
     out += KWUtils::blockStr("cPRI", curProgRewIndex);
     out += KWUtils::blockStr("nFBT", nextFreeBuxTime);
     out += KWUtils::blockStr("jBE", jobBoostEnd);
+    if (grants.write) {
+        const auto [items, gifts] = grants.write();
+        if (!items.empty()) out += KWUtils::blockStr("PGI", items);
+        if (!gifts.empty()) out += KWUtils::blockStr("PGG", gifts);
+    }
     return out;
 }
 

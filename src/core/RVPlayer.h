@@ -56,6 +56,13 @@ public:
         std::function<bool()> saveAllowed;
     };
     static inline TutorialLink tutorial;
+    // The ids of what the services granted ("PGI", "PGG") are kept in the save; the log is the services'.
+    // adopt gets the two fields of a block that read (none when absent); write gives them back.
+    struct GrantsLink {
+        std::function<void(const std::optional<std::string>& items, const std::optional<std::string>& gifts)> adopt;
+        std::function<std::pair<std::string, std::string>()> write;
+    };
+    static inline GrantsLink grants;
 
     // A player with the new-object values; nothing is read.
     RVPlayer();

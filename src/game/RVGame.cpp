@@ -45,6 +45,7 @@
 #include "services/KWSocial.h"
 #include "services/KWSync.h"
 #include "services/RVGiftClient.h"
+#include "services/RVGrantLog.h"
 #include "services/RVSyncItems.h"
 #include "services/URLScheme.h"
 #include "ui/KWSoundManager.h"
@@ -590,7 +591,8 @@ void RVGame::HandleCloudChange(const std::optional<std::string>& block, int vers
         stored = p->getString(RVPlayer::SaveKey);
         local = blockXp(stored).value_or(0);
     }
-    if (*cloud < local || (hasStored && stored == *block)) {
+    // Taking over another identity, the player asked for its cloud copy: it wins whatever its points.
+    if ((*cloud < local && !KWSync::takeOverPending()) || (hasStored && stored == *block)) {
         KWSync::setSaveVersion(version);
         return;
     }
@@ -657,6 +659,13 @@ void RVGame::connectModel() {
     RVPlayer::tutorial.write = [] { return RVTutorial::ToBlock(); };
     RVPlayer::tutorial.completeAll = [] { RVTutorial::CompleteAll(); };
     RVPlayer::tutorial.saveAllowed = [] { return RVTutorial::ItemComplete(RVTutorialStep::Step15); };
+    RVPlayer::grants.adopt = [](const std::optional<std::string>& items, const std::optional<std::string>& gifts) {
+        std::optional<std::vector<std::string>> i, g;
+        if (items) i = RVGrantLog::Parse(*items);
+        if (gifts) g = RVGrantLog::Parse(*gifts);
+        RVGrantLog::Adopt(std::move(i), std::move(g));
+    };
+    RVPlayer::grants.write = [] { return std::pair(RVGrantLog::itemsText(), RVGrantLog::giftsText()); };
 }
 
 void RVGame::disconnectModel() {

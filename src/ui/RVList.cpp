@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/ScreenLayout.h"
 #include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
 
 namespace {
 
@@ -71,7 +72,16 @@ float RVList::scrollLimit() const {
 void RVList::HandleUpdate() {
     auto* scene = platform::Scene::current();
     auto* host = platform::services().host;
-    update(scene ? float(scene->frameTime()) : 0.0f, host ? host->input().wheel : 0.0f);
+    float wheel = host ? host->input().wheel : 0.0f;
+    // While a banner shows, the wheel may act only where a touch may: on the banner's target.
+    if (wheel != 0 && RVTutorial::_currentTutorial) {
+        const auto& in = host->input();
+        const bool onTarget = scene && in.wheelPx >= 0 && in.wheelPy >= 0 &&
+                              RVTutorial::_currentTutorial->item.contains(
+                                  scene->screen().pixelToStage({in.wheelPx, in.wheelPy}));
+        if (!onTarget) wheel = 0;
+    }
+    update(scene ? float(scene->frameTime()) : 0.0f, wheel);
 }
 
 void RVList::update(float dt, float wheel) {

@@ -95,6 +95,8 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     // The coin stands 2 units left of its number: hung by its right edge there, it never covers a digit.
     coin->setAnchorX(1);
     bux = addChild(platform::Sprite::create("bux"));
+    // Likewise the bux note: centred 7 units left of its number, as wide as 14, it would touch the first digit.
+    bux->setAnchorX(1);
     crate = addChild(platform::Sprite::create("crate"));
     crate->setPosition(_crateLbl->x() - 7, _crateLbl->y());
     layoutCounters();
@@ -102,7 +104,7 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
 
 void RVHudPage::layoutCounters() {
     _buxLbl->setX(_crateLbl->x() + _crateLbl->textWidth() + 24);
-    bux->setPosition(_buxLbl->x() - 7, barY());
+    bux->setPosition(_buxLbl->x() - 2, barY());
     _coinLbl->setX(_buxLbl->x() + _buxLbl->textWidth() + 16);
     coin->setPosition(_coinLbl->x() - 2, barY() - 1);
 }
@@ -178,7 +180,10 @@ void RVHudPage::mapButton(RVButton*) {
 
 void RVHudPage::TrySpawnVideo() {
     if (_offerBtn->visible()) _offerBadge->setScale(_offerBadge->scale() == 1.0f ? 1.25f : 1.0f);
+    RefreshOffer();
+}
 
+void RVHudPage::RefreshOffer() {
     bool candidate = utcTicksNow() > RVPlayer::nextFreeBuxTime;
     if (!candidate && !KWAdManager::adsDisabled())
         candidate = RVPlayer::curProgRewIndex < 4 || utcTicksNow() > RVPlayer::nextProgCycleTime;
@@ -213,9 +218,12 @@ void RVHudPage::HandleOfferBtn(RVButton*) {
 
 void RVHudPage::HandleFreeBuxDialog(RVDialog* dlg) {
     if (dlg && dlg->buttonIdx == 1) {
+        // Several taps can queue several of these: only a gift that is due pays.
+        if (utcTicksNow() < RVPlayer::nextFreeBuxTime) return;
         RVPlayer::nextFreeBuxTime = utcTicksNow() + RVProgGifts::TICKS_BETWEEN_FREEBUX();
         KWSoundManager::PlaySound("bux");
         RVPlayer::setBux(RVPlayer::bux() + int32_t(RVProgGifts::freeBuxAmt));
+        RefreshOffer();
         return;
     }
     if (auto* prefs = platform::services().prefs) prefs->deleteKey("progOptOut");

@@ -272,14 +272,16 @@ void RVTrainPage::HandleUpdate() {
 
     if (_train->engine) _train->engine->updateSmoke(_trainInfo->trainSpeed() * 3, 0.5f);
 
-    // The pull back also runs after a drag that stopped dead, so a train left off screen always returns.
-    if (!_isDragging) {
-        pullTrainIntoView();
+    // After a drag ends (also one that stopped dead, so a train let go off screen returns) the train glides
+    // and is pulled back into view until it rests; a train nobody dragged stays where it is.
+    if (!_isDragging && _afterDrag) {
+        const bool pulling = pullTrainIntoView();
         if (_dragVel != 0) {
             _dragVel -= _dragVel / 8;
             _train->setX(_train->x() + _dragVel);
             if (std::fabs(_dragVel) < 0.001f) _dragVel = 0;
         }
+        if (!pulling && _dragVel == 0) _afterDrag = false;
     }
 
     auto& trip = _trainInfo->trip;
@@ -332,7 +334,7 @@ void RVTrainPage::restartFlyCoin() {
     }
 }
 
-void RVTrainPage::pullTrainIntoView() {
+bool RVTrainPage::pullTrainIntoView() {
     const float x = _train->x();
     const float L = _train->trainLength * 0.5f;
     std::optional<float> target;
@@ -353,7 +355,10 @@ void RVTrainPage::pullTrainIntoView() {
             else if (x + L < _hw - 32) target = _hw - 32 - L;
         }
     }
-    if (target) _train->setX(x + (*target - x) / 8);
+    // Within a hundredth of a point the train is home.
+    if (!target || std::fabs(*target - x) < 0.01f) return false;
+    _train->setX(x + (*target - x) / 8);
+    return true;
 }
 
 bool RVTrainPage::HandleSingleTouchBegan(const platform::Touch& touch) {
@@ -408,10 +413,14 @@ void RVTrainPage::HandleSingleTouchEnded(const platform::Touch&) {
         if (_train->cars.back()->showingInfo && _train->engine)
             KWSoundManager::PlaySound("horn_" + _train->engine->engineInfo->chugSound);
     }
+    if (_isDragging) _afterDrag = true;
     _isDragging = false;
 }
 
-void RVTrainPage::HandleSingleTouchCanceled(const platform::Touch&) { _isDragging = false; }
+void RVTrainPage::HandleSingleTouchCanceled(const platform::Touch&) {
+    if (_isDragging) _afterDrag = true;
+    _isDragging = false;
+}
 
 int RVTrainPage::boostCost() const {
     const int64_t secondsLeft = _trainInfo->trip ? KWUtils::wholeSeconds(_trainInfo->trip->secondsLeft()) : 0;
@@ -434,6 +443,11 @@ void RVTrainPage::HandleBoostButton(RVButton*) {
 
 void RVTrainPage::HandleBoostDialog(RVDialog* dialog) {
     if (!dialog || dialog->buttonIdx != 1) return;
+    // The trip may have ended while the question was open: nothing left to boost or to pay for.
+    if (!_trainInfo->trip || _trainInfo->trip->complete) {
+        RVGame::viewTrain(_trainInfo);
+        return;
+    }
     const int cost = boostCost();
     if (RVPlayer::bux() < cost) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough bux to boost this trip?",

@@ -41,6 +41,7 @@ public:
     float _dragLength = 0;
     platform::Vec2 _dragStart;
     bool _isDragging = false;
+    bool _afterDrag = false;  // a drag ended and the train has not come to rest yet
     float _nextClick = 0;
     std::shared_ptr<platform::NineSliceSprite> _progressBar;
     float _progressWidth = 60;
@@ -69,7 +70,8 @@ public:
     void onRemovedFromStage() override;
 
 private:
-    void pullTrainIntoView();
+    // One eighth of the way to the view; false when the train is already in view.
+    bool pullTrainIntoView();
     void restartFlyCoin();
     float _W = 0, _H = 0, _hw = 0, _hh = 0;
     bool _subscribed = false;

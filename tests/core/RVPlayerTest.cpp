@@ -3,6 +3,7 @@
 #include "CoreWorld.h"
 #include "core/StringExtension.h"
 #include "menus/RVLostFound.h"
+#include "services/KWSync.h"
 #include "ui/RVList.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"
@@ -314,6 +315,11 @@ TEST_F(Player, LostFoundRollsAndLimits) {
 TEST_F(Player, SavingWaitsForTutorialStep15) {
     load(playerBlock());
     RVPlayer::setPlayerID("P-1");
+    // Pushes go to the sync service only when one is set up.
+    KWSync::_host = "https://sync.example.test";
+    struct Unset {
+        ~Unset() { KWSync::_host.clear(); }
+    } unset;
     RVPlayer::saveGame();
     EXPECT_FALSE(services.prefs.hasKey("RVBLOCK"));
     EXPECT_TRUE(services.nativeSync.pushes().empty());

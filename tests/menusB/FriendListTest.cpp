@@ -13,8 +13,13 @@ protected:
     FriendListTest() {
         RVPlayer::friends.clear();
         RVPlayer::setGiftID(std::string("KQ7"));
+        // A configured gift service, so that a gift waits for its (scripted) answer.
+        RVGiftClient::_giftHost = "https://gifts.example.test/";
     }
-    ~FriendListTest() override { RVPlayer::friends.clear(); }
+    ~FriendListTest() override {
+        RVPlayer::friends.clear();
+        RVGiftClient::_giftHost.clear();
+    }
     static std::string rowText(const RVFriendList& m, int i) {
         auto t = labels(*m._list->itemAtIndex(i));
         return t.empty() ? "" : t.front();
@@ -59,6 +64,23 @@ TEST_F(FriendListTest, FixedRowsThenFriendsByName) {
     m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
     step(3);
     EXPECT_EQ(dialogText(), "<none>");
+}
+
+// A reload (after adding, renaming or deleting) keeps the rows under the title bar, and one title.
+TEST_F(FriendListTest, ReloadKeepsTheTitleBarOnTop) {
+    RVPlayer::friends = {{"ANN", "C2"}};
+    auto m = push<RVFriendList>({});
+    m->_list->setY(12);
+    RVPlayer::friends.push_back({"BOB", "C3"});
+    m->Reload();
+    step(1);
+    EXPECT_EQ(m->_list->itemCount(), 4);
+    EXPECT_LT(m->childIndex(m->_list.get()), m->childIndex(m->_titleBar.get())) << "the rows lie in front of the bar";
+    EXPECT_LT(m->childIndex(m->_titleBar.get()), m->childIndex(m->_title.get()));
+    int titles = 0;
+    for (const auto& c : m->children())
+        if (auto* l = dynamic_cast<platform::Label*>(c.get()); l && l->text() == "Friends") ++titles;
+    EXPECT_EQ(titles, 1);
 }
 
 TEST_F(FriendListTest, AddingChecksTheCodeThenTheName) {

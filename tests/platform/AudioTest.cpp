@@ -258,3 +258,23 @@ TEST(Audio, GlobalPauseHoldsMusic) {
     audio.pauseAll(false);
     EXPECT_TRUE(waitUntil([&] { return !audio.isMusicPlaying(); }, 3000));
 }
+
+TEST(Audio, StoppedEffectsStaySilentThroughAGlobalPause) {
+    AudioFixture f;
+    platform::testing::TestServices fx(f.dir);
+    OpenAlAudio audio;
+    audio.stopEffects();  // nothing sounding: harmless, with or without a device
+    if (!audio.hasDevice()) GTEST_SKIP() << "no OpenAL device, not even the null backend";
+    audio.playEffect("Audio/roll", 1.0f);
+    audio.playEffect("Audio/roll", 1.0f);
+    EXPECT_EQ(audio.effectsSounding(), 2);
+    audio.pauseAll(true);
+    audio.stopEffects();
+    audio.pauseAll(false);
+    EXPECT_EQ(audio.effectsSounding(), 0);
+
+    audio.playEffect("Audio/roll", 1.0f);
+    EXPECT_EQ(audio.effectsSounding(), 1);
+    audio.stopEffects();
+    EXPECT_EQ(audio.effectsSounding(), 0);
+}

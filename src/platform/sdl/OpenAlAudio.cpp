@@ -91,6 +91,23 @@ void OpenAlAudio::playEffect(const std::string& path, float volume) {
     }
 }
 
+void OpenAlAudio::stopEffects() {
+    if (!_context) return;
+    alSourceStopv(ALsizei(_effects.size()), _effects.data());
+    // A stopped effect is not picked up again when a global pause ends.
+    std::erase_if(_pausedByUs, [&](unsigned s) { return std::find(_effects.begin(), _effects.end(), s) != _effects.end(); });
+}
+
+int OpenAlAudio::effectsSounding() const {
+    int n = 0;
+    for (unsigned s : _effects) {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) ++n;
+    }
+    return n;
+}
+
 void OpenAlAudio::playLoop(const std::string& path, float volume, float pitch) {
     const Clip* c = clip(path);
     stopLoop();

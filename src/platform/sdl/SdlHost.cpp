@@ -143,6 +143,8 @@ void SdlHost::pumpEvents(FrameInput& input) {
                 float y = e.wheel.preciseY;
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
                 input.wheel += y;
+                input.wheelPx = float(e.wheel.mouseX) * sx;
+                input.wheelPy = float(e.wheel.mouseY) * sy;
                 break;
             }
             default: break;
