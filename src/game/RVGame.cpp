@@ -319,6 +319,7 @@ void RVGame::startGame() {
     gameStarted = true;
     returnGame();
     if (auto train = trainToShow()) viewTrain(train);
+    if (gameHud) gameHud->resumeTutorial();
     KWSoundManager::PlayMusicTrack(-1);
 }
 
@@ -335,7 +336,9 @@ void RVGame::updateFrame() {
 
 void RVGame::HandleBackKey() {
     if (RVDialog* dlg = RVDialogQueue::currentDialog()) {
-        if (!RVTutorial::_currentTutorial) dlg->HandleBackBtn();
+        // A banner on screen points into this dialog and the player taps there; one held back behind the
+        // dialog must not keep the back key from answering it.
+        if (!RVTutorial::BannerOnScreen()) dlg->HandleBackBtn();
         return;
     }
     if (RVTutorial::_currentTutorial) return;
@@ -720,8 +723,7 @@ void RVGame::HandleTipDue(RVTip tip) {
 
 void RVGame::HandleLevelReached(int32_t level) {
     if (instance != this) return;
-    // While a tutorial banner shows the dialog is dropped; the rewards stay granted.
-    if (RVTutorial::tutorialShowing) return;
+    // Also during the tutorial: a banner steps aside while the dialog is on screen.
     const std::string msg = "Congratulations! You've reached level " + std::to_string(level) + "! Here are " + "30" +
                             " bux, " + KWUtils::NumberWithCommas(1500) + " coins, and a special crate!";
     RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));

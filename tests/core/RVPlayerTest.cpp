@@ -224,12 +224,12 @@ TEST_F(Player, LevelUpsPayEachLevel) {
     // Lowering xp never lowers the level.
     RVPlayer::setXp(0);
     EXPECT_EQ(RVPlayer::level(), 4);
-    // Under a tutorial banner the rewards come without the dialog.
+    // During the tutorial the dialog still comes (the banner steps aside for it).
     RVTutorial::tutorialShowing = true;
     const size_t queued = RVDialogQueue::waitingCount();
     RVPlayer::setXp(RVPlayer::xpToLevel(5));
     EXPECT_EQ(RVPlayer::level(), 5);
-    EXPECT_EQ(RVDialogQueue::waitingCount(), queued);
+    EXPECT_EQ(RVDialogQueue::waitingCount(), queued + 1);
     EXPECT_EQ(RVCrates::specialCrateCount(), 4);
 }
 

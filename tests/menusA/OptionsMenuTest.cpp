@@ -182,6 +182,34 @@ TEST_F(OptionsMenuTest, ACodeOfAnotherAccountAsksBeforeSwitching) {
     EXPECT_EQ(dialogText(), "Activation error. Emailed codes are single-use and are valid for 24 hrs.");
 }
 
+TEST_F(OptionsMenuTest, CancelOnAnotherAccountsCodeLeavesTheDeviceAsItWas) {
+    boot(block(5));
+    giveIdentity();
+    mailSent(kHour);
+    services.web.reply(std::string(kHost) + "/verify_device/", 200,
+                       R"({"success":"NewDevice","player_id":"p77","player_ss":"s77","player_email":"x@y.z"})");
+    RVOptionsMenu* m = openOptions();
+    tap(*m->_syncBtn);
+    enter("12ab");
+    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("previous device") != std::string::npos; }, 120));
+    answer(0);  // Cancel
+    EXPECT_EQ(menuCount(), 0u);
+    EXPECT_FALSE(RVPlayer::playerRegistered);
+    EXPECT_FALSE(RVPlayer::playerEmail());
+    EXPECT_EQ(RVPlayer::playerID(), "p42");
+
+    // A later registration is taken, not refused as if the device were registered.
+    services.web.reply(std::string(kHost) + "/register_email/", 200, R"({"success":"ok"})");
+    services.prefs.deleteKey("act_email_sent");
+    m = openOptions();
+    tap(*m->_syncBtn);
+    answer(1);  // Enable
+    answer(1);  // I am 16+
+    enter("ann@example.com");
+    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
+    EXPECT_EQ(requestsTo("/register_email/").size(), 1u);
+}
+
 TEST_F(OptionsMenuTest, ARegisteredPlayerSeesTheDetailsFetchedOnce) {
     boot(block(5));
     giveIdentity(true);
