@@ -33,10 +33,9 @@ int RVUtils::cityDistance(int startCityId, int endCityId) {
 
 int RVUtils::cityDistance(const RVCity& start, const RVCity& end) {
     auto& cache = instance().cityDist;
-    const std::string key = std::to_string(start.cityID) + "-" + std::to_string(end.cityID);
+    const uint64_t key = distKey(start.cityID, end.cityID);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const std::string reverse = std::to_string(end.cityID) + "-" + std::to_string(start.cityID);
-    if (auto it = cache.find(reverse); it != cache.end()) return it->second;
+    if (auto it = cache.find(distKey(end.cityID, start.cityID)); it != cache.end()) return it->second;
     if (!start.cityDot || !end.cityDot) return 0;
     const Vector2 p1 = start.cityDot->position;
     const Vector2 p2 = end.cityDot->position;
