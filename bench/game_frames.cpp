@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"

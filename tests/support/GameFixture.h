@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "services/KWAdManager.h"
 #include "ui/RVButton.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Texture.h"
