@@ -11,6 +11,7 @@
 #include "core/StringExtension.h"
 #include "core/model/RVBonus.h"
 #include "core/model/RVCities.h"
+#include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVEvents.h"
@@ -18,7 +19,11 @@
 #include "core/model/RVStats.h"
 #include "core/model/RVTips.h"
 #include "core/model/RVTracks.h"
+#include "core/model/RVJobInfo.h"
+#include "core/model/RVTrack.h"
 #include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "core/model/RVTripLeg.h"
 #include "core/model/RVYard.h"
 #include "menus/RVLostFound.h"
 #include "platform/Host.h"
@@ -60,6 +65,30 @@ bool blockSafe(const std::optional<std::string>& value) {
     return !value || StringExtension::IsBlockSafe(*value);
 }
 
+bool cityKnown(int cityID) { return RVCities::cityWithID(cityID) != nullptr; }
+
+bool jobCitiesKnown(const RVJobInfo& job) { return cityKnown(job.startCityID) && cityKnown(job.endCityID); }
+
+// Every id the block names is one the tables know: the cities of parked and carried jobs, the engines
+// of the trains, and legs that start at an end of their track. Reads against the block's own lists.
+bool idsKnown(const RVPlayer::TrainList& trains) {
+    for (const auto& city : RVCities::cities())
+        for (const auto& job : city->layovers)
+            if (!jobCitiesKnown(*job)) return false;
+    for (const auto& train : trains) {
+        if (!train->engineInfo.name) return false;
+        for (const auto& job : train->jobs)
+            if (!jobCitiesKnown(*job)) return false;
+        if (!train->trip) continue;
+        for (const auto& leg : train->trip->legs) {
+            const auto track = RVTracks::trackWithID(leg->trackID);
+            if (!track || (leg->startCityID != track->cityAID && leg->startCityID != track->cityBID)) return false;
+            if (!cityKnown(track->cityAID) || !cityKnown(track->cityBID)) return false;
+        }
+    }
+    return true;
+}
+
 RVPlayer* current() {
     return RVGame::instance ? RVGame::instance->playerData.get() : nullptr;
 }
@@ -97,7 +126,7 @@ std::unique_ptr<RVPlayer> RVPlayer::Create(const std::optional<std::string>& pro
     return player;
 }
 
-bool RVPlayer::FromBlock(const std::string& block) {
+bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
     using SE = StringExtension;
     // Everything is read into fresh values first; nothing current changes until the whole block has read.
     int64_t xpValue = 0;
@@ -113,6 +142,8 @@ bool RVPlayer::FromBlock(const std::string& block) {
     const auto pE = SE::GetBlock(block, "pE");
     const bool pR = SE::HasBlock(block, "pR");
     const bool pV = SE::HasBlock(block, "pV");
+    // Texts holding a separator of the block would be written back as something else.
+    if (!blockSafe(gift) || !blockSafe(pID) || !blockSafe(pS) || !blockSafe(pE)) return false;
 
     const auto citiesBlock = SE::GetBlock(block, "cities");
     const auto tracksBlock = SE::GetBlock(block, "tracks");
@@ -170,7 +201,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
         if (!SE::ReadRequiredInt32(*lic, "licenseCount", n)) return false;
         for (int32_t i = 0; i < n; ++i) {
             const auto name = SE::GetBlock(*lic, "lic" + std::to_string(i));
-            if (!name) return false;
+            if (!name || !SE::IsBlockSafe(*name)) return false;
             licenses.set(*name, true);
         }
     }
@@ -192,6 +223,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
             trainList.push_back(std::move(train));
         }
     }
+    if (!idsKnown(trainList)) return false;
 
     std::vector<RVFriend> friendList;
     if (const auto f = SE::GetBlock(block, "PFri")) {
@@ -214,7 +246,11 @@ bool RVPlayer::FromBlock(const std::string& block) {
     const char* timerKeys[5] = {"nPCT", "cPC", "cPRI", "nFBT", "jBE"};
     for (int i = 0; i < 5; ++i)
         if (!SE::ReadOptionalInt64(block, timerKeys[i], timers[i])) return false;
+    // The reward cycle, free gift and job boost timers are instants; the cycle and index are counters.
+    for (int i : {0, 3, 4})
+        if (!KWUtils::SavedTicksInRange(timers[i])) return false;
 
+    if (!adopt) return !tut || RVTutorial::Parse(*tut).has_value();
     // The tutorial's own block is the last thing that may still refuse; it commits itself when it reads.
     if (tut && !RVTutorial::FromBlock(*tut)) return false;
 

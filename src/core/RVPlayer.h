@@ -50,8 +50,9 @@ public:
     static std::optional<std::string> BlockToRead(const std::optional<std::string>& providedBlock);
 
     // Reads a whole save block into this player and the class-level state. Either everything it
-    // holds is adopted, or (false) nothing changes anywhere.
-    bool FromBlock(const std::string& block);
+    // holds is adopted, or (false) nothing changes anywhere. With adopt false the block is only
+    // checked: nothing changes either way.
+    bool FromBlock(const std::string& block, bool adopt = true);
     static std::string ToBlockStr();
 
     // Per-player fields.

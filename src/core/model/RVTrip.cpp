@@ -15,8 +15,9 @@ std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
     const auto sTime = StringExtension::GetBlock(block, "sTime");
     if (!sTime) return nullptr;
     const auto seconds = StringExtension::StrictDouble(*sTime);
-    if (!seconds) return nullptr;
-    trip->startTime = KWUtils::ConvertFromUnixTimestamp(*seconds);
+    const auto start = seconds ? KWUtils::DateFromSavedSeconds(*seconds) : std::nullopt;
+    if (!start) return nullptr;
+    trip->startTime = *start;
     trip->complete = StringExtension::HasBlock(block, "com");
     trip->offloadComplete = StringExtension::HasBlock(block, "off");
     int32_t count = 0;
@@ -37,9 +38,10 @@ std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
 std::shared_ptr<RVTrip> RVTrip::FromArgs(const RVArgs& args) {
     const auto start = RVArgReader::Text(args, "startTime");
     const auto seconds = start ? StringExtension::StrictDouble(*start) : std::nullopt;
-    if (!seconds) return nullptr;
+    const auto startDate = seconds ? KWUtils::DateFromSavedSeconds(*seconds) : std::nullopt;
+    if (!startDate) return nullptr;
     auto trip = std::make_shared<RVTrip>();
-    trip->startTime = KWUtils::ConvertFromUnixTimestamp(*seconds);
+    trip->startTime = *startDate;
     trip->complete = RVArgReader::Has(args, "complete");
     trip->offloadComplete = RVArgReader::Has(args, "offload");
     if (const auto* legs = RVArgReader::List(args, "legs")) {
