@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game, its tools and its tests need; only the missing ones.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build pkg-config git
+pkgs=(build-essential cmake ninja-build pkg-config git tzdata
       libsdl2-dev libopenal-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
       libssl-dev libstb-dev libutf8proc-dev libvorbis-dev
       libgtest-dev libgmock-dev libbenchmark-dev

@@ -85,7 +85,11 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
     for (const auto& t : cl.taps) taps.emplace(t.frame, t);
     std::multimap<int, double> advances;
     for (const auto& a : cl.advances) advances.emplace(a.frame, a.seconds);
+    std::multimap<int, platform::CommandLine::Resize> resizes;
+    for (const auto& r : cl.resizes) resizes.emplace(r.frame, r);
     for (int frame = 0; frame < cl.frames && !host.quitRequested() && !platform::quitSignalled(); ++frame) {
+        for (auto [it, end] = resizes.equal_range(frame); it != end; ++it)
+            host.resize(it->second.width, it->second.height);
         for (auto [it, end] = advances.equal_range(frame); it != end; ++it) clock.advance(it->second);
         for (auto [it, end] = taps.equal_range(frame); it != end; ++it) {
             const auto& t = it->second;

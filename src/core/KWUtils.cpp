@@ -1,6 +1,7 @@
 #include "core/KWUtils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -44,20 +45,27 @@ std::string KWUtils::blockStr(std::string_view key, float value) {
 
 std::string KWUtils::CalculateMD5Hash(const std::string& input) { return platform::md5Hex(input); }
 
-std::string KWUtils::secondsToString(int32_t seconds) {
+std::string KWUtils::secondsToString(int64_t seconds) {
     if (seconds < 0) return "DONE!";
     if (seconds < 60) return "< 1m";
     if (seconds < 3660) return std::to_string(seconds / 60) + "m";
     if (seconds < 86460) {
-        const int32_t minutes = seconds / 60;
-        const int32_t hours = seconds / 3600;
+        const int64_t minutes = seconds / 60;
+        const int64_t hours = seconds / 3600;
         if (minutes % 60 == 0) return std::to_string(hours) + "h";
         return std::to_string(hours) + "h " + std::to_string(minutes % 60) + "m";
     }
-    const int32_t hours = seconds / 3600;
-    const int32_t days = seconds / 86400;
+    const int64_t hours = seconds / 3600;
+    const int64_t days = seconds / 86400;
     if (hours % 24 == 0) return std::to_string(days) + "d";
     return std::to_string(days) + "d " + std::to_string(hours % 24) + "h";
+}
+
+int64_t KWUtils::wholeSeconds(double seconds) {
+    if (std::isnan(seconds)) return 0;
+    if (seconds >= 9.2e18) return INT64_MAX;
+    if (seconds <= -9.2e18) return INT64_MIN;
+    return static_cast<int64_t>(seconds);
 }
 
 std::string KWUtils::consentAgeForRegion(const std::string& region) {

@@ -68,7 +68,9 @@ public:
     // A UTC tick count read from a save: 0 (never set) or a tick inside the same calendar.
     static bool SavedTicksInRange(int64_t ticks);
 
-    static std::string secondsToString(int32_t seconds);
+    static std::string secondsToString(int64_t seconds);
+    // A duration in whole seconds, truncated; held inside 64 bits whatever the clock says (NaN gives 0).
+    static int64_t wholeSeconds(double seconds);
 
     static std::string filterString(const std::string& str, KWStringFilterType filterType);
     static std::string cleanString(const std::string& stringToClean, const std::string& emptyString);

@@ -272,6 +272,18 @@ int RVGame::DisplayScaleFor(int shortSidePixels) {
     return n;
 }
 
+void RVGame::applyScreenSize(int pixelWidth, int pixelHeight) {
+    platform::Scene* scene = platform::Scene::current();
+    if (!scene) return;
+    scene->resize(pixelWidth, pixelHeight);
+    scene->screen().setDisplayScale(DisplayScaleFor(std::min(scene->screen().pixelWidth(), scene->screen().pixelHeight())));
+    const float w = scene->screen().width(), h = scene->screen().height();
+    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight))
+        scene->layoutScreen({_layoutWidth, _layoutHeight, w, h});
+    _layoutWidth = w;
+    _layoutHeight = h;
+}
+
 void RVGame::bootGame() {
     _nextTrainUpdateTime = platform::DateTime::Now();
 
@@ -284,10 +296,8 @@ void RVGame::bootGame() {
     scene->tweens().setDefaultEasing(platform::Easing::Linear);
 
     if (host) host->setFramesPerSecond(60);
-    const int w = host ? host->pixelWidth() : scene->screen().pixelWidth();
-    const int h = host ? host->pixelHeight() : scene->screen().pixelHeight();
-    scene->resize(w, h);
-    scene->screen().setDisplayScale(DisplayScaleFor(std::min(w, h)));
+    applyScreenSize(host ? host->pixelWidth() : scene->screen().pixelWidth(),
+                    host ? host->pixelHeight() : scene->screen().pixelHeight());
     _stage = &scene->mainStage();
 
     _dlgStage = std::make_shared<platform::Stage>("dialog");
@@ -519,7 +529,11 @@ void RVGame::showMap(std::optional<RVArgs> args) {
 
 void RVGame::hideMap(RVButton*) {
     if (!_mapPage) return;
-    if (gameHud) gameHud->SignalClose.remove(this, &RVGame::hideMap);
+    // The close button's bindings for the map go with it (the HUD's own one hides the button).
+    if (gameHud) {
+        gameHud->SignalClose.remove(this, &RVGame::hideMap);
+        gameHud->SignalClose.remove(gameHud.get(), &RVHudPage::hideClose);
+    }
     _mapPage->removeFromParent();
     _mapPage.reset();
 }
@@ -705,7 +719,9 @@ std::vector<std::string> RVGame::RegistrationCodes(const std::string& url) {
 }
 
 void RVGame::HandleUrl(const std::string& url) {
-    for (const auto& code : RegistrationCodes(url)) KWSync::registerCode(code, &RVOptionsMenu::StaticHandleCodeResponse);
+    // One link enters one code: a link repeating "register/<code>" must not queue an answer per code.
+    const auto codes = RegistrationCodes(url);
+    if (!codes.empty()) KWSync::registerCode(codes.front(), &RVOptionsMenu::StaticHandleCodeResponse);
 }
 
 void RVGame::getCoins(RVDialog* dlg) {

@@ -66,6 +66,7 @@ public:
     void frame() override { updateFrame(); }
     void pause(bool paused) override { handlePause(paused); }
     void focus(bool focused) override { handleFocus(focused); }
+    void resized(int pixelWidth, int pixelHeight) override { applyScreenSize(pixelWidth, pixelHeight); }
 
     void bootGame();
     void startGame();
@@ -101,6 +102,9 @@ public:
 
     // Screen pixels per game unit for a screen whose shorter side is that many pixels.
     static int DisplayScaleFor(int shortSidePixels);
+    // The display scale and stage size for a drawable of that size; once the game runs, every stage is
+    // laid out again for it (nothing is rebuilt, so scrolls, typed text and the map's view stay).
+    void applyScreenSize(int pixelWidth, int pixelHeight);
 
     // Builds new city and track lists and a player from the block and makes them current. When the
     // block does not read, the model that was current stays current and false is returned.
@@ -151,4 +155,6 @@ private:
     std::string _setAsideNotice;
     bool _toldStoreProblem = false;
     double _lastStoreRetry = 0;
+    // The stage size (points) the screens are laid out for.
+    float _layoutWidth = 0, _layoutHeight = 0;
 };

@@ -1,6 +1,7 @@
 #include "core/RVUtils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/RVPlayer.h"
@@ -38,9 +39,15 @@ int RVUtils::cityDistance(const RVCity& start, const RVCity& end) {
     if (!start.cityDot || !end.cityDot) return 0;
     const Vector2 p1 = start.cityDot->position;
     const Vector2 p2 = end.cityDot->position;
-    const int dx = static_cast<int>(std::fabs(p1.x - p2.x));
-    const int dy = static_cast<int>(std::fabs(p1.y - p2.y));
-    const int dist = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    // Squares of far-apart or damaged positions do not fit an int: 64-bit sums, saturated at the int range.
+    auto axis = [](float a, float b) -> int64_t {
+        const float d = std::fabs(a - b);
+        return d < 2147483648.0f ? static_cast<int64_t>(d) : INT32_MAX;  // NaN lands here too
+    };
+    const int64_t dx = axis(p1.x, p2.x);
+    const int64_t dy = axis(p1.y, p2.y);
+    const double root = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    const int dist = root < 2147483647.0 ? static_cast<int>(root) : INT32_MAX;
     cache.emplace(key, dist);
     return dist;
 }

@@ -52,10 +52,17 @@ RVCityInfoMenu::RVCityInfoMenu(const std::map<std::string, std::any>& args) : RV
 
     _upgradeBtn = std::make_shared<RVButton>("KW_dialog_button");
     _upgradeBtn->setPosition(0, capacityLbl->y() - _upgradeBtn->height() / 2 - 8);
-    _upgradeBtn->AddLabel("silkscreen", "Upgrade         " + std::to_string(buxCost), {1, 1, 1, 1});
-    if (auto& l = _upgradeBtn->label()) l->setX(l->x() - 2);
+    const std::string word = "Upgrade", gap = "         ";
+    _upgradeBtn->AddLabel("silkscreen", word + gap + std::to_string(buxCost), {1, 1, 1, 1});
     auto bux = platform::Sprite::create("bux");
-    bux->setX(18);
+    if (auto& l = _upgradeBtn->label()) {
+        l->setX(l->x() - 2);
+        // The note goes in the middle of the blank between the word and the price, whatever the price's length.
+        const float left = l->x() - l->anchorX() * l->textWidth();
+        const float wordEnd = left + platform::Label("silkscreen", word).textWidth();
+        const float priceStart = left + platform::Label("silkscreen", word + gap).textWidth();
+        bux->setX((wordEnd + priceStart) / 2);
+    }
     _upgradeBtn->addChild(bux);
     _upgradeBtn->SignalRelease.add(this, &RVCityInfoMenu::HandleAddCapBtn);
     addChild(_upgradeBtn);

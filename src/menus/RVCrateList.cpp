@@ -38,7 +38,8 @@ RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) : RVMenu(a
         const float x = (special ? -0.25f : 0.25f) * screen.width();
         auto picture = platform::Sprite::create(special ? "event_crate" : "jobcar_crate");
         picture->setAnchorY(1);
-        picture->setPosition(x, screen.halfHeight() + 6);
+        // Hung 4 points below the top edge (6 above it, half the art would stand off the screen).
+        picture->setPosition(x, screen.halfHeight() - 4);
         addChild(picture);
         auto plate = platform::Sprite::create("crate_count");
         // The special column's plate lines up with the crate column's.

@@ -64,6 +64,7 @@ RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(a
     if (event.costume) job->type = "p";
     _car = std::make_shared<RVCar>(job, 0);
     _car->addImg();
+    _car->addPassengers();
     _car->setScale(0.5f);
     _car->setPosition((_car->wheels ? _car->wheels->width() : 0) * 0.5f * 0.5f, -12);
     addChild(_car);

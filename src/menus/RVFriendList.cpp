@@ -244,13 +244,12 @@ void RVFriendList::HandlePartSent(RVDialog* dlg) {
 }
 
 void RVFriendList::Reload() {
+    // The new rows take the old ones' place under the title bar, at the same scroll.
     const float y = _list ? _list->y() : 0;
+    int at = _list ? childIndex(_list.get()) : -1;
     if (_list) removeChild(_list.get());
+    if (at < 0) at = childIndex(_titleBar.get());
     _list = buildList();
-    addChild(_list);
+    addChildAt(_list, at < 0 ? 0 : at);
     _list->setY(y);
-    _title = platform::Label::create("silkscreen", "Friends");
-    _title->setColor(platform::Color::bytes(69, 56, 34));
-    _title->setY(screenNow().halfHeight() - 7);
-    addChild(_title);
 }

@@ -117,10 +117,8 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
 
     const int level = RVPlayer::level();
     for (int k = 0; k < cellCount; ++k) {
-        const int c = k % 4, r = k / 4;
         auto button = std::make_shared<RVButton>(icons[k]);
-        button->setPosition(-2 * btnSpacingX - 20 + (float(c) + 0.5f) * btnSpacingX,
-                            1.5f * btnSpacingY - 14 - float(r) * btnSpacingY);
+        button->setPosition(cellPosition(k, w, h, button->width()));
         button->data = k;
         button->SignalRelease.add(this, &RVMainMenu::HandleMenuButton);
         addChild(button);
@@ -167,6 +165,30 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
                 addBadge(k, *button, full ? "Full" : std::to_string(parts), true, full ? 25 : 16);
             }
         }
+    }
+}
+
+platform::Vec2 RVMainMenu::cellPosition(int k, float w, float h, float buttonWidth) {
+    const int c = k % 4, r = k / 4;
+    const float sx = w * 0.25f, sy = (h + 20) * 0.25f;
+    // The grid stands 20 points left of centre; on a narrow (4:3) screen less, so that the first column
+    // keeps 4 points from the left edge.
+    const float offset = std::min(20.0f, w * 0.5f - 4 - buttonWidth * 0.5f - 1.5f * sx);
+    return {-2 * sx - offset + (float(c) + 0.5f) * sx, 1.5f * sy - 14 - float(r) * sy};
+}
+
+void RVMainMenu::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    RVMenu::layoutScreen(change, shifted);
+    btnSpacingX = change.newWidth * 0.25f;
+    btnSpacingY = (change.newHeight + 20) * 0.25f;
+    for (int k = 0; k < cellCount; ++k) {
+        RVButton* button = buttonAt(k);
+        if (!button) continue;
+        const platform::Vec2 to = cellPosition(k, change.newWidth, change.newHeight, button->width());
+        const platform::Vec2 d = to - button->position();
+        for (platform::Node* n : {static_cast<platform::Node*>(button), static_cast<platform::Node*>(captionAt(k)),
+                                  badgeAt(k), static_cast<platform::Node*>(badgeLabelAt(k))})
+            if (n) n->setPosition(n->position() + d);
     }
 }
 

@@ -45,11 +45,11 @@ std::shared_ptr<platform::NineSliceSprite> panel(float w, float h) {
     return bg;
 }
 
-// A single-button notice whose answer, whatever it is, runs grant.
-void queueGrant(const std::string& msg, std::function<void()> grant) {
-    auto dlg = std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::None);
-    dlg->SignalSelection.connect([grant = std::move(grant)](RVDialog*) { grant(); });
-    RVDialogQueue::addDialog(dlg);
+// Grants at once, then tells: the goods are the player's from the moment the claim is counted, so a game
+// closed with the notice still open keeps them.
+void grantAndTell(const std::string& msg, const std::function<void()>& grant) {
+    grant();
+    RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::None));
 }
 
 }  // namespace
@@ -250,13 +250,13 @@ void RVProgGifts::HandleFreeGiftBtn(RVButton*) {
     const std::string wait = KWUtils::secondsToString(wholeSeconds(TICKS_BETWEEN_FREEBUX()));
     if (RVPlayer::isVip) {
         const auto amount = int32_t(freeBuxAmt);
-        queueGrant("\n\nHere are " + std::to_string(amount) + " free bux! Available again in " + wait + "!", [amount] {
+        grantAndTell("\n\nHere are " + std::to_string(amount) + " free bux! Available again in " + wait + "!", [amount] {
             KWSoundManager::PlaySound("bux");
             RVPlayer::setBux(RVPlayer::bux() + amount);
         });
     } else {
         const auto amount = int32_t(freeCoinAmt);
-        queueGrant("\n\nHere are " + std::to_string(amount) + " free coins! Available again in " + wait + "!",
+        grantAndTell("\n\nHere are " + std::to_string(amount) + " free coins! Available again in " + wait + "!",
                    [amount] {
                        KWSoundManager::PlaySound("coins");
                        RVPlayer::setCoins(RVPlayer::coins() + amount);
@@ -318,19 +318,19 @@ void RVProgGifts::GrantClaimableTier() {
     const std::string thanks = " Thanks for your support!";
     switch (reward.kind) {
         case Kind::Bux:
-            queueGrant("\n\nHere are " + std::to_string(amount) + " free bux!" + thanks, [amount] {
+            grantAndTell("\n\nHere are " + std::to_string(amount) + " free bux!" + thanks, [amount] {
                 KWSoundManager::PlaySound("bux");
                 RVPlayer::setBux(RVPlayer::bux() + amount);
             });
             break;
         case Kind::Coins:
-            queueGrant("\n\nHere are " + KWUtils::NumberWithCommas(amount) + " free coins!" + thanks, [amount] {
+            grantAndTell("\n\nHere are " + KWUtils::NumberWithCommas(amount) + " free coins!" + thanks, [amount] {
                 KWSoundManager::PlaySound("coins");
                 RVPlayer::setCoins(RVPlayer::coins() + amount);
             });
             break;
         case Kind::Crate:
-            queueGrant("\n\n" + KWUtils::NumberWithCommas(amount) + " " +
+            grantAndTell("\n\n" + KWUtils::NumberWithCommas(amount) + " " +
                            (amount > 1 ? "crates and 20 bux have" : "crate has") + " been added to your inventory!" +
                            thanks,
                        [amount] {
@@ -340,7 +340,7 @@ void RVProgGifts::GrantClaimableTier() {
                        });
             break;
         case Kind::SpecialCrate:
-            queueGrant("\n\n" + KWUtils::NumberWithCommas(amount) + " " +
+            grantAndTell("\n\n" + KWUtils::NumberWithCommas(amount) + " " +
                            (amount > 1 ? "special crates have" : "special crate has") +
                            " been added to your inventory!" + thanks,
                        [amount] {
@@ -349,13 +349,13 @@ void RVProgGifts::GrantClaimableTier() {
                        });
             break;
         case Kind::JobValueBoost:
-            queueGrant("\n\nAll new jobs will have max value for the next 1h!" + thanks, [] {
+            grantAndTell("\n\nAll new jobs will have max value for the next 1h!" + thanks, [] {
                 KWSoundManager::PlaySound("confetti");
                 RVPlayer::jobBoostEnd = now() + jobBoostDuration;
             });
             break;
         case Kind::Refuel:
-            queueGrant("\n\nAll your trains have been refueled!" + thanks, [] {
+            grantAndTell("\n\nAll your trains have been refueled!" + thanks, [] {
                 KWSoundManager::PlaySound("confetti");
                 for (const auto& train : RVPlayer::trains())
                     if (train) train->fuel = train->engineInfo.fuelCapacity();

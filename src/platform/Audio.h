@@ -9,6 +9,8 @@ class Audio {
 public:
     virtual ~Audio() = default;
     virtual void playEffect(const std::string& path, float volume) = 0;
+    // Silences every effect still sounding.
+    virtual void stopEffects() = 0;
 
     // One looping source.
     virtual void playLoop(const std::string& path, float volume, float pitch) = 0;

@@ -43,6 +43,13 @@ bool parseTap(const std::string& s, CommandLine::Tap& tap) {
            parseFloat(rest.substr(comma + 1), tap.y);
 }
 
+// "WxH", each side 16..16384 pixels.
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    return x != std::string::npos && parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w >= 16 &&
+           h >= 16 && w <= 16384 && h <= 16384;
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(int argc, const char* const* argv) {
@@ -83,11 +90,13 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             if (!value(v) || !parseDouble(v, t)) return refuse("--time needs Unix seconds");
             cl.startUnixSeconds = t;
         } else if (arg == "--size") {
-            const auto x = (value(v) ? v.find('x') : std::string::npos);
-            if (x == std::string::npos || !parseInt(v.substr(0, x), cl.width) ||
-                !parseInt(v.substr(x + 1), cl.height) || cl.width < 16 || cl.height < 16 || cl.width > 16384 ||
-                cl.height > 16384)
-                return refuse("--size needs WxH");
+            if (!value(v) || !parseSize(v, cl.width, cl.height)) return refuse("--size needs WxH");
+        } else if (arg == "--resize") {
+            Resize r;
+            std::string rest;
+            if (!value(v) || !splitFrame(v, r.frame, rest) || !parseSize(rest, r.width, r.height))
+                return refuse("--resize needs FRAME:WxH");
+            cl.resizes.push_back(r);
         } else if (arg == "--data-dir") {
             if (!value(cl.dataDir) || cl.dataDir.empty()) return refuse("--data-dir needs a folder");
         } else if (arg == "--url") {
@@ -109,6 +118,7 @@ std::string CommandLine::usage() {
            "  --advance FRAME:SECONDS  headless: move the clock forward before that frame\n"
            "  --time UNIXSECONDS       headless: the clock's start (default now)\n"
            "  --size WxH               window size in pixels (default 1280x720)\n"
+           "  --resize FRAME:WxH       headless: change the screen's size before that frame\n"
            "  --data-dir DIR           where saves live (default ~/.local/share/railvane)\n"
            "  --url URL                open a deep link (railvane://...)\n";
 }

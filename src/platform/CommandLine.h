@@ -14,6 +14,7 @@ namespace platform {
 //   --advance FRAME:SECONDS    headless: move the clock forward before that frame
 //   --time UNIXSECONDS         headless: the clock's start (default: now)
 //   --size WxH                 window or screen size in pixels (default 1280x720)
+//   --resize FRAME:WxH         headless: the screen takes that size before that frame
 //   --data-dir DIR             where saves live (default ~/.local/share/railvane)
 //   --url URL                  hand the game a deep link, as opening it on the phone would
 struct CommandLine {
@@ -21,6 +22,10 @@ struct CommandLine {
         int frame = 0;
         float x = 0, y = 0;
         bool stagePoints = true;
+    };
+    struct Resize {
+        int frame = 0;
+        int width = 0, height = 0;
     };
     struct Advance {
         int frame = 0;
@@ -33,6 +38,7 @@ struct CommandLine {
     std::string screenshot;
     std::vector<Tap> taps;
     std::vector<Advance> advances;
+    std::vector<Resize> resizes;
     std::optional<double> startUnixSeconds;
     int width = 1280;
     int height = 720;

@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Services.h"
+#include "platform/TimeZone.h"
 
 namespace platform {
 
@@ -65,6 +66,7 @@ int64_t roundedMillisTicks(double value, double millisPerUnit) {
 
 // Seconds east of UTC of the system time zone at the given UTC second.
 int64_t utcOffsetAt(int64_t unixSeconds) {
+    if (const auto zone = TimeZone::Current()) return zone->OffsetAt(unixSeconds).utcOffset;
     time_t t = time_t(unixSeconds);
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return 0;
@@ -119,6 +121,12 @@ DateTime DateTime::ToLocal() const {
 
 DateTime DateTime::ToUniversal() const {
     if (kind == DateTimeKind::Utc) return *this;
+    if (const auto zone = TimeZone::Current()) {
+        const int64_t local = floorDiv(ticks - UnixEpochTicks, TicksPerSecond);
+        const int64_t fraction = ticks - UnixEpochTicks - local * TicksPerSecond;
+        return {UnixEpochTicks + zone->LocalToUtc(local) * TicksPerSecond + fraction, DateTimeKind::Utc};
+    }
+    // A zone only the C library reads.
     const Civil c = civilOf(ticks);
     const int64_t tod = timeOfDay(ticks);
     const int64_t secOfDay = tod / TicksPerSecond;

@@ -25,6 +25,8 @@ struct FrameInput {
     bool backPressed = false;  // Escape on the desktop, the back key on a phone
     std::string typed;         // typed characters this frame; '\b' = backspace, '\n' = line feed
     float wheel = 0;           // mouse wheel steps, positive = away from the player
+    float wheelPx = -1;        // where the pointer stood when the wheel turned (window pixels); -1: unknown
+    float wheelPy = -1;
 };
 
 // The game's root, driven by the host: start once, then one frame call per frame.
@@ -35,6 +37,8 @@ public:
     virtual void frame() = 0;
     virtual void pause(bool paused) = 0;   // minimised / restored
     virtual void focus(bool focused) = 0;  // window focus gained / lost
+    // The window's drawable size changed (window pixels); the stage already has the new size.
+    virtual void resized(int /*pixelWidth*/, int /*pixelHeight*/) {}
 };
 
 // The 2D scene's side of the frame, implemented by the scene graph.

@@ -67,6 +67,11 @@ void HostCore::pauseApp(bool paused) {
     if (_app) _app->pause(paused);
 }
 
+void HostCore::resizeApp(int pixelWidth, int pixelHeight) {
+    if (_stage) _stage->resize(pixelWidth, pixelHeight);
+    if (_started && _app) _app->resized(pixelWidth, pixelHeight);
+}
+
 void HostCore::focusApp(bool focused) {
     if (_app) _app->focus(focused);
 }

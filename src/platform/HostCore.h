@@ -37,6 +37,8 @@ public:
     void startApp();
     void pauseApp(bool paused);
     void focusApp(bool focused);
+    // Tells the stage, then (once started) the root, the new drawable size.
+    void resizeApp(int pixelWidth, int pixelHeight);
 
     // One frame: posted work, web and ads polling, dispatch(input), the root's frame, persistent objects,
     // routines, advance(dt), draw, end-of-frame work, endFrame().

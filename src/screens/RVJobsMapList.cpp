@@ -120,6 +120,8 @@ void RVJobsMapList::buildList(const RVArgs& args) {
         if (const auto* given = std::any_cast<std::shared_ptr<RVJobList>>(&it->second))
             if (*given) trainJobs = *given;
     if (auto text = RVArgReader::Text(args, "cityID")) cityID = StringExtension::LenientInt32(*text);
+    for (const auto& job : jobs)
+        if (!jobLayover(job)) offers.push_back(job);
 
     // An offer the train already carries comes back from the station with the same seed: show it once,
     // as the train's job.
@@ -138,8 +140,10 @@ void RVJobsMapList::buildList(const RVArgs& args) {
 
     if (!done(RVTutorialStep::Step4)) {
         jobs = {tutorialJob(54, 52, 1)};
+        offers = jobs;
     } else if (!done(RVTutorialStep::Step9)) {
         jobs = {tutorialJob(53, 52, 1), tutorialJob(53, 52, 2)};
+        offers = jobs;
     }
 
     if (auto it = args.find("trainInfo"); it != args.end())
@@ -228,6 +232,10 @@ bool RVJobsMapList::jobsMatch(const RVJobInfo& a, const RVJobInfo& b) {
 bool RVJobsMapList::jobLoaded(const RVJobInfo& job) const {
     if (!trainInfo) return false;
     return std::any_of(trainJobs->begin(), trainJobs->end(), [&](const auto& j) { return jobsMatch(*j, job); });
+}
+
+bool RVJobsMapList::jobOffered(const RVJobInfo& job) const {
+    return std::any_of(offers.begin(), offers.end(), [&](const auto& j) { return jobsMatch(*j, job); });
 }
 
 bool RVJobsMapList::jobLayover(const std::shared_ptr<RVJobInfo>& job) const {
@@ -395,7 +403,9 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
     const bool wasLoaded = jobLoaded(*job);
     if (wasLoaded) {
         auto c = city();
-        const bool storeHere = job->startCityID != cityID;
+        // A job from elsewhere, or one from here that is not among this visit's offers (it rode through on
+        // an earlier trip), would be lost as a bare row: it is stored.
+        const bool storeHere = job->startCityID != cityID || !jobOffered(*job);
         if (storeHere && c && job->numCars > c->maxLayovers() - c->layoverCount()) {
             layoversFullError();
             return;
@@ -533,7 +543,7 @@ void RVJobsMapList::UpdateStatusLabel() {
         text += trainInfo->name + ": " + std::to_string(trainInfo->carCount()) + "/" +
                 std::to_string(trainInfo->maxCars()) + " cars";
         const auto trip = plannedTrip();
-        const int s = trip ? int(trip->secondsLeft()) : 0;
+        const int64_t s = trip ? KWUtils::wholeSeconds(trip->secondsLeft()) : 0;
         if (s > 0) text += ", " + KWUtils::secondsToString(s) + " @ " + trainInfo->trainSpeedMPH();
     }
     if (statusLabel) statusLabel->setText(text);

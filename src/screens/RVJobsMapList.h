@@ -45,6 +45,9 @@ public:
     RVStationPage* stationPage = nullptr;
     int cityID = -1;
     std::shared_ptr<RVList> list;
+    // This visit's offers (the station's dealt jobs, or the tutorial's): a job taken off the train that is
+    // none of them has nowhere to go back to but the stockyard.
+    RVJobList offers;
 
     std::shared_ptr<platform::Label> statusLabel;
     std::shared_ptr<RVMapPage> _map;
@@ -54,6 +57,7 @@ public:
     static bool jobsMatch(const RVJobInfo& a, const RVJobInfo& b);
     bool jobLoaded(const RVJobInfo& job) const;
     bool jobLayover(const std::shared_ptr<RVJobInfo>& job) const;
+    bool jobOffered(const RVJobInfo& job) const;
 
     void drawItem(RVListItem* row);
     void itemTapped(RVListItem* row, platform::Vec2 point);

@@ -211,7 +211,8 @@ RVStationPage::RVStationPage(const RVArgs& args) : RVPage(args) {
     _jobsLbl->setX(-2);
     jobsBtn->addChild(_jobsLbl);
     UpdateStatusLabel();
-    if (_jobs.empty()) jobsBtn->setAlpha(0.5f);
+    // A parked train always opens its picker, so it can leave even with nothing to load.
+    if (_jobs.empty() && !_trainInfo) jobsBtn->setAlpha(0.5f);
 
     addSwitcher();
 

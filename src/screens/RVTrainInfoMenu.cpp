@@ -16,7 +16,6 @@
 #include "platform/Services.h"
 #include "platform/Text.h"
 #include "platform/scene/Scene.h"
-#include "screens/RVFrameKeeper.h"
 #include "screens/RVYardList.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -359,8 +358,7 @@ void RVTrainInfoMenu::HandleShutdownDlg(RVDialog* dlg) {
     if (!game) return;
     game->HandleTrainUpdates();
     game->GoToPage(RVPageType::StationPage, RVArgs{{"cityID", city}});
-    // This menu goes with the others; keep it alive until its handler has returned.
-    for (const auto& menu : RVMenuContainer::menus()) RVFrameKeeper::hold(menu);
+    // This menu goes with the others; the scene keeps it alive until the frame ends.
     if (game->menuContainer) game->menuContainer->dismissAllMenus();
     if (game->gameHud) game->gameHud->hideClose(nullptr);
 }

@@ -94,8 +94,10 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
     _listBtn->setPosition(hw - _listBtn->width() / 2, -_listBtn->height() / 2);
     _listBtn->SignalRelease.add(this, &RVTrainSwitcher::HandleListClick);
     addChild(_listBtn);
+    // The numbers sit in the buttons' top rows, a point below the art's top edge (the edge of the screen).
+    const float digitHalf = platform::Label::create(kFont, "0")->textHeight() / 2;
     _badgeLbl = platform::Label::create(kFont, "");
-    _badgeLbl->setPosition(2.5f, 9.5f);
+    _badgeLbl->setPosition(2.5f, _listBtn->height() / 2 - digitHalf - 1);
     _listBtn->addChild(_badgeLbl);
     updateBadge();
 
@@ -104,12 +106,23 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
     lvlBtn->SignalRelease.add(this, &RVTrainSwitcher::HandleLvlButton);
     addChild(lvlBtn);
     _lvlLbl = platform::Label::create(kFont, std::to_string(RVPlayer::level()));
-    _lvlLbl->setPosition(-3.5f, 9.5f);
+    _lvlLbl->setPosition(-3.5f, lvlBtn->height() / 2 - digitHalf - 1);
     lvlBtn->addChild(_lvlLbl);
     _lvlProgress = std::make_shared<platform::NineSliceSprite>("level_slice", lvlWidth(), 3, 0, 0, 0, 0);
     _lvlProgress->setAnchorX(0);
     _lvlProgress->setPosition(-12, -0.5f);
     lvlBtn->addChild(_lvlProgress);
+
+    // The bar and what sits on it stay centred when the screen changes size; the two buttons keep their corners.
+    const auto onBar = [](platform::Node& n) {
+        n.setScreenAnchors(platform::ScreenAnchor::Centre, platform::ScreenAnchor::End);
+    };
+    onBar(*_bg);
+    onBar(*rightBtn);
+    onBar(*leftBtn);
+    onBar(*_trainName);
+    onBar(*_marker);
+    onBar(*_fuelBar);
 
     if (RVGame::instance) RVGame::instance->redrawLvl = false;
 }

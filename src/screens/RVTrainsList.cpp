@@ -17,7 +17,6 @@
 #include "platform/Services.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
-#include "screens/RVFrameKeeper.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
@@ -168,8 +167,8 @@ void RVTrainsList::updateItem(RVListItem* item) {
 void RVTrainsList::itemClicked(RVListItem* item, platform::Vec2) {
     auto train = rowTrain(*item);
     if (!train) return;
-    // This list is among the menus dismissed, while its touch is still being handled.
-    for (const auto& menu : RVMenuContainer::menus()) RVFrameKeeper::hold(menu);
+    // This list is among the menus dismissed while its touch is still being handled: the scene keeps
+    // it alive to the end of the frame.
     RVGame::viewTrain(train->trainID);
     RVGame* game = RVGame::instance;
     if (game && game->menuContainer) game->menuContainer->dismissAllMenus();

@@ -12,7 +12,6 @@
 #include "core/model/RVPartsInfo.h"
 #include "core/model/RVYard.h"
 #include "platform/scene/Scene.h"
-#include "screens/RVFrameKeeper.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -176,9 +175,8 @@ void RVYardList::drawItem(RVListItem* item) {
 void RVYardList::itemClicked(RVListItem* item, platform::Vec2) {
     auto entry = rowEntry(*item);
     if (!entry || !recordFor(*entry).name) return;
-    // The opener usually takes this picker off the stack while its touch is still being handled.
-    for (const auto& menu : RVMenuContainer::menus())
-        if (menu.get() == this) RVFrameKeeper::hold(menu);
+    // The opener usually takes this picker off the stack while its touch is still being handled; the
+    // scene keeps it alive to the end of the frame.
     SignalYardPick.raise(entry);
 }
 
@@ -277,11 +275,8 @@ std::shared_ptr<RVList> RVYardList::buildList(bool filtered, float marginTop) {
 void RVYardList::Reload() {
     const float y = _list ? _list->y() : 0;
     int index = _list ? childIndex(_list.get()) : -1;
-    // The old list may be running the touch that got here (a dialog answer never is, but keep it safe).
-    if (_list) {
-        RVFrameKeeper::hold(_list);
-        removeChild(_list.get());
-    }
+    // The old list may be running the touch that got here: taken off, it lives to the end of the frame.
+    if (_list) removeChild(_list.get());
     _list = buildList(false, _list ? _list->marginTop : 0);
     _list->SignalItemTap.add(this, &RVYardList::itemClicked);
     _list->marginBottom = _bottomHeight;

@@ -1,10 +1,21 @@
 #include "services/URLScheme.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/Host.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
+
+namespace {
+
+bool readable(const std::string& url) {
+    if (url.size() <= URLScheme::MaxUrlLength) return true;
+    std::fprintf(stderr, "railvane: deep link of %zu bytes dropped\n", url.size());
+    return false;
+}
+
+}  // namespace
 
 void URLScheme::SetCallback(std::function<void(const std::string&)> cback) {
     if (auto* host = platform::services().host; host && !host->findPersistent(ObjectName))
@@ -24,11 +35,11 @@ void URLScheme::checkUrl() {
     // Consumed before the callback runs, so a link is never delivered twice.
     prefs->deleteKey(StoredUrlKey);
     prefs->flush();
-    _urlCallback(url);
+    if (readable(url)) _urlCallback(url);
 }
 
 void URLScheme::onOpenUrl(const std::string& url) {
-    if (_urlCallback) _urlCallback(url);
+    if (_urlCallback && readable(url)) _urlCallback(url);
 }
 
 void URLScheme::Reset() { _urlCallback = nullptr; }

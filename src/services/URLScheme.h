@@ -9,6 +9,8 @@ public:
     static constexpr const char* StoredUrlKey = "URLScheme_url";
     static constexpr const char* ObjectName = "URLScheme";
     static inline const std::string URLPrefix = "railvane";
+    // Links the game makes are short; a longer one is dropped unread, so no link can flood the game.
+    static constexpr size_t MaxUrlLength = 2048;
 
     static void SetCallback(std::function<void(const std::string&)> cback);
     // Delivers a stored link, if any: read, delete and flush first, then the callback.

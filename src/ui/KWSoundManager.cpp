@@ -33,6 +33,7 @@ std::map<std::string, bool> KWSoundManager::_soundClips;
 bool KWSoundManager::_currentLoopClip = false;
 bool KWSoundManager::_currentMusicClip = false;
 float KWSoundManager::_loopVolume = 1.0f;
+float KWSoundManager::_loopPitch = 1.0f;
 std::string KWSoundManager::_currentLoopName;
 std::string KWSoundManager::_currentMusicName;
 float KWSoundManager::_volume = 1.0f;
@@ -61,6 +62,7 @@ void KWSoundManager::Shutdown() {
     _currentLoopClip = false;
     _currentMusicClip = false;
     _loopVolume = 1.0f;
+    _loopPitch = 1.0f;
     _currentLoopName.clear();
     _currentMusicName.clear();
     _volume = 1.0f;
@@ -100,6 +102,8 @@ void KWSoundManager::PlaySound(const std::string& name, float volume) {
 void KWSoundManager::PlayMusicTrack(int index) {
     if (_musicMuted) return;
     if (index < 0) index = _curTrack;
+    // A stored index from another playlist (or a damaged one) still names one of our tracks.
+    if (_numTracks > 0) index = ((index % _numTracks) + _numTracks) % _numTracks;
     _curTrack = index;
     if (auto* p = prefs()) p->setInt(kCurTrackKey, index);
     PlayMusic("music_" + std::to_string(index + 1), 0.5f);
@@ -142,6 +146,7 @@ void KWSoundManager::PlayLoop(const std::string& name, float volume) {
     _currentLoopClip = loadClip(path);
     _currentLoopName = name;
     _loopVolume = volume;
+    _loopPitch = 1.0f;
     if (_currentLoopClip) audio()->playLoop(path, volume, 1.0f);
 }
 
@@ -157,7 +162,7 @@ void KWSoundManager::PlayLoop() {
     if (!a->loopPath().empty())
         a->pauseLoop(false);
     else
-        a->playLoop(_resourcePrefix + _currentLoopName, _loopVolume, 1.0f);
+        a->playLoop(_resourcePrefix + _currentLoopName, _loopVolume, _loopPitch);
 }
 
 void KWSoundManager::PauseLoop() {
@@ -174,7 +179,9 @@ bool KWSoundManager::IsPlayingLoop() {
 }
 
 void KWSoundManager::SetLoopSpeed(float speed) {
-    if (IsPlayingLoop()) audio()->setLoopPitch(speed);
+    if (!IsPlayingLoop()) return;
+    _loopPitch = speed;
+    audio()->setLoopPitch(speed);
 }
 
 void KWSoundManager::setVolume(float value) {
@@ -185,7 +192,9 @@ void KWSoundManager::setVolume(float value) {
 
 void KWSoundManager::setIsSFXMuted(bool muted) {
     _sfxMuted = muted;
-    // Effects are one-shot and short; the loop is the caller's to stop.
+    // Effects still sounding stop with the switch; the loop is the caller's to stop.
+    if (muted)
+        if (auto* a = audio(); a && _players) a->stopEffects();
     if (auto* p = prefs()) p->setInt(kSfxMutedKey, muted ? 1 : 0);
 }
 

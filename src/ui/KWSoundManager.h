@@ -65,6 +65,7 @@ private:
     static bool _currentLoopClip;
     static bool _currentMusicClip;
     static float _loopVolume;
+    static float _loopPitch;  // the pitch last given to the playing loop, kept for a restart
     static std::string _currentLoopName;
     static std::string _currentMusicName;
     static float _volume;

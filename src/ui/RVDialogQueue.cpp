@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScreenLayout.h"
 
 RVDialogQueue* RVDialogQueue::instance = nullptr;
 std::deque<std::shared_ptr<RVDialog>> RVDialogQueue::_dlgs;
@@ -95,4 +96,8 @@ void RVDialogQueue::removeDialog(const RVDialog* dlg) {
         return;
     }
     if (_currentDlg.get() == dlg) removeCurrentDialog();
+}
+
+void RVDialogQueue::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    platform::reanchorChildren(*this, change, shifted);
 }

@@ -6,7 +6,9 @@
 #include "platform/Host.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScreenLayout.h"
 #include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
 
 namespace {
 
@@ -19,7 +21,20 @@ bool sameSign(float a, float b) { return (a < 0 && b < 0) || (a == 0 && b == 0) 
 
 }  // namespace
 
-RVList::RVList() = default;
+RVList::RVList() { setScreenAnchors(platform::ScreenAnchor::Centre, platform::ScreenAnchor::Centre); }
+
+void RVList::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    const float dy = change.dy() - shifted.y;
+    for (const auto& item : _items) {
+        item->setY(item->y() + dy);
+        if (std::fabs(item->itemRect.width - change.oldWidth) < 0.5f) {
+            item->itemRect.x = -change.newWidth / 2;
+            item->itemRect.width = change.newWidth;
+        }
+        platform::reanchorChildren(*item, change, {shifted.x, change.dy()}, true, false);
+    }
+    nextItem += dy;
+}
 
 RVList::~RVList() {
     if (_subscribed)
@@ -57,7 +72,16 @@ float RVList::scrollLimit() const {
 void RVList::HandleUpdate() {
     auto* scene = platform::Scene::current();
     auto* host = platform::services().host;
-    update(scene ? float(scene->frameTime()) : 0.0f, host ? host->input().wheel : 0.0f);
+    float wheel = host ? host->input().wheel : 0.0f;
+    // While a banner shows, the wheel may act only where a touch may: on the banner's target.
+    if (wheel != 0 && RVTutorial::_currentTutorial) {
+        const auto& in = host->input();
+        const bool onTarget = scene && in.wheelPx >= 0 && in.wheelPy >= 0 &&
+                              RVTutorial::_currentTutorial->item.contains(
+                                  scene->screen().pixelToStage({in.wheelPx, in.wheelPy}));
+        if (!onTarget) wheel = 0;
+    }
+    update(scene ? float(scene->frameTime()) : 0.0f, wheel);
 }
 
 void RVList::update(float dt, float wheel) {

@@ -10,6 +10,7 @@
 // past either end, and a touch that hardly moved is a tap on the row under the finger.
 class RVList : public platform::Container {
 public:
+    // The list stays where it is scrolled to when the screen changes size.
     RVList();
     ~RVList() override;
 
@@ -33,6 +34,9 @@ public:
 
     void HandleUpdate();
     void update(float dt, float wheel);
+
+    // Rows keep their order, spacing and the scroll; they hang from the top and fit the new width.
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;

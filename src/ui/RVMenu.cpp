@@ -1,6 +1,7 @@
 #include "ui/RVMenu.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScreenLayout.h"
 
 RVMenu::RVMenu(const std::map<std::string, std::any>&) {}
 
@@ -12,4 +13,8 @@ void RVMenu::onAddedToStage() {
 void RVMenu::onRemovedFromStage() {
     if (auto* scene = platform::Scene::current()) scene->touches().removeSingleTouchTarget(this);
     Container::onRemovedFromStage();
+}
+
+void RVMenu::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    platform::reanchorChildren(*this, change, shifted);
 }

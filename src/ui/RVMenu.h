@@ -11,6 +11,8 @@ public:
     // The argument map every menu is built from (text keys, values of any type); the base reads none.
     explicit RVMenu(const std::map<std::string, std::any>& args = {});
 
+    // Every element keeps its place against the screen's edges or centre when the window changes size.
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
     bool HandleSingleTouchBegan(const platform::Touch&) override { return true; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/RVGame.h"
+#include "platform/scene/ScreenLayout.h"
 #include "views/RVHudPage.h"
 
 RVMenuContainer* RVMenuContainer::instance = nullptr;
@@ -20,7 +21,10 @@ void RVMenuContainer::addMenu(const std::shared_ptr<RVMenu>& menuItem, bool allo
     RVHudPage* h = hud();
     if (h) {
         h->showClose();
-        if (allowBack) h->SignalClose.add(this, &RVMenuContainer::goBack);
+        if (allowBack) {
+            h->SignalClose.add(this, &RVMenuContainer::goBack);
+            _bound.push_back(menuItem.get());
+        }
     }
     addChild(menuItem);
     _menus.push_back(menuItem);
@@ -29,22 +33,27 @@ void RVMenuContainer::addMenu(const std::shared_ptr<RVMenu>& menuItem, bool allo
 void RVMenuContainer::goBack(RVButton*) {
     if (_menus.empty()) return;
     remMenu(_menus.back().get());
-    if (_menus.empty()) {
-        if (RVHudPage* h = hud()) {
-            h->hideClose(nullptr);
-            h->SignalClose.remove(this, &RVMenuContainer::goBack);
-        }
-    }
+    if (_menus.empty())
+        if (RVHudPage* h = hud()) h->hideClose(nullptr);
+}
+
+void RVMenuContainer::unbind(const RVMenu* menuItem) {
+    auto it = std::find(_bound.begin(), _bound.end(), menuItem);
+    if (it == _bound.end()) return;
+    _bound.erase(it);
+    if (RVHudPage* h = hud()) h->SignalClose.remove(this, &RVMenuContainer::goBack);
 }
 
 void RVMenuContainer::remMenu(const RVMenu* menuItem) {
     removeChild(menuItem);
+    unbind(menuItem);
     auto it = std::find_if(_menus.begin(), _menus.end(), [&](const auto& m) { return m.get() == menuItem; });
     if (it != _menus.end()) _menus.erase(it);
 }
 
 void RVMenuContainer::dismissAllMenus() {
     removeAllChildren();
+    for (const auto& m : _menus) unbind(m.get());
     _menus.clear();
 }
 
@@ -56,4 +65,8 @@ const std::vector<std::shared_ptr<RVMenu>>& RVMenuContainer::menus() {
 RVMenu* RVMenuContainer::topMenu() {
     const auto& m = menus();
     return m.empty() ? nullptr : m.back().get();
+}
+
+void RVMenuContainer::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    platform::reanchorChildren(*this, change, shifted);
 }

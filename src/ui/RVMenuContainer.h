@@ -13,6 +13,8 @@ class RVMenuContainer : public platform::Container {
 public:
     RVMenuContainer();
     ~RVMenuContainer() override;
+    // Every element keeps its place against the screen's edges or centre when the window changes size.
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     // The one container of the game (the last one built).
     static RVMenuContainer* instance;
@@ -27,5 +29,11 @@ public:
 
 private:
     static RVHudPage* hud();
+    // Takes the close-button binding a menu brought, if it brought one.
+    void unbind(const RVMenu* menuItem);
+
     std::vector<std::shared_ptr<RVMenu>> _menus;
+    // The menus pushed with a back binding on the HUD's close button; each gives its binding back when it
+    // leaves the stack, however it leaves.
+    std::vector<const RVMenu*> _bound;
 };

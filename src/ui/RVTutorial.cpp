@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/scene/ScreenLayout.h"
+
 RVTutorial* RVTutorial::instance = nullptr;
 std::vector<int32_t> RVTutorial::_complete;
 std::shared_ptr<RVTutorialItem> RVTutorial::_currentTutorial;
@@ -93,4 +95,8 @@ bool RVTutorial::FromBlock(const std::string& text) {
     _currentTutorial.reset();
     tutorialShowing = false;
     return true;
+}
+
+void RVTutorial::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    platform::reanchorChildren(*this, change, shifted);
 }

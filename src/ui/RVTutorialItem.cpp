@@ -57,6 +57,27 @@ RVTutorialItem::RVTutorialItem(RVTutorialStep s, const platform::Rect& rect) : s
     }
 }
 
+void RVTutorialItem::layoutScreen(const platform::ScreenChange& change, platform::Vec2) {
+    if (item.width > 0 || item.height > 0) {
+        if (!_targetAnchored) {
+            _targetAnchors = platform::inferAnchors(item, change.oldWidth, change.oldHeight);
+            _targetAnchored = true;
+        }
+        const platform::Vec2 d = platform::shiftOf(item, _targetAnchors, change);
+        item.x += d.x;
+        item.y += d.y;
+        if (arrow) arrow->setPosition(arrow->x() + d.x, arrow->y() + d.y);
+    }
+    _bar->setWidth(2 * change.newWidth);
+    // Still sliding in: the slide ends where it would have.
+    if (_msgCont->x() != 0) _msgCont->setX(_msgCont->x() * change.newWidth / change.oldWidth);
+    _msgLbl->setText(KWUtils::wrapString(_msg, change.newWidth, 40, 1));
+    if (_msgPos == "top")
+        _msgCont->setY(change.newHeight / 2 - 15);
+    else if (_msgPos == "bottom")
+        _msgCont->setY(15 - change.newHeight / 2);
+}
+
 RVTutorialItem::~RVTutorialItem() {
     if (arrowPulse) arrowPulse->stop();
 }

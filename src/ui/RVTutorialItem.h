@@ -4,6 +4,7 @@
 
 #include "platform/scene/Container.h"
 #include "platform/scene/Label.h"
+#include "platform/scene/ScreenLayout.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Tween.h"
 #include "ui/RVTutorialStep.h"
@@ -28,6 +29,9 @@ public:
     std::shared_ptr<platform::Sprite> arrow;
     platform::TweenChainPtr arrowPulse;
 
+    // The target moves as the controls do, the arrow with it; the banner fits the new width.
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+
     // The slide-in, started by RVTutorial::Show.
     void slideIn();
 
@@ -38,4 +42,6 @@ public:
 
 private:
     void startPulse();
+    bool _targetAnchored = false;
+    platform::RectAnchors _targetAnchors;
 };

@@ -69,12 +69,14 @@ void RVEngine::setUpSmoke() {
 
 void RVEngine::addImg() {
     engineLength = 0;
-    RVEngineInfo& e = *engineInfo;
+    const RVEngineInfo& e = *engineInfo;
+    // An engine allowed no fuel cars is drawn one fuel car short; the record keeps its loadout.
+    std::string loadout = e.loadout;
     if (e.maxTenders == 0)
-        if (auto at = e.loadout.find('F'); at != std::string::npos) e.loadout.erase(at, 1);
+        if (auto at = loadout.find('F'); at != std::string::npos) loadout.erase(at, 1);
 
     float offset = 0;
-    for (const char letter : e.loadout) {
+    for (const char letter : loadout) {
         const bool unit = letter == 'E' || letter == 'e';
         const bool fuel = letter == 'F' || letter == 'f';
         if (!unit && !fuel) continue;

@@ -1,5 +1,7 @@
 #include "views/RVHudPage.h"
 
+#include <algorithm>
+
 #include "core/KWUtils.h"
 #include "core/RVGame.h"
 #include "core/RVPlayer.h"
@@ -45,7 +47,9 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     _offerBtn->setVisible(false);
     _offerBtn->SignalRelease.add(this, &RVHudPage::HandleOfferBtn);
     _offerBadge = platform::Sprite::create("note_ad_badge");
-    _offerBadge->setPosition(_offerBtn->width() / 2, _offerBtn->height() / 2 - 3);
+    // At the button's top right corner, but never above the top of the button (the screen's edge).
+    _offerBadge->setPosition(_offerBtn->width() / 2,
+                             std::min(_offerBtn->height() / 2 - 3, (_offerBtn->height() - _offerBadge->height()) / 2));
     _offerBtn->addChild(_offerBadge);
     addChild(_offerBtn);
 
@@ -91,6 +95,8 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     // The coin stands 2 units left of its number: hung by its right edge there, it never covers a digit.
     coin->setAnchorX(1);
     bux = addChild(platform::Sprite::create("bux"));
+    // Likewise the bux note: centred 7 units left of its number, as wide as 14, it would touch the first digit.
+    bux->setAnchorX(1);
     crate = addChild(platform::Sprite::create("crate"));
     crate->setPosition(_crateLbl->x() - 7, _crateLbl->y());
     layoutCounters();
@@ -98,7 +104,7 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
 
 void RVHudPage::layoutCounters() {
     _buxLbl->setX(_crateLbl->x() + _crateLbl->textWidth() + 24);
-    bux->setPosition(_buxLbl->x() - 7, barY());
+    bux->setPosition(_buxLbl->x() - 2, barY());
     _coinLbl->setX(_buxLbl->x() + _buxLbl->textWidth() + 16);
     coin->setPosition(_coinLbl->x() - 2, barY() - 1);
 }
@@ -174,7 +180,10 @@ void RVHudPage::mapButton(RVButton*) {
 
 void RVHudPage::TrySpawnVideo() {
     if (_offerBtn->visible()) _offerBadge->setScale(_offerBadge->scale() == 1.0f ? 1.25f : 1.0f);
+    RefreshOffer();
+}
 
+void RVHudPage::RefreshOffer() {
     bool candidate = utcTicksNow() > RVPlayer::nextFreeBuxTime;
     if (!candidate && !KWAdManager::adsDisabled())
         candidate = RVPlayer::curProgRewIndex < 4 || utcTicksNow() > RVPlayer::nextProgCycleTime;
@@ -209,9 +218,12 @@ void RVHudPage::HandleOfferBtn(RVButton*) {
 
 void RVHudPage::HandleFreeBuxDialog(RVDialog* dlg) {
     if (dlg && dlg->buttonIdx == 1) {
+        // Several taps can queue several of these: only a gift that is due pays.
+        if (utcTicksNow() < RVPlayer::nextFreeBuxTime) return;
         RVPlayer::nextFreeBuxTime = utcTicksNow() + RVProgGifts::TICKS_BETWEEN_FREEBUX();
         KWSoundManager::PlaySound("bux");
         RVPlayer::setBux(RVPlayer::bux() + int32_t(RVProgGifts::freeBuxAmt));
+        RefreshOffer();
         return;
     }
     if (auto* prefs = platform::services().prefs) prefs->deleteKey("progOptOut");

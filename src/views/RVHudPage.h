@@ -48,6 +48,7 @@ public:
 
     // Whether the offer button should show; the root asks every 60 frames.
     void TrySpawnVideo();
+    void RefreshOffer();  // shows or hides the offer button for the gift and ladder as they stand now
     void ToggleOffer(bool show);
     void HandleOfferBtn(RVButton* button);
     void HandleFreeBuxDialog(RVDialog* dlg);

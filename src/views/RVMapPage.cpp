@@ -23,6 +23,7 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScreenLayout.h"
 #include "screens/RVJobsMapList.h"
 #include "screens/RVStationPage.h"
 #include "ui/KWSoundManager.h"
@@ -333,6 +334,15 @@ void RVMapPage::scrollTo(Vector2 p) {
 Vector2 RVMapPage::centeredOn() const {
     const float s = _mapContain->scale();
     return {-_mapContain->x() / s, -_mapContain->y() / s};
+}
+
+void RVMapPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    // A mini map keeps the width its screen gave it.
+    if (!_miniMode) _halfScreenWidth = change.newWidth / 2;
+    const auto children = this->children();
+    for (const auto& child : children)
+        if (child != _mapContain) platform::reanchorChild(*this, *child, change, shifted);
+    snapToEdge();
 }
 
 void RVMapPage::snapToEdge() {

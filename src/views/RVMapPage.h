@@ -85,6 +85,8 @@ public:
     void HandleScrapTrack(RVDialog* dlg);
     void startTut36();
 
+    // The map keeps its zoom and centre (within its edges); the buttons keep their corners.
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
     bool HandleSingleTouchBegan(const platform::Touch& touch) override;

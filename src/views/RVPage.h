@@ -6,4 +6,6 @@
 class RVPage : public platform::Container {
 public:
     explicit RVPage(const RVArgs& args = {});
+    // Every element keeps its place against the screen's edges or centre when the window changes size.
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 };

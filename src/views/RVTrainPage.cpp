@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScreenLayout.h"
 #include "screens/RVTrainSwitcher.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
@@ -209,6 +210,15 @@ RVTrainPage::~RVTrainPage() {
         }
 }
 
+void RVTrainPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    // The pull-back and the scenery read these.
+    _W = change.newWidth;
+    _H = change.newHeight;
+    _hw = _W / 2;
+    _hh = _H / 2;
+    RVPage::layoutScreen(change, shifted);
+}
+
 void RVTrainPage::onAddedToStage() {
     RVPage::onAddedToStage();
     if (_subscribed) return;
@@ -262,21 +272,23 @@ void RVTrainPage::HandleUpdate() {
 
     if (_train->engine) _train->engine->updateSmoke(_trainInfo->trainSpeed() * 3, 0.5f);
 
-    // The pull back also runs after a drag that stopped dead, so a train left off screen always returns.
-    if (!_isDragging) {
-        pullTrainIntoView();
+    // After a drag ends (also one that stopped dead, so a train let go off screen returns) the train glides
+    // and is pulled back into view until it rests; a train nobody dragged stays where it is.
+    if (!_isDragging && _afterDrag) {
+        const bool pulling = pullTrainIntoView();
         if (_dragVel != 0) {
             _dragVel -= _dragVel / 8;
             _train->setX(_train->x() + _dragVel);
             if (std::fabs(_dragVel) < 0.001f) _dragVel = 0;
         }
+        if (!pulling && _dragVel == 0) _afterDrag = false;
     }
 
     auto& trip = _trainInfo->trip;
     if (!trip) return;
     const double now = secondsSinceLaunch();
     if (now >= _nextClick) {
-        _timeLeft->setText(KWUtils::secondsToString(int32_t(trip->secondsLeft())) + " @ " +
+        _timeLeft->setText(KWUtils::secondsToString(KWUtils::wholeSeconds(trip->secondsLeft())) + " @ " +
                            _trainInfo->trainSpeedMPH());
         _nextClick = float(now + 1);
     }
@@ -322,7 +334,7 @@ void RVTrainPage::restartFlyCoin() {
     }
 }
 
-void RVTrainPage::pullTrainIntoView() {
+bool RVTrainPage::pullTrainIntoView() {
     const float x = _train->x();
     const float L = _train->trainLength * 0.5f;
     std::optional<float> target;
@@ -343,7 +355,10 @@ void RVTrainPage::pullTrainIntoView() {
             else if (x + L < _hw - 32) target = _hw - 32 - L;
         }
     }
-    if (target) _train->setX(x + (*target - x) / 8);
+    // Within a hundredth of a point the train is home.
+    if (!target || std::fabs(*target - x) < 0.01f) return false;
+    _train->setX(x + (*target - x) / 8);
+    return true;
 }
 
 bool RVTrainPage::HandleSingleTouchBegan(const platform::Touch& touch) {
@@ -398,14 +413,18 @@ void RVTrainPage::HandleSingleTouchEnded(const platform::Touch&) {
         if (_train->cars.back()->showingInfo && _train->engine)
             KWSoundManager::PlaySound("horn_" + _train->engine->engineInfo->chugSound);
     }
+    if (_isDragging) _afterDrag = true;
     _isDragging = false;
 }
 
-void RVTrainPage::HandleSingleTouchCanceled(const platform::Touch&) { _isDragging = false; }
+void RVTrainPage::HandleSingleTouchCanceled(const platform::Touch&) {
+    if (_isDragging) _afterDrag = true;
+    _isDragging = false;
+}
 
 int RVTrainPage::boostCost() const {
-    const int secondsLeft = _trainInfo->trip ? int(_trainInfo->trip->secondsLeft()) : 0;
-    return secondsLeft < 60 ? 1 : secondsLeft / 60;
+    const int64_t secondsLeft = _trainInfo->trip ? KWUtils::wholeSeconds(_trainInfo->trip->secondsLeft()) : 0;
+    return secondsLeft < 60 ? 1 : int(std::min<int64_t>(secondsLeft / 60, INT32_MAX));
 }
 
 void RVTrainPage::HandleBoostButton(RVButton*) {
@@ -424,6 +443,11 @@ void RVTrainPage::HandleBoostButton(RVButton*) {
 
 void RVTrainPage::HandleBoostDialog(RVDialog* dialog) {
     if (!dialog || dialog->buttonIdx != 1) return;
+    // The trip may have ended while the question was open: nothing left to boost or to pay for.
+    if (!_trainInfo->trip || _trainInfo->trip->complete) {
+        RVGame::viewTrain(_trainInfo);
+        return;
+    }
     const int cost = boostCost();
     if (RVPlayer::bux() < cost) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough bux to boost this trip?",

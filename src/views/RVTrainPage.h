@@ -41,6 +41,7 @@ public:
     float _dragLength = 0;
     platform::Vec2 _dragStart;
     bool _isDragging = false;
+    bool _afterDrag = false;  // a drag ended and the train has not come to rest yet
     float _nextClick = 0;
     std::shared_ptr<platform::NineSliceSprite> _progressBar;
     float _progressWidth = 60;
@@ -64,11 +65,13 @@ public:
     // Bux to boost the trip now: the whole minutes left, at least 1.
     int boostCost() const;
 
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
 
 private:
-    void pullTrainIntoView();
+    // One eighth of the way to the view; false when the train is already in view.
+    bool pullTrainIntoView();
     void restartFlyCoin();
     float _W = 0, _H = 0, _hw = 0, _hh = 0;
     bool _subscribed = false;

@@ -63,3 +63,31 @@ TEST_F(RVJobInfoTest, BlockRoundTripAndRequiredKeys) {
     };
     for (const char* text : bad) EXPECT_FALSE(RVJobInfo::FromBlock(text)) << text;
 }
+
+TEST_F(RVJobInfoTest, ABoostedValueSurvivesTheSave) {
+    struct Case {
+        const char* block;
+        float modifier;  // after reading
+    };
+    const Case cases[] = {
+        {"[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]0[t][vm]4[vm]", 4.0f},  // dealt under a job boost
+        {"[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]0[t]", 1.1f},          // older saves: the car's own
+        {"[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]3[t][vm]2.5[vm]", 2.5f},
+    };
+    for (const Case& c : cases) {
+        auto read = RVJobInfo::FromBlock(c.block);
+        ASSERT_TRUE(read) << c.block;
+        EXPECT_FLOAT_EQ(read->valueModifier, c.modifier) << c.block;
+        EXPECT_EQ(read->ToBlock(), c.block);  // written back the same, so the fare is the same after a restart
+    }
+    EXPECT_FALSE(RVJobInfo::FromBlock("[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]0[t][vm]four[vm]"));
+
+    RVJobInfo boosted(2, 1, 2, 3, RVJobType::Standard, 5);
+    const int plainFare = RVUtils::jobReward(boosted);
+    boosted.valueModifier = 4;
+    const int fare = RVUtils::jobReward(boosted);
+    ASSERT_GT(fare, plainFare);
+    auto again = RVJobInfo::FromBlock(boosted.ToBlock());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(RVUtils::jobReward(*again), fare);
+}

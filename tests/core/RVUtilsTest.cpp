@@ -1,6 +1,7 @@
 #include "TripWorld.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/RVJobDistCompare.h"
 #include "views/RVCityDot.h"
@@ -107,6 +108,23 @@ TEST_F(RVUtilsTest, CityDistanceIsSymmetricTruncatedAndCached) {
     RVCities::cityWithID(8)->cityDot->position = {5000, 5000};
     EXPECT_EQ(RVUtils::cityDistance(1, 8), 5);
     EXPECT_EQ(RVUtils::instance().cityDist.count("8-1"), 1u);
+}
+
+TEST_F(RVUtilsTest, FarApartCitiesKeepTheirDistance) {
+    const struct {
+        float x, y;
+        int dist;
+    } cases[] = {
+        {46341, 0, 46341},
+        {60000, 80000, 100000},
+        {3e9f, 0, INT32_MAX},
+        {std::numeric_limits<float>::infinity(), 1, INT32_MAX},
+        {std::numeric_limits<float>::quiet_NaN(), 0, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        placeHotel(c.x, c.y);
+        EXPECT_EQ(RVUtils::cityDistance(1, 8), c.dist) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(RVUtilsTest, FaresAtTheirBoundaries) {

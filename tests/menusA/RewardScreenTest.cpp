@@ -148,10 +148,10 @@ TEST_F(RewardScreenTest, FreeCoinsEveryThreeHours) {
     EXPECT_EQ(dialogButtons(), std::vector<std::string>{"continue"});
     EXPECT_GT(RVPlayer::nextFreeBuxTime, utcNow() + 3 * kHour - kSecond);
     EXPECT_LE(RVPlayer::nextFreeBuxTime, utcNow() + 3 * kHour);
-    EXPECT_EQ(RVPlayer::coins(), coins);
+    EXPECT_EQ(RVPlayer::coins(), coins + 500);  // paid with the claim, before the notice is answered
+    EXPECT_TRUE(played("coins"));
     answer(0);
     EXPECT_EQ(RVPlayer::coins(), coins + 500);
-    EXPECT_TRUE(played("coins"));
     EXPECT_FALSE(s->freeGiftBtn->enabled);
     EXPECT_EQ(s->freeGiftBtn->label()->text(), "2h 59m");
     EXPECT_EQ(s->freeGiftBtn->sprite()->element()->name, "station_focus_traininfo_button");
@@ -169,6 +169,7 @@ TEST_F(RewardScreenTest, AVipCollectsFiveBuxEveryFiveMinutes) {
     const int bux = RVPlayer::bux();
     tap(*s->freeGiftBtn);
     EXPECT_EQ(dialogText(), "\n\nHere are 5 free bux! Available again in 5m!");
+    EXPECT_EQ(RVPlayer::bux(), bux + 5);
     answer(1);
     EXPECT_EQ(RVPlayer::bux(), bux + 5);
     EXPECT_EQ(s->freeGiftBtn->label()->text(), "4m");
@@ -193,7 +194,7 @@ TEST_F(RewardScreenTest, VideosClimbTheLadderAndTheFirstStartsTheClock) {
     const int64_t clock = RVPlayer::nextProgCycleTime;
     EXPECT_GT(clock, utcNow() + 6 * kHour - 5 * 60 * kSecond);
     EXPECT_LE(clock, utcNow() + 6 * kHour);
-    EXPECT_EQ(RVPlayer::bux(), bux);  // the goods come with the answer
+    EXPECT_EQ(RVPlayer::bux(), bux + 5);  // the goods come with the counted tier, not with the answer
     answer(0);
     EXPECT_EQ(RVPlayer::bux(), bux + 5);
     EXPECT_EQ(s->timeLbl->text(), "RESETS IN 5H 59M");
@@ -222,7 +223,7 @@ TEST_F(RewardScreenTest, EveryKindOfGrant) {
     const int crates = RVCrates::crateCount(), specials = RVCrates::specialCrateCount();
     auto& trains = RVPlayer::trains();
     for (auto& t : trains) t->fuel = 0;
-    int64_t answeredAt = 0;
+    int64_t grantedAt = 0;
     const Case cases[] = {
         {0, 2, "\n\n1 crate has been added to your inventory! Thanks for your support!",
          [&] {
@@ -239,7 +240,7 @@ TEST_F(RewardScreenTest, EveryKindOfGrant) {
         {18, 3, "\n\nHere are 3,000 free coins! Thanks for your support!",
          [&] { EXPECT_EQ(RVPlayer::coins(), coins + 3000); }},
         {13, 3, "\n\nAll new jobs will have max value for the next 1h! Thanks for your support!",
-         [&] { EXPECT_EQ(RVPlayer::jobBoostEnd, answeredAt + kHour); }},
+         [&] { EXPECT_EQ(RVPlayer::jobBoostEnd, grantedAt + kHour); }},
         {4, 3, "\n\nAll your trains have been refueled! Thanks for your support!",
          [&] {
              for (const auto& t : trains) EXPECT_EQ(t->fuel, t->engineInfo.fuelCapacity());
@@ -249,14 +250,15 @@ TEST_F(RewardScreenTest, EveryKindOfGrant) {
         RVPlayer::curProgCycle = c.cycle;
         RVPlayer::curProgRewIndex = c.tier;
         RVPlayer::nextProgCycleTime = 123;
+        grantedAt = utcNow();
         s.GiveProgReward();
+        c.check();  // granted with the confirmation; the notice only tells
         host->step(2);
         EXPECT_EQ(dialogText(), c.msg);
         EXPECT_EQ(RVPlayer::curProgRewIndex, c.tier + 1);
         EXPECT_EQ(RVPlayer::nextProgCycleTime, 123);  // only tier 0 starts the clock
-        answeredAt = utcNow();
         answer(0);
-        c.check();
+        c.check();  // answering adds nothing more
     }
     EXPECT_TRUE(played("confetti"));
     // A ladder already climbed has nothing more to give.
@@ -328,8 +330,30 @@ TEST_F(RewardScreenTest, ARewardAfterTheScreenClosedStillArrives) {
     ASSERT_TRUE(host->stepUntil([] { return RVPlayer::curProgRewIndex == 1; }, 600));
     host->step(30);
     EXPECT_EQ(dialogText(), "\n\nHere are 5 free bux! Thanks for your support!");
-    answer(0);
     EXPECT_EQ(RVPlayer::bux(), bux + 5);
+}
+
+// Closing the window with a reward notice still open pauses the game, which saves; the next start
+// reads the goods and the spent tier back from that save.
+TEST_F(RewardScreenTest, AGameClosedOverTheRewardNoticeKeepsTheReward) {
+    boot(block(5));
+    const int bux = RVPlayer::bux(), coins = RVPlayer::coins();
+    RVProgGifts* s = openScreen();
+    watchVideo(*s);  // tier 0 of cycle 0: 5 bux
+    s->HandleFreeGiftBtn(nullptr);  // 500 coins; its notice waits behind the first
+    ASSERT_EQ(dialogText(), "\n\nHere are 5 free bux! Thanks for your support!");
+    game->handlePause(true);
+
+    const std::string saved = services.prefs.getString("RVBLOCK");
+    game.reset();
+    host.reset();
+    scene.reset();
+    resetGameState();
+    boot(saved);
+    EXPECT_EQ(RVPlayer::bux(), bux + 5);
+    EXPECT_EQ(RVPlayer::coins(), coins + 500);
+    EXPECT_EQ(RVPlayer::curProgRewIndex, 1);
+    EXPECT_GT(RVPlayer::nextFreeBuxTime, utcNow());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/model/RVJobInfo.h"
 #include "menus/RVCityInfoMenu.h"
 #include "menusB/MenusWorld.h"
+#include "support/Placement.h"
 #include "screens/RVStationPage.h"
 #include "ui/RVButton.h"
 
@@ -45,6 +46,21 @@ TEST_F(CityInfoMenuTest, UpgradeAddsFiveSlotsForTenBux) {
     answer(0);
     EXPECT_EQ(RVPlayer::bux(), 15);
     EXPECT_EQ(city()->maxLayovers(), 10);
+}
+
+// The bux note on the upgrade button stands between the word and the price and covers no digit.
+TEST_F(CityInfoMenuTest, UpgradePriceIsNotCoveredByItsNote) {
+    auto m = open();
+    step(2);
+    platform::Label& label = *m->_upgradeBtn->label();
+    const auto price = placement::trailingNumber(label);
+    ASSERT_GE(price.size(), 2u) << label.text();
+    platform::Node* note = nullptr;
+    for (const auto& child : m->_upgradeBtn->children())
+        if (auto* s = dynamic_cast<platform::Sprite*>(child.get()); s && s->element() && s->element()->name == "bux") note = s;
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(placement::covers(*note, price)) << label.text();
+    EXPECT_FALSE(placement::covers(*note, placement::glyphBoxes(label))) << "nor a letter of " << label.text();
 }
 
 TEST_F(CityInfoMenuTest, VipSeesDoubleAndIsOfferedTenSlots) {

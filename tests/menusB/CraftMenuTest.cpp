@@ -3,6 +3,7 @@
 #include "menus/RVCraftMenu.h"
 #include "menus/RVCrateList.h"
 #include "menusB/MenusWorld.h"
+#include "support/Placement.h"
 #include "screens/RVYardList.h"
 
 class CraftMenuTest : public MenusWorld {
@@ -119,6 +120,18 @@ TEST_F(CraftMenuTest, RefusalsChargeNothing) {
     answer(0);
     EXPECT_EQ(RVPlayer::bux(), 9);
     EXPECT_EQ(RVCrates::crateCount(), 1);
+}
+
+// The crate pictures, their counters, buttons and prices all lie on the screen.
+TEST_F(CraftMenuTest, CratesPageLiesOnTheScreen) {
+    RVCrates::addCrate(-1, 2);
+    auto m = open();
+    step(2);
+    RVCrateList* page = crates(*m);
+    ASSERT_NE(page, nullptr);
+    const auto& screen = platform::Scene::current()->screen();
+    const auto off = placement::offScreen(*page, screen.halfWidth(), screen.halfHeight(), true);
+    EXPECT_TRUE(off.empty()) << placement::describe(off);
 }
 
 TEST_F(CraftMenuTest, Screenshot) {

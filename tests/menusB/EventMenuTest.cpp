@@ -5,6 +5,7 @@
 #include "platform/DateTime.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
+#include "views/KWDotling.h"
 #include "views/RVCar.h"
 
 class EventMenuTest : public MenusWorld {
@@ -83,6 +84,11 @@ TEST_F(EventMenuTest, CostumedEventShowsAPassengerCar) {
         EXPECT_EQ(m->_car->carInfo->type, costumed ? std::string("p") : plain.type);
         EXPECT_EQ(m->_car->carInfo->passSeed, 234);
         EXPECT_FLOAT_EQ(m->_car->y(), -12);
+        // A passenger car shows its Dotlings riding in it.
+        if (m->_car->carInfo->type == "p") {
+            ASSERT_FALSE(m->_car->passengers.empty());
+            for (const auto& p : m->_car->passengers) EXPECT_TRUE(m->_car->contains(p.get())) << "a passenger is not in the car";
+        }
         if (costumed) {
             EXPECT_TRUE(saveShot("event"));
         }

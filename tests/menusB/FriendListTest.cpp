@@ -61,6 +61,23 @@ TEST_F(FriendListTest, FixedRowsThenFriendsByName) {
     EXPECT_EQ(dialogText(), "<none>");
 }
 
+// A reload (after adding, renaming or deleting) keeps the rows under the title bar, and one title.
+TEST_F(FriendListTest, ReloadKeepsTheTitleBarOnTop) {
+    RVPlayer::friends = {{"ANN", "C2"}};
+    auto m = push<RVFriendList>({});
+    m->_list->setY(12);
+    RVPlayer::friends.push_back({"BOB", "C3"});
+    m->Reload();
+    step(1);
+    EXPECT_EQ(m->_list->itemCount(), 4);
+    EXPECT_LT(m->childIndex(m->_list.get()), m->childIndex(m->_titleBar.get())) << "the rows lie in front of the bar";
+    EXPECT_LT(m->childIndex(m->_titleBar.get()), m->childIndex(m->_title.get()));
+    int titles = 0;
+    for (const auto& c : m->children())
+        if (auto* l = dynamic_cast<platform::Label*>(c.get()); l && l->text() == "Friends") ++titles;
+    EXPECT_EQ(titles, 1);
+}
+
 TEST_F(FriendListTest, AddingChecksTheCodeThenTheName) {
     auto m = push<RVFriendList>({});
     addFriend(*m, "xyz o7", "anna");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <vorbis/vorbisenc.h>
@@ -34,6 +35,29 @@ std::string wav(double seconds, int rate = 22050) {
     d += "data";
     u32(n * 2);
     for (uint32_t i = 0; i < n; ++i) u16(uint16_t(int16_t(8000 * std::sin(i * 0.1))));
+    return d;
+}
+
+// A PCM WAV whose data chunk holds exactly dataBytes bytes, whole frames or not.
+std::string rawWav(int channels, int bits, int rate, uint32_t dataBytes) {
+    std::string d;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(char(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { d.push_back(char(v)); d.push_back(char(v >> 8)); };
+    const uint16_t block = uint16_t(channels * bits / 8);
+    d += "RIFF";
+    u32(36 + dataBytes + (dataBytes & 1));
+    d += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(uint16_t(channels));
+    u32(uint32_t(rate));
+    u32(uint32_t(rate) * block);
+    u16(block);
+    u16(uint16_t(bits));
+    d += "data";
+    u32(dataBytes);
+    for (uint32_t i = 0; i < dataBytes; ++i) d.push_back(char(i * 37));
+    if (dataBytes & 1) d.push_back(0);
     return d;
 }
 
@@ -95,6 +119,8 @@ struct AudioFixture {
         std::ofstream(dir / "Audio/short.wav", std::ios::binary) << wav(0.2);
         std::ofstream(dir / "Audio/roll.wav", std::ios::binary) << wav(0.5);
         std::ofstream(dir / "Audio/bad.wav", std::ios::binary) << "RIFF....WAVEjunk";
+        // Stereo 16-bit data ending three bytes into a frame.
+        std::ofstream(dir / "Audio/partframe.wav", std::ios::binary) << rawWav(2, 16, 22050, 4 * 11025 + 3);
         const auto music = ogg(0.3);
         std::ofstream(dir / "Audio/music_1.ogg", std::ios::binary)
             .write(reinterpret_cast<const char*>(music.data()), std::streamsize(music.size()));
@@ -125,6 +151,60 @@ TEST(Audio, DecodesWavAndRefusesJunk) {
     EXPECT_EQ(vorbis->channels, 1);
     EXPECT_EQ(vorbis->sampleRate, 22050);
     EXPECT_NEAR(vorbis->seconds(), 0.5, 0.01);
+}
+
+TEST(Audio, WavDecodesWholeFramesOnly) {
+    struct Case {
+        int channels, bits;
+        uint32_t dataBytes;
+        size_t samples;
+    };
+    const Case cases[] = {
+        {1, 16, 11, 5}, {2, 16, 4 * 10 + 2, 20}, {2, 16, 4 * 10 + 3, 20}, {2, 8, 9, 8}, {1, 8, 9, 9}, {2, 16, 3, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string w = rawWav(c.channels, c.bits, 8000, c.dataBytes);
+        auto clip = platform::decodeAudio(std::vector<uint8_t>(w.begin(), w.end()));
+        ASSERT_TRUE(clip) << c.channels << "ch " << c.bits << "bit " << c.dataBytes;
+        EXPECT_EQ(clip->samples.size(), c.samples) << c.channels << "ch " << c.bits << "bit " << c.dataBytes;
+    }
+}
+
+TEST(Audio, PartFrameWavStillPlays) {
+    AudioFixture f;
+    platform::testing::TestServices fx(f.dir);
+    OpenAlAudio audio;
+    if (!audio.hasDevice()) GTEST_SKIP() << "no OpenAL device";
+    audio.playMusic("Audio/partframe", 1.0f);
+    EXPECT_TRUE(audio.isMusicPlaying());
+}
+
+// Damaged Ogg files that once crashed the decoder; they live with the fuzz corpus.
+std::vector<uint8_t> damagedOgg(int n) {
+    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/ogg/damaged-" + std::to_string(n) + ".ogg",
+                     std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Audio, DamagedOggIsSkippedWithALineAndTheRestPlays) {
+    for (int n = 1; n <= 4; ++n) {
+        const auto bytes = damagedOgg(n);
+        ASSERT_FALSE(bytes.empty()) << n;
+        EXPECT_FALSE(platform::decodeAudio(bytes).has_value()) << n;
+    }
+    AudioFixture f;
+    const auto bad = damagedOgg(1);
+    std::ofstream(f.dir / "Audio/music_1.ogg", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
+    platform::testing::TestServices fx(f.dir);
+    OpenAlAudio audio;
+    ::testing::internal::CaptureStderr();
+    audio.playMusic("Audio/music_1", 1.0f);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_NE(err.find("Audio/music_1"), std::string::npos) << err;
+    audio.playMusic("Audio/short", 1.0f);
+    EXPECT_EQ(audio.isMusicPlaying(), audio.hasDevice());
 }
 
 TEST(Audio, SilentBackendLoopEffectAndEndOfMusic) {
@@ -177,4 +257,24 @@ TEST(Audio, GlobalPauseHoldsMusic) {
     EXPECT_TRUE(audio.isMusicPlaying());  // held, not ended
     audio.pauseAll(false);
     EXPECT_TRUE(waitUntil([&] { return !audio.isMusicPlaying(); }, 3000));
+}
+
+TEST(Audio, StoppedEffectsStaySilentThroughAGlobalPause) {
+    AudioFixture f;
+    platform::testing::TestServices fx(f.dir);
+    OpenAlAudio audio;
+    audio.stopEffects();  // nothing sounding: harmless, with or without a device
+    if (!audio.hasDevice()) GTEST_SKIP() << "no OpenAL device, not even the null backend";
+    audio.playEffect("Audio/roll", 1.0f);
+    audio.playEffect("Audio/roll", 1.0f);
+    EXPECT_EQ(audio.effectsSounding(), 2);
+    audio.pauseAll(true);
+    audio.stopEffects();
+    audio.pauseAll(false);
+    EXPECT_EQ(audio.effectsSounding(), 0);
+
+    audio.playEffect("Audio/roll", 1.0f);
+    EXPECT_EQ(audio.effectsSounding(), 1);
+    audio.stopEffects();
+    EXPECT_EQ(audio.effectsSounding(), 0);
 }

@@ -1,5 +1,7 @@
 #include "RootWorld.h"
+#include "support/Placement.h"
 #include "core/KWUtils.h"
+#include "menus/RVBankMenu.h"
 #include "menus/RVMainMenu.h"
 #include "menus/RVProgGifts.h"
 #include "ui/RVButton.h"
@@ -44,9 +46,28 @@ TEST_F(Hud, LayoutFollowsTheAtlasSizes) {
     EXPECT_FLOAT_EQ(hud->_buxLbl->x(), hud->_crateLbl->x() + hud->_crateLbl->textWidth() + 24);
     EXPECT_FLOAT_EQ(hud->_coinLbl->x(), hud->_buxLbl->x() + hud->_buxLbl->textWidth() + 16);
     EXPECT_FLOAT_EQ(hud->coin->x(), hud->_coinLbl->x() - 2);
-    EXPECT_FLOAT_EQ(hud->bux->x(), hud->_buxLbl->x() - 7);
+    EXPECT_FLOAT_EQ(hud->bux->x(), hud->_buxLbl->x() - 2);
     EXPECT_FLOAT_EQ(hud->crate->x(), hud->_crateLbl->x() - 7);
     EXPECT_EQ(scene->mainStage().childIndex(hud), scene->mainStage().numChildren() - 1) << "on top of everything";
+}
+
+// No counter's icon covers a digit of any counter, whatever the numbers' lengths.
+TEST_F(Hud, IconsLeaveEveryDigitVisible) {
+    const struct {
+        int bux, coins;
+    } cases[] = {{50, 3500}, {1, 7}, {1234, 1000000}, {0, 0}};
+    for (const auto& c : cases) {
+        RVPlayer::setBux(c.bux);
+        RVPlayer::setCoins(c.coins);
+        host->step(30);
+        for (platform::Node* icon : {static_cast<platform::Node*>(hud->coin.get()), static_cast<platform::Node*>(hud->bux.get()),
+                                     static_cast<platform::Node*>(hud->crate.get())})
+            for (platform::Label* counter : {hud->_coinLbl.get(), hud->_buxLbl.get(), hud->_crateLbl.get()}) {
+                const auto hit = placement::covers(*icon, placement::trailingNumber(*counter));
+                EXPECT_FALSE(hit) << "an icon covers a digit of \"" << counter->text() << "\" (bux " << c.bux
+                                  << ", coins " << c.coins << ")";
+            }
+    }
 }
 
 TEST_F(Hud, ChangedCounterBobsOnce) {
@@ -161,6 +182,28 @@ TEST_F(Hud, OfferButtonForAVipWhoCollectsDirectly) {
     EXPECT_TRUE(dynamic_cast<RVProgGifts*>(RVMenuContainer::topMenu()));
 }
 
+TEST_F(Hud, TheVipFreeBuxPayOncePerDueGiftAndTheButtonGoesAtOnce) {
+    RVPlayer::isVip = true;
+    services.prefs.setInt("progOptOut", 1);
+    KWAdManager::setAdsDisabled(false);
+    RVPlayer::curProgRewIndex = 0;  // a ladder reward is open too, but the VIP button follows the gift
+    RVPlayer::nextFreeBuxTime = now() - DateTime::TicksPerSecond;
+    hud->TrySpawnVideo();
+    ASSERT_TRUE(hud->_offerBtn->visible());
+    // Quick taps queue one collect dialog each.
+    hud->HandleOfferBtn(nullptr);
+    hud->HandleOfferBtn(nullptr);
+    settle();
+    const int bux = RVPlayer::bux();
+    answer(1);
+    EXPECT_EQ(RVPlayer::bux(), bux + 5);
+    EXPECT_FALSE(hud->_offerBtn->visible()) << "gone before the next check";
+    EXPECT_EQ(dialogText(), "Here are 5 free bux! Available again in 5m!");
+    answer(1);
+    EXPECT_EQ(RVPlayer::bux(), bux + 5) << "the second collect finds the gift not due";
+    EXPECT_FALSE(hud->_offerBtn->visible());
+}
+
 TEST_F(Hud, ManyMapOpeningsThenOneMenuCloseRestoreTheBarOnce) {
     for (int i = 0; i < 3; ++i) {
         hud->mapButton(nullptr);
@@ -199,4 +242,42 @@ TEST_F(Hud, CloseOnTheTrainViewResumesTheRollingSound) {
     EXPECT_FALSE(KWSoundManager::IsPlayingLoop()) << "paused under the menu";
     hud->_closeButton->simulateTap();
     EXPECT_TRUE(KWSoundManager::IsPlayingLoop());
+}
+
+// Every opening of the map or a menu binds the close button; every way of closing gives the binding back.
+TEST_F(Hud, OpenAndCloseCyclesLeaveNoCloseBinding) {
+    const size_t before = hud->SignalClose.size();
+    auto& menus = *game->menuContainer;
+    for (int i = 0; i < 100; ++i) {
+        hud->mapButton(nullptr);
+        host->step(1);
+        ASSERT_NE(game->_mapPage, nullptr);
+        hud->closeButton(nullptr);
+        host->step(1);
+        ASSERT_EQ(game->_mapPage, nullptr);
+    }
+    EXPECT_EQ(hud->SignalClose.size(), before) << "map";
+    EXPECT_FALSE(hud->isShowingClose());
+
+    for (int i = 0; i < 100; ++i) {
+        hud->menuButton(nullptr);
+        menus.addMenu(std::make_shared<RVBankMenu>(), true);
+        host->step(1);
+        ASSERT_EQ(RVMenuContainer::menus().size(), 2u);
+        hud->closeButton(nullptr);  // one tap closes both
+        host->step(1);
+        ASSERT_TRUE(RVMenuContainer::menus().empty());
+    }
+    EXPECT_EQ(hud->SignalClose.size(), before) << "two stacked menus";
+    EXPECT_FALSE(hud->isShowingClose());
+
+    // Menus taken off by their own screens, not by the close button.
+    for (int i = 0; i < 100; ++i) {
+        hud->menuButton(nullptr);
+        menus.addMenu(std::make_shared<RVBankMenu>(), true);
+        menus.remMenu(RVMenuContainer::topMenu());
+        menus.dismissAllMenus();
+        host->step(1);
+    }
+    EXPECT_EQ(hud->SignalClose.size(), before) << "menus dismissed";
 }

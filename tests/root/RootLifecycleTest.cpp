@@ -6,6 +6,7 @@
 #include "menus/RVBankMenu.h"
 #include "menus/RVMainMenu.h"
 #include "services/KWSync.h"
+#include "services/URLScheme.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVHudPage.h"
@@ -318,6 +319,30 @@ TEST_F(RootWorld, StoredLinkIsTakenAtStartAndOnResume) {
     game->handlePause(false);
     EXPECT_FALSE(services.prefs.hasKey("URLScheme_url"));
     EXPECT_NE(dialog(), nullptr);
+}
+
+TEST_F(RootWorld, OneLinkSendsOneCodeAndAnOverlongLinkIsDropped) {
+    boot(storedBlock(false));
+    settle();
+    ASSERT_EQ(dialog(), nullptr);
+    std::string many = "railvane://x";
+    for (int i = 0; i < 7000; ++i) many += "/register/" + std::to_string(100000 + i);
+    many.resize(1900);  // still a link the game reads
+    URLScheme::onOpenUrl(many);
+    settle();
+    EXPECT_EQ(dialogText(), "Activation error. Emailed codes are single-use and are valid for 24 hrs.");
+    EXPECT_EQ(RVDialogQueue::waitingCount(), 0u);
+    answer(0);
+
+    std::string huge = "railvane://register/AB12/";
+    huge.resize(104 * 1024, 'x');
+    services.prefs.setString("URLScheme_url", huge);
+    services.clock.advance(3);
+    game->handlePause(true);
+    game->handlePause(false);
+    settle();
+    EXPECT_FALSE(services.prefs.hasKey("URLScheme_url"));
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 TEST_F(RootWorld, GetCoinsOpensTheBankOnlyForItsFirstButton) {

@@ -1,15 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameState.h"
+#include "support/GameFixture.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/KWAchievement.h"
-#include "core/RVGame.h"
-#include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
 #include "core/model/RVBonus.h"
@@ -22,54 +20,15 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
-#include "platform/scene/Font.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Texture.h"
-#include "platform/testing/HeadlessHost.h"
-#include "platform/testing/TestServices.h"
-#include "services/KWAdManager.h"
-#include "ui/KWSoundManager.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
-#include "ui/RVTutorial.h"
 
-// The real root on the headless host, with the game's own assets, a fake clock and in-memory
-// preferences; every class-level record starts as at program start.
-class RootWorld : public ::testing::Test {
+// The real root on the headless host; every class-level record starts as at program start.
+class RootWorld : public GameFixture {
 protected:
-    platform::testing::TestServices services;
-    std::unique_ptr<platform::Scene> scene;
-    std::unique_ptr<platform::testing::HeadlessHost> host;
-    std::unique_ptr<RVGame> game;
-
-    RootWorld() {
-        resetGameState();
-        KWAdManager::Reset();
-    }
-
-    ~RootWorld() override {
-        game.reset();
-        host.reset();
-        scene.reset();
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-        KWSoundManager::Shutdown();
-        RVTutorial::FromBlock("");
-        RVTutorial::tutorialShowing = false;
-    }
-
     // Starts the program on a 640 x 360 screen (320 x 180 units, as on 1280 x 720); with a block, that
     // is the stored save.
     void boot(const std::optional<std::string>& stored = std::nullopt, bool adsAnswered = true) {
-        if (stored) services.prefs.setString("RVBLOCK", *stored);
-        if (adsAnswered) services.prefs.setInt("KWAdManager_AdsOffered", 1);
-        scene = std::make_unique<platform::Scene>();
-        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 640, 360);
-        game = std::make_unique<RVGame>();
-        host->start(*game, scene.get());
+        start(stored, adsAnswered);
     }
-
-    std::string newGameBlock() const { return services.resources.text("Text/defblock").value_or(""); }
 
     // The new-game block with the first steps of the tutorial done (so that saves are stored) and
     // train 1 sent off again from its city at the clock's time.
@@ -83,12 +42,6 @@ protected:
                         "[sTime][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][l0]");
         }
         return b;
-    }
-
-    static void replace(std::string& text, const std::string& from, const std::string& to) {
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
     }
 
     std::shared_ptr<RVTrainInfo> train(int id) const { return RVPlayer::TrainInfoWithId(id); }
@@ -111,8 +64,6 @@ protected:
         t.trip = trip;
     }
 
-    RVDialog* dialog() const { return RVDialogQueue::currentDialog(); }
-    std::string dialogText() const { return dialog() ? dialog()->_msg : std::string(); }
     // Lets fades and pop-ins finish.
     void settle(int frames = 15) { host->step(frames); }
     void answer(int idx) {

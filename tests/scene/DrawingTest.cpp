@@ -259,3 +259,28 @@ TEST_F(DrawingTest, BatchesFollowTextureChangesInDrawingOrder) {
 }
 
 }  // namespace
+
+TEST(FontParse, CharacterNumbersOutsideUnicodeAreRefused) {
+    const std::string head = "common lineHeight=8 base=7\n";
+    const std::string glyph = " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=2\n";
+    const std::string a = "char id=65" + glyph;
+    // The body, and the character it defines when the font is taken.
+    const std::pair<std::string, std::optional<uint32_t>> cases[] = {
+        {a, 65},
+        {"char id=1114111" + glyph, 0x10FFFF},
+        {"char id=1114112" + glyph, std::nullopt},
+        {"char id=5000000000" + glyph, std::nullopt},
+        {"char id=-1" + glyph, std::nullopt},
+        {a + "kerning first=65 second=66 amount=-1\n", 65},
+        {a + "kerning first=5000000000 second=66 amount=-1\n", std::nullopt},
+        {a + "kerning first=65 second=-2 amount=-1\n", std::nullopt},
+    };
+    for (const auto& [body, code] : cases) {
+        auto font = Font::parse(head + body, nullptr);
+        ASSERT_EQ(font.has_value(), code.has_value()) << body;
+        if (font) {
+            ASSERT_NE(font->glyph(*code), nullptr) << body;
+            EXPECT_FLOAT_EQ(font->glyph(*code)->xadvance, 2) << body;
+        }
+    }
+}

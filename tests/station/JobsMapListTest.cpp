@@ -153,6 +153,23 @@ TEST_F(JobsMapListTest, UnloadingAJobFromHereMakesItAnOfferAgain) {
     EXPECT_FALSE(hasMarker(rowOf(local)));
 }
 
+TEST_F(JobsMapListTest, AJobFromHereThatIsNoOfferOfThisVisitIsStoredNotLost) {
+    start();
+    // Loaded here on an earlier visit, it rode a round trip and came back; today's offers are others.
+    auto rodeThrough = job(here->cityID, elsewhere, 2, 611);
+    t->jobs.push_back(rodeThrough);
+    auto offer = job(here->cityID, elsewhere, 1, 612);
+    pickerWith({offer});
+    ASSERT_NE(rowOf(rodeThrough), nullptr);
+    tap(rodeThrough);
+    EXPECT_FALSE(carried(rodeThrough));
+    EXPECT_TRUE(stored(rodeThrough));
+    EXPECT_TRUE(hasMarker(rowOf(rodeThrough)));
+    EXPECT_EQ(page()->_jobs.back(), rodeThrough);
+    // The stored car is in the save, so it outlives the visit.
+    EXPECT_NE(RVPlayer::ToBlockStr().find("[p]611[p]"), std::string::npos);
+}
+
 TEST_F(JobsMapListTest, UnloadingAJobFromElsewhereStoresItWhenItFits) {
     start();
     // Carried in from another city, two cars; the stockyard holds five.

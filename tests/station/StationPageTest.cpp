@@ -1,6 +1,8 @@
 #include "StationWorld.h"
 
+#include "core/model/RVTracks.h"
 #include "core/model/RVTripLeg.h"
+#include "views/RVMapPage.h"
 #include "menus/RVCityInfoMenu.h"
 #include "screens/RVTrainInfoMenu.h"
 #include "views/RVHudPage.h"
@@ -100,6 +102,35 @@ TEST_F(StationPageTest, StationWithoutATrainOffersOnlyStoredCars) {
     host->step(1);
     ASSERT_NE(picker(), nullptr);
     EXPECT_FALSE(picker()->departBtn);
+}
+
+TEST_F(StationPageTest, AParkedTrainWithNoOffersCanStillOpenItsPickerAndDepart) {
+    boot(block());
+    auto t = train();
+    // A trip count whose dealt jobs all lead to locked cities.
+    auto* p = openStation(t);
+    for (int n = 0; n < 5000 && !p->_jobs.empty(); ++n) {
+        t->numTrips = n;
+        p = openStation(t);
+    }
+    ASSERT_TRUE(p->_jobs.empty()) << "no trip count without offers";
+    EXPECT_EQ(p->_jobsLbl->text(), "Jobs (0)");
+    EXPECT_FLOAT_EQ(p->jobsBtn->alpha(), 1.0f);
+    p->HandleAddCars(nullptr);
+    host->step(1);
+    ASSERT_NE(picker(), nullptr);
+    ASSERT_NE(picker()->departBtn, nullptr);
+
+    // And it leaves, empty.
+    const int here = t->trainInCity();
+    const auto ends = RVCities::citiesOnTrack(*RVTracks::trackWithID(92));
+    const int next = ends[0]->cityID == here ? ends[1]->cityID : ends[0]->cityID;
+    picker()->_map->addLeg(next);
+    drainDialogs();
+    picker()->HandleDepart(nullptr);
+    host->step(1);
+    EXPECT_FALSE(t->trip->complete);
+    EXPECT_EQ(t->trip->endCityID, next);
 }
 
 TEST_F(StationPageTest, CrateOfferIsFixedUntilTheTripCountChanges) {

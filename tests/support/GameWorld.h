@@ -1,14 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameState.h"
+#include "support/GameFixture.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/RVGame.h"
-#include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"
@@ -16,62 +14,27 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
-#include "platform/scene/Font.h"
 #include "platform/scene/Label.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Texture.h"
-#include "platform/testing/HeadlessHost.h"
-#include "platform/testing/TestServices.h"
-#include "screens/RVFrameKeeper.h"
-#include "ui/KWSoundManager.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
-#include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
-#include "ui/RVTutorial.h"
-#include "ui/TouchScreenKeyboard.h"
 #include "views/RVHudPage.h"
 
 // The real game booted on the headless host (a 320 x 180 screen at any display scale) from the new-game
 // block: trains 1 (engine 2) and 2 (engine 1) standing in city 52, 3,500 coins, an empty yard. The
 // tutorial is done unless a test says otherwise.
-class GameWorld : public ::testing::Test {
+class GameWorld : public GameFixture {
 protected:
-    platform::testing::TestServices services;
-    std::unique_ptr<platform::Scene> scene;
-    std::unique_ptr<platform::testing::HeadlessHost> host;
-    std::unique_ptr<RVGame> game;
-
     explicit GameWorld(bool tutorialDone = true, int pixelWidth = 640, int pixelHeight = 360) {
-        resetGameState();
         TouchScreenKeyboard::handheldOverride = false;
-        services.prefs.setInt("KWAdManager_AdsOffered", 1);
-        std::string block = services.resources.text("Text/defblock").value_or("");
+        std::string b = newGameBlock();
         if (tutorialDone) {
             std::string all;
             for (int i = 1; i <= 42; ++i) all += (i > 1 ? "," : "") + std::to_string(i);
-            const auto at = block.find("[tut][tut]");
-            if (at != std::string::npos) block.replace(at, 10, "[tut]" + all + "[tut]");
+            const auto at = b.find("[tut][tut]");
+            if (at != std::string::npos) b.replace(at, 10, "[tut]" + all + "[tut]");
         }
-        services.prefs.setString("RVBLOCK", block);
-        scene = std::make_unique<platform::Scene>();
-        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, pixelWidth, pixelHeight);
-        game = std::make_unique<RVGame>();
-        host->start(*game, scene.get());
+        start(b, true, pixelWidth, pixelHeight);
         step(30);
         drainDialogs();
-    }
-
-    ~GameWorld() override {
-        RVFrameKeeper::release();
-        game.reset();
-        host.reset();
-        scene.reset();
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-        KWSoundManager::Shutdown();
-        RVTutorial::FromBlock("");
-        TouchScreenKeyboard::handheldOverride.reset();
     }
 
     void step(int frames = 1) { host->step(frames); }

@@ -125,6 +125,23 @@ TEST_F(TrainsListTest, TappingARowOpensThatTrainAndClosesEveryMenu) {
     EXPECT_TRUE(RVMenuContainer::menus().empty());
 }
 
+// The row's tap closes the list that is running it: the list lives to the end of that frame, then goes.
+TEST_F(TrainsListTest, AListClosedByItsOwnRowLivesToTheEndOfTheFrame) {
+    auto list = push<RVTrainsList>({});
+    const RVListItem* row = list->_list->itemAtIndex(0);
+    std::weak_ptr<RVTrainsList> weak = list;
+    list.reset();
+    bool aliveAfterClosing = false;
+    const auto id = scene->SignalEnterFrame.connect([&] {
+        if (RVMenuContainer::menus().empty() && !weak.expired()) aliveAfterClosing = true;
+    });
+    tap(*row);
+    scene->SignalEnterFrame.disconnect(id);
+    ASSERT_TRUE(RVMenuContainer::menus().empty());
+    EXPECT_TRUE(aliveAfterClosing) << "gone within the frame it closed in";
+    EXPECT_TRUE(weak.expired()) << "kept beyond the frame";
+}
+
 TEST_F(TrainsListTest, Screenshot) {
     RVPlayer::trains().push_back(makeTrain(4, 100, 4000));
     train(1)->brokenPart = 1;

@@ -4,6 +4,7 @@
 
 #include "TrainViewWorld.h"
 #include "core/model/RVScenery.h"
+#include "core/model/RVStats.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
 #include "core/model/RVTripLeg.h"
@@ -239,6 +240,29 @@ TEST_F(TrainPage, BoostCostsTheWholeMinutesLeftAtLeastOne) {
     }
 }
 
+// Seconds left beyond 32 bits: a clock set back to year 1, or a train that never arrives.
+TEST_F(TrainPage, FarOffArrivalShowsItsDaysAndCosts) {
+    auto page = view(kMilan, {kRome});
+    auto t = train(1);
+    const platform::DateTime end = t->trip->endTime();
+    services.clock.setUtcTicks(0);
+    services.clock.advance(1.5);
+    frames(1);
+    const int64_t left = KWUtils::wholeSeconds(t->trip->secondsLeft());
+    ASSERT_GT(left, int64_t(INT32_MAX));
+    const std::string text = page->_timeLeft->text();
+    EXPECT_EQ(text.substr(0, text.find('d')), std::to_string(left / 86400)) << text;
+    EXPECT_EQ(page->boostCost(), int(left / 60));
+
+    t->trip->_endTime = platform::DateTime(INT64_MAX, end.kind);
+    services.clock.advance(1.5);
+    frames(1);
+    const std::string never = page->_timeLeft->text();
+    EXPECT_NE(never.find("d "), std::string::npos) << never;
+    EXPECT_NE(never.substr(0, 5), "DONE!");
+    EXPECT_EQ(page->boostCost(), INT32_MAX);
+}
+
 TEST_F(TrainPage, BoostDialogPaysAndCompletesOrRefusesForLackOfBux) {
     auto page = view(kMilan, {kRome});
     auto t = train(1);
@@ -268,6 +292,31 @@ TEST_F(TrainPage, BoostDialogPaysAndCompletesOrRefusesForLackOfBux) {
     EXPECT_TRUE(t->trip->complete);
     EXPECT_TRUE(t->trip->legs.back()->legOffload);
     EXPECT_TRUE(std::dynamic_pointer_cast<RVStationPage>(game._currentPage));
+}
+
+// The trip can end while the boost question is open (the tutorial holds the view on it): the late "YES"
+// neither charges nor completes the trip a second time.
+TEST_F(TrainPage, ABoostAnsweredAfterTheTripEndedDoesNothingTwice) {
+    auto page = view(kMilan, {kRome});
+    auto t = train(1);
+    game.playerData->_bux = 50;
+    page->_boostBtn->simulateTap();
+    RVDialog* dlg = RVDialogQueue::currentDialog();
+    ASSERT_NE(dlg, nullptr);
+    services.clock.advanceWallClock(t->trip->secondsLeft() + 1);
+    game.HandleTrainUpdates();
+    ASSERT_TRUE(t->trip->complete);
+    const int64_t miles = RVStats::miles();
+
+    dlg->buttonIdx = 1;
+    page->HandleBoostDialog(dlg);
+    EXPECT_EQ(RVPlayer::bux(), 50);
+    EXPECT_EQ(RVStats::miles(), miles);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RVStationPage>(game._currentPage));
+
+    // Nor does a second boost of the finished trip itself.
+    t->trip->boostTrip();
+    EXPECT_EQ(RVStats::miles(), miles);
 }
 
 // A refused boost leaves the view as it was: the later arrival still sounds.
@@ -360,6 +409,29 @@ TEST_F(TrainPage, DraggedTrainGlidesBackIntoView) {
         EXPECT_FALSE(page->_isDragging);
         fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
     }
+}
+
+// Nobody touched the train: it stays where it stands, even out of view; the pull-back is for a drag that ended.
+TEST_F(TrainPage, UndraggedTrainIsNotPulledBack) {
+    auto page = view(kMilan, {kRome});
+    const float y = page->_train->y() + 10;
+    page->_train->setX(hw() + 40);
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), hw() + 40) << "pulled back with no drag";
+    // A touch off the train's band is no drag either.
+    fx.touch(platform::TouchEvent::Phase::Began, {0, y + 80});
+    fx.touch(platform::TouchEvent::Phase::Ended, {0, y + 80});
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), hw() + 40);
+    // A drag that ends brings it back, and the pull then rests.
+    fx.touch(platform::TouchEvent::Phase::Began, {0, y});
+    fx.touch(platform::TouchEvent::Phase::Ended, {0, y});
+    frames(120);
+    EXPECT_LE(page->_train->x(), hw() + 0.5f);
+    const float rest = page->_train->x();
+    page->_train->setX(rest + 100);
+    frames(30);
+    EXPECT_FLOAT_EQ(page->_train->x(), rest + 100) << "the pull ended with the glide";
 }
 
 // A short tap on the train opens every car's bubble with the horn; a second tap closes them quietly.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/testing/HeadlessHost.h"
 #include "ui/RVList.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
@@ -196,6 +197,36 @@ TEST_F(ListTest, WheelScrollsAndSmoothsInOneDirection) {
     list->update(0, -2);  // the speed decays to 7 first; v = 16 has its sign: 7 + (16 - 7) / 2
     EXPECT_FLOAT_EQ(list->dragVelocity(), 11.5f);
     EXPECT_FLOAT_EQ(list->y(), 119.5f);
+}
+
+// While a banner shows, the wheel does what a touch may: nothing away from the banner's target.
+TEST_F(ListTest, WheelUnderABannerActsOnlyOnItsTarget) {
+    struct Idle : platform::HostApp {
+        void start() override {}
+        void frame() override {}
+        void pause(bool) override {}
+        void focus(bool) override {}
+    } app;
+    platform::testing::HeadlessHost host(services.clock, 480, 320);
+    host.start(app, &fx.scene());
+    for (int i = 0; i < 20; ++i) list->addItem(row(40, i));
+    show();
+    host.wheelAtStage(-1, 0, -100);
+    host.step(1);
+    EXPECT_GT(list->y(), 0) << "with no banner the wheel scrolls";
+    host.step(120);
+    const float rest = list->y();
+
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step2, Rect{-50, 0, 100, 40}));
+    host.wheelAtStage(-3, 0, -100);  // off the target
+    host.step(5);
+    EXPECT_FLOAT_EQ(list->y(), rest) << "the list moved under the banner";
+    host.wheel(-3);  // no pointer position: not on the target either
+    host.step(5);
+    EXPECT_FLOAT_EQ(list->y(), rest);
+    host.wheelAtStage(-3, 0, 20);  // on it
+    host.step(1);
+    EXPECT_GT(list->y(), rest);
 }
 
 TEST_F(ListTest, ErrorHighlightIsAddedOnceAndFlashes) {

@@ -44,15 +44,15 @@ TEST_F(MenuStackTest, OneCloseTapClosesEveryOpenMenu) {
     EXPECT_EQ(container->numChildren(), 0);
     EXPECT_FALSE(hud->isShowingClose());
     EXPECT_FALSE(a->onStage() || b->onStage() || c->onStage());
-    EXPECT_EQ(goBackSubscriptions(), 2);  // the rest stay, harmless
+    EXPECT_EQ(goBackSubscriptions(), 0) << "each menu gave its binding back";
 
-    // Again with one menu: it closes, and the leftover subscriptions find nothing to pop.
+    // Again with one menu: it closes, and nothing is left bound.
     auto d = push();
     hud->closeButton(nullptr);
     EXPECT_TRUE(RVMenuContainer::menus().empty());
     EXPECT_FALSE(d->onStage());
     EXPECT_FALSE(hud->isShowingClose());
-    EXPECT_EQ(goBackSubscriptions(), 2);
+    EXPECT_EQ(goBackSubscriptions(), 0);
 }
 
 TEST_F(MenuStackTest, DirectGoBackCallsPopOneMenuEach) {
@@ -63,9 +63,9 @@ TEST_F(MenuStackTest, DirectGoBackCallsPopOneMenuEach) {
     EXPECT_TRUE(hud->isShowingClose());
     container->goBack(nullptr);
     EXPECT_FALSE(hud->isShowingClose());
-    EXPECT_EQ(goBackSubscriptions(), 1);
+    EXPECT_EQ(goBackSubscriptions(), 0);
     container->goBack(nullptr);  // empty: nothing
-    EXPECT_EQ(goBackSubscriptions(), 1);
+    EXPECT_EQ(goBackSubscriptions(), 0);
 }
 
 TEST_F(MenuStackTest, AMenuTakenOffAsAPlainChildStaysOnTheStack) {
@@ -85,7 +85,7 @@ TEST_F(MenuStackTest, DismissAllLeavesTheHudAsItWas) {
     EXPECT_TRUE(RVMenuContainer::menus().empty());
     EXPECT_EQ(container->numChildren(), 0);
     EXPECT_TRUE(hud->isShowingClose());
-    EXPECT_EQ(goBackSubscriptions(), 3);
+    EXPECT_EQ(goBackSubscriptions(), 0) << "the menus took their bindings with them";
 }
 
 TEST_F(MenuStackTest, AnOpenMenuSwallowsTouchesMeantForWhatIsBelow) {

@@ -98,6 +98,21 @@ TEST_F(SoundManager, PlaylistAdvancesWrapsAndResumesFromTheStoredTrack) {
     EXPECT_EQ(services.audio.musicPath(), "Audio/music_2");
 }
 
+TEST_F(SoundManager, AStoredTrackOutsideThePlaylistStillNamesOneOfItsTracks) {
+    const std::pair<int, int> cases[] = {{4, 0}, {5, 1}, {-1, 3}, {-6, 2}, {3, 3}};  // stored, track played
+    for (const auto& [stored, track] : cases) {
+        KWSoundManager::Shutdown();
+        services.prefs.setInt("KWSoundManager_CurTrack", stored);
+        startGame();
+        EXPECT_EQ(services.audio.musicPath(), "Audio/music_" + std::to_string(track + 1)) << stored;
+        EXPECT_EQ(services.prefs.getInt("KWSoundManager_CurTrack", -9), track) << stored;
+        // And the playlist goes on from there.
+        services.audio.finishMusic();
+        KWSoundManager::CheckTrackComplete();
+        EXPECT_EQ(KWSoundManager::curTrack(), (track + 1) % 4) << stored;
+    }
+}
+
 TEST_F(SoundManager, EndedTrackWithoutPlaylistDoesNotDivideByZero) {
     KWSoundManager::Init();
     KWSoundManager::PlayMusicTrack(-1);
@@ -170,8 +185,18 @@ TEST_F(SoundManager, PlaySoundSetsUpThePlayersWhenNeeded) {
 TEST_F(SoundManager, MutedEffectsPlayNothingAndLeaveTheLoopAlone) {
     KWSoundManager::Init();
     KWSoundManager::PlayLoop("refueling");
+    KWSoundManager::PlaySound("coins");
+    services.audio.clear();
     KWSoundManager::setIsSFXMuted(true);
     EXPECT_EQ(services.prefs.getInt("KWSoundManager_IsSFXMuted", -1), 1);
+    // The effects already sounding stop with the switch; the loop is left to its owner.
+    ASSERT_EQ(services.audio.calls().size(), 1u);
+    EXPECT_EQ(services.audio.calls()[0].op, "stopEffects");
+    EXPECT_TRUE(KWSoundManager::IsPlayingLoop());
+    services.audio.clear();
+    KWSoundManager::setIsSFXMuted(false);
+    EXPECT_TRUE(services.audio.calls().empty());  // unmuting stops nothing
+    KWSoundManager::setIsSFXMuted(true);
     KWSoundManager::PlaySound("coins");
     KWSoundManager::PlayLoop("trainroll", 0.3f);
     KWSoundManager::PlayLoop("trainroll");
@@ -212,11 +237,15 @@ TEST_F(SoundManager, LoopPausesResumesAndOnlyTakesPitchWhilePlaying) {
     EXPECT_EQ(services.audio.calls()[0].op, "stopLoop");
     EXPECT_EQ(services.audio.calls()[1].op, "loop");
     EXPECT_FLOAT_EQ(services.audio.loopVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(services.audio.loopPitch(), 1.0f);  // a new loop starts at its own pitch
 
+    KWSoundManager::SetLoopSpeed(1.75f);
     KWSoundManager::StopLoop();
     EXPECT_FALSE(KWSoundManager::IsPlayingLoop());
-    KWSoundManager::PlayLoop();  // starts the same clip again
+    KWSoundManager::PlayLoop();  // starts the same clip again, at the pitch it had
     EXPECT_EQ(services.audio.loopPath(), "Audio/trainroll");
+    EXPECT_FLOAT_EQ(services.audio.loopPitch(), 1.75f);
+    EXPECT_FLOAT_EQ(services.audio.loopVolume(), 1.0f);
 }
 
 TEST_F(SoundManager, VolumeGoesToTheMasterWithoutAPreference) {

@@ -43,7 +43,7 @@ TEST_F(EngineTest, LoadoutLettersGiveUnitSprites) {
         const char* recordAfter;
     };
     const std::vector<Case> cases = {
-        {"EFF", 0, {"engine_001", "engine_001_f"}, {-112, -176}, "EF"},
+        {"EFF", 0, {"engine_001", "engine_001_f"}, {-112, -176}, "EFF"},
         {"EFF", 2, {"engine_001", "engine_001_f", "engine_001_f"}, {-112, -176, -240}, "EFF"},
         {"Ee", 1, {"engine_001", "engine_001"}, {-112, -224}, "Ee"},
         {"EXf", 1, {"engine_001", "engine_001_f"}, {-112, -176}, "EXf"},

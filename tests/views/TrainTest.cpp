@@ -106,12 +106,14 @@ TEST_F(TrainTest, RemovedCarLosesItsPictureAndPassengers) {
 TEST_F(TrainTest, EngineWorksOnTheTrainsRecord) {
     auto info = trainInfo("EFF");
     info->engineInfo.maxTenders = 0;
-    {
+    // Drawn one fuel car short, as often as it is drawn; the stored loadout stays whole.
+    for (int drawing = 0; drawing < 2; ++drawing) {
         RVTrain train(info);
         EXPECT_EQ(train.engine->engineInfo.get(), &info->engineInfo);
-        EXPECT_FLOAT_EQ(train.trainLength, 176);
+        EXPECT_FLOAT_EQ(train.trainLength, 176) << drawing;
+        EXPECT_EQ(info->engineInfo.loadout, "EFF") << drawing;
     }
-    EXPECT_EQ(info->engineInfo.loadout, "EF");
+    EXPECT_NE(info->ToBlock().find("[eL]EFF[eL]"), std::string::npos);
 
     // A train's driver always looks the same.
     RVTrain a(trainInfo("E", 12)), b(trainInfo("E", 12));

@@ -1,6 +1,5 @@
 // Draws the world map headless and writes PNGs to look at:
 //   mapshots [output folder]   (default: build/mapshots in the source tree)
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,16 +10,9 @@
 #include "core/model/RVCity.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
-#include "platform/scene/Font.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Screenshot.h"
-#include "platform/scene/Stage.h"
-#include "platform/scene/Texture.h"
-#include "platform/testing/TestServices.h"
 #include "screens/RVJobsMapList.h"
-#include "ui/RVDialogQueue.h"
+#include "support/ShotScene.h"
 #include "ui/RVMenuContainer.h"
-#include "ui/RVTutorial.h"
 #include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
 
@@ -28,51 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPixelW = 960, kPixelH = 640, kScale = 2;  // a 480 x 320 stage
-
-struct Shot {
-    platform::testing::TestServices services;
-    platform::Scene scene;
+// The model from the new-game save with the map's line image, a menu stack and the HUD.
+struct Shot : ShotScene {
     RVGame game;
-    std::shared_ptr<RVDialogQueue> queue;
-    std::shared_ptr<RVTutorial> overlay;
 
     Shot() {
-        scene.resize(kPixelW, kPixelH);
-        scene.screen().setDisplayScale(kScale);
-        platform::TextureCache::instance().loadAtlas("Atlases/game");
         platform::TextureCache::instance().loadImage("Images/line1");
-        platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1);
         game.LoadModel(services.resources.text("Text/defblock").value_or(""));
         RVTutorial::CompleteAll();
-        auto dialogStage = std::make_shared<platform::Stage>("dialog");
-        scene.insertStage(dialogStage, 2);
-        queue = dialogStage->addChild(std::make_shared<RVDialogQueue>());
-        auto tutorialStage = std::make_shared<platform::Stage>("tutorial");
-        scene.insertStage(tutorialStage, 3);
-        overlay = tutorialStage->addChild(std::make_shared<RVTutorial>());
         game._stage = &scene.mainStage();
         game.menuContainer = scene.mainStage().addChild(std::make_shared<RVMenuContainer>());
         game.gameHud = scene.mainStage().addChild(std::make_shared<RVHudPage>());
     }
     ~Shot() {
+        // The screens go before the game that owns them.
         if (game._mapPage) game._mapPage->removeFromParent();
         scene.mainStage().removeAllChildren();
-        RVTutorial::FromBlock("");
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-    }
-    void run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) {
-            scene.dispatch({});
-            scene.advance(1.0 / 60);
-            scene.endFrame();
-        }
-    }
-    bool save(const fs::path& path) {
-        bool ok = platform::renderToPng(scene, kPixelW, kPixelH, path.string());
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.string().c_str());
-        return ok;
     }
 };
 

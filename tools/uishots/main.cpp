@@ -1,71 +1,29 @@
 // Draws the interface kit's widgets headless and writes PNGs to look at:
 //   uishots [output folder]   (default: build/uishots in the source tree)
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/scene/Font.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Screenshot.h"
-#include "platform/scene/Stage.h"
-#include "platform/scene/Texture.h"
-#include "platform/testing/TestServices.h"
+#include "support/ShotScene.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
 #include "ui/RVList.h"
-#include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPixelW = 960, kPixelH = 640, kScale = 2;  // a 480 x 320 stage
-
-struct Shot {
-    platform::testing::TestServices services;
-    platform::Scene scene;
-    std::shared_ptr<RVDialogQueue> queue;
-    std::shared_ptr<RVTutorial> overlay;
-
+// The kit's widgets over a plain page to see the backdrop over.
+struct Shot : ShotScene {
     Shot() {
-        scene.resize(kPixelW, kPixelH);
-        scene.screen().setDisplayScale(kScale);
-        platform::TextureCache::instance().loadAtlas("Atlases/game");
-        platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1);
-        auto dialogStage = std::make_shared<platform::Stage>("dialog");
-        scene.addStage(dialogStage);
-        queue = dialogStage->addChild(std::make_shared<RVDialogQueue>());
-        auto tutorialStage = std::make_shared<platform::Stage>("tutorial");
-        scene.addStage(tutorialStage);
-        overlay = tutorialStage->addChild(std::make_shared<RVTutorial>());
-        // A page to see the backdrop over.
         auto page = scene.mainStage().addChild(platform::Sprite::create("white_pixel"));
         page->setWidth(480);
         page->setHeight(320);
         page->setColor(platform::Color::bytes(70, 110, 160));
         auto title = scene.mainStage().addChild(std::make_shared<RVLabel>("station page"));
         title->setY(140);
-    }
-    ~Shot() {
-        RVTutorial::FromBlock("");
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-    }
-    void run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) {
-            scene.dispatch({});
-            scene.advance(1.0 / 60);
-            scene.endFrame();
-        }
-    }
-    bool save(const fs::path& path) {
-        bool ok = platform::renderToPng(scene, kPixelW, kPixelH, path.string());
-        std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.string().c_str());
-        return ok;
     }
 };
 

@@ -77,6 +77,12 @@ std::shared_ptr<RVJobInfo> RVJobInfo::FromBlock(const std::string& block) {
         return nullptr;
     job->jobType = static_cast<RVJobType>(type);
     job->LoadFile();
+    // A value dealt under a job boost; without it the car's own modifier holds, as in older saves.
+    if (const auto vm = StringExtension::GetBlock(block, "vm")) {
+        const auto value = StringExtension::StrictFloat(*vm);
+        if (!value) return nullptr;
+        job->valueModifier = *value;
+    }
     return job;
 }
 
@@ -110,6 +116,9 @@ std::string RVJobInfo::ToBlock() const {
     out += KWUtils::blockStr("p", passSeed);
     out += KWUtils::blockStr("c", numCars);
     out += KWUtils::blockStr("t", static_cast<int>(jobType));
+    RVJobInfo plain = *this;
+    plain.LoadFile();
+    if (plain.valueModifier != valueModifier) out += KWUtils::blockStr("vm", valueModifier);
     return out;
 }
 

@@ -191,7 +191,10 @@ void RVTrip::completeTrip() {
     RVStats::setMiles(RVStats::miles() + static_cast<int64_t>(distance));
 }
 
-void RVTrip::boostTrip() { completeTrip(); }
+void RVTrip::boostTrip() {
+    // Miles and the breakdown roll belong to the one completion.
+    if (!complete) completeTrip();
+}
 
 RVTrip::LegList RVTrip::legsNeedOffload() {
     const int idx = currentLegIdx();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/ScreenLayout.h"
 
 namespace platform {
 
@@ -98,6 +99,17 @@ void Container::renderTree(RenderList& list, const Matrix& parentMatrix, float p
 void Container::collectDrawOrder(std::vector<Node*>& out) {
     out.push_back(this);
     for (auto& c : _children) c->collectDrawOrder(out);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Container::layoutScreen(const ScreenChange& change, Vec2 shifted) {
+    const auto b = drawnBounds(*this);
+    if (!b) return;
+    const bool wide = b->width >= change.oldWidth - 0.5f, tall = b->height >= change.oldHeight - 0.5f;
+    if (wide || tall) reanchorChildren(*this, change, shifted, wide, tall);
 }
 
 }  // namespace platform

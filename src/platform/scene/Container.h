@@ -35,6 +35,10 @@ public:
     // Moves an existing child to another index (clamped).
     void setChildIndex(const Node* child, int index);
 
+    // A container as wide or as tall as the screen places its children again (see ScreenLayout.h); a
+    // smaller one moves as one piece.
+    void layoutScreen(const ScreenChange& change, Vec2 shifted) override;
+
     void onAddedToStage() override;
     void onRemovedFromStage() override;
 

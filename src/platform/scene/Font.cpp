@@ -86,6 +86,13 @@ std::optional<float> num(const std::map<std::string, std::string>& f, const char
     return float(v);
 }
 
+// A character number: a Unicode code point, or nothing.
+std::optional<uint32_t> codePoint(const std::map<std::string, std::string>& f, const char* key) {
+    auto v = num(f, key);
+    if (!v || *v < 0 || *v > 0x10FFFF) return std::nullopt;
+    return uint32_t(*v);
+}
+
 }  // namespace
 
 std::optional<Font> Font::parse(const std::string& description, ElementPtr page) {
@@ -104,11 +111,11 @@ std::optional<Font> Font::parse(const std::string& description, ElementPtr page)
             font._base = base.value_or(*lh);
             haveCommon = true;
         } else if (tag == "char") {
-            auto id = num(f, "id");
+            auto id = codePoint(f, "id");
             Glyph g;
             auto x = num(f, "x"), y = num(f, "y"), w = num(f, "width"), h = num(f, "height");
             auto xo = num(f, "xoffset"), yo = num(f, "yoffset"), xa = num(f, "xadvance");
-            if (!id || *id < 0 || !x || !y || !w || !h || !xa || *w < 0 || *h < 0) return std::nullopt;
+            if (!id || !x || !y || !w || !h || !xa || *w < 0 || *h < 0) return std::nullopt;
             g.x = *x;
             g.y = *y;
             g.width = *w;
@@ -119,11 +126,12 @@ std::optional<Font> Font::parse(const std::string& description, ElementPtr page)
             // A glyph reaching outside the page would show its neighbours.
             if (font._page && (g.x + g.width > font._page->frameW || g.y + g.height > font._page->frameH))
                 return std::nullopt;
-            font._glyphs[uint32_t(*id)] = g;
+            font._glyphs[*id] = g;
         } else if (tag == "kerning") {
-            auto a = num(f, "first"), b = num(f, "second"), amount = num(f, "amount");
+            auto a = codePoint(f, "first"), b = codePoint(f, "second");
+            auto amount = num(f, "amount");
             if (!a || !b || !amount) return std::nullopt;
-            font._kerning[{uint32_t(*a), uint32_t(*b)}] = *amount;
+            font._kerning[{*a, *b}] = *amount;
         }
     }
     if (!haveCommon) return std::nullopt;

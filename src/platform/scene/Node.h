@@ -13,6 +13,19 @@ class Container;
 class Stage;
 class RenderList;
 
+// The screen's size in stage points before and after the window changed size.
+struct ScreenChange {
+    float oldWidth = 0, oldHeight = 0;
+    float newWidth = 0, newHeight = 0;
+    // How far the right and the top edge moved (the left and bottom edges moved the other way).
+    float dx() const { return (newWidth - oldWidth) * 0.5f; }
+    float dy() const { return (newHeight - oldHeight) * 0.5f; }
+};
+
+// Which part of the screen a node keeps its distance to when the screen changes size. Auto: worked out
+// from where the node stands the first time the screen changes.
+enum class ScreenAnchor : uint8_t { Auto, Start, Centre, End, Stretch };
+
 // A node of the 2D scene. Coordinates are stage points: origin at the screen centre, y up.
 // Nodes are owned by their container through std::shared_ptr; one taken off lives to the end of the frame.
 class Node : public Trackable {
@@ -70,6 +83,17 @@ public:
     virtual void onAddedToStage() {}
     virtual void onRemovedFromStage() {}
 
+    // Along x, Start is the left edge and End the right one; along y, Start is the bottom and End the top.
+    void setScreenAnchors(ScreenAnchor x, ScreenAnchor y) {
+        _anchorH = x;
+        _anchorV = y;
+    }
+    ScreenAnchor screenAnchorX() const { return _anchorH; }
+    ScreenAnchor screenAnchorY() const { return _anchorV; }
+    // After the screen changed size, with this node already moved by `shifted` (stage points) by whoever
+    // placed it: lay out what is inside. A plain node has nothing inside to place.
+    virtual void layoutScreen(const ScreenChange& /*change*/, Vec2 /*shifted*/) {}
+
     // The single-touch target interface; used only while registered with the touch manager.
     virtual bool HandleSingleTouchBegan(const Touch&) { return false; }
     virtual void HandleSingleTouchMoved(const Touch&) {}
@@ -95,6 +119,8 @@ private:
     float _rotation = 0;
     float _alpha = 1;
     bool _visible = true;
+    ScreenAnchor _anchorH = ScreenAnchor::Auto;
+    ScreenAnchor _anchorV = ScreenAnchor::Auto;
 };
 
 using NodePtr = std::shared_ptr<Node>;

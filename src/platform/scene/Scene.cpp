@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/RenderList.h"
+#include "platform/scene/ScreenLayout.h"
 #include "platform/scene/SdlSceneRenderer.h"
 
 namespace platform {
@@ -86,6 +87,11 @@ void Scene::releaseLater(std::shared_ptr<Node> node) {
 }
 
 void Scene::resize(int pixelWidth, int pixelHeight) { _screen.setPixelSize(pixelWidth, pixelHeight); }
+
+void Scene::layoutScreen(const ScreenChange& change) {
+    const auto stages = _stages;
+    for (const auto& s : stages) reanchorChildren(*s, change, {0, 0});
+}
 
 void Scene::dispatch(const FrameInput& input) {
     for (const TouchEvent& t : input.touches) {

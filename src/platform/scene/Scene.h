@@ -57,6 +57,9 @@ public:
     void releaseLater(std::shared_ptr<Node> node);
     size_t pendingReleases() const { return _graveyard.size(); }
 
+    // Lays every stage out again for a screen that changed size (stage points before and after).
+    void layoutScreen(const ScreenChange& change);
+
     // FrameStage
     void resize(int pixelWidth, int pixelHeight) override;
     void dispatch(const FrameInput& input) override;

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Resources.h"
@@ -66,6 +67,9 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& path) {
                              ALsizei(pcm->samples.size() * sizeof(int16_t)), pcm->sampleRate);
             }
             loaded = c;
+        } else {
+            // A damaged file costs its sound only; the game plays on without it.
+            std::fprintf(stderr, "railvane: cannot decode sound %s\n", path.c_str());
         }
     }
     auto& slot = _clips[path];
@@ -85,6 +89,23 @@ void OpenAlAudio::playEffect(const std::string& path, float volume) {
         alSourcePlay(s);
         return;
     }
+}
+
+void OpenAlAudio::stopEffects() {
+    if (!_context) return;
+    alSourceStopv(ALsizei(_effects.size()), _effects.data());
+    // A stopped effect is not picked up again when a global pause ends.
+    std::erase_if(_pausedByUs, [&](unsigned s) { return std::find(_effects.begin(), _effects.end(), s) != _effects.end(); });
+}
+
+int OpenAlAudio::effectsSounding() const {
+    int n = 0;
+    for (unsigned s : _effects) {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING || state == AL_PAUSED) ++n;
+    }
+    return n;
 }
 
 void OpenAlAudio::playLoop(const std::string& path, float volume, float pitch) {

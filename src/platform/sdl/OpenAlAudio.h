@@ -23,6 +23,8 @@ public:
     bool hasDevice() const { return _context != nullptr; }
 
     void playEffect(const std::string& path, float volume) override;
+    void stopEffects() override;
+    int effectsSounding() const;
     void playLoop(const std::string& path, float volume, float pitch) override;
     void setLoopPitch(float pitch) override;
     void setLoopVolume(float volume) override;

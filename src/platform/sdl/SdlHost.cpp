@@ -61,7 +61,7 @@ bool SdlHost::open(int width, int height, const std::string& title) {
 
 void SdlHost::updateSize() {
     if (_renderer) SDL_GetRendererOutputSize(_renderer, &_pixelW, &_pixelH);
-    if (stage()) stage()->resize(_pixelW, _pixelH);
+    resizeApp(_pixelW, _pixelH);
 }
 
 void SdlHost::pumpEvents(FrameInput& input) {
@@ -156,6 +156,8 @@ void SdlHost::pumpEvents(FrameInput& input) {
                 float y = e.wheel.preciseY;
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
                 input.wheel += y;
+                input.wheelPx = float(e.wheel.mouseX) * sx;
+                input.wheelPy = float(e.wheel.mouseY) * sy;
                 break;
             }
             default: break;

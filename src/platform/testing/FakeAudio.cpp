@@ -4,6 +4,8 @@ namespace platform::testing {
 
 void FakeAudio::playEffect(const std::string& path, float volume) { _calls.push_back({"effect", path, volume}); }
 
+void FakeAudio::stopEffects() { _calls.push_back({"stopEffects", ""}); }
+
 void FakeAudio::playLoop(const std::string& path, float volume, float pitch) {
     _calls.push_back({"loop", path, volume, pitch});
     _loopPath = path;

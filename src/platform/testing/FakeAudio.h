@@ -10,7 +10,7 @@ namespace platform::testing {
 class FakeAudio : public Audio {
 public:
     struct Call {
-        std::string op;  // "effect", "loop", "loopPitch", "loopVolume", "pauseLoop", "stopLoop",
+        std::string op;  // "effect", "stopEffects", "loop", "loopPitch", "loopVolume", "pauseLoop", "stopLoop",
                          // "music", "stopMusic", "master", "pauseAll"
         std::string path;
         float value = 0;  // volume, pitch or pause flag (1/0)
@@ -18,6 +18,7 @@ public:
     };
 
     void playEffect(const std::string& path, float volume) override;
+    void stopEffects() override;
     void playLoop(const std::string& path, float volume, float pitch) override;
     void setLoopPitch(float pitch) override;
     void setLoopVolume(float volume) override;

@@ -39,7 +39,7 @@ void HeadlessHost::resize(int pixelWidth, int pixelHeight) {
     _width = std::max(1, pixelWidth);
     _height = std::max(1, pixelHeight);
     createTarget();
-    if (stage()) stage()->resize(_width, _height);
+    resizeApp(_width, _height);
 }
 
 void HeadlessHost::start(HostApp& app, FrameStage* stage) {
@@ -113,6 +113,13 @@ void HeadlessHost::touchUpStage(float x, float y) {
 void HeadlessHost::pressBack() { queued(0).backPressed = true; }
 void HeadlessHost::type(const std::string& text) { queued(0).typed += text; }
 void HeadlessHost::wheel(float steps) { queued(0).wheel += steps; }
+void HeadlessHost::wheelAtStage(float steps, float x, float y) {
+    const auto [px, py] = stageToPixel(x, y);
+    FrameInput& in = queued(0);
+    in.wheel += steps;
+    in.wheelPx = px;
+    in.wheelPy = py;
+}
 
 std::optional<Image> HeadlessHost::captureScreen(int x, int y, int width, int height) {
     if (!_surface) return std::nullopt;

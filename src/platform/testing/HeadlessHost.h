@@ -40,6 +40,8 @@ public:
     void pressBack();
     void type(const std::string& text);
     void wheel(float steps);
+    // The wheel with the pointer at a stage point.
+    void wheelAtStage(float steps, float x, float y);
     void sendPause(bool paused) { pauseApp(paused); }
     void sendFocus(bool focused) { focusApp(focused); }
 
