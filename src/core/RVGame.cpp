@@ -375,6 +375,7 @@ void RVGame::startGame() {
     gameStarted = true;
     returnGame();
     if (auto train = trainToShow()) viewTrain(train);
+    if (gameHud) gameHud->resumeTutorial();
     KWSoundManager::PlayMusicTrack(-1);
 }
 
@@ -429,7 +430,9 @@ void RVGame::updateFrame() {
 
 void RVGame::HandleBackKey() {
     if (RVDialog* dlg = RVDialogQueue::currentDialog()) {
-        if (!RVTutorial::_currentTutorial) dlg->HandleBackBtn();
+        // A banner on screen points into this dialog and the player taps there; one held back behind the
+        // dialog must not keep the back key from answering it.
+        if (!RVTutorial::BannerOnScreen()) dlg->HandleBackBtn();
         return;
     }
     if (RVTutorial::_currentTutorial) return;
@@ -685,7 +688,8 @@ void RVGame::HandleCloudChange(const std::optional<std::string>& block, int vers
         stored = p->getString(RVPlayer::SaveKey);
         local = blockXp(stored).value_or(0);
     }
-    if (*cloud < local || (hasStored && stored == *block)) {
+    // Taking over another identity, the player asked for its cloud copy: it wins whatever its points.
+    if ((*cloud < local && !KWSync::takeOverPending()) || (hasStored && stored == *block)) {
         KWSync::setSaveVersion(version);
         return;
     }

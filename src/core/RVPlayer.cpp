@@ -32,6 +32,7 @@
 #include "platform/Services.h"
 #include "platform/StandIns.h"
 #include "services/KWSync.h"
+#include "services/RVGrantLog.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -144,6 +145,10 @@ bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
     const bool pV = SE::HasBlock(block, "pV");
     // Texts holding a separator of the block would be written back as something else.
     if (!blockSafe(gift) || !blockSafe(pID) || !blockSafe(pS) || !blockSafe(pE)) return false;
+    // What was granted from outside; older saves have neither field.
+    std::optional<std::vector<std::string>> grantedItems, grantedGifts;
+    if (const auto b = SE::GetBlock(block, "PGI")) grantedItems = RVGrantLog::Parse(*b);
+    if (const auto b = SE::GetBlock(block, "PGG")) grantedGifts = RVGrantLog::Parse(*b);
 
     const auto citiesBlock = SE::GetBlock(block, "cities");
     const auto tracksBlock = SE::GetBlock(block, "tracks");
@@ -286,6 +291,7 @@ bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
     curProgRewIndex = timers[2];
     nextFreeBuxTime = timers[3];
     jobBoostEnd = timers[4];
+    RVGrantLog::Adopt(std::move(grantedItems), std::move(grantedGifts));
     if (_xp < 2500) _xp = 2500;
     return true;
 }
@@ -354,6 +360,8 @@ std::string RVPlayer::ToBlockStr() {
     out += KWUtils::blockStr("cPRI", curProgRewIndex);
     out += KWUtils::blockStr("nFBT", nextFreeBuxTime);
     out += KWUtils::blockStr("jBE", jobBoostEnd);
+    if (const auto ids = RVGrantLog::itemsText(); !ids.empty()) out += KWUtils::blockStr("PGI", ids);
+    if (const auto ids = RVGrantLog::giftsText(); !ids.empty()) out += KWUtils::blockStr("PGG", ids);
     return out;
 }
 
@@ -481,8 +489,8 @@ void RVPlayer::levelUpgrade() {
     setBux(bux() + 30);
     setCoins(coins() + 1500);
     RVCrates::addCrate(-1, 1);
-    // While a tutorial banner shows the dialog is dropped; the rewards stay granted.
-    if (!RVTutorial::tutorialShowing) {
+    // Also during the tutorial: a banner steps aside while the dialog is on screen.
+    {
         const std::string msg = "Congratulations! You've reached level " + std::to_string(p->_level) + "! Here are " +
                                 "30" + " bux, " + KWUtils::NumberWithCommas(1500) + " coins, and a special crate!";
         RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));

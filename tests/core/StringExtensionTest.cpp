@@ -74,15 +74,19 @@ TEST(Numbers, StrictAndLenient) {
 TEST(Numbers, DecimalsUseTheFullStopWhateverTheLocale) {
     // A locale with a decimal comma must not change how tables read.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    struct Restore {
+        std::string saved;
+        ~Restore() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore{old ? old : "C"};
+    // The install step provides this locale; without it the test would prove nothing.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 missing: run scripts/install-deps.sh";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(SE::StrictFloat("1024.5"), 1024.5f);
     EXPECT_EQ(SE::StrictDouble(" -0.25 "), -0.25);
     EXPECT_EQ(SE::StrictFloat("1024,5"), std::nullopt);
     EXPECT_EQ(SE::StrictFloat("nan"), std::nullopt);
     EXPECT_EQ(SE::StrictFloat(""), std::nullopt);
     EXPECT_EQ(SE::LenientFloat("abc"), 0.0f);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(Numbers, BlockFieldReaders) {

@@ -13,8 +13,13 @@ protected:
     FriendListTest() {
         RVPlayer::friends.clear();
         RVPlayer::setGiftID(std::string("KQ7"));
+        // A configured gift service, so that a gift waits for its (scripted) answer.
+        RVGiftClient::_giftHost = "https://gifts.example.test/";
     }
-    ~FriendListTest() override { RVPlayer::friends.clear(); }
+    ~FriendListTest() override {
+        RVPlayer::friends.clear();
+        RVGiftClient::_giftHost.clear();
+    }
     static std::string rowText(const RVFriendList& m, int i) {
         auto t = labels(*m._list->itemAtIndex(i));
         return t.empty() ? "" : t.front();

@@ -33,16 +33,14 @@ std::shared_ptr<RVCrateInfo> RVCrates::getSpecialCrate() {
 }
 
 void RVCrates::addCrate(int level, int num) {
-    if (level < 1)
-        instance._numSpecialCrates += num;
-    else
-        instance._numCrates += num;
+    int& total = level < 1 ? instance._numSpecialCrates : instance._numCrates;
+    total = KWUtils::SaturatingAdd(total, num);
     bool matched = false;
     auto& list = instance._crates;
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->level == level) {
             matched = true;
-            (*it)->num += num;
+            (*it)->num = KWUtils::SaturatingAdd((*it)->num, num);
             if ((*it)->num <= 0) {
                 it = list.erase(it);
                 continue;

@@ -24,7 +24,10 @@ RVPartsInfo& RVParts::partsForEngineID(int engineID) {
     return *instance._parts.back();
 }
 
-void RVParts::addParts(int engineId, int num) { partsForEngineID(engineId).count += num; }
+void RVParts::addParts(int engineId, int num) {
+    auto& parts = partsForEngineID(engineId);
+    parts.count = KWUtils::SaturatingAdd(parts.count, num);
+}
 
 int RVParts::craftCostForEngineID(int engineID) {
     const RVEngineInfo e(engineID, "E");

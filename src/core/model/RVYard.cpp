@@ -25,7 +25,7 @@ void RVYard::addItem(int engineID, RVYardType type, int num) {
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->engineID == engineID && (*it)->partType == type) {
             matched = true;
-            (*it)->count += num;
+            (*it)->count = KWUtils::SaturatingAdd((*it)->count, num);
             if ((*it)->count <= 0) {
                 it = list.erase(it);
                 continue;

@@ -57,7 +57,7 @@ void HeadlessHost::step(int frames) {
             _queued.pop_front();
         }
         _clock.setFrameTime(_frameTime);
-        runFrame(input, _frameTime, _renderer);
+        runFrame(input, _frameTime, _drawing ? _renderer : nullptr);
         _clock.advance(_frameTime);
     }
 }
@@ -123,6 +123,7 @@ void HeadlessHost::wheelAtStage(float steps, float x, float y) {
 
 std::optional<Image> HeadlessHost::captureScreen(int x, int y, int width, int height) {
     if (!_surface) return std::nullopt;
+    if (!_drawing && stage() && _renderer) stage()->draw(_renderer);
     return readRendererPixels(_renderer, _width, _height, x, y, width, height);
 }
 

@@ -52,6 +52,9 @@ public:
     double frameTime() const { return _frameTime; }
     FakeClock& clock() { return _clock; }
 
+    // Off: frames run without drawing (long scripted runs); a capture draws the scene as it is first.
+    void setDrawing(bool on) { _drawing = on; }
+
     SDL_Surface* surface() const { return _surface; }
     SDL_Renderer* renderer() const { return _renderer; }
     std::optional<Image> captureScreen(int x, int y, int width, int height) override;
@@ -71,6 +74,7 @@ private:
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::deque<FrameInput> _queued;
+    bool _drawing = true;
 };
 
 }  // namespace platform::testing
