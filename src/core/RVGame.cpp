@@ -69,12 +69,6 @@ float secondsSince2013() {
     return float(platform::DateTime::UtcNow().TotalSecondsSince(epoch));
 }
 
-// A local trip end as the UTC instant the notification service expects.
-platform::DateTime localToUtcInstant(const platform::DateTime& local) {
-    const auto utcNow = platform::DateTime::UtcNow();
-    return {utcNow.ticks + (local.ticks - platform::DateTime::Now().ticks), platform::DateTimeKind::Utc};
-}
-
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -608,14 +602,14 @@ void RVGame::leaveGame() {
     RVPlayer::TrainList byEnd = RVPlayer::trains();
     std::stable_sort(byEnd.begin(), byEnd.end(), [](const auto& a, const auto& b) {
         if (!a->trip || !b->trip) return bool(a->trip) && !b->trip;
-        return a->trip->endTime() < b->trip->endTime();
+        return a->trip->endTimeUtc() < b->trip->endTimeUtc();
     });
-    const auto localNow = platform::DateTime::Now();
+    const auto arrivalNow = platform::DateTime::UtcNow();
     RVPlayer::TrainList pending;
     for (const auto& train : byEnd) {
         if (!train->trip) continue;
         train->trip->checkComplete();
-        if (!train->trip->complete && train->trip->endTime() > localNow) pending.push_back(train);
+        if (!train->trip->complete && train->trip->endTimeUtc() > arrivalNow) pending.push_back(train);
     }
 
     KWNotificationManager::CancelAllNotifications();
@@ -623,11 +617,11 @@ void RVGame::leaveGame() {
     if ((p ? p->getInt("Android_Notifs", 1) : 1) == 1 && !pending.empty()) {
         const auto& first = pending.front();
         const auto city = RVCities::cityWithID(first->trip->endCityID);
-        KWNotificationManager::ScheduleNotification(localToUtcInstant(first->trip->endTime()), "Railvane",
+        KWNotificationManager::ScheduleNotification(first->trip->endTimeUtc(), "Railvane",
                                                     upper(first->name) + " arrived in " + (city ? city->name : ""),
                                                     "View Train", -1);
         if (pending.size() >= 2)
-            KWNotificationManager::ScheduleNotification(localToUtcInstant(pending.back()->trip->endTime()), "Railvane",
+            KWNotificationManager::ScheduleNotification(pending.back()->trip->endTimeUtc(), "Railvane",
                                                         "All your trains have arrived!", "View Trains", -1);
     }
     const platform::DateTime utcNow = platform::DateTime::UtcNow();

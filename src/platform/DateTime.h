@@ -43,7 +43,11 @@ struct DateTime {
     int Second() const;
     DateTime Date() const;  // midnight of the same day, same kind
 
-    DateTime AddTicks(int64_t t) const { return {ticks + t, kind}; }
+    DateTime AddTicks(int64_t t) const {
+        int64_t sum;
+        if (__builtin_add_overflow(ticks, t, &sum)) sum = t > 0 ? INT64_MAX : INT64_MIN;
+        return {sum, kind};
+    }
     DateTime AddSeconds(double s) const;
     DateTime AddDays(double d) const;
 

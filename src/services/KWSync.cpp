@@ -375,11 +375,17 @@ void KWSync::sendRegisterCode(const std::string& code) {
             finishCode(false, std::nullopt, std::nullopt, std::nullopt);
         } else {
             const auto email = textField(rec, "player_email");
-            RVPlayer::playerRegistered = true;
-            RVPlayer::setPlayerEmail(email);
-            savePlayer();
+            const auto otherID = textField(rec, "player_id");
+            // A code of another account changes nothing here: the caller asks whether to switch to that
+            // identity, and a "Cancel" leaves the device as it was.
+            const bool otherAccount = *success == "NewDevice" && otherID != RVPlayer::playerID();
+            if (!otherAccount) {
+                RVPlayer::playerRegistered = true;
+                RVPlayer::setPlayerEmail(email);
+                savePlayer();
+            }
             if (*success == "NewDevice")
-                finishCode(true, textField(rec, "player_id"), textField(rec, "player_ss"), email);
+                finishCode(true, otherID, textField(rec, "player_ss"), email);
             else
                 finishCode(true, RVPlayer::playerID(), std::nullopt, std::nullopt);
         }

@@ -201,7 +201,7 @@ void RVMapPage::readArgs(const RVArgs& args) {
         const int here = train->trip ? train->trip->endCityID : 0;
         _departTrip->startCityID = _departTrip->endCityID = here;
         _departTrip->complete = true;
-        _departTrip->startTime = platform::DateTime::Now();
+        _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
         _focusTrain = train;
     }
     if (auto train = boxed<RVTrainInfo>(args, "placeTrain")) {
@@ -640,7 +640,7 @@ void RVMapPage::addLeg(int cityID) {
         if (track->mapLine) track->mapLine->redrawTrack(_departTrainMap.get());
         if (_departTrainMap) _departTrainMap->setHeading(track->rotationTrain(last->startCityID, last->distance));
     }
-    _departTrip->startTime = platform::DateTime::Now();
+    _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
     _departTrip->updateEndTime();
     UpdateStatusLabel();
     if (_undoBtn) _undoBtn->setVisible(true);
@@ -654,7 +654,7 @@ void RVMapPage::HandleUndo(RVButton*) {
     if (!_departTrip->trackOnTrip(removed->trackID))
         if (auto track = RVTracks::trackWithID(removed->trackID); track && track->mapLine)
             track->mapLine->redrawTrack(nullptr);
-    _departTrip->startTime = platform::DateTime::Now();
+    _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
     _departTrip->updateEndTime();
     UpdateStatusLabel();
     if (_departTrip->legs.empty()) {
@@ -671,7 +671,7 @@ void RVMapPage::HandleDepart(RVButton*) {
     if (!_departTrip || _departTrip->legs.empty() || !_departTrain) return;
     auto& train = *_departTrain;
     train.fuel = train.currentFuel() - int(_departTrip->distance);
-    _departTrip->startTime = platform::DateTime::Now();
+    _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
     _departTrip->complete = false;
     _departTrip->updateEndTime();
     train.trip = _departTrip;

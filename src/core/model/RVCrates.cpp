@@ -53,14 +53,16 @@ void RVCrates::addCrate(int level, int num) {
 }
 
 std::optional<RVCrates::Saved> RVCrates::Parse(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     Saved saved;
     int32_t n = 0;
-    if (!StringExtension::HasBlock(block, "ccount")) return saved;
-    if (!StringExtension::ReadRequiredInt32(block, "ccount", n)) return std::nullopt;
+    if (!blocks.Has("ccount")) return saved;
+    if (!StringExtension::ReadRequiredInt32(blocks, "ccount", n)) return std::nullopt;
     for (int32_t i = 0; i < n; ++i) {
-        const auto entry = StringExtension::GetBlock(block, "c" + std::to_string(i));
+        const auto entry = blocks.Get("c" + std::to_string(i));
         if (!entry) return std::nullopt;
-        auto info = RVCrateInfo::FromBlock(*entry);
+        auto info = RVCrateInfo::FromBlock(std::string(*entry));
         if (!info) return std::nullopt;
         if (info->level <= 0)
             saved.numSpecialCrates += info->num;

@@ -56,7 +56,7 @@ void LoopbackHttpServer::start(const TestCertificate* certificate) {
     httplib::Server* s = _impl->server.get();
     if (!s || !s->is_valid()) return;
 
-    auto handle = [this](const httplib::Request& in, httplib::Response& out) {
+    const auto toRequest = [](const httplib::Request& in) {
         Request req;
         req.method = in.method;
         req.target = in.target;
@@ -66,6 +66,17 @@ void LoopbackHttpServer::start(const TestCertificate* certificate) {
             for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
             req.headers[lower] = value;
         }
+        return req;
+    };
+    // Every request is recorded, whatever its method (a proxy tunnel's CONNECT too); GET and POST are
+    // recorded with their bodies, which are read only after this point, and answered.
+    s->set_pre_routing_handler([this, toRequest](const httplib::Request& in, httplib::Response&) {
+        if (in.method != "GET" && in.method != "POST") record(toRequest(in));
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    auto handle = [this, toRequest](const httplib::Request& in, httplib::Response& out) {
+        const Request req = toRequest(in);
+        record(req);
         const Reply reply = replyFor(req);
         if (!waitOrStop(reply.delayMs)) return;
         out.status = reply.status;
@@ -146,6 +157,14 @@ void LoopbackHttpServer::fallback(std::function<Reply(const Request&)> handler) 
     _fallback = std::move(handler);
 }
 
+void LoopbackHttpServer::record(const Request& req) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _requests.push_back(req);
+    }
+    _arrived.notify_all();
+}
+
 LoopbackHttpServer::Reply LoopbackHttpServer::replyFor(const Request& req) {
     std::function<Reply(const Request&)> handler;
     {
@@ -155,9 +174,7 @@ LoopbackHttpServer::Reply LoopbackHttpServer::replyFor(const Request& req) {
             handler = it->second;
         else
             handler = _fallback;
-        _requests.push_back(req);
     }
-    _arrived.notify_all();
     if (!handler) return Reply{404, "not found"};
     return handler(req);
 }

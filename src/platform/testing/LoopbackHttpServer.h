@@ -74,6 +74,7 @@ public:
 private:
     struct Impl;
     void start(const TestCertificate* certificate);
+    void record(const Request& req);
     Reply replyFor(const Request& req);
     bool waitOrStop(int ms) const;
 
