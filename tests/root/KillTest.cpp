@@ -40,7 +40,9 @@ std::string savedGame() {
 // A short session from that day on: the game reads the save, plays three more days (each one's world
 // tick saves) and saves when it leaves. Every day has its own daily event, so every save is a new text.
 pid_t startSession(const fs::path& dataDir, int64_t unixStart) {
-    std::vector<std::string> args{RV_BINARY_DIR "/railvane", "--headless", "--frames", "20",
+    // RV_KILL_PROGRAM runs a copy of the program, so a long run is not disturbed by a rebuild.
+    const char* program = std::getenv("RV_KILL_PROGRAM");
+    std::vector<std::string> args{program ? program : RV_BINARY_DIR "/railvane", "--headless", "--frames", "20",
                                   "--data-dir", dataDir.string(), "--time", std::to_string(unixStart),
                                   "--advance", "5:86400", "--advance", "10:86400", "--advance", "15:86400"};
     const pid_t pid = ::fork();
