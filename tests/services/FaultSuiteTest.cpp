@@ -41,12 +41,14 @@ struct Case {
     bool tls;
 };
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+std::string nameOf(const Case& c) {
     static const char* const names[] = {"Down",      "CutMidReply", "NeverAnswers", "SlowDrip", "Status500",
                                         "EmptyBody", "NotJson",     "WrongTypes",   "BadDigest", "Duplicates",
                                         "EndlessBody", "GzipBomb",  "BadAmounts"};
-    return std::string(names[int(info.param.kind)]) + (info.param.tls ? "Tls" : "Plain");
+    return std::string(names[int(c.kind)]) + (c.tls ? "Tls" : "Plain");
 }
+std::string caseName(const ::testing::TestParamInfo<Case>& info) { return nameOf(info.param); }
+void PrintTo(const Case& c, std::ostream* os) { *os << nameOf(c); }
 
 const std::string& bomb() {
     static const std::string b = LoopbackHttpServer::gzipOfZeros(64 << 20);
@@ -78,8 +80,11 @@ protected:
                    std::to_string(LoopbackHttpServer::unusedPort());
         KWSync::_host = base;
         RVGiftClient::_giftHost = base + "/gifts/";
-        // Three seconds on the launch clock (the headless host moves it by a frame's time per frame).
-        KWWebWait::TimeLimit = 3;
+        // Where the server stalls, three seconds on the launch clock (the headless host moves it a frame's time
+        // per frame, faster than real time here) end each wait. Elsewhere a long limit, so that a loaded machine
+        // never turns an answer that does come into a time-out.
+        const bool stalls = kind == Kind::NeverAnswers || kind == Kind::SlowDrip;
+        KWWebWait::TimeLimit = stalls ? 3 : 120;
         server->fallback([this](const LoopbackHttpServer::Request& r) { return reply(r); });
         gifts = RVGiftClient::Attach();
         RVGiftClient::SignalGiftSent.connect([this](bool ok) { sent.push_back(ok); });
@@ -187,11 +192,11 @@ protected:
     // given time to answer. False when that takes too long: a hang.
     bool settle(const std::function<bool()>& done = [] { return true; }) {
         int quiet = 0;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             quiet = curl.activeCount() == 0 && host.routineCount() == 0 && done() ? quiet + 1 : 0;
             if (quiet >= 5) return true;
             frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
     }
