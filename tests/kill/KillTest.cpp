@@ -106,7 +106,18 @@ TEST(KillTest, EveryKillLeavesAStoreThatOpensAndTheLastCompletedSave) {
             ::kill(pid, SIGKILL);
         }
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        // A session that never ends is a failure, not a hang of the suite.
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (Clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                stop = true;
+                watcher.join();
+                FAIL() << "a session did not end within a minute";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (round == 0) session = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
         stop = true;
         watcher.join();
