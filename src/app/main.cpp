@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
-#include "core/RVGame.h"
 #include "core/RVPlayer.h"
+#include "game/RVGame.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
 #include "platform/FileResources.h"

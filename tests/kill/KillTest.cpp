@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "platform/FileResources.h"
 #include "platform/sdl/SqlitePreferences.h"
 #include "platform/testing/SqlFile.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/StringExtension.h"
 #include "platform/FileResources.h"
 #include "platform/sdl/SqlitePreferences.h"
