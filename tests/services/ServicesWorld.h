@@ -86,6 +86,14 @@ protected:
                "[tracks][t0][id]10[id][oid]1[oid][t0][trackcount]1[trackcount][tracks]";
     }
 
+    // playerBlock with one train standing in city 1: a block the game opens as its running game.
+    static std::string gameBlock(int64_t xp = 2500) {
+        return playerBlock(xp) +
+               "[trains][tcount]1[tcount][t0][id]1[id][eId]1[eId][eL]E[eL][nT]0[nT][l]1700000000[l][f]0[f]"
+               "[jcount]0[jcount][trip][sTime]1700000000[sTime][com]1[com][off]1[off][lCount]1[lCount]"
+               "[l0][tID]10[tID][sID]1[sID][c]1[c][o]1[o][l0][trip][t0][trains]";
+    }
+
     static std::string md5(const std::string& s) { return KWUtils::CalculateMD5Hash(s); }
 
     // A gift as the gift service lists it, signed; with good false, the digest is one digit off.

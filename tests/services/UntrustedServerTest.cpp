@@ -316,7 +316,7 @@ TEST_F(UntrustedServer, TakingOverAnIdentityLoadsItsSaveBeforeAnythingIsPushed) 
         r.status = 200;
         r.body = R"({"success":"Found","id":8,"h":")" + md5("p77" + seg.at(2) + "8" + "s77" + ServiceSalt) + "\"}";
     });
-    std::string cloud = playerBlock(2600);
+    std::string cloud = gameBlock(2600);
     cloud.replace(cloud.find("[c]100[c]"), 9, "[c]7[c][pID]p77[pID][pS]s77[pS][pR]1[pR]");
     services.web.respond(std::string(Host) + "/sync/pull/", [cloud](platform::WebRequest& r) {
         const auto seg = segments(r.url, std::string(Host) + "/sync/pull/");
