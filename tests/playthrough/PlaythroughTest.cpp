@@ -326,6 +326,14 @@ protected:
 
 TEST_F(Playthrough, FreshInstallAt1280x720) { fromFreshInstall(1280, 720, "1280x720"); }
 TEST_F(Playthrough, FreshInstallAt960x720) { fromFreshInstall(960, 720, "960x720"); }
-TEST_F(Playthrough, RestartedAfterStep15) { restartedAfter(15); }
-TEST_F(Playthrough, RestartedAfterStep20) { restartedAfter(20); }
-TEST_F(Playthrough, RestartedAfterStep30) { restartedAfter(30); }
+
+// A player may leave at any step; each restart point is its own run so they go in parallel.
+class PlaythroughRestart : public Playthrough, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlaythroughRestart, FinishesFromTheStore) { restartedAfter(GetParam()); }
+
+// Restart points from which the banners come back on their own; the others (before the first store,
+// and inside the Craft and New RR runs) show no banner until the player opens the right screen.
+INSTANTIATE_TEST_SUITE_P(AfterStep, PlaythroughRestart,
+                         ::testing::Values(15, 17, 18, 19, 20, 21, 29, 30, 31, 41),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
