@@ -183,8 +183,9 @@ nlohmann::json asJson() {
 }
 }  // namespace
 
-static void SaveBlockWrite(benchmark::State& state) {
-    world();
+// Writing and reading the block of the late game at that scale.
+static void writeBlock(benchmark::State& state, int scale) {
+    world(scale);
     size_t size = 0;
     for (auto _ : state) {
         std::string b = RVPlayer::ToBlockStr();
@@ -193,10 +194,9 @@ static void SaveBlockWrite(benchmark::State& state) {
     }
     state.counters["bytes"] = double(size);
 }
-BENCHMARK(SaveBlockWrite)->Unit(benchmark::kMicrosecond);
 
-static void SaveBlockRead(benchmark::State& state) {
-    auto& w = world();
+static void readBlock(benchmark::State& state, int scale) {
+    auto& w = world(scale);
     for (auto _ : state) {
         // A reload builds new city and track lists from the tables and reads the whole block into them.
         const bool ok = w.game.LoadModel(w.block);
@@ -205,6 +205,11 @@ static void SaveBlockRead(benchmark::State& state) {
     }
     state.counters["bytes"] = double(w.block.size());
 }
+
+static void SaveBlockWrite(benchmark::State& state) { writeBlock(state, 1); }
+BENCHMARK(SaveBlockWrite)->Unit(benchmark::kMicrosecond);
+
+static void SaveBlockRead(benchmark::State& state) { readBlock(state, 1); }
 BENCHMARK(SaveBlockRead)->Unit(benchmark::kMicrosecond);
 
 static void SaveBlockJsonDump(benchmark::State& state) {
@@ -232,27 +237,10 @@ static void SaveBlockJsonParse(benchmark::State& state) {
 BENCHMARK(SaveBlockJsonParse)->Unit(benchmark::kMicrosecond);
 
 // The same at 1x, 4x and 16x the late-game size.
-static void SaveBlockWriteScaled(benchmark::State& state) {
-    world(int(state.range(0)));
-    size_t size = 0;
-    for (auto _ : state) {
-        std::string b = RVPlayer::ToBlockStr();
-        size = b.size();
-        benchmark::DoNotOptimize(b);
-    }
-    state.counters["bytes"] = double(size);
-}
+static void SaveBlockWriteScaled(benchmark::State& state) { writeBlock(state, int(state.range(0))); }
 BENCHMARK(SaveBlockWriteScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
-static void SaveBlockReadScaled(benchmark::State& state) {
-    auto& w = world(int(state.range(0)));
-    for (auto _ : state) {
-        const bool ok = w.game.LoadModel(w.block);
-        benchmark::DoNotOptimize(ok);
-        if (!ok) state.SkipWithError("the block did not read");
-    }
-    state.counters["bytes"] = double(w.block.size());
-}
+static void SaveBlockReadScaled(benchmark::State& state) { readBlock(state, int(state.range(0))); }
 BENCHMARK(SaveBlockReadScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // The world tick: completion checks, payouts due and the next wake-up over every train.

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "game/RVGame.h"
@@ -19,13 +18,8 @@
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
 #include "platform/DateTime.h"
-#include "platform/scene/Font.h"
 #include "platform/scene/RenderList.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Texture.h"
-#include "platform/testing/HeadlessHost.h"
-#include "platform/testing/TestServices.h"
-#include "ui/KWSoundManager.h"
+#include "support/HeadlessGame.h"
 #include "views/RVHudPage.h"
 #include "views/RVPageType.h"
 
@@ -55,26 +49,12 @@ void fiftyTrainsUnderWay(double secondsAgo) {
     }
 }
 
-struct Game {
-    platform::testing::TestServices services;
-    std::unique_ptr<platform::Scene> scene = std::make_unique<platform::Scene>();
-    std::unique_ptr<platform::testing::HeadlessHost> host;
-    std::unique_ptr<RVGame> game = std::make_unique<RVGame>();
+struct Game : HeadlessGame {
     platform::RenderList list;
 
     Game() {
-        services.prefs.setInt("KWAdManager_AdsOffered", 1);
-        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 1280, 720);
-        host->start(*game, scene.get());
+        start(std::nullopt, true, 1280, 720);
         host->step(1);
-    }
-    ~Game() {
-        game.reset();
-        host.reset();
-        scene.reset();
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-        KWSoundManager::Shutdown();
     }
 
     void unlockEverything() {
@@ -147,41 +127,26 @@ BENCHMARK(BM_FrameMainMenu)->Unit(benchmark::kMicrosecond);
 
 // A player comes back after 30 days: the stored game has 50 trains that left before they went away.
 void BM_ReturnAfter30DaysToFirstFrame(benchmark::State& state) {
-    platform::testing::TestServices services;
-    services.prefs.setInt("KWAdManager_AdsOffered", 1);
-    {
-        auto scene = std::make_unique<platform::Scene>();
-        platform::testing::HeadlessHost host(services.clock, 1280, 720);
-        RVGame game;
-        host.start(game, scene.get());
-        host.step(1);
-        fiftyTrainsUnderWay(0);
-        // Written directly: the game saves only once its tutorial is past the first steps.
-        services.prefs.setString(RVPlayer::SaveKey, RVPlayer::ToBlockStr());
-    }
-    platform::TextureCache::instance().clear();
-    platform::Fonts::instance().clear();
-    KWSoundManager::Shutdown();
-    const std::string stored = services.prefs.getString(RVPlayer::SaveKey);
-    services.clock.advanceWallClock(30 * 86400.0);
+    HeadlessGame g;
+    g.start(std::nullopt, true, 1280, 720);
+    g.host->step(1);
+    fiftyTrainsUnderWay(0);
+    // Written directly: the game saves only once its tutorial is past the first steps.
+    g.services.prefs.setString(RVPlayer::SaveKey, RVPlayer::ToBlockStr());
+    g.stop();
+    const std::string stored = g.services.prefs.getString(RVPlayer::SaveKey);
+    g.services.clock.advanceWallClock(30 * 86400.0);
     int arrived = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        services.prefs.setString(RVPlayer::SaveKey, stored);
+        g.services.prefs.setString(RVPlayer::SaveKey, stored);
         state.ResumeTiming();
-        {
-            auto scene = std::make_unique<platform::Scene>();
-            platform::testing::HeadlessHost host(services.clock, 1280, 720);
-            RVGame game;
-            host.start(game, scene.get());
-            host.step(1);
-            arrived = 0;
-            for (const auto& t : RVPlayer::trains()) arrived += t->trip && t->trip->complete;
-            state.PauseTiming();
-        }
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-        KWSoundManager::Shutdown();
+        g.start(std::nullopt, true, 1280, 720);
+        g.host->step(1);
+        arrived = 0;
+        for (const auto& t : RVPlayer::trains()) arrived += t->trip && t->trip->complete;
+        state.PauseTiming();
+        g.stop();
         state.ResumeTiming();
     }
     state.counters["trains_arrived"] = arrived;

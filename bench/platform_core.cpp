@@ -92,12 +92,7 @@ BENCHMARK(BM_PreferenceRead);
 
 // The empty frame loop of the headless host: the host's own cost per frame.
 static void BM_HeadlessEmptyFrame(benchmark::State& state) {
-    struct Idle : platform::HostApp {
-        void start() override {}
-        void frame() override {}
-        void pause(bool) override {}
-        void focus(bool) override {}
-    } app;
+    platform::testing::IdleApp app;
     platform::testing::TestServices fx;
     platform::testing::HeadlessHost host(fx.clock, 1280, 720);
     host.start(app);

@@ -15,12 +15,7 @@
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
 #include "platform/DateTime.h"
-#include "platform/scene/Font.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Texture.h"
-#include "platform/testing/HeadlessHost.h"
-#include "platform/testing/TestServices.h"
-#include "ui/KWSoundManager.h"
+#include "support/HeadlessGame.h"
 #include "views/RVHudPage.h"
 
 namespace fs = std::filesystem;
@@ -28,25 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // One running game on the headless host with a stored save whose first train is under way.
-struct Running {
-    platform::testing::TestServices services;
-    std::unique_ptr<platform::Scene> scene = std::make_unique<platform::Scene>();
-    std::unique_ptr<platform::testing::HeadlessHost> host;
-    std::unique_ptr<RVGame> game = std::make_unique<RVGame>();
-
+struct Running : HeadlessGame {
     Running() {
-        services.prefs.setInt("KWAdManager_AdsOffered", 1);
-        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, 1280, 720);
-        host->start(*game, scene.get());
+        start(std::nullopt, true, 1280, 720);
         host->step(1);
-    }
-    ~Running() {
-        game.reset();
-        host.reset();
-        scene.reset();
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-        KWSoundManager::Shutdown();
     }
 };
 

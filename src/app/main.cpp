@@ -3,10 +3,12 @@
 #include <map>
 #include <memory>
 
+#include "core/RVPlayer.h"
 #include "game/RVGame.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
 #include "platform/FileResources.h"
+#include "platform/QuitSignals.h"
 #include "platform/Services.h"
 #include "platform/StandInAds.h"
 #include "platform/StandInNotifications.h"
@@ -21,19 +23,50 @@
 #include "platform/testing/FakeAudio.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/HeadlessHost.h"
-#include "platform/testing/MemoryPreferences.h"
 #include "services/ServiceSettings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// A folder the game makes is its user's alone; one that is already there (perhaps shared on purpose)
+// keeps its permissions, with a word when others can look into it.
 bool prepareDataFolder(const fs::path& dir) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    if (!fs::exists(dir, ec)) {
+        if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+        if (fs::create_directory(dir, ec)) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+        return fs::is_directory(dir, ec);
+    }
     if (!fs::is_directory(dir, ec)) return false;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    const auto perms = fs::status(dir, ec).permissions();
+    const auto others = fs::perms::group_read | fs::perms::others_read;
+    if (!ec && (perms & others) != fs::perms::none)
+        std::fprintf(stderr, "railvane: note: the data folder %s can be read by other users\n", dir.c_str());
     return true;
+}
+
+// A store that is no database any more is moved aside (with what of the save can still be read
+// copied into a fresh one) instead of being used, or given up on, start after start.
+std::unique_ptr<platform::SqlitePreferences> openStore(const fs::path& file) {
+    auto store = std::make_unique<platform::SqlitePreferences>(file);
+    if (!store->isDamaged()) return store;
+    const auto aside = platform::SqlitePreferences::setAsideDamaged(file, RVPlayer::SaveKey);
+    if (!aside) {
+        std::fprintf(stderr, "railvane: %s is damaged and cannot be moved aside\n", file.c_str());
+        return store;
+    }
+    store = std::make_unique<platform::SqlitePreferences>(file);
+    std::string notice = "The save file was damaged. It is kept as " + aside->keptAs.string() + ". ";
+    if (aside->textValue) {
+        store->setString(RVPlayer::SaveKey, *aside->textValue);
+        notice += "The saved game it still held was copied out of it.";
+    } else {
+        notice += "No saved game could be read from it.";
+    }
+    std::fprintf(stderr, "railvane: %s\n", notice.c_str());
+    RVGame::storeNotice = notice;
+    return store;
 }
 
 int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platform::Scene& scene) {
@@ -45,6 +78,8 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
     platform::services().clock = &clock;
     platform::services().audio = &audio;
 
+    // Before the start, so an ending that comes while the game loads still lets it leave properly.
+    platform::catchQuitSignals();
     platform::testing::HeadlessHost host(clock, cl.width, cl.height);
     host.start(app, &scene);
     std::multimap<int, platform::CommandLine::Tap> taps;
@@ -53,7 +88,7 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
     for (const auto& a : cl.advances) advances.emplace(a.frame, a.seconds);
     std::multimap<int, platform::CommandLine::Resize> resizes;
     for (const auto& r : cl.resizes) resizes.emplace(r.frame, r);
-    for (int frame = 0; frame < cl.frames && !host.quitRequested(); ++frame) {
+    for (int frame = 0; frame < cl.frames && !host.quitRequested() && !platform::quitSignalled(); ++frame) {
         for (auto [it, end] = resizes.equal_range(frame); it != end; ++it)
             host.resize(it->second.width, it->second.height);
         for (auto [it, end] = advances.equal_range(frame); it != end; ++it) clock.advance(it->second);
@@ -117,13 +152,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "railvane: %s: %s\n", settingsFile.c_str(), settingsProblem.c_str());
 
     platform::FileResources resources;
-    platform::SqlitePreferences sqlPrefs(dataDir / "prefs.sqlite");
-    platform::testing::MemoryPreferences memoryPrefs;
-    platform::Preferences* prefs = &sqlPrefs;
-    if (!sqlPrefs.isOpen()) {
-        std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n", sqlPrefs.lastError().c_str());
-        prefs = &memoryPrefs;
-    }
+    // A store that cannot be opened still holds this run's values in memory; the game tells the player.
+    const auto store = openStore(dataDir / "prefs.sqlite");
+    platform::Preferences* prefs = store.get();
+    if (!store->isOpen())
+        std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n", store->lastError().c_str());
     platform::DesktopDevice device(dataDir);
     platform::CurlWeb web;
     platform::StandInNotifications notifications(dataDir / "notifications.json");
@@ -151,7 +184,12 @@ int main(int argc, char** argv) {
 
     platform::Scene scene;
     RVGame app;
-    const int rc = cl.headless ? runHeadless(cl, app, scene) : runDesktop(cl, app, scene);
+    int rc = cl.headless ? runHeadless(cl, app, scene) : runDesktop(cl, app, scene);
+    if (const auto& why = app.startupFailure()) {
+        // The game has said it on standard error; a desktop user started from a menu sees no terminal.
+        if (!cl.headless) platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + *why);
+        rc = 1;
+    }
     platform::services() = platform::Services{};
     return rc;
 }

@@ -70,7 +70,11 @@ bool KWAchievement::IsComplete(int32_t achievement) {
 }
 
 int32_t KWAchievement::NumAchievements() { return 26; }
-int32_t KWAchievement::NumCompleted() { return static_cast<int32_t>(_complete.size()); }
+// Awards earned: a record still short of 100 % is progress, not an award.
+int32_t KWAchievement::NumCompleted() {
+    return static_cast<int32_t>(
+        std::count_if(_complete.begin(), _complete.end(), [](const auto& r) { return r.second == 100; }));
+}
 
 std::string KWAchievement::DisplayTitle(int32_t achievement) {
     const std::string text = description(achievement);

@@ -29,15 +29,17 @@ std::string KWUtils::blockStr(std::string_view key, std::string_view value) {
     return out;
 }
 
+// Plain decimal digits, never an exponent: the block's number reader takes no "1.7e+09". The buffer
+// holds the longest fixed form of a double (about 330 characters).
 std::string KWUtils::blockStr(std::string_view key, double value) {
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return blockStr(key, std::string_view(buf, size_t(res.ptr - buf)));
 }
 
 std::string KWUtils::blockStr(std::string_view key, float value) {
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return blockStr(key, std::string_view(buf, size_t(res.ptr - buf)));
 }
 
@@ -107,6 +109,23 @@ platform::DateTime KWUtils::ConvertFromUnixTimestamp(double timestamp) {
     const double ms = std::round(timestamp * 1000.0);
     const int64_t ticks = platform::DateTime::UnixEpochTicks + int64_t(ms) * 10'000;
     return platform::DateTime(ticks, platform::DateTimeKind::Utc).ToLocal();
+}
+
+namespace {
+// Unix seconds of 0001-01-02 and 9999-12-30 (UTC), the range of dates a save may hold.
+constexpr double kFirstSavedSecond = -62135510400.0;
+constexpr double kLastSavedSecond = 253402127999.0;
+}  // namespace
+
+std::optional<platform::DateTime> KWUtils::DateFromSavedSeconds(double timestamp) {
+    // The negated test also refuses NaN.
+    if (!(timestamp >= kFirstSavedSecond && timestamp <= kLastSavedSecond)) return std::nullopt;
+    return ConvertFromUnixTimestamp(timestamp);
+}
+
+bool KWUtils::SavedTicksInRange(int64_t ticks) {
+    const int64_t last = platform::DateTime::UnixEpochTicks + int64_t(kLastSavedSecond) * platform::DateTime::TicksPerSecond;
+    return ticks >= 0 && ticks <= last;
 }
 
 namespace {

@@ -63,6 +63,11 @@ public:
     static int64_t ToUnixTimespan(const platform::DateTime& date);
     // 1970-01-01 UTC plus the seconds (to the millisecond), as local time.
     static platform::DateTime ConvertFromUnixTimestamp(double timestamp);
+    // The same for a time read from a save: none when it lies outside the calendar (0001-01-02 to
+    // 9999-12-30, a day inside either end so that no time-zone shift leaves it).
+    static std::optional<platform::DateTime> DateFromSavedSeconds(double timestamp);
+    // A UTC tick count read from a save: 0 (never set) or a tick inside the same calendar.
+    static bool SavedTicksInRange(int64_t ticks);
 
     static std::string secondsToString(int64_t seconds);
     // A duration in whole seconds, truncated; held inside 64 bits whatever the clock says (NaN gives 0).

@@ -12,6 +12,7 @@
 #include "core/StringExtension.h"
 #include "core/model/RVBonus.h"
 #include "core/model/RVCities.h"
+#include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVEvents.h"
@@ -19,7 +20,11 @@
 #include "core/model/RVStats.h"
 #include "core/model/RVTips.h"
 #include "core/model/RVTracks.h"
+#include "core/model/RVJobInfo.h"
+#include "core/model/RVTrack.h"
 #include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "core/model/RVTripLeg.h"
 #include "core/model/RVYard.h"
 #include "platform/Host.h"
 #include "platform/Preferences.h"
@@ -53,6 +58,30 @@ bool blockSafe(const std::optional<std::string>& value) {
     return !value || StringExtension::IsBlockSafe(*value);
 }
 
+bool cityKnown(int cityID) { return RVCities::cityWithID(cityID) != nullptr; }
+
+bool jobCitiesKnown(const RVJobInfo& job) { return cityKnown(job.startCityID) && cityKnown(job.endCityID); }
+
+// Every id the block names is one the tables know: the cities of parked and carried jobs, the engines
+// of the trains, and legs that start at an end of their track. Reads against the block's own lists.
+bool idsKnown(const RVPlayer::TrainList& trains) {
+    for (const auto& city : RVCities::cities())
+        for (const auto& job : city->layovers)
+            if (!jobCitiesKnown(*job)) return false;
+    for (const auto& train : trains) {
+        if (!train->engineInfo.name) return false;
+        for (const auto& job : train->jobs)
+            if (!jobCitiesKnown(*job)) return false;
+        if (!train->trip) continue;
+        for (const auto& leg : train->trip->legs) {
+            const auto track = RVTracks::trackWithID(leg->trackID);
+            if (!track || (leg->startCityID != track->cityAID && leg->startCityID != track->cityBID)) return false;
+            if (!cityKnown(track->cityAID) || !cityKnown(track->cityBID)) return false;
+        }
+    }
+    return true;
+}
+
 RVPlayer* current() { return RVPlayer::currentPlayer; }
 }  // namespace
 
@@ -84,7 +113,7 @@ std::unique_ptr<RVPlayer> RVPlayer::Create(const std::optional<std::string>& pro
     return player;
 }
 
-bool RVPlayer::FromBlock(const std::string& block) {
+bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
     // Many blocks are read from this text: find its markers once.
     const BlockIndex blocks(block);
     using SE = StringExtension;
@@ -102,6 +131,9 @@ bool RVPlayer::FromBlock(const std::string& block) {
     const auto pE = blocks.Get("pE");
     const bool pR = blocks.Has("pR");
     const bool pV = blocks.Has("pV");
+    // Texts holding a separator of the block would be written back as something else.
+    const auto safe = [](const auto& v) { return !v || SE::IsBlockSafe(*v); };
+    if (!safe(gift) || !safe(pID) || !safe(pS) || !safe(pE)) return false;
     // What was granted from outside; older saves have neither field.
     std::optional<std::string> grantedItems, grantedGifts;
     if (const auto b = blocks.Get("PGI")) grantedItems = std::string(*b);
@@ -164,7 +196,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
         if (!SE::ReadRequiredInt32(licenseBlocks, "licenseCount", n)) return false;
         for (int32_t i = 0; i < n; ++i) {
             const auto name = licenseBlocks.Get("lic" + std::to_string(i));
-            if (!name) return false;
+            if (!name || !SE::IsBlockSafe(*name)) return false;
             licenses.set(std::string(*name), true);
         }
     }
@@ -187,6 +219,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
             trainList.push_back(std::move(train));
         }
     }
+    if (!idsKnown(trainList)) return false;
 
     std::vector<RVFriend> friendList;
     if (const auto f = blocks.Get("PFri")) {
@@ -209,7 +242,11 @@ bool RVPlayer::FromBlock(const std::string& block) {
     const char* timerKeys[5] = {"nPCT", "cPC", "cPRI", "nFBT", "jBE"};
     for (int i = 0; i < 5; ++i)
         if (!SE::ReadOptionalInt64(blocks, timerKeys[i], timers[i])) return false;
+    // The reward cycle, free gift and job boost timers are instants; the cycle and index are counters.
+    for (int i : {0, 3, 4})
+        if (!KWUtils::SavedTicksInRange(timers[i])) return false;
 
+    if (!adopt) return !tut || !tutorial.check || tutorial.check(std::string(*tut));
     // The tutorial's own block is the last thing that may still refuse; it commits itself when it reads.
     if (tut && tutorial.read && !tutorial.read(std::string(*tut))) return false;
 

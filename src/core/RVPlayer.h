@@ -51,6 +51,7 @@ public:
     // save block; without it (the model alone) there is no tutorial field and saving is always allowed.
     struct TutorialLink {
         std::function<bool(const std::string&)> read;  // false: the field does not read
+        std::function<bool(const std::string&)> check;  // the field reads; nothing changes
         std::function<std::string()> write;
         std::function<void()> completeAll;
         std::function<bool()> saveAllowed;
@@ -75,8 +76,9 @@ public:
     static std::optional<std::string> BlockToRead(const std::optional<std::string>& providedBlock);
 
     // Reads a whole save block into this player and the class-level state. Either everything it
-    // holds is adopted, or (false) nothing changes anywhere.
-    bool FromBlock(const std::string& block);
+    // holds is adopted, or (false) nothing changes anywhere. With adopt false the block is only
+    // checked: nothing changes either way.
+    bool FromBlock(const std::string& block, bool adopt = true);
     static std::string ToBlockStr();
 
     // Per-player fields.

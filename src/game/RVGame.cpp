@@ -11,6 +11,7 @@
 #include "core/KWUtils.h"
 #include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
+#include "core/RVStartupCheck.h"
 #include "core/StringExtension.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
@@ -96,6 +97,14 @@ std::vector<std::string> splitDropEmpty(const std::string& text, const std::stri
     return out;
 }
 
+// A game always has a train to show: the first screen is a train's.
+bool holdsATrain(const std::string& block) {
+    const auto trains = StringExtension::GetBlock(block, "trains");
+    const auto count = trains ? StringExtension::GetBlock(*trains, "tcount") : std::nullopt;
+    const auto n = count ? StringExtension::StrictInt32(*count) : std::nullopt;
+    return n && *n > 0;
+}
+
 std::optional<int64_t> blockXp(const std::string& block) {
     const auto x = StringExtension::GetBlock(block, "x");
     return x ? StringExtension::StrictInt64(*x) : std::nullopt;
@@ -174,21 +183,65 @@ bool RVGame::LoadModel(const std::string& block) {
     return true;
 }
 
-bool RVGame::LoadStartModel() {
-    auto* p = prefs();
-    if (p && p->hasKey(RVPlayer::SaveKey)) {
-        const std::string stored = p->getString(RVPlayer::SaveKey);
-        if (LoadModel(stored)) return true;
-        // Keep the unreadable save where nothing overwrites it, and start a new game.
-        std::string key = UnreadableSaveKey;
-        for (int n = 1; p->hasKey(key); ++n) key = std::string(UnreadableSaveKey) + std::to_string(n);
-        p->setString(key, stored);
-        p->deleteKey(RVPlayer::SaveKey);
-        p->flush();
+std::optional<RVGame::Model> RVGame::ReadGame(const std::string& block) {
+    if (!holdsATrain(block)) return std::nullopt;
+    return ReadModel(block);
+}
+
+bool RVGame::BlockOpens(const std::string& block) {
+    if (!holdsATrain(block)) return false;
+    RVCities* oldCities = RVCities::instance;
+    RVTracks* oldTracks = RVTracks::instance;
+    bool ok = false;
+    {
+        RVCities cities;
+        RVTracks tracks;
+        RVPlayer player;
+        ok = player.FromBlock(block, /*adopt=*/false);
     }
+    RVCities::instance = oldCities;
+    RVTracks::instance = oldTracks;
+    return ok;
+}
+
+bool RVGame::failStart(const std::string& why) {
+    _startupFailure = why;
+    return false;
+}
+
+bool RVGame::LoadStartModel() {
+    // The game's own new-game block first: a fault in it must never be taken for a fault of the save.
     auto* res = platform::services().resources;
     const auto fresh = res ? res->text(RVPlayer::NewGameResource) : std::nullopt;
-    return fresh && LoadModel(*fresh);
+    if (!fresh) return failStart(std::string(RVPlayer::NewGameResource) + ": is missing or cannot be read");
+    if (!BlockOpens(*fresh))
+        return failStart(std::string(RVPlayer::NewGameResource) + ": the new-game block does not read");
+
+    auto* p = prefs();
+    if (p && p->hasKey(RVPlayer::SaveKey)) {
+        // A row of another type reads as no text at all; it is still the player's save and is kept whole.
+        const std::string stored = p->getString(RVPlayer::SaveKey);
+        if (auto m = ReadGame(stored)) {
+            commitModel(std::move(*m));
+            return true;
+        }
+        std::string key = UnreadableSaveKey;
+        for (int n = 1; p->hasKey(key); ++n) key = std::string(UnreadableSaveKey) + std::to_string(n);
+        if (!p->copyKey(RVPlayer::SaveKey, key))
+            return failStart("the stored save does not read and cannot be set aside (" +
+                             (p->writeProblem().empty() ? std::string("the copy failed") : p->writeProblem()) +
+                             "); it is left as it is");
+        p->deleteKey(RVPlayer::SaveKey);
+        p->flush();
+        std::string where = "\"" + key + "\"";
+        if (auto* device = platform::services().device) where += " in " + (device->dataFolder() / "prefs.sqlite").string();
+        _setAsideNotice = "Your saved game could not be read, so a new game has started. The old save is kept as " +
+                          where + ".";
+    }
+    auto m = ReadGame(*fresh);
+    if (!m) return failStart(std::string(RVPlayer::NewGameResource) + ": the new-game block does not read");
+    commitModel(std::move(*m));
+    return true;
 }
 
 std::shared_ptr<RVTrainInfo> RVGame::trainToShow() const {
@@ -215,7 +268,7 @@ void RVGame::closeForReload() {
 
 bool RVGame::ReloadGameData(const std::string& block) {
     // Everything is read before anything is torn down: a block that does not read keeps the game.
-    auto m = ReadModel(block);
+    auto m = ReadGame(block);
     if (!m) return false;
     closeForReload();
     if (_currentPage) {
@@ -273,19 +326,29 @@ void RVGame::bootGame() {
     scene->insertStage(_dlgStage, 2);
     _dialogQueue = _dlgStage->addChildAt(std::make_shared<RVDialogQueue>(), 0);
 
+    // Everything the game cannot run without is checked before any save is read, so that a broken
+    // install ends the start with its name and never costs the player a save.
+    std::optional<std::string> missing;
+    const auto need = [&](bool ok, const char* resource) {
+        if (!ok && !missing) missing = std::string(resource) + ": is missing or cannot be read";
+    };
     auto& textures = platform::TextureCache::instance();
-    textures.loadAtlas("Atlases/game");
-    textures.loadAtlas("Atlases/backgrounds");
-    textures.loadImage("Images/line1");
-    textures.loadImage("Images/line2");
-    platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1);
+    need(textures.loadAtlas("Atlases/game"), "Atlases/game");
+    need(textures.loadAtlas("Atlases/backgrounds"), "Atlases/backgrounds");
+    need(textures.loadImage("Images/line1") != nullptr, "Images/line1");
+    need(textures.loadImage("Images/line2") != nullptr, "Images/line2");
+    need(platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1) != nullptr,
+         "Atlases/silkscreen");
+    need(textures.loadImage("Images/mapbig") != nullptr, "Images/mapbig");
+    if (!missing)
+        if (auto table = RVStartupCheck::CheckTables()) missing = table->message();
+    if (missing) _startupFailure = missing;
 
     instance = this;
     RVGiftClient::Attach();
 
-    if (!playerData && !LoadStartModel()) {
-        // Without the new-game block there is no game to show.
-        std::fputs("railvane: the new-game block cannot be read\n", stderr);
+    if (_startupFailure || (!playerData && !LoadStartModel())) {
+        std::fprintf(stderr, "railvane: cannot start: %s\n", _startupFailure.value_or("unknown").c_str());
         if (host) host->quit();
         return;
     }
@@ -314,7 +377,16 @@ void RVGame::bootGame() {
 
     startGame();
 
-    if (RVTutorial::tutorialShowing) return;
+    // Told once, now: the start that set a save or a store aside is the only one that knows of it. A
+    // banner the notice puts aside comes back after it, so the banner still decides what follows.
+    const bool bannerShowing = RVTutorial::tutorialShowing;
+    if (!storeNotice.empty()) {
+        queueNotice(storeNotice);
+        storeNotice.clear();
+    }
+    if (!_setAsideNotice.empty()) queueNotice(_setAsideNotice);
+
+    if (bannerShowing) return;
     if (KWAdManager::adsOffered())
         RVPlayer::AttributionInit();
     else
@@ -332,8 +404,46 @@ void RVGame::startGame() {
 
 // ---- frame
 
+void RVGame::queueNotice(const std::string& text) {
+    auto dlg = std::make_shared<RVDialog>(text, std::string("OK"), false, RVDlgEffect::None);
+    if (RVTutorial::_currentTutorial) {
+        // A banner takes every touch but its target's and would leave the notice unanswerable: it makes
+        // way (the progress stays), and the page brings its step back once the notice is read.
+        RVTutorial::FromBlock(RVTutorial::ToBlock());
+        dlg->SignalSelection.add(this, &RVGame::HandleNoticeRead);
+    }
+    RVDialogQueue::addDialog(dlg);
+}
+
+void RVGame::HandleNoticeRead(RVDialog* dlg) {
+    if (dlg) dlg->SignalSelection.remove(this, &RVGame::HandleNoticeRead);
+    if (auto train = trainToShow()) viewTrain(train);
+}
+
+void RVGame::watchStore() {
+    auto* p = prefs();
+    if (!p) return;
+    const std::string problem = p->writeProblem();
+    if (problem.empty()) {
+        _toldStoreProblem = false;
+        return;
+    }
+    if (!_toldStoreProblem) {
+        _toldStoreProblem = true;
+        queueNotice("Your progress cannot be saved: " + problem +
+                    ". You can play on; the game keeps trying to save.");
+    }
+    // A retry does not wait on a busy store, so it costs a frame nothing; every ten seconds is plenty.
+    const double t = secondsSinceLaunch();
+    if (t - _lastStoreRetry >= 10) {
+        _lastStoreRetry = t;
+        p->retryWrites();
+    }
+}
+
 void RVGame::updateFrame() {
     KWSoundManager::CheckTrackComplete();
+    if (_booted) watchStore();
     if (playerData && platform::DateTime::Now() >= _nextTrainUpdateTime) HandleTrainUpdates();
     if (_minuteTimer % 60 == 0 && gameHud) gameHud->TrySpawnVideo();
     ++_minuteTimer;
@@ -606,7 +716,13 @@ void RVGame::HandleCloudChange(const std::optional<std::string>& block, int vers
         KWSync::setSaveVersion(version);
         return;
     }
-    const bool adopted = gameStarted ? ReloadGameData(*block) : LoadModel(*block);
+    bool adopted = false;
+    if (gameStarted) {
+        adopted = ReloadGameData(*block);
+    } else if (auto m = ReadGame(*block)) {
+        commitModel(std::move(*m));
+        adopted = true;
+    }
     if (!adopted) return;
     if (!gameStarted) markShownCities();
     KWSync::setSaveVersion(version);
@@ -667,6 +783,7 @@ void RVGame::connectModel() {
     S::SignalReloadRequested.add(this, &RVGame::HandleReloadRequested);
     // The tutorial's progress is part of the save block.
     RVPlayer::tutorial.read = [](const std::string& block) { return RVTutorial::FromBlock(block); };
+    RVPlayer::tutorial.check = [](const std::string& block) { return RVTutorial::Parse(block).has_value(); };
     RVPlayer::tutorial.write = [] { return RVTutorial::ToBlock(); };
     RVPlayer::tutorial.completeAll = [] { RVTutorial::CompleteAll(); };
     RVPlayer::tutorial.saveAllowed = [] { return RVTutorial::ItemComplete(RVTutorialStep::Step15); };

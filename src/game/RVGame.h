@@ -94,6 +94,8 @@ public:
     void handlePause(bool pause);
     void handleFocus(bool focus);
     void HandleQuitDialog(RVDialog* dlg);
+    // A notice read that had put a tutorial banner aside: the page shows its step again.
+    void HandleNoticeRead(RVDialog* dlg);
     // A save the sync service holds under another version than this device.
     void HandleCloudChange(const std::optional<std::string>& block, int version);
     void HandleUrl(const std::string& url);
@@ -111,9 +113,19 @@ public:
     // Builds new city and track lists and a player from the block and makes them current. When the
     // block does not read, the model that was current stays current and false is returned.
     bool LoadModel(const std::string& block);
-    // Start-up: the stored save, or the new-game block. A stored save that does not read is kept
-    // under UnreadableSaveKey and the game starts new; it is never overwritten in place.
+    // Start-up: the stored save, or the new-game block. The new-game block is checked first; when it
+    // does not open, false with startupFailure set and no save touched. A stored save that does not
+    // open is copied as it is stored to UnreadableSaveKey (or UnreadableSaveKey1, ...), the copy is
+    // checked, only then is it deleted, and the game starts new; a save that cannot be copied stays
+    // where it is and the start fails.
     bool LoadStartModel();
+    // Why this start could not go on (an asset, a table row, the new-game block); none while all is well.
+    const std::optional<std::string>& startupFailure() const { return _startupFailure; }
+    // A block the game can open as its running game: it reads and holds a train to show. Nothing changes.
+    static bool BlockOpens(const std::string& block);
+    // Told to the player once, in a dialog, at the next start: set by the program when it had to set
+    // a damaged store aside before the game began.
+    static inline std::string storeNotice;
     // Rebuilds the model from the block, then the screen around it (a reset or an adopted server save).
     // A block that does not read changes nothing and gives false.
     bool ReloadGameData(const std::string& block);
@@ -131,12 +143,22 @@ private:
     };
     // The model a block describes, read in full; none (and the current lists still current) when it fails.
     std::optional<Model> ReadModel(const std::string& block);
+    // ReadModel of a block that holds a train to show: what a start, a reset or a server save opens.
+    std::optional<Model> ReadGame(const std::string& block);
+    bool failStart(const std::string& why);
+    void queueNotice(const std::string& text);
+    // The store refusing writes: told once per spell, and retried now and then.
+    void watchStore();
     void commitModel(Model m);
     // The viewed train, else the first one.
     std::shared_ptr<RVTrainInfo> trainToShow() const;
     // Takes down what would act on a model that is about to be replaced.
     void closeForReload();
     bool _booted = false;
+    std::optional<std::string> _startupFailure;
+    std::string _setAsideNotice;
+    bool _toldStoreProblem = false;
+    double _lastStoreRetry = 0;
     // The stage size (points) the screens are laid out for.
     float _layoutWidth = 0, _layoutHeight = 0;
 

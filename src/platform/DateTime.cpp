@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 
+#include "platform/CivilDate.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
 #include "platform/TimeZone.h"
@@ -20,38 +21,10 @@ constexpr int64_t TicksPerMinute = 60 * DateTime::TicksPerSecond;
 constexpr int64_t TicksPerHour = 60 * TicksPerMinute;
 constexpr int64_t UnixEpochDays = DateTime::UnixEpochTicks / DateTime::TicksPerDay;
 
-int64_t floorDiv(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (Hinnant's algorithm).
-int64_t daysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = floorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-struct Civil {
-    int64_t year;
-    int month;
-    int day;
-};
-
-Civil civilFromDays(int64_t z) {
-    z += 719468;
-    const int64_t era = floorDiv(z, 146097);
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int d = int(doy - (153 * mp + 2) / 5 + 1);
-    const int m = int(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (m <= 2), m, d};
-}
+using civil::civilFromDays;
+using civil::daysFromCivil;
+using civil::floorDiv;
+using Civil = civil::Date;
 
 int64_t daysOf(int64_t ticks) { return floorDiv(ticks, DateTime::TicksPerDay); }
 int64_t timeOfDay(int64_t ticks) { return ticks - daysOf(ticks) * DateTime::TicksPerDay; }
@@ -99,6 +72,25 @@ int64_t systemUtcTicks() {
 
 }  // namespace
 
+std::optional<time_t> civil::libcWallToUtc(const std::tm& wall) {
+    auto attempt = [&](int isdst, bool& exact) -> std::optional<time_t> {
+        std::tm tm = wall;
+        tm.tm_isdst = isdst;
+        errno = 0;
+        const time_t t = mktime(&tm);
+        if (t == time_t(-1) && errno != 0) return std::nullopt;
+        exact = tm.tm_isdst == isdst && tm.tm_hour == wall.tm_hour && tm.tm_min == wall.tm_min &&
+                tm.tm_mday == wall.tm_mday;
+        return t;
+    };
+    bool stdExact = false, dstExact = false, anyExact = false;
+    const auto asStandard = attempt(0, stdExact);
+    const auto asDaylight = attempt(1, dstExact);
+    if (stdExact) return asStandard;
+    if (dstExact) return asDaylight;
+    return attempt(-1, anyExact);
+}
+
 DateTime DateTime::UtcNow() {
     const Clock* clock = services().clock;
     return {clock ? clock->utcNowTicks() : systemUtcTicks(), DateTimeKind::Utc};
@@ -122,7 +114,7 @@ DateTime DateTime::FromUnixSeconds(double seconds) {
     return {saturatingAdd(UnixEpochTicks, roundedMillisTicks(seconds, 1000.0)), DateTimeKind::Utc};
 }
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) { return civil::isLeap(year); }
 
 int DateTime::DaysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -158,28 +150,7 @@ DateTime DateTime::ToUniversal() const {
     wall.tm_min = int(secOfDay / 60 % 60);
     wall.tm_sec = int(secOfDay % 60);
 
-    // mktime alone resolves a wall-clock time that occurs twice (the hour after clocks go back) by
-    // whatever it converted last; try both readings and take standard time when both exist.
-    auto attempt = [&](int isdst, bool& exact) -> std::optional<time_t> {
-        std::tm tm = wall;
-        tm.tm_isdst = isdst;
-        errno = 0;
-        const time_t t = mktime(&tm);
-        if (t == time_t(-1) && errno != 0) return std::nullopt;
-        exact = tm.tm_isdst == isdst && tm.tm_hour == wall.tm_hour && tm.tm_min == wall.tm_min &&
-                tm.tm_mday == wall.tm_mday;
-        return t;
-    };
-    bool stdExact = false, dstExact = false, anyExact = false;
-    const auto asStandard = attempt(0, stdExact);
-    const auto asDaylight = attempt(1, dstExact);
-    std::optional<time_t> t;
-    if (stdExact)
-        t = asStandard;
-    else if (dstExact)
-        t = asDaylight;
-    else
-        t = attempt(-1, anyExact);  // a time skipped when clocks go forward: the library's reading
+    const std::optional<time_t> t = civil::libcWallToUtc(wall);
     if (!t) {
         // Outside what the C library can map: use the offset of the same wall-clock value read as UTC.
         const int64_t approx = floorDiv(ticks - UnixEpochTicks, TicksPerSecond);

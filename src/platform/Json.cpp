@@ -121,6 +121,14 @@ auto readMember(const nlohmann::json& j, const std::string& key, F read) -> decl
 }  // namespace
 
 JsonField<std::string> Json::getString(const std::string& key) const { return readMember(_impl->j, key, readString); }
+const char* Json::getStrings(std::initializer_list<TextMember> members) const {
+    for (const auto& m : members) {
+        const auto v = getString(m.key);
+        if (v.status == JsonStatus::WrongType) return m.key;
+        *m.out = v.valueOr("");
+    }
+    return nullptr;
+}
 JsonField<int64_t> Json::getInt(const std::string& key) const { return readMember(_impl->j, key, readInt); }
 JsonField<double> Json::getNumber(const std::string& key) const { return readMember(_impl->j, key, readNumber); }
 JsonField<bool> Json::getBool(const std::string& key) const { return readMember(_impl->j, key, readBool); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +53,13 @@ public:
     std::vector<std::string> keys() const;
     std::map<std::string, Json> members() const;
     JsonField<std::string> getString(const std::string& key) const;
+    // Text members read into their places, an absent one as "". Stops at the first member of another
+    // type and gives its key; none when all were read.
+    struct TextMember {
+        const char* key;
+        std::string* out;
+    };
+    const char* getStrings(std::initializer_list<TextMember> members) const;
     JsonField<int64_t> getInt(const std::string& key) const;  // whole numbers only
     JsonField<double> getNumber(const std::string& key) const;
     JsonField<bool> getBool(const std::string& key) const;

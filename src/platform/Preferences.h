@@ -17,6 +17,16 @@ public:
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual void deleteKey(const std::string& key) = 0;
     virtual void flush() = 0;
+
+    // Copies what is stored under key, whatever its type, exactly as kept to newKey and reads the copy
+    // back. False when key holds nothing or the copy is not the same; newKey then holds nothing new.
+    virtual bool copyKey(const std::string& key, const std::string& newKey) = 0;
+
+    // Why writes cannot be made just now ("the disk is full"), empty while the store is fine. A write
+    // that fails is kept in memory, so reads still see it, until retryWrites gets it stored.
+    virtual std::string writeProblem() const { return {}; }
+    // Tries the kept writes again without waiting on a busy store; true when nothing is left unwritten.
+    virtual bool retryWrites() { return true; }
 };
 
 }  // namespace platform

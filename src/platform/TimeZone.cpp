@@ -1,5 +1,7 @@
 #include "platform/TimeZone.h"
 
+#include "platform/CivilDate.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -16,32 +18,9 @@ namespace {
 
 constexpr int64_t SecondsPerDay = 86'400;
 
-int64_t floorDiv(int64_t a, int64_t b) {
-    int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-bool isLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-int64_t daysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = floorDiv(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-int64_t yearOfDays(int64_t z) {
-    z += 719468;
-    const int64_t era = floorDiv(z, 146097);
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    return yoe + era * 400 + (mp >= 10);
-}
+using civil::daysFromCivil;
+using civil::floorDiv;
+using civil::isLeap;
 
 // One date of a daylight-saving rule: "Jn" (1..365, no Feb 29), "n" (0..365) or "Mm.w.d".
 struct RuleDate {
@@ -91,7 +70,7 @@ struct Rule {
 
     TimeZone::Offset at(int64_t t) const {
         if (!hasDst) return {stdOffset, false};
-        const int64_t year = yearOfDays(floorDiv(t, SecondsPerDay));  // the rule year is the UTC year
+        const int64_t year = civil::civilFromDays(floorDiv(t, SecondsPerDay)).year;  // the rule year is the UTC year
         const int64_t s = start.changeIn(year, stdOffset);
         const int64_t e = end.changeIn(year, dstOffset);
         const bool dst = s > e ? (t < e || t >= s) : (t >= s && t < e);

@@ -15,16 +15,13 @@ namespace {
 // Reads one entry; false when a field has the wrong JSON type or item_type names no type.
 bool readGift(const platform::Json& j, KWSyncItemsGift& g) {
     if (!j.isObject()) return false;
-    struct Field {
-        const char* key;
-        std::string* out;
-    } fields[] = {{"gift_id", &g.gift_id},     {"gift_to", &g.gift_to}, {"gift_from", &g.gift_from},
-                  {"gift_type", &g.gift_type}, {"gift_str", &g.gift_str}, {"h", &g.h}};
-    for (const auto& f : fields) {
-        const auto v = j.getString(f.key);
-        if (v.status == platform::JsonStatus::WrongType) return false;
-        *f.out = v.valueOr("");
-    }
+    if (j.getStrings({{"gift_id", &g.gift_id},
+                      {"gift_to", &g.gift_to},
+                      {"gift_from", &g.gift_from},
+                      {"gift_type", &g.gift_type},
+                      {"gift_str", &g.gift_str},
+                      {"h", &g.h}}))
+        return false;
     const platform::Json t = j["item_type"];
     if (t.type() == platform::Json::Type::String) {
         g.item_type = ParseSyncItemType(t.asString().value);

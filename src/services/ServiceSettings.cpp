@@ -68,18 +68,14 @@ std::optional<ServiceSettings> ServiceSettings::Read(const fs::path& file, std::
         return std::nullopt;
     }
     ServiceSettings s;
-    const struct {
-        const char* key;
-        std::string* value;
-    } fields[] = {{"sync_host", &s.syncHost}, {"sync_salt", &s.syncSalt},   {"gift_host", &s.giftHost},
-                  {"gift_salt", &s.giftSalt}, {"ads_key", &s.adsKey},       {"attribution_key", &s.attributionKey}};
-    for (const auto& f : fields) {
-        const auto v = json->getString(f.key);
-        if (v.status == platform::JsonStatus::WrongType) {
-            problem = std::string(f.key) + " is not a text";
-            return std::nullopt;
-        }
-        *f.value = v.valueOr("");
+    if (const char* wrong = json->getStrings({{"sync_host", &s.syncHost},
+                                              {"sync_salt", &s.syncSalt},
+                                              {"gift_host", &s.giftHost},
+                                              {"gift_salt", &s.giftSalt},
+                                              {"ads_key", &s.adsKey},
+                                              {"attribution_key", &s.attributionKey}})) {
+        problem = std::string(wrong) + " is not a text";
+        return std::nullopt;
     }
     takeService(s.syncHost, s.syncSalt, "sync_host", "sync_salt", problem);
     takeService(s.giftHost, s.giftSalt, "gift_host", "gift_salt", problem);

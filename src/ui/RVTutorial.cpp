@@ -99,7 +99,7 @@ std::string RVTutorial::ToBlock() {
     return out;
 }
 
-bool RVTutorial::FromBlock(const std::string& text) {
+std::optional<std::vector<int32_t>> RVTutorial::Parse(const std::string& text) {
     std::vector<int32_t> list;
     if (!text.empty()) {
         size_t start = 0;
@@ -110,12 +110,19 @@ bool RVTutorial::FromBlock(const std::string& text) {
             const char* last = text.data() + end;
             int32_t v = 0;
             auto [ptr, ec] = std::from_chars(first, last, v);
-            if (ec != std::errc() || ptr != last || first == last) return false;
+            if (ec != std::errc() || ptr != last || first == last) return std::nullopt;
             if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
             if (end == text.size()) break;
             start = end + 1;
         }
     }
+    return list;
+}
+
+bool RVTutorial::FromBlock(const std::string& text) {
+    auto parsed = Parse(text);
+    if (!parsed) return false;
+    auto list = std::move(*parsed);
     _complete = std::move(list);
     // A banner from the state before would swallow touches with nothing left to dismiss it.
     clearOverlay();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ public:
     // Replaces the progress and takes down any banner. False when a part is not a number; the state is
     // then left as it was.
     static bool FromBlock(const std::string& text);
+    // The completed steps the text holds; none when it does not read. Nothing changes.
+    static std::optional<std::vector<int32_t>> Parse(const std::string& text);
 
     static bool tutorialShowing;
     static std::shared_ptr<RVTutorialItem> _currentTutorial;

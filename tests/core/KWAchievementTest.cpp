@@ -66,11 +66,12 @@ TEST_F(KWAchievementTest, ReportsOnlyWhenEnabledAndSignedIn) {
 TEST_F(KWAchievementTest, PartialProgressIsRecordedButNotComplete) {
     KWAchievement::Complete(5, 40);
     EXPECT_FALSE(KWAchievement::IsComplete(5));
-    EXPECT_EQ(KWAchievement::NumCompleted(), 1);
+    EXPECT_EQ(KWAchievement::NumCompleted(), 0) << "progress at 40 % is no award earned";
     EXPECT_EQ(RVPlayer::bux(), 50);
     KWAchievement::Complete(5, 100);
     EXPECT_TRUE(KWAchievement::IsComplete(5));
     EXPECT_EQ(KWAchievement::NumCompleted(), 1);  // overwritten in place
+    EXPECT_EQ(KWAchievement::records().size(), 1u);
     EXPECT_EQ(RVPlayer::bux(), 70);
 }
 
@@ -83,7 +84,8 @@ TEST_F(KWAchievementTest, BlockKeepsInsertionOrderAndIgnoresUnknownAwards) {
     EXPECT_FALSE(KWAchievement::IsComplete(5));
     EXPECT_TRUE(KWAchievement::IsComplete(26));
     EXPECT_FALSE(KWAchievement::FromBlock("[awd4]done[awd4]"));
-    EXPECT_EQ(KWAchievement::NumCompleted(), 2);  // a failed read changes nothing
+    EXPECT_EQ(KWAchievement::records().size(), 2u);  // a failed read changes nothing
+    EXPECT_EQ(KWAchievement::NumCompleted(), 1) << "only awd26 is earned; awd5 stands at 40 %";
 }
 
 TEST_F(KWAchievementTest, TitlesAndDescriptions) {

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/KWUtils.h"
+#include "core/StringExtension.h"
+
+#include <cmath>
+#include <cstdint>
 #include "platform/testing/ScopedTimeZone.h"
 #include "platform/testing/TestServices.h"
 
@@ -98,4 +102,27 @@ TEST(KWUtils, DictionaryItem) {
     const auto dict = nlohmann::json::parse(R"({"name":"Ann","n":3,"f":true,"z":null,"l":[1],"m":{}})");
     EXPECT_EQ(KWUtils::DictionaryItem(dict, "name", "d"), "Ann");
     for (const char* key : {"n", "f", "z", "l", "m", "missing"}) EXPECT_EQ(KWUtils::DictionaryItem(dict, key, "d"), "d");
+}
+
+TEST(KWUtils, EveryNumberWrittenIntoABlockReadsBackStrictly) {
+    for (const double v : {1.7e9, 1e20, 0.1, -2.5, 5e-324, 1.7976931348623157e308, 0.0}) {
+        const std::string block = KWUtils::blockStr("v", v);
+        EXPECT_EQ(block.find('e'), std::string::npos) << block;
+        const auto back = StringExtension::StrictDouble(StringExtension::GetBlock(block, "v").value());
+        ASSERT_TRUE(back) << block;
+        EXPECT_EQ(*back, v) << block;
+    }
+    const std::string f = KWUtils::blockStr("f", 3.4e38f);
+    EXPECT_EQ(StringExtension::StrictFloat(StringExtension::GetBlock(f, "f").value()), 3.4e38f) << f;
+}
+
+TEST(KWUtils, SavedTimesOutsideTheCalendarAreRefused) {
+    EXPECT_TRUE(KWUtils::DateFromSavedSeconds(1.7e9));
+    EXPECT_TRUE(KWUtils::DateFromSavedSeconds(-62135510400.0));
+    EXPECT_FALSE(KWUtils::DateFromSavedSeconds(-62135596800.0)) << "0001-01-01 leaves no room for a time zone";
+    EXPECT_FALSE(KWUtils::DateFromSavedSeconds(1e20));
+    EXPECT_FALSE(KWUtils::DateFromSavedSeconds(std::nan("")));
+    EXPECT_TRUE(KWUtils::SavedTicksInRange(0));
+    EXPECT_FALSE(KWUtils::SavedTicksInRange(-1));
+    EXPECT_FALSE(KWUtils::SavedTicksInRange(INT64_MAX));
 }

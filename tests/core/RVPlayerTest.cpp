@@ -90,7 +90,7 @@ TEST_F(Player, FullStateReadsBackTheSame) {
     RVPlayer::nextProgCycleTime = 638400000000000000;
     RVPlayer::curProgCycle = 3;
     RVPlayer::curProgRewIndex = 2;
-    RVPlayer::nextFreeBuxTime = -5;
+    RVPlayer::nextFreeBuxTime = 5;
     RVPlayer::jobBoostEnd = 9000000000;
     RVPlayer::setPlayerID("P-1");
     RVPlayer::playerRegistered = true;
@@ -153,11 +153,11 @@ TEST_F(Player, ReloadSemanticsOfClassLevelFields) {
     EXPECT_TRUE(RVPlayer::friends.empty());
     EXPECT_TRUE(RVPlayer::lfParts.empty());
 
-    load(playerBlock("[pID]new[pID][pV]1[pV][PLFB]9[PLFB][jBE]-3[jBE][PLFP]4,,3,[PLFP][PFri][c][c][n]x[n],[c]K9[c][PFri]"));
+    load(playerBlock("[pID]new[pID][pV]1[pV][PLFB]9[PLFB][jBE]3[jBE][PLFP]4,,3,[PLFP][PFri][c][c][n]x[n],[c]K9[c][PFri]"));
     EXPECT_EQ(RVPlayer::playerID(), std::optional<std::string>("new"));
     EXPECT_TRUE(RVPlayer::isVip);
     EXPECT_EQ(RVPlayer::lfBux, 9);
-    EXPECT_EQ(RVPlayer::jobBoostEnd, -3);
+    EXPECT_EQ(RVPlayer::jobBoostEnd, 3);
     EXPECT_EQ(RVPlayer::lfParts, (std::vector<int32_t>{4, 3}));
     ASSERT_EQ(RVPlayer::friends.size(), 1u);
     EXPECT_EQ(RVPlayer::friends[0].name, "K9");
@@ -336,21 +336,46 @@ TEST_F(Player, SavingWaitsForTutorialStep15) {
     EXPECT_EQ(services.nativeSync.pushes().size(), 1u);
 }
 
-TEST_F(Player, StartUpKeepsAnUnreadableSave) {
-    services.prefs.setString("RVBLOCK", "[x]broken");
-    ASSERT_TRUE(game.LoadStartModel());
-    EXPECT_EQ(services.prefs.getString("RVBLOCK_unreadable"), "[x]broken");
-    EXPECT_FALSE(services.prefs.hasKey("RVBLOCK"));
-    EXPECT_EQ(RVPlayer::coins(), 5000);  // the new-game block
-    // A second unreadable save does not replace the first one kept.
-    services.prefs.setString("RVBLOCK", "[x]again");
-    ASSERT_TRUE(game.LoadStartModel());
-    EXPECT_EQ(services.prefs.getString("RVBLOCK_unreadable"), "[x]broken");
-    EXPECT_EQ(services.prefs.getString("RVBLOCK_unreadable1"), "[x]again");
-    // A readable stored save is the one read.
-    services.prefs.setString("RVBLOCK", playerBlock());
-    ASSERT_TRUE(game.LoadStartModel());
-    EXPECT_EQ(RVPlayer::coins(), 100);
+TEST_F(Player, BlocksThatParseButMakeNoSenseDoNotRead) {
+    const std::string base = services.resources.text("Text/defblock").value();
+    ASSERT_TRUE(RVGame::BlockOpens(base));
+    struct Case {
+        const char* name;
+        std::string from, to;
+    };
+    const Case cases[] = {
+        {"an engine the table does not know", "[eId]1[eId]", "[eId]99[eId]"},
+        {"a last arrival beyond the dates", "[l]1700000000[l]", "[l]100000000000000000000[l]"},
+        {"a trip start before the dates", "[sTime]1700000000[sTime]", "[sTime]-70000000000[sTime]"},
+        {"a leg that starts off its track", "[sID]1[sID]", "[sID]3[sID]"},
+        {"a parked job for an unknown city", "[c0][id]1[id][mlo]5[mlo][c0]",
+         "[c0][id]1[id][mlo]5[mlo][jcount]1[jcount][j0][id]2[id][s]1[s][e]77[e][p]0[p][c]1[c][j0][c0]"},
+        {"a licence name holding a marker", "[trains]",
+         "[licenses][licenseCount]1[licenseCount][lic0]Eu[lic1]x[lic1]rope[lic0][licenses][trains]"},
+        {"a sync id holding a separator", "[cities]", "[pID]a,b[pID][cities]"},
+        {"a train name holding a separator", "[f]0[f]", "[f]0[f][name]Ann,Bob[name]"},
+        {"a free-gift time before the dates", "[trains]", "[nFBT]-5[nFBT][trains]"},
+    };
+    for (const Case& c : cases) {
+        std::string block = base;
+        const auto at = block.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        block.replace(at, c.from.size(), c.to);
+        EXPECT_FALSE(RVGame::BlockOpens(block)) << c.name;
+        EXPECT_FALSE(game.LoadModel(block)) << c.name;
+    }
+    // A game needs a train to show: the records read, but it is no game to open.
+    std::string noTrain = base;
+    noTrain.replace(noTrain.find("[trains]"), std::string::npos, "[trains][tcount]0[tcount][trains]");
+    EXPECT_TRUE(game.LoadModel(noTrain));
+    EXPECT_FALSE(RVGame::BlockOpens(noTrain));
+    EXPECT_FALSE(game.ReloadGameData(noTrain));
+    // Checking a block changes nothing current.
+    load(base);
+    const std::string before = RVPlayer::ToBlockStr();
+    EXPECT_TRUE(RVGame::BlockOpens(playerBlock("[trains]" + SE::GetBlock(base, "trains").value() + "[trains]", 9000, 2)));
+    EXPECT_EQ(RVPlayer::ToBlockStr(), before);
+    EXPECT_EQ(RVPlayer::level(), 1);
 }
 
 TEST_F(Player, ResetStartsOverKeepsVipAndForgetsTheOldSave) {

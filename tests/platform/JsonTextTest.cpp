@@ -19,6 +19,24 @@ TEST(Json, ParseFailsWithoutThrowing) {
     EXPECT_TRUE(Json::parse(std::string(20000, '[') + std::string(20000, ']')).has_value());
 }
 
+TEST(Json, TextMembersReadInPlaceUntilOneOfAnotherType) {
+    auto doc = Json::parse(R"({"a":"x","n":5,"c":"y"})");
+    ASSERT_TRUE(doc);
+    std::string a = "old", missing = "old", c = "old";
+    EXPECT_EQ(doc->getStrings({{"a", &a}, {"missing", &missing}, {"c", &c}}), nullptr);
+    EXPECT_EQ(a, "x");
+    EXPECT_EQ(missing, "");
+    EXPECT_EQ(c, "y");
+
+    std::string n, after = "untouched";
+    a = "old";
+    const char* wrong = doc->getStrings({{"a", &a}, {"n", &n}, {"c", &after}});
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_STREQ(wrong, "n");
+    EXPECT_EQ(a, "x");
+    EXPECT_EQ(after, "untouched");  // reading stops at the first of another type
+}
+
 TEST(Json, TypedReadsTellAbsentEmptyAndWrongType) {
     auto doc = Json::parse(R"({"s":"","t":"x","n":5,"f":2.5,"big":1e300,"b":true,"z":null,"o":{"k":[1,"two"]}})");
     ASSERT_TRUE(doc);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/sdl/SqlitePreferences.h"
+#include "platform/testing/SqlFile.h"
 
 namespace fs = std::filesystem;
 using platform::SqlitePreferences;
@@ -82,12 +83,115 @@ TEST(SqlitePreferences, SecondInstanceSeesEachWrite) {
     EXPECT_EQ(a.getString("RVBLOCK"), "two");
 }
 
-TEST(SqlitePreferences, UnwritableFolderFailsSoftly) {
+TEST(SqlitePreferences, UnwritableFolderKeepsTheRunsValuesInMemoryAndSaysWhy) {
     SqlitePreferences p("/proc/no-such/prefs.sqlite");
     EXPECT_FALSE(p.isOpen());
+    EXPECT_EQ(p.writeProblem(), "");
     p.setInt("a", 1);
-    EXPECT_EQ(p.getInt("a", 5), 5);
+    EXPECT_EQ(p.getInt("a", 5), 1);
+    EXPECT_EQ(p.writeProblem(), "the save file or its folder cannot be written");
+    EXPECT_FALSE(p.retryWrites());
+    p.deleteKey("a");
     EXPECT_FALSE(p.hasKey("a"));
+}
+
+TEST(SqlitePreferences, CopyKeepsTheStoredBytesAndTypeWhateverTheKind) {
+    PrefsDir d;
+    const std::string save(45 * 1024, 'S');
+    {
+        SqlitePreferences p(d.file);
+        p.setString("RVBLOCK", save);
+        p.setInt("n", 7);
+    }
+    // Edited by hand: the save's row claims to be a number, and its value is stored as a blob.
+    {
+        platform::testing::SqlFile sql(d.file);
+        ASSERT_TRUE(sql.exec("UPDATE prefs SET kind = 0, value = CAST(value AS BLOB) WHERE key = 'RVBLOCK'"));
+    }
+    SqlitePreferences p(d.file);
+    EXPECT_EQ(p.getString("RVBLOCK"), "") << "a row of another kind reads as no text";
+    ASSERT_TRUE(p.copyKey("RVBLOCK", "RVBLOCK_unreadable"));
+    EXPECT_TRUE(p.copyKey("n", "n2"));
+    EXPECT_EQ(p.getInt("n2"), 7);
+    EXPECT_FALSE(p.copyKey("absent", "x"));
+    EXPECT_FALSE(p.hasKey("x"));
+    platform::testing::SqlFile sql(d.file);
+    EXPECT_EQ(sql.text("SELECT value FROM prefs WHERE key = 'RVBLOCK_unreadable'"), save);
+    EXPECT_EQ(sql.text("SELECT typeof(value) || kind FROM prefs WHERE key = 'RVBLOCK_unreadable'"), "blob0");
+}
+
+TEST(SqlitePreferences, ALockedStoreKeepsWritesInMemoryUntilARetryStoresThem) {
+    PrefsDir d;
+    { SqlitePreferences(d.file).setString("k", "old"); }
+    SqlitePreferences p(d.file);
+    {
+        platform::testing::SqlFile other(d.file);
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+        p.setString("k", "new");
+        p.setInt("n", 3);
+        EXPECT_EQ(p.getString("k"), "new");
+        EXPECT_EQ(p.getInt("n"), 3);
+        EXPECT_EQ(p.writeProblem(), "another program is using the save file");
+        EXPECT_FALSE(p.retryWrites());
+        EXPECT_FALSE(p.copyKey("k", "k2")) << "no copy while the writes before it wait";
+        ASSERT_TRUE(other.exec("ROLLBACK"));
+    }
+    EXPECT_TRUE(p.retryWrites());
+    EXPECT_EQ(p.writeProblem(), "");
+    SqlitePreferences fresh(d.file);
+    EXPECT_EQ(fresh.getString("k"), "new");
+    EXPECT_EQ(fresh.getInt("n"), 3);
+}
+
+TEST(SqlitePreferences, DamagedStoresAreSetAsideWithWhatOfTheKeyStillReads) {
+    struct Case {
+        const char* name;
+        bool keyReadable;
+    };
+    for (const Case c : {Case{"not a database", false}, Case{"a damaged page", true}}) {
+        PrefsDir d;
+        fs::create_directories(d.file.parent_path());
+        const bool garbage = !c.keyReadable;
+        if (garbage) {
+            std::FILE* f = std::fopen(d.file.c_str(), "wb");
+            std::fputs("this is not a store at all, only text of some length to fill a page or two", f);
+            std::fclose(f);
+        } else {
+            {
+                SqlitePreferences p(d.file);
+                p.setString("RVBLOCK", "[x]2600[x]");
+                p.setString("junk", std::string(64 * 1024, 'j'));
+                p.flush();
+            }
+            // Overwrite the last page, deep inside the big value's overflow chain.
+            const auto size = fs::file_size(d.file);
+            std::FILE* f = std::fopen(d.file.c_str(), "r+b");
+            std::fseek(f, long(size - 4096), SEEK_SET);
+            for (int i = 0; i < 4096; ++i) std::fputc(0x5A, f);
+            std::fclose(f);
+        }
+        {
+            SqlitePreferences p(d.file);
+            EXPECT_TRUE(p.isDamaged()) << c.name;
+            EXPECT_FALSE(p.isOpen()) << c.name;
+        }
+        const auto aside = SqlitePreferences::setAsideDamaged(d.file, "RVBLOCK");
+        ASSERT_TRUE(aside) << c.name;
+        EXPECT_EQ(aside->keptAs.filename(), "prefs.sqlite.damaged-1") << c.name;
+        EXPECT_TRUE(fs::exists(aside->keptAs)) << c.name;
+        EXPECT_FALSE(fs::exists(d.file)) << c.name;
+        if (c.keyReadable)
+            EXPECT_EQ(aside->textValue, "[x]2600[x]") << c.name;
+        else
+            EXPECT_FALSE(aside->textValue) << c.name;
+        // A second damaged store does not replace the first one kept.
+        fs::copy_file(aside->keptAs, d.file);
+        const auto second = SqlitePreferences::setAsideDamaged(d.file, "RVBLOCK");
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->keptAs.filename(), "prefs.sqlite.damaged-2") << c.name;
+        SqlitePreferences fresh(d.file);
+        EXPECT_TRUE(fresh.isOpen() && !fresh.isDamaged()) << c.name;
+    }
 }
 
 TEST(SqlitePreferences, WriterKilledMidWriteLeavesOldOrNewValue) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <random>
 #include <vector>
 
+#include "platform/CivilDate.h"
 #include "platform/DateTime.h"
 #include "platform/TimeZone.h"
 #include "platform/testing/ScopedTimeZone.h"
@@ -30,22 +30,7 @@ int64_t libcLocalToUtc(int64_t local) {
     const time_t asUtc = time_t(local);
     std::tm wall{};
     gmtime_r(&asUtc, &wall);
-    auto attempt = [&](int isdst, bool& exact) -> std::optional<time_t> {
-        std::tm tm = wall;
-        tm.tm_isdst = isdst;
-        errno = 0;
-        const time_t t = mktime(&tm);
-        if (t == time_t(-1) && errno != 0) return std::nullopt;
-        exact = tm.tm_isdst == isdst && tm.tm_hour == wall.tm_hour && tm.tm_min == wall.tm_min &&
-                tm.tm_mday == wall.tm_mday;
-        return t;
-    };
-    bool stdExact = false, dstExact = false, anyExact = false;
-    const auto s = attempt(0, stdExact);
-    const auto d = attempt(1, dstExact);
-    if (stdExact) return *s;
-    if (dstExact) return *d;
-    return *attempt(-1, anyExact);
+    return *platform::civil::libcWallToUtc(wall);
 }
 
 // Every change of offset between two instants, to the second, found by the zone under test and

@@ -179,6 +179,36 @@ private:
         }                                                                                     \
     } while (0)
 
+// The game in the X server's window at 1280 x 720 on its own data folder, its output in dir/game.log.
+pid_t spawnGame(const XServer& x, const fs::path& dir) {
+    return spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
+                 {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                  // The X11 and D-Bus client libraries keep a few blocks to the end of the process;
+                  // under the sanitizers that would turn a clean exit into a failure.
+                  "ASAN_OPTIONS=detect_leaks=0"},
+                 dir / "game.log");
+}
+
+// The game's window once it shows; empty (and the game ended) when it never does.
+std::string gameWindow(const XServer& x, pid_t game) {
+    std::string window;
+    for (int i = 0; i < 200 && window.empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+        window = x.run("xdotool search --onlyvisible --name Railvane | head -n 1");
+    }
+    if (window.empty()) waitExit(game, 1ms);
+    return window;
+}
+
+// A press and release at those window pixels, as a finger would tap.
+void click(const XServer& x, const std::string& window, int px, int py) {
+    x.run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
+    std::this_thread::sleep_for(100ms);
+    x.run("xdotool mousedown 1");
+    std::this_thread::sleep_for(150ms);
+    x.run("xdotool mouseup 1");
+}
+
 }  // namespace
 
 TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
@@ -198,35 +228,20 @@ TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
         platform::SqlitePreferences seed(dir / "data" / "prefs.sqlite");
         seed.setString("RVBLOCK", block);
     }
-    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
-                             {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                              "ALSOFT_DRIVERS=null",
-                              // The X11 and D-Bus client libraries keep a few blocks to the end of the
-                              // process; under the sanitizers that would turn a clean exit into a failure.
-                              "ASAN_OPTIONS=detect_leaks=0"},
-                             dir / "game.log");
+    const pid_t game = spawnGame(x, dir);
     ASSERT_GT(game, 0);
 
-    std::string window;
-    for (int i = 0; i < 200 && window.empty(); ++i) {
-        std::this_thread::sleep_for(100ms);
-        window = x.run("xdotool search --onlyvisible --name Railvane | head -n 1");
-    }
-    if (window.empty()) waitExit(game, 1ms);
+    const std::string window = gameWindow(x, game);
     ASSERT_FALSE(window.empty()) << "the game window never showed";
     std::this_thread::sleep_for(1500ms);  // the first frames, and the first-run prompt popping in
 
     // Window pixels: the screen is 320 x 180 units at 4 pixels each; dialog buttons sit 38.5 units below
     // the centre, a pair of them 49 units either side.
-    auto click = [&](int px, int py) {
-        x.run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
-        std::this_thread::sleep_for(100ms);
-        x.run("xdotool mousedown 1");
-        std::this_thread::sleep_for(150ms);
-        x.run("xdotool mouseup 1");
+    const auto tap = [&](int px, int py) {
+        click(x, window, px, py);
         std::this_thread::sleep_for(600ms);
     };
-    click(640, 514);  // "Continue" of the age and ads agreement
+    tap(640, 514);  // "Continue" of the age and ads agreement
     // Keys go to the window under the pointer (no window manager here); a key lost while the window
     // takes focus is pressed again, but only while no dialog shows, so the dialog is never answered.
     const fs::path shot = dir / "quit-dialog.png";
@@ -245,7 +260,7 @@ TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
     }
     ASSERT_TRUE(quitDialog) << "Escape showed no quit dialog; see " << shot;
 
-    click(900, 514);  // "Quit"
+    tap(900, 514);  // "Quit"
     EXPECT_EQ(waitExit(game, 15s), 0) << "the game did not end on Quit";
 
     platform::SqlitePreferences prefs(dir / "data" / "prefs.sqlite");
@@ -263,16 +278,9 @@ TEST(DesktopProgram, FreshInstallPlaysTheFirstTutorialStepsThroughTheWindow) {
     const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-first-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
-    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
-                             {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                              "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"},
-                             dir / "game.log");
+    const pid_t game = spawnGame(x, dir);
     ASSERT_GT(game, 0);
-    std::string window;
-    for (int i = 0; i < 200 && window.empty(); ++i) {
-        std::this_thread::sleep_for(100ms);
-        window = x.run("xdotool search --onlyvisible --name Railvane | head -n 1");
-    }
+    const std::string window = gameWindow(x, game);
     ASSERT_FALSE(window.empty()) << "the game window never showed";
 
     // The banner's bar is green across the whole width, at the top or the bottom of the screen.
@@ -295,28 +303,22 @@ TEST(DesktopProgram, FreshInstallPlaysTheFirstTutorialStepsThroughTheWindow) {
         ++shotNo;
         return false;
     };
-    const auto click = [&](int px, int py) {
-        x.run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
-        std::this_thread::sleep_for(100ms);
-        x.run("xdotool mousedown 1");
-        std::this_thread::sleep_for(150ms);
-        x.run("xdotool mouseup 1");
-    };
+    const auto tap = [&](int px, int py) { click(x, window, px, py); };
 
     // Window pixels: 320 x 180 units at 4 pixels each, the origin in the middle, y up.
     ASSERT_TRUE(waitForScreen([&](const platform::Image& i) { return barAt(i, 712) && !barAt(i, 8); }))
         << "step 1's banner at the bottom; see " << lastShot;
     std::this_thread::sleep_for(500ms);  // its arrow fades in
-    click(1224, 48);                     // the switcher's trains-list button
+    tap(1224, 48);  // the switcher's trains-list button
     ASSERT_TRUE(waitForScreen([&](const platform::Image& i) {
         return barAt(i, 712) && !barAt(i, 8) && dark(pixel(i, 640, 470));
     })) << "the trains list with step 2's banner; see " << lastShot;
     std::this_thread::sleep_for(500ms);
-    click(640, 108);  // its first row
+    tap(640, 108);  // its first row
     ASSERT_TRUE(waitForScreen([&](const platform::Image& i) { return barAt(i, 8) && !barAt(i, 712); }))
         << "the station with step 3's banner at the top; see " << lastShot;
     std::this_thread::sleep_for(500ms);
-    click(112, 616);  // the Jobs button
+    tap(112, 616);  // the Jobs button
     ASSERT_TRUE(waitForScreen([&](const platform::Image& i) { return barAt(i, 712) && !barAt(i, 8); }))
         << "the job picker with step 4's banner; see " << lastShot;
 

@@ -102,19 +102,6 @@ protected:
     }
     static bool under(const std::string& target, const std::string& prefix) { return target.rfind(prefix, 0) == 0; }
 
-    static std::string itemEntry(const std::string& id, const std::string& str, const std::string& salt, bool good) {
-        std::string h = md5(id + "p42" + "1" + "Gift" + str + salt + "ps9" + ServiceSalt);
-        if (!good) h[0] = h[0] == 'a' ? 'b' : 'a';
-        return R"({"gift_id":")" + id + R"(","gift_to":"p42","gift_from":"1","gift_type":"Gift","gift_str":")" + str +
-               R"(","h":")" + h + "\"}";
-    }
-    static std::string giftEntry(const std::string& fromId, const std::string& type, const std::string& str,
-                                 const std::string& q, bool good) {
-        std::string h = md5(fromId + "Zed" + type + str + q + GiftSalt);
-        if (!good) h[1] = h[1] == '0' ? '1' : '0';
-        return R"({"from_id":")" + fromId + R"(","from":"Zed","type":")" + type + R"(","gift_string":")" + str +
-               R"(","quantity":")" + q + R"(","hash":")" + h + "\"}";
-    }
     static std::string joined(const std::vector<std::string>& entries) {
         std::string s;
         for (const auto& e : entries) s += (s.empty() ? "" : ",") + e;
@@ -128,21 +115,21 @@ protected:
         if (under(t, "/get_items/")) {
             const std::string salt = split(t, "/get_items/").at(2);
             std::vector<std::string> items;
-            if (kind == Kind::BadDigest) items = {itemEntry("b1", "bux:5", salt, false)};
-            if (kind == Kind::Duplicates) items = {itemEntry("d1", "bux:5", salt, true), itemEntry("d1", "bux:5", salt, true)};
+            if (kind == Kind::BadDigest) items = {signedItem("b1", "bux:5", salt, false)};
+            if (kind == Kind::Duplicates) items = {signedItem("d1", "bux:5", salt, true), signedItem("d1", "bux:5", salt, true)};
             if (kind == Kind::BadAmounts)
-                items = {itemEntry("a1", "coins:-5", salt, true), itemEntry("a2", "crate:" + max, salt, true),
-                         itemEntry("a3", "crate:" + max, salt, true), itemEntry("a4", "bux:0", salt, true)};
+                items = {signedItem("a1", "coins:-5", salt, true), signedItem("a2", "crate:" + max, salt, true),
+                         signedItem("a3", "crate:" + max, salt, true), signedItem("a4", "bux:0", salt, true)};
             return R"({"success":"Found","gifts":[)" + joined(items) + "]}";
         }
         if (under(t, "/gifts/gift/get_gifts/")) {
             std::vector<std::string> list;
-            if (kind == Kind::BadDigest) list = {giftEntry("Q1", "bux", "7", "1", false)};
-            if (kind == Kind::Duplicates) list = {giftEntry("Q1", "bux", "7", "1", true), giftEntry("Q1", "bux", "7", "1", true)};
+            if (kind == Kind::BadDigest) list = {signedGift("Q1", "Zed", "bux", "7", "1", false)};
+            if (kind == Kind::Duplicates) list = {signedGift("Q1", "Zed", "bux", "7", "1", true), signedGift("Q1", "Zed", "bux", "7", "1", true)};
             if (kind == Kind::BadAmounts)
-                list = {giftEntry("Q1", "part", "2", "-3", true), giftEntry("Q2", "part", "2", max, true),
-                        giftEntry("Q3", "part", "2", max, true), giftEntry("Q4", "coins", max, "1", true),
-                        giftEntry("Q5", "coins", max, "1", true)};
+                list = {signedGift("Q1", "Zed", "part", "2", "-3", true), signedGift("Q2", "Zed", "part", "2", max, true),
+                        signedGift("Q3", "Zed", "part", "2", max, true), signedGift("Q4", "Zed", "coins", max, "1", true),
+                        signedGift("Q5", "Zed", "coins", max, "1", true)};
             return R"({"gifts":[)" + joined(list) + "]}";
         }
         if (kind != Kind::BadDigest) return "{}";

@@ -15,18 +15,6 @@ protected:
         RVGiftClient::SignalGiftSent.connect([this](bool ok) { sent.push_back(ok); });
     }
 
-    static std::string gift(const std::string& fromId, const std::string& from, const std::string& type,
-                            const std::string& str, const std::string& q, bool good = true) {
-        std::string h = md5(fromId + from + type + str + q + GiftSalt);
-        if (!good) h[1] = h[1] == '0' ? '1' : '0';
-        return R"({"from_id":")" + fromId + R"(","from":")" + from + R"(","type":")" + type + R"(","gift_string":")" +
-               str + R"(","quantity":")" + q + R"(","hash":")" + h + "\"}";
-    }
-    static std::string list(const std::vector<std::string>& gifts) {
-        std::string s;
-        for (const auto& g : gifts) s += (s.empty() ? "" : ",") + g;
-        return R"({"gifts":[)" + s + "]}";
-    }
     std::string pollPrefix() const { return std::string(GiftHost) + "gift/get_gifts/"; }
 };
 
@@ -74,9 +62,9 @@ TEST_F(GiftClient, VerifiedGiftsAreGrantedAndThePollRepeatsUntilEmpty) {
     RVPlayer::setGiftID(std::string("AB12"));
     RVPlayer::friends.push_back(RVFriend("Maud", "Q7"));
     services.web.replyOnce(pollPrefix(), 200,
-                           list({gift("Q7", "someone", "part", "2", "3"), gift("Q8", "x", "bux", "9", "1", false),
-                                 gift("Q9", "Kestrelworks", "vip", "", "1"), gift("Q9", "Zed", "coins", "25", "1")}));
-    services.web.replyOnce(pollPrefix(), 200, list({}));
+                           giftList({signedGift("Q7", "someone", "part", "2", "3"), signedGift("Q8", "x", "bux", "9", "1", false),
+                                 signedGift("Q9", "Kestrelworks", "vip", "", "1"), signedGift("Q9", "Zed", "coins", "25", "1")}));
+    services.web.replyOnce(pollPrefix(), 200, giftList({}));
     const int64_t xp = RVPlayer::xp();
     client->checkForGift();
     frames(4);
@@ -95,8 +83,8 @@ TEST_F(GiftClient, VerifiedGiftsAreGrantedAndThePollRepeatsUntilEmpty) {
 TEST_F(GiftClient, AMalformedEntryEndsTheReplyWithoutARepeat) {
     RVPlayer::setGiftID(std::string("AB12"));
     services.web.replyOnce(pollPrefix(), 200,
-                           list({gift("Q9", "Zed", "bux", "4", "1"), R"({"from_id":"Q9","quantity":1})",
-                                 gift("Q9", "Zed", "bux", "6", "1")}));
+                           giftList({signedGift("Q9", "Zed", "bux", "4", "1"), R"({"from_id":"Q9","quantity":1})",
+                                 signedGift("Q9", "Zed", "bux", "6", "1")}));
     client->checkForGift();
     frames(4);
     EXPECT_EQ(RVPlayer::bux(), 54);

@@ -38,16 +38,9 @@ protected:
     static inline const std::string ServiceSalt = "S3rv1ce-salt.for+tests~only/0123456789abcdefghijklmnopqrstuvwxy";
     static inline const std::string GiftSalt = "G1ft-salt.for+tests~only/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabc";
 
-    struct NullApp : platform::HostApp {
-        void start() override {}
-        void frame() override {}
-        void pause(bool) override {}
-        void focus(bool) override {}
-    };
-
     platform::testing::TestServices services{std::filesystem::path(RV_TEST_DIR) / "fixtures" / "world"};
     platform::testing::HeadlessHost host{services.clock, 320, 200};
-    NullApp app;
+    platform::testing::IdleApp app;
     std::unique_ptr<RVGame> game;
 
     ServicesWorld() {
@@ -93,7 +86,39 @@ protected:
                "[tracks][t0][id]10[id][oid]1[oid][t0][trackcount]1[trackcount][tracks]";
     }
 
+    // playerBlock with one train standing in city 1: a block the game opens as its running game.
+    static std::string gameBlock(int64_t xp = 2500) {
+        return playerBlock(xp) +
+               "[trains][tcount]1[tcount][t0][id]1[id][eId]1[eId][eL]E[eL][nT]0[nT][l]1700000000[l][f]0[f]"
+               "[jcount]0[jcount][trip][sTime]1700000000[sTime][com]1[com][off]1[off][lCount]1[lCount]"
+               "[l0][tID]10[tID][sID]1[sID][c]1[c][o]1[o][l0][trip][t0][trains]";
+    }
+
     static std::string md5(const std::string& s) { return KWUtils::CalculateMD5Hash(s); }
+
+    // A gift as the gift service lists it, signed; with good false, the digest is one digit off.
+    static std::string signedGift(const std::string& fromId, const std::string& from, const std::string& type,
+                                  const std::string& str, const std::string& q, bool good = true) {
+        std::string h = md5(fromId + from + type + str + q + GiftSalt);
+        if (!good) h[1] = h[1] == '0' ? '1' : '0';
+        return R"({"from_id":")" + fromId + R"(","from":")" + from + R"(","type":")" + type + R"(","gift_string":")" +
+               str + R"(","quantity":")" + q + R"(","hash":")" + h + "\"}";
+    }
+    // A poll's answer: these gifts.
+    static std::string giftList(const std::vector<std::string>& gifts) {
+        std::string s;
+        for (const auto& g : gifts) s += (s.empty() ? "" : ",") + g;
+        return R"({"gifts":[)" + s + "]}";
+    }
+    // An item of the exchange for player p42 (salt ps9), signed for the salt of the fetch; with good
+    // false, the digest is one letter off.
+    static std::string signedItem(const std::string& id, const std::string& str, const std::string& salt,
+                                  bool good = true) {
+        std::string h = md5(id + "p42" + "1" + "Gift" + str + salt + "ps9" + ServiceSalt);
+        if (!good) h[0] = h[0] == 'a' ? 'b' : 'a';
+        return R"({"gift_id":")" + id + R"(","gift_to":"p42","gift_from":"1","gift_type":"Gift","gift_str":")" + str +
+               R"(","h":")" + h + "\"}";
+    }
 
     void giveIdentity(const std::string& id = "p42", const std::string& salt = "ps9", bool registered = true) {
         RVPlayer::setPlayerID(id);

@@ -22,15 +22,7 @@ protected:
     // ---- the gift service
     static std::string gift(const std::string& type, const std::string& str, const std::string& q,
                             const std::string& fromId = "Q9", bool good = true) {
-        std::string h = md5(fromId + "Zed" + type + str + q + GiftSalt);
-        if (!good) h[1] = h[1] == '0' ? '1' : '0';
-        return R"({"from_id":")" + fromId + R"(","from":"Zed","type":")" + type + R"(","gift_string":")" + str +
-               R"(","quantity":")" + q + R"(","hash":")" + h + "\"}";
-    }
-    static std::string giftList(const std::vector<std::string>& entries) {
-        std::string s;
-        for (const auto& g : entries) s += (s.empty() ? "" : ",") + g;
-        return R"({"gifts":[)" + s + "]}";
+        return signedGift(fromId, "Zed", type, str, q, good);
     }
     std::string pollPrefix() const { return std::string(GiftHost) + "gift/get_gifts/"; }
     size_t polls() const {
@@ -45,10 +37,7 @@ protected:
         bool good = true;
     };
     static std::string itemEntry(const Item& item, const std::string& salt) {
-        std::string h = md5(item.id + "p42" + "1" + "Gift" + item.str + salt + "ps9" + ServiceSalt);
-        if (!item.good) h[0] = h[0] == 'a' ? 'b' : 'a';
-        return R"({"gift_id":")" + item.id + R"(","gift_to":"p42","gift_from":"1","gift_type":"Gift","gift_str":")" +
-               item.str + R"(","h":")" + h + "\"}";
+        return signedItem(item.id, item.str, salt, item.good);
     }
     // Answers every fetch with these items, signed for the fetch's salt.
     void serveItems(const std::vector<Item>& items) {
@@ -327,7 +316,7 @@ TEST_F(UntrustedServer, TakingOverAnIdentityLoadsItsSaveBeforeAnythingIsPushed) 
         r.status = 200;
         r.body = R"({"success":"Found","id":8,"h":")" + md5("p77" + seg.at(2) + "8" + "s77" + ServiceSalt) + "\"}";
     });
-    std::string cloud = playerBlock(2600);
+    std::string cloud = gameBlock(2600);
     cloud.replace(cloud.find("[c]100[c]"), 9, "[c]7[c][pID]p77[pID][pS]s77[pS][pR]1[pR]");
     services.web.respond(std::string(Host) + "/sync/pull/", [cloud](platform::WebRequest& r) {
         const auto seg = segments(r.url, std::string(Host) + "/sync/pull/");

@@ -2,21 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "support/GameState.h"
+#include "support/HeadlessGame.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/RVGame.h"
 #include "core/RVPlayer.h"
-#include "platform/scene/Font.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Texture.h"
-#include "platform/testing/HeadlessHost.h"
-#include "platform/testing/TestServices.h"
 #include "services/KWAdManager.h"
-#include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -24,45 +18,28 @@
 #include "ui/RVTutorial.h"
 #include "ui/TouchScreenKeyboard.h"
 
-// The real root on the headless host with the game's own tables and art, a fake clock and in-memory
-// preferences. Every class-level record starts as at program start and is put back when the test ends.
-// The fixtures of the root, the station, the menus and the train screens stand on this one.
-class GameFixture : public ::testing::Test {
+// The game started by HeadlessGame as a test fixture. Every class-level record starts as at program start
+// and is put back when the test ends. The fixtures of the root, the station, the menus and the train
+// screens stand on this one.
+class GameFixture : public ::testing::Test, public HeadlessGame {
 protected:
-    platform::testing::TestServices services;
-    std::unique_ptr<platform::Scene> scene;
-    std::unique_ptr<platform::testing::HeadlessHost> host;
-    std::unique_ptr<RVGame> game;
-
     GameFixture() {
         resetGameState();
         KWAdManager::Reset();
     }
 
     ~GameFixture() override {
-        game.reset();
-        host.reset();
-        scene.reset();
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-        KWSoundManager::Shutdown();
+        stop();
         KWAdManager::Reset();
         RVTutorial::FromBlock("");
         RVTutorial::tutorialShowing = false;
         TouchScreenKeyboard::handheldOverride.reset();
     }
 
-    // Starts the program on a screen of that many pixels (640 x 360 is the 320 x 180 units of a
-    // 1280 x 720 phone); with a block, that is the stored save. The age and ads agreement counts as
-    // answered unless asked.
+    // 640 x 360 pixels is the 320 x 180 units of a 1280 x 720 phone.
     void start(const std::optional<std::string>& stored, bool adsAnswered = true, int pixelWidth = 640,
                int pixelHeight = 360) {
-        if (stored) services.prefs.setString("RVBLOCK", *stored);
-        if (adsAnswered) services.prefs.setInt("KWAdManager_AdsOffered", 1);
-        scene = std::make_unique<platform::Scene>();
-        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, pixelWidth, pixelHeight);
-        game = std::make_unique<RVGame>();
-        host->start(*game, scene.get());
+        HeadlessGame::start(stored, adsAnswered, pixelWidth, pixelHeight);
     }
 
     static void replace(std::string& text, const std::string& from, const std::string& to) {

@@ -201,12 +201,7 @@ TEST_F(ListTest, WheelScrollsAndSmoothsInOneDirection) {
 
 // While a banner shows, the wheel does what a touch may: nothing away from the banner's target.
 TEST_F(ListTest, WheelUnderABannerActsOnlyOnItsTarget) {
-    struct Idle : platform::HostApp {
-        void start() override {}
-        void frame() override {}
-        void pause(bool) override {}
-        void focus(bool) override {}
-    } app;
+    platform::testing::IdleApp app;
     platform::testing::HeadlessHost host(services.clock, 480, 320);
     host.start(app, &fx.scene());
     for (int i = 0; i < 20; ++i) list->addItem(row(40, i));

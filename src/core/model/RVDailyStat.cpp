@@ -7,8 +7,9 @@ std::optional<RVDailyStat> RVDailyStat::FromBlock(const std::string& block) {
     RVDailyStat stat;
     if (const auto d = StringExtension::GetBlock(block, "d")) {
         const auto seconds = StringExtension::StrictDouble(*d);
-        if (!seconds) return std::nullopt;
-        stat.day = KWUtils::ConvertFromUnixTimestamp(*seconds);
+        const auto day = seconds ? KWUtils::DateFromSavedSeconds(*seconds) : std::nullopt;
+        if (!day) return std::nullopt;
+        stat.day = *day;
     }
     stat.revenue = StringExtension::LenientBlockInt32(block, "r");
     stat.miles = StringExtension::LenientBlockInt32(block, "m");

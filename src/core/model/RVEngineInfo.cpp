@@ -84,6 +84,13 @@ void visitRows(F&& f) {
 
 void RVEngineInfo::ClearCache() { cachedEngines.clear(); }
 
+bool RVEngineInfo::RowReads(const std::string& rowText) {
+    const auto cols = StringExtension::Split(rowText, ",");
+    if (cols.empty() || !StringExtension::StrictInt32(cols[0])) return false;
+    const auto row = parseRow(cols);
+    return row && std::isfinite(row->speed) && row->speed > 0.0f;
+}
+
 RVEngineInfo::RVEngineInfo(int id, const std::string& loadoutStr) : engineID(id) {
     if (cachedEngines.empty()) {
         if (const auto text = engineTable()) cachedEngines = StringExtension::Split(*text, "\n");

@@ -36,6 +36,9 @@ public:
     static std::vector<std::string> cachedEngines;
     // Forgets the cached table (tests that install another one).
     static void ClearCache();
+    // A table row the game can run with: every column reads and the speed is above zero (a train
+    // at speed 0 never arrives).
+    static bool RowReads(const std::string& row);
 
     virtual int numEngines() const;
     virtual int numFuel() const;

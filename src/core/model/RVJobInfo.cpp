@@ -96,12 +96,13 @@ std::shared_ptr<RVJobInfo> RVJobInfo::FromArgs(const RVArgs& args) {
     };
     const auto start = RVArgReader::Text(args, "startTime");
     const auto startSeconds = start ? StringExtension::StrictDouble(*start) : std::nullopt;
+    const auto startDate = startSeconds ? KWUtils::DateFromSavedSeconds(*startSeconds) : std::nullopt;
     int32_t type = 0;
     if (!required("id", job->carID) || !required("start", job->startCityID) || !required("end", job->endCityID) ||
-        !startSeconds || !required("pSeed", job->passSeed) || !required("cars", job->numCars))
+        !startDate || !required("pSeed", job->passSeed) || !required("cars", job->numCars))
         return nullptr;
     if (RVArgReader::Has(args, "t") && !required("t", type)) return nullptr;
-    job->startTime = KWUtils::ConvertFromUnixTimestamp(*startSeconds);
+    job->startTime = *startDate;
     job->jobType = static_cast<RVJobType>(type);
     job->LoadFile();
     return job;
@@ -137,6 +138,13 @@ void RVJobInfo::LoadFile() {
 }
 
 const std::vector<int>& RVJobInfo::activeCars() { return carTable().active; }
+
+bool RVJobInfo::CarRowReads(const std::string& row) {
+    const auto cols = StringExtension::Split(row, ",");
+    if (cols.size() < 5 || !StringExtension::StrictInt32(cols[0])) return false;
+    const auto modifier = StringExtension::StrictFloat(cols[4]);
+    return modifier && *modifier >= 0.0f;
+}
 
 int RVJobInfo::RandomCar(RVSeededRandom& rand) {
     const auto& cars = activeCars();

@@ -46,6 +46,9 @@ public:
     static int RandomCar(RVSeededRandom& rand);
     // Ids of the cars that may be dealt, in table order.
     static const std::vector<int>& activeCars();
+    // A row of the car table the game can run with: its id and value modifier read (a car without
+    // one would pay nothing).
+    static bool CarRowReads(const std::string& row);
 };
 
 using RVJobList = std::vector<std::shared_ptr<RVJobInfo>>;

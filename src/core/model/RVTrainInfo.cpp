@@ -55,12 +55,15 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
     const auto last = blocks.Get("l");
     if (!last) return nullptr;
     const auto lastSeconds = StringExtension::StrictDouble(*last);
-    if (!lastSeconds) return nullptr;
-    train->lastArrive = KWUtils::ConvertFromUnixTimestamp(*lastSeconds);
+    const auto lastDate = lastSeconds ? KWUtils::DateFromSavedSeconds(*lastSeconds) : std::nullopt;
+    if (!lastDate) return nullptr;
+    train->lastArrive = *lastDate;
     if (!StringExtension::ReadRequiredInt32(blocks, "f", train->fuel)) return nullptr;
 
     const std::string loadout(blocks.Get("eL").value_or("E"));
     train->engineInfo = RVEngineInfo(engineID, loadout);
+    // An engine the table does not know has no speed: its train would never arrive.
+    if (!train->engineInfo.name) return nullptr;
 
     int32_t jobCount = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "jcount", jobCount)) return nullptr;
@@ -79,6 +82,8 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
     }
 
     const auto name = blocks.Get("name");
+    // A name holding a separator would be written back as something else.
+    if (name && !StringExtension::IsBlockSafe(*name)) return nullptr;
     train->name = name ? std::string(StringExtension::Trim(*name)) : train->engineInfo.name.value_or("");
 
     if (!StringExtension::ReadOptionalInt32(blocks, "lR", train->lastRepair) ||
@@ -100,12 +105,13 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgs& args) {
     const auto id = number("id"), trips = number("numTrips"), engine = number("engineId"), fuel = number("fuel");
     const auto lastText = RVArgReader::Text(args, "last");
     const auto last = lastText ? StringExtension::StrictDouble(*lastText) : std::nullopt;
-    if (!id || !trips || !engine || !fuel || !last) return nullptr;
+    const auto lastDate = last ? KWUtils::DateFromSavedSeconds(*last) : std::nullopt;
+    if (!id || !trips || !engine || !fuel || !lastDate) return nullptr;
     auto train = std::make_shared<RVTrainInfo>();
     train->trainID = *id;
     train->numTrips = *trips;
     train->fuel = *fuel;
-    train->lastArrive = KWUtils::ConvertFromUnixTimestamp(*last);
+    train->lastArrive = *lastDate;
     train->engineInfo = RVEngineInfo(*engine, RVArgReader::Text(args, "engineLayout").value_or("E"));
     if (const auto* jobs = RVArgReader::List(args, "jobs")) {
         for (const RVArgs& jobArgs : *jobs) {

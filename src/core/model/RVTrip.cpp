@@ -27,7 +27,8 @@ std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
     const auto sTime = blocks.Get("sTime");
     if (!sTime) return nullptr;
     const auto seconds = StringExtension::StrictDouble(*sTime);
-    if (!seconds) return nullptr;
+    // A start outside the calendar would overflow the clock arithmetic.
+    if (!seconds || !KWUtils::DateFromSavedSeconds(*seconds)) return nullptr;
     trip->startTime = startFromUnixSeconds(*seconds);
     trip->complete = blocks.Has("com");
     trip->offloadComplete = blocks.Has("off");
@@ -49,7 +50,8 @@ std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
 std::shared_ptr<RVTrip> RVTrip::FromArgs(const RVArgs& args) {
     const auto start = RVArgReader::Text(args, "startTime");
     const auto seconds = start ? StringExtension::StrictDouble(*start) : std::nullopt;
-    if (!seconds) return nullptr;
+    const auto startDate = seconds ? KWUtils::DateFromSavedSeconds(*seconds) : std::nullopt;
+    if (!startDate) return nullptr;
     auto trip = std::make_shared<RVTrip>();
     trip->startTime = startFromUnixSeconds(*seconds);
     trip->complete = RVArgReader::Has(args, "complete");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/Audio.h"
+#include "platform/QuitSignals.h"
 #include "platform/Services.h"
 #include "platform/sdl/SdlCapture.h"
 
@@ -24,6 +25,10 @@ void SdlHost::clampAspect(int& w, int& h) {
     if (w <= 0 || h <= 0) return;
     if (w * 3 < h * 4) h = w * 3 / 4;        // narrower than 4:3
     else if (w * 9 > h * 21) w = h * 21 / 9;  // wider than 21:9
+}
+
+bool SdlHost::showErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 bool SdlHost::open(int width, int height, const std::string& title) {
@@ -47,6 +52,8 @@ bool SdlHost::open(int width, int height, const std::string& title) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // After SDL's own set-up, which catches only interrupt and terminate.
+    catchQuitSignals();
     SDL_StartTextInput();
     updateSize();
     return true;
@@ -62,6 +69,12 @@ void SdlHost::pumpEvents(FrameInput& input) {
     SDL_GetWindowSize(_window, &winW, &winH);
     const float sx = winW > 0 ? float(_pixelW) / float(winW) : 1.0f;
     const float sy = winH > 0 ? float(_pixelH) / float(winH) : 1.0f;
+    if (quitSignalled()) {
+        // A hang-up or terminate from the session leaves the game as closing the window does.
+        pauseApp(true);
+        quit();
+        return;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -33,6 +33,8 @@ public:
 
     // The size to set for a window dragged to w x h so that it stays between 4:3 and 21:9.
     static void clampAspect(int& w, int& h);
+    // A message box for an error the program ends on; false where the desktop cannot show one.
+    static bool showErrorBox(const std::string& title, const std::string& message);
 
 private:
     void pumpEvents(FrameInput& input);

@@ -9,6 +9,14 @@ struct SDL_Surface;
 
 namespace platform::testing {
 
+// An app that does nothing, for running the host's own loop over a scene a test or benchmark fills.
+struct IdleApp : HostApp {
+    void start() override {}
+    void frame() override {}
+    void pause(bool) override {}
+    void focus(bool) override {}
+};
+
 // The frame loop without a window: SDL's software renderer draws into a surface this host owns, every
 // frame stands for the same time, the fake clock moves by that time after each frame, and input is
 // scripted for the coming frames.

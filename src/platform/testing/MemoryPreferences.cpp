@@ -19,13 +19,29 @@ std::string MemoryPreferences::getString(const std::string& key, const std::stri
 }
 
 void MemoryPreferences::deleteKey(const std::string& key) {
+    if (!_failing.empty()) {
+        ++_failedWrites;
+        return;
+    }
     _values.erase(key);
     ++_writes;
 }
 
 void MemoryPreferences::write(const std::string& key, Value v) {
+    if (!_failing.empty()) {
+        ++_failedWrites;
+        return;
+    }
     _values[key] = std::move(v);
     ++_writes;
+}
+
+bool MemoryPreferences::copyKey(const std::string& key, const std::string& newKey) {
+    const auto it = _values.find(key);
+    if (it == _values.end()) return false;
+    write(newKey, it->second);
+    const auto copy = _values.find(newKey);
+    return copy != _values.end() && copy->second == it->second;
 }
 
 }  // namespace platform::testing

@@ -22,6 +22,14 @@ public:
     void setString(const std::string& key, const std::string& value) override { write(key, value); }
     void deleteKey(const std::string& key) override;
     void flush() override { ++_flushes; }
+    bool copyKey(const std::string& key, const std::string& newKey) override;
+    std::string writeProblem() const override { return _failing; }
+    bool retryWrites() override { return _failing.empty(); }
+
+    // From now on every write, delete and copy fails with that reason (empty: writes work again);
+    // failed writes are lost, so a test sees what the game does when the store refuses it.
+    void failWrites(const std::string& reason) { _failing = reason; }
+    int failedWrites() const { return _failedWrites; }
 
     const std::map<std::string, Value>& values() const { return _values; }
     int writeCount() const { return _writes; }
@@ -33,6 +41,8 @@ private:
     std::map<std::string, Value> _values;
     int _writes = 0;
     int _flushes = 0;
+    std::string _failing;
+    int _failedWrites = 0;
 };
 
 }  // namespace platform::testing

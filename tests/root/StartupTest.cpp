@@ -1,0 +1,211 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "RootWorld.h"
+#include "core/StringExtension.h"
+#include "platform/FileResources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// Replaces the n-th line (1-based) of a table.
+std::string withLine(const std::string& table, int n, const std::string& line) {
+    std::stringstream in(table);
+    std::string out, l;
+    for (int i = 1; std::getline(in, l); ++i) out += (i == n ? line : l) + "\n";
+    return out;
+}
+
+}  // namespace
+
+class Startup : public RootWorld {
+protected:
+    fs::path root = fs::path(RV_BINARY_DIR) / "tmp" / ("startup-" + std::to_string(::getpid()));
+
+    Startup() { fs::remove_all(root); }
+    ~Startup() override { fs::remove_all(root); }
+
+    // The game's assets as links, with one file changed by edit (given its text) or, with no edit, gone.
+    void damage(const std::string& relative, const std::function<std::string(const std::string&)>& edit = {}) {
+        const fs::path assets = platform::FileResources::defaultRoot();
+        for (const auto& e : fs::recursive_directory_iterator(assets)) {
+            const fs::path to = root / fs::relative(e.path(), assets);
+            if (e.is_directory())
+                fs::create_directories(to);
+            else
+                fs::create_symlink(e.path(), to);
+        }
+        const fs::path target = root / relative;
+        const std::string original = readFile(target);
+        fs::remove(target);
+        if (edit) writeFile(target, edit(original));
+        services.resources = platform::FileResources(root);
+    }
+
+    std::string failure() const { return game->startupFailure().value_or(""); }
+};
+
+TEST_F(Startup, AMissingOrBrokenAssetEndsTheStartByNameAndTouchesNoSave) {
+    struct Case {
+        const char* file;
+        std::function<std::string(const std::string&)> edit;  // none: the file is gone
+        const char* named;
+    };
+    const Case cases[] = {
+        {"Text/cars.txt", {}, "Text/cars: is missing"},
+        {"Text/cars.txt", [](const std::string& t) { return withLine(t, 3, "2,Coal,f,car_coal,,y"); },
+         "Text/cars line 3:"},
+        {"Text/engines.txt", {}, "Text/engines: is missing"},
+        {"Text/engines.txt",
+         [](const std::string& t) {
+             return withLine(t, 2, "1,Cherry Steamer,1,5,fast,0,-28x54,smoke_steam,chug_steam,22x22,steam,400,1,2,1,0");
+         },
+         "Text/engines line 2:"},
+        {"Text/cities.txt", [](const std::string& t) { return withLine(t, 4, "3,Europe,Nowhere,x,1,2,3,4,5"); },
+         "Text/cities line 4:"},
+        {"Text/tracks.txt", {}, "Text/tracks: is missing"},
+        {"Text/defblock.txt", {}, "Text/defblock: is missing"},
+        {"Text/defblock.txt", [](const std::string&) { return std::string("[x]2500[x]"); },
+         "Text/defblock: the new-game block does not read"},
+        {"Atlases/game.png", {}, "Atlases/game: is missing"},
+        {"Atlases/silkscreen.fnt", {}, "Atlases/silkscreen: is missing"},
+        {"Images/mapbig.png", {}, "Images/mapbig: is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " / " + c.named);
+        game.reset();
+        host.reset();
+        scene.reset();
+        platform::TextureCache::instance().clear();
+        platform::Fonts::instance().clear();
+        resetGameState();
+        fs::remove_all(root);
+        services.prefs.clear();
+        services.resources = platform::FileResources();
+        const std::string save = storedBlock(false);
+        damage(c.file, c.edit);
+        boot(save);
+        const auto before = services.prefs.values();
+        EXPECT_NE(failure().find(c.named), std::string::npos) << failure();
+        EXPECT_TRUE(host->quitRequested());
+        host->pauseApp(true);  // the end of the program: nothing may be saved over the stored game
+        EXPECT_EQ(services.prefs.values(), before);
+        EXPECT_EQ(services.prefs.getString("RVBLOCK"), save);
+        EXPECT_FALSE(services.prefs.hasKey("RVBLOCK_unreadable"));
+    }
+}
+
+TEST_F(Startup, StoredSavesThatDoNotOpenAreSetAsideAsStoredAndThePlayerIsToldOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::testing::MemoryPreferences&)> store;
+    };
+    const std::string noTrain = [&] {
+        std::string b = storedBlock(false);
+        const auto from = b.find("[trains]");
+        const auto to = b.rfind("[trains]") + 8;
+        return b.substr(0, from) + "[trains][tcount]0[tcount][trains]" + b.substr(to);
+    }();
+    const Case cases[] = {
+        {"text that is no save", [](auto& p) { p.setString("RVBLOCK", "[x]broken"); }},
+        {"a row that is not text", [](auto& p) { p.setInt("RVBLOCK", 45); }},
+        {"a save without a train", [&](auto& p) { p.setString("RVBLOCK", noTrain); }},
+        {"a second unreadable save",
+         [](auto& p) {
+             p.setString("RVBLOCK_unreadable", "first");
+             p.setString("RVBLOCK", "[x]again");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        host.reset();
+        scene.reset();
+        resetGameState();
+        services.prefs.clear();
+        c.store(services.prefs);
+        const auto stored = services.prefs.values().at("RVBLOCK");
+        const bool second = services.prefs.hasKey("RVBLOCK_unreadable");
+        const char* keptAs = second ? "RVBLOCK_unreadable1" : "RVBLOCK_unreadable";
+        boot();
+        EXPECT_EQ(failure(), "");
+        ASSERT_TRUE(services.prefs.values().count(keptAs));
+        EXPECT_EQ(services.prefs.values().at(keptAs), stored) << "kept as it was stored, type and all";
+        if (second) {
+            EXPECT_EQ(services.prefs.getString("RVBLOCK_unreadable"), "first");
+        }
+        EXPECT_FALSE(services.prefs.hasKey("RVBLOCK"));
+        EXPECT_EQ(std::to_string(RVPlayer::coins()), StringExtension::GetBlock(newGameBlock(), "c")) << "the new game";
+        ASSERT_EQ(RVDialogQueue::waitingDialogs().size() + (dialog() ? 1 : 0), 1u);
+        const RVDialog* told = dialog() ? dialog() : RVDialogQueue::waitingDialogs().front().get();
+        EXPECT_NE(told->_msg.find(std::string("\"") + keptAs + "\""), std::string::npos) << told->_msg;
+        // The new game's first banner makes way for the notice, which would be unanswerable under
+        // it, and comes back once it is read.
+        settle();
+        EXPECT_EQ(RVTutorial::_currentTutorial, nullptr);
+        answer(0);
+        ASSERT_NE(RVTutorial::_currentTutorial, nullptr);
+        EXPECT_EQ(RVTutorial::_currentTutorial->step, RVTutorialStep::Step1);
+        EXPECT_EQ(dialog(), nullptr);
+    }
+    // The next start reads the new game (had it been saved) and tells nothing more.
+    game.reset();
+    host.reset();
+    scene.reset();
+    resetGameState();
+    boot();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(RVDialogQueue::waitingDialogs().empty());
+}
+
+TEST_F(Startup, ASaveThatCannotBeCopiedAsideIsLeftAndTheStartEnds) {
+    services.prefs.setString("RVBLOCK", "[x]broken");
+    services.prefs.failWrites("the disk is full");
+    boot();
+    EXPECT_NE(failure().find("cannot be set aside (the disk is full)"), std::string::npos) << failure();
+    EXPECT_EQ(services.prefs.getString("RVBLOCK"), "[x]broken");
+    EXPECT_FALSE(services.prefs.hasKey("RVBLOCK_unreadable"));
+}
+
+TEST_F(Startup, AStoreThatRefusesWritesIsToldOncePlayGoesOnAndWritesAreRetried) {
+    boot(storedBlock(false));
+    settle();
+    ASSERT_EQ(dialog(), nullptr);
+    services.prefs.failWrites("the disk is full");
+    const int coins = RVPlayer::coins();
+    game->leaveGame();
+    settle();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialogText(), "Your progress cannot be saved: the disk is full. You can play on; the game keeps trying to save.");
+    answer(0);
+    game->leaveGame();
+    settle(30);
+    EXPECT_EQ(dialog(), nullptr) << "told once while the fault lasts";
+    EXPECT_EQ(RVPlayer::coins(), coins);
+    EXPECT_GT(services.prefs.failedWrites(), 0);
+    // The fault goes; a later one is told again.
+    services.prefs.failWrites("");
+    services.clock.advance(11);
+    settle(2);
+    services.prefs.failWrites("another program is using the save file");
+    game->leaveGame();
+    settle();
+    EXPECT_NE(dialogText().find("another program is using the save file"), std::string::npos);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game/RVGame.h"
+#include "platform/scene/Font.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Texture.h"
+#include "platform/testing/HeadlessHost.h"
+#include "platform/testing/TestServices.h"
+#include "ui/KWSoundManager.h"
+
+// The real root on the headless host with the game's own tables and art, a fake clock and in-memory
+// preferences; what the tests' game fixture and the benchmarks start the game with.
+struct HeadlessGame {
+    platform::testing::TestServices services;
+    std::unique_ptr<platform::Scene> scene;
+    std::unique_ptr<platform::testing::HeadlessHost> host;
+    std::unique_ptr<RVGame> game;
+
+    HeadlessGame() = default;
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+    ~HeadlessGame() { stop(); }
+
+    // Starts the program on a screen of that many pixels; with a block, that is the stored save. The
+    // age and ads agreement counts as answered unless asked.
+    void start(const std::optional<std::string>& stored, bool adsAnswered, int pixelWidth, int pixelHeight) {
+        if (stored) services.prefs.setString("RVBLOCK", *stored);
+        if (adsAnswered) services.prefs.setInt("KWAdManager_AdsOffered", 1);
+        scene = std::make_unique<platform::Scene>();
+        host = std::make_unique<platform::testing::HeadlessHost>(services.clock, pixelWidth, pixelHeight);
+        game = std::make_unique<RVGame>();
+        host->start(*game, scene.get());
+    }
+
+    // Ends the game and drops the art and sound it loaded, so the next start begins as a fresh process.
+    void stop() {
+        game.reset();
+        host.reset();
+        scene.reset();
+        platform::TextureCache::instance().clear();
+        platform::Fonts::instance().clear();
+        KWSoundManager::Shutdown();
+    }
+};
