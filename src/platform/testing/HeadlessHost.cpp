@@ -57,7 +57,7 @@ void HeadlessHost::step(int frames) {
             _queued.pop_front();
         }
         _clock.setFrameTime(_frameTime);
-        runFrame(input, _frameTime, _renderer);
+        runFrame(input, _frameTime, _drawing ? _renderer : nullptr);
         _clock.advance(_frameTime);
     }
 }
