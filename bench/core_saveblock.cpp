@@ -1,5 +1,7 @@
 // The save block of a late-game player, written and read, beside nlohmann-json dumping and parsing the
-// same data. Run: scripts/bench --benchmark_filter=SaveBlock
+// same data; and the same world at 4x and 16x its size (trains, unlocked cities, stored jobs) for the
+// save, the world tick and the train's job offers, so a cost that grows faster than the work shows.
+// Run: scripts/bench --benchmark_filter=SaveBlock
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "core/RVGame.h"
 #include "core/RVPlayer.h"
+#include "core/RVUtils.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
@@ -30,9 +33,10 @@ constexpr int kCols = 12, kRows = 10, kSpacing = 40, kTrains = 16, kLegs = 6, kD
 
 int cityId(int col, int row) { return row * kCols + col + 1; }
 
-// A generated world: a grid of cities joined to their right and lower neighbours.
-std::filesystem::path writeWorld() {
-    const auto root = std::filesystem::temp_directory_path() / "railvane_bench_world";
+// A generated world: a grid of cities joined to their right and lower neighbours, scale times as tall.
+std::filesystem::path writeWorld(int scale) {
+    const int rows = kRows * scale;
+    const auto root = std::filesystem::temp_directory_path() / ("railvane_bench_world_" + std::to_string(scale));
     std::filesystem::create_directories(root / "Text");
     const char* regions[] = {"Europe", "Africa", "North America", "Asia", "South America", "Oceania"};
     std::ofstream cities(root / "Text" / "cities.txt");
@@ -40,7 +44,7 @@ std::filesystem::path writeWorld() {
     std::ofstream tracks(root / "Text" / "tracks.txt");
     tracks << "id,cityA,cityB,scenery,points,name\n";
     int trackID = 1;
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kCols; ++c) {
             const int x = 200 + c * kSpacing, y = 200 + r * kSpacing;
             cities << cityId(c, r) << ',' << regions[(c + r) % 6] << ",City " << cityId(c, r) << ",1,1," << x << ','
@@ -50,7 +54,7 @@ std::filesystem::path writeWorld() {
                        << x + 20 << '.' << y + 5 << ';' << x + kSpacing << '.' << y << ",East " << trackID << '\n';
                 ++trackID;
             }
-            if (r + 1 < kRows) {
+            if (r + 1 < rows) {
                 tracks << trackID << ',' << cityId(c, r) << ',' << cityId(c, r + 1) << ",1," << x << '.' << y << ';'
                        << x << '.' << y + kSpacing << ",South " << trackID << '\n';
                 ++trackID;
@@ -68,16 +72,18 @@ std::filesystem::path writeWorld() {
 }
 
 struct LateGame {
-    platform::testing::TestServices services{writeWorld()};
+    int scale;
+    platform::testing::TestServices services;
     RVGame game;
     std::string block;
 
-    LateGame() {
+    explicit LateGame(int scaleBy) : scale(scaleBy), services(writeWorld(scaleBy)) {
+        const int rows = kRows * scale, trainCount = kTrains * scale;
         std::string cityBlock;
-        for (int i = 0; i < kCols * kRows; ++i)
+        for (int i = 0; i < kCols * rows; ++i)
             cityBlock += "[c" + std::to_string(i) + "][id]" + std::to_string(i + 1) + "[id][mlo]15[mlo][c" +
                          std::to_string(i) + "]";
-        cityBlock += "[ccount]" + std::to_string(kCols * kRows) + "[ccount]";
+        cityBlock += "[ccount]" + std::to_string(kCols * rows) + "[ccount]";
         game.LoadModel("[x]90000000[x][l]40[l][curTrain]1[curTrain][c]1234567[c][b]987[b][cities]" + cityBlock +
                        "[cities][tracks][tracks]");
         for (auto& t : RVTracks::tracks()) t->unlockTrack();
@@ -91,7 +97,7 @@ struct LateGame {
                 city->layovers.push_back(job);
             }
         // Sixteen trains on multi-leg trips along the rows, full of cars.
-        for (int t = 0; t < kTrains; ++t) {
+        for (int t = 0; t < trainCount; ++t) {
             auto train = std::make_shared<RVTrainInfo>();
             train->trainID = t + 1;
             train->engineInfo = RVEngineInfo(1, "EEEFF");
@@ -100,7 +106,7 @@ struct LateGame {
             train->numTrips = 100 + t;
             auto trip = std::make_shared<RVTrip>();
             trip->trainID = train->trainID;
-            const int row = t % kRows, startCol = (t / kRows) * kLegs;
+            const int row = t % rows, startCol = (t / rows) * kLegs;
             trip->startCityID = trip->endCityID = cityId(startCol, row);
             for (int l = 1; l <= kLegs; ++l) trip->addLeg(cityId(startCol + l, row));
             trip->startTime = platform::DateTime::Now();
@@ -132,9 +138,14 @@ struct LateGame {
     }
 };
 
-LateGame& world() {
-    static LateGame w;
-    return w;
+// One world at a time: the game and its services are process-wide.
+LateGame& world(int scale = 1) {
+    static std::unique_ptr<LateGame> w;
+    if (!w || w->scale != scale) {
+        w.reset();
+        w = std::make_unique<LateGame>(scale);
+    }
+    return *w;
 }
 
 nlohmann::json jobJson(const RVJobInfo& j) {
@@ -219,5 +230,57 @@ static void SaveBlockJsonParse(benchmark::State& state) {
     state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(SaveBlockJsonParse)->Unit(benchmark::kMicrosecond);
+
+// The same at 1x, 4x and 16x the late-game size.
+static void SaveBlockWriteScaled(benchmark::State& state) {
+    world(int(state.range(0)));
+    size_t size = 0;
+    for (auto _ : state) {
+        std::string b = RVPlayer::ToBlockStr();
+        size = b.size();
+        benchmark::DoNotOptimize(b);
+    }
+    state.counters["bytes"] = double(size);
+}
+BENCHMARK(SaveBlockWriteScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+static void SaveBlockReadScaled(benchmark::State& state) {
+    auto& w = world(int(state.range(0)));
+    for (auto _ : state) {
+        const bool ok = w.game.LoadModel(w.block);
+        benchmark::DoNotOptimize(ok);
+        if (!ok) state.SkipWithError("the block did not read");
+    }
+    state.counters["bytes"] = double(w.block.size());
+}
+BENCHMARK(SaveBlockReadScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The world tick: completion checks, payouts due and the next wake-up over every train.
+static void WorldTickScaled(benchmark::State& state) {
+    auto& w = world(int(state.range(0)));
+    w.game.LoadModel(w.block);
+    for (auto _ : state) {
+        w.game.HandleTrainUpdates();
+        benchmark::DoNotOptimize(w.game._nextTrainUpdateTime);
+    }
+    state.counters["trains"] = double(RVPlayer::trains().size());
+}
+BENCHMARK(WorldTickScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The job offers of a train standing in a city, with every city of the world unlocked.
+static void TrainJobsScaled(benchmark::State& state) {
+    auto& w = world(int(state.range(0)));
+    w.game.LoadModel(w.block);
+    auto& train = *RVPlayer::trains().front();
+    size_t jobs = 0;
+    for (auto _ : state) {
+        auto list = RVUtils::trainJobs(train);
+        jobs = list.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["jobs"] = double(jobs);
+    state.counters["cities"] = double(RVCities::openCities().size());
+}
+BENCHMARK(TrainJobsScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

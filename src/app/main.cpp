@@ -22,6 +22,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/MemoryPreferences.h"
+#include "services/ServiceSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +108,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "railvane: cannot use the data folder %s\n", dataDir.c_str());
         return 1;
     }
+
+    // The online services stay off, sending nothing, until their settings file is filled in.
+    const fs::path settingsFile = dataDir / ServiceSettings::FileName;
+    std::string settingsProblem;
+    if (const auto settings = ServiceSettings::Read(settingsFile, settingsProblem)) settings->apply();
+    if (!settingsProblem.empty())
+        std::fprintf(stderr, "railvane: %s: %s\n", settingsFile.c_str(), settingsProblem.c_str());
 
     platform::FileResources resources;
     platform::SqlitePreferences sqlPrefs(dataDir / "prefs.sqlite");

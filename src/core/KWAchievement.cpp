@@ -107,9 +107,11 @@ std::string KWAchievement::ToBlock() {
 }
 
 std::optional<KWAchievement::Records> KWAchievement::Parse(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     Records records;
     for (int32_t n = 1; n <= NumAchievements(); ++n) {
-        const auto text = StringExtension::GetBlock(block, "awd" + std::to_string(n));
+        const auto text = blocks.Get("awd" + std::to_string(n));
         if (!text) continue;
         const auto v = StringExtension::StrictInt32(*text);
         if (!v) return std::nullopt;

@@ -195,7 +195,9 @@ platform::Rect SpriteExtension::GlobalRect(const platform::Sprite& sprite) {
     const float w = sprite.width();
     const float h = sprite.height();
     float x = g.x - w / 2;
-    const float y = g.y - h / 2;
+    float y = g.y - h / 2;
     if (sprite.anchorX() == 1.0f) x -= w / 2;
+    // A sprite hanging from its top edge (the train switcher's arrows) reaches down from its position.
+    if (sprite.anchorY() == 1.0f) y -= h / 2;
     return {x, y, texW, texH};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <charconv>
 #include <concepts>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -85,6 +86,11 @@ public:
 
     // Player-facing number: thousands separators, no decimals ("1,500").
     static std::string NumberWithCommas(int64_t value);
+    // a + b, held at the 32-bit limits instead of wrapping: counters stop at their largest value.
+    static int32_t SaturatingAdd(int32_t a, int32_t b) {
+        const int64_t s = int64_t(a) + int64_t(b);
+        return int32_t(s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : s);
+    }
 
     template <typename T>
     static void Log(const T&) {}

@@ -68,12 +68,6 @@ float secondsSince2013() {
     return float(platform::DateTime::UtcNow().TotalSecondsSince(epoch));
 }
 
-// A local trip end as the UTC instant the notification service expects.
-platform::DateTime localToUtcInstant(const platform::DateTime& local) {
-    const auto utcNow = platform::DateTime::UtcNow();
-    return {utcNow.ticks + (local.ticks - platform::DateTime::Now().ticks), platform::DateTimeKind::Utc};
-}
-
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -303,6 +297,7 @@ void RVGame::startGame() {
     gameStarted = true;
     returnGame();
     if (auto train = trainToShow()) viewTrain(train);
+    if (gameHud) gameHud->resumeTutorial();
     KWSoundManager::PlayMusicTrack(-1);
 }
 
@@ -319,7 +314,9 @@ void RVGame::updateFrame() {
 
 void RVGame::HandleBackKey() {
     if (RVDialog* dlg = RVDialogQueue::currentDialog()) {
-        if (!RVTutorial::_currentTutorial) dlg->HandleBackBtn();
+        // A banner on screen points into this dialog and the player taps there; one held back behind the
+        // dialog must not keep the back key from answering it.
+        if (!RVTutorial::BannerOnScreen()) dlg->HandleBackBtn();
         return;
     }
     if (RVTutorial::_currentTutorial) return;
@@ -495,14 +492,14 @@ void RVGame::leaveGame() {
     RVPlayer::TrainList byEnd = RVPlayer::trains();
     std::stable_sort(byEnd.begin(), byEnd.end(), [](const auto& a, const auto& b) {
         if (!a->trip || !b->trip) return bool(a->trip) && !b->trip;
-        return a->trip->endTime() < b->trip->endTime();
+        return a->trip->endTimeUtc() < b->trip->endTimeUtc();
     });
-    const auto localNow = platform::DateTime::Now();
+    const auto arrivalNow = platform::DateTime::UtcNow();
     RVPlayer::TrainList pending;
     for (const auto& train : byEnd) {
         if (!train->trip) continue;
         train->trip->checkComplete();
-        if (!train->trip->complete && train->trip->endTime() > localNow) pending.push_back(train);
+        if (!train->trip->complete && train->trip->endTimeUtc() > arrivalNow) pending.push_back(train);
     }
 
     KWNotificationManager::CancelAllNotifications();
@@ -510,11 +507,11 @@ void RVGame::leaveGame() {
     if ((p ? p->getInt("Android_Notifs", 1) : 1) == 1 && !pending.empty()) {
         const auto& first = pending.front();
         const auto city = RVCities::cityWithID(first->trip->endCityID);
-        KWNotificationManager::ScheduleNotification(localToUtcInstant(first->trip->endTime()), "Railvane",
+        KWNotificationManager::ScheduleNotification(first->trip->endTimeUtc(), "Railvane",
                                                     upper(first->name) + " arrived in " + (city ? city->name : ""),
                                                     "View Train", -1);
         if (pending.size() >= 2)
-            KWNotificationManager::ScheduleNotification(localToUtcInstant(pending.back()->trip->endTime()), "Railvane",
+            KWNotificationManager::ScheduleNotification(pending.back()->trip->endTimeUtc(), "Railvane",
                                                         "All your trains have arrived!", "View Trains", -1);
     }
     const platform::DateTime utcNow = platform::DateTime::UtcNow();
@@ -575,7 +572,8 @@ void RVGame::HandleCloudChange(const std::optional<std::string>& block, int vers
         stored = p->getString(RVPlayer::SaveKey);
         local = blockXp(stored).value_or(0);
     }
-    if (*cloud < local || (hasStored && stored == *block)) {
+    // Taking over another identity, the player asked for its cloud copy: it wins whatever its points.
+    if ((*cloud < local && !KWSync::takeOverPending()) || (hasStored && stored == *block)) {
         KWSync::setSaveVersion(version);
         return;
     }

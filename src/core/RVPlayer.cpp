@@ -27,6 +27,7 @@
 #include "platform/Services.h"
 #include "platform/StandIns.h"
 #include "services/KWSync.h"
+#include "services/RVGrantLog.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -98,27 +99,33 @@ std::unique_ptr<RVPlayer> RVPlayer::Create(const std::optional<std::string>& pro
 }
 
 bool RVPlayer::FromBlock(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     using SE = StringExtension;
     // Everything is read into fresh values first; nothing current changes until the whole block has read.
     int64_t xpValue = 0;
     int32_t levelValue = 0, buxValue = 0, coinsValue = 0, curTrain = 0;
-    if (!SE::ReadRequiredInt64(block, "x", xpValue) || !SE::ReadRequiredInt32(block, "l", levelValue) ||
-        !SE::ReadRequiredInt32(block, "b", buxValue) || !SE::ReadRequiredInt32(block, "c", coinsValue) ||
-        !SE::ReadRequiredInt32(block, "curTrain", curTrain))
+    if (!SE::ReadRequiredInt64(blocks, "x", xpValue) || !SE::ReadRequiredInt32(blocks, "l", levelValue) ||
+        !SE::ReadRequiredInt32(blocks, "b", buxValue) || !SE::ReadRequiredInt32(blocks, "c", coinsValue) ||
+        !SE::ReadRequiredInt32(blocks, "curTrain", curTrain))
         return false;
 
-    const auto gift = SE::GetBlock(block, "gift");
-    const auto pID = SE::GetBlock(block, "pID");
-    const auto pS = SE::GetBlock(block, "pS");
-    const auto pE = SE::GetBlock(block, "pE");
-    const bool pR = SE::HasBlock(block, "pR");
-    const bool pV = SE::HasBlock(block, "pV");
+    const auto gift = blocks.Get("gift");
+    const auto pID = blocks.Get("pID");
+    const auto pS = blocks.Get("pS");
+    const auto pE = blocks.Get("pE");
+    const bool pR = blocks.Has("pR");
+    const bool pV = blocks.Has("pV");
+    // What was granted from outside; older saves have neither field.
+    std::optional<std::vector<std::string>> grantedItems, grantedGifts;
+    if (const auto b = blocks.Get("PGI")) grantedItems = RVGrantLog::Parse(std::string(*b));
+    if (const auto b = blocks.Get("PGG")) grantedGifts = RVGrantLog::Parse(std::string(*b));
 
-    const auto citiesBlock = SE::GetBlock(block, "cities");
-    const auto tracksBlock = SE::GetBlock(block, "tracks");
+    const auto citiesBlock = blocks.Get("cities");
+    const auto tracksBlock = blocks.Get("tracks");
     if (!citiesBlock || !tracksBlock) return false;
-    auto cities = RVCities::Parse(*citiesBlock);
-    auto tracks = RVTracks::Parse(*tracksBlock);
+    auto cities = RVCities::Parse(std::string(*citiesBlock));
+    auto tracks = RVTracks::Parse(std::string(*tracksBlock));
     if (!cities || !tracks) return false;
     // Trips look their tracks up while they read, so the new lists stand in the instances from here on;
     // the old lists come back unless the whole block reads.
@@ -143,64 +150,66 @@ bool RVPlayer::FromBlock(const std::string& block) {
     std::optional<std::vector<int32_t>> bonus, tips;
     std::optional<RVEvents::Saved> event;
     std::optional<KWAchievement::Records> awards;
-    if (const auto b = SE::GetBlock(block, "parts")) {
-        if (!(parts = RVParts::Parse(*b))) return false;
+    if (const auto b = blocks.Get("parts")) {
+        if (!(parts = RVParts::Parse(std::string(*b)))) return false;
     }
-    if (const auto b = SE::GetBlock(block, "crates")) {
-        if (!(crates = RVCrates::Parse(*b))) return false;
+    if (const auto b = blocks.Get("crates")) {
+        if (!(crates = RVCrates::Parse(std::string(*b)))) return false;
     }
-    if (const auto b = SE::GetBlock(block, "yard")) {
-        if (!(yard = RVYard::Parse(*b))) return false;
+    if (const auto b = blocks.Get("yard")) {
+        if (!(yard = RVYard::Parse(std::string(*b)))) return false;
     }
-    if (const auto b = SE::GetBlock(block, "stats")) {
-        if (!(stats = RVStats::Parse(*b))) return false;
+    if (const auto b = blocks.Get("stats")) {
+        if (!(stats = RVStats::Parse(std::string(*b)))) return false;
     }
-    const auto tut = SE::GetBlock(block, "tut");
-    if (const auto b = SE::GetBlock(block, "bonus")) {
-        if (!(bonus = RVBonus::Parse(*b))) return false;
+    const auto tut = blocks.Get("tut");
+    if (const auto b = blocks.Get("bonus")) {
+        if (!(bonus = RVBonus::Parse(std::string(*b)))) return false;
     }
-    if (const auto b = SE::GetBlock(block, "tips")) {
-        if (!(tips = RVTips::Parse(*b))) return false;
+    if (const auto b = blocks.Get("tips")) {
+        if (!(tips = RVTips::Parse(std::string(*b)))) return false;
     }
 
     RVLicences licenses;
     licenses.set(kEurope, true);
-    if (const auto lic = SE::GetBlock(block, "licenses"); lic && SE::HasBlock(*lic, "licenseCount")) {
+    if (const auto lic = blocks.Get("licenses"); lic && SE::HasBlock(*lic, "licenseCount")) {
+        const BlockIndex licenseBlocks(*lic);
         int32_t n = 0;
-        if (!SE::ReadRequiredInt32(*lic, "licenseCount", n)) return false;
+        if (!SE::ReadRequiredInt32(licenseBlocks, "licenseCount", n)) return false;
         for (int32_t i = 0; i < n; ++i) {
-            const auto name = SE::GetBlock(*lic, "lic" + std::to_string(i));
+            const auto name = licenseBlocks.Get("lic" + std::to_string(i));
             if (!name) return false;
-            licenses.set(*name, true);
+            licenses.set(std::string(*name), true);
         }
     }
 
-    if (const auto b = SE::GetBlock(block, "event")) event = RVEvents::Parse(*b);
-    if (const auto b = SE::GetBlock(block, "awards")) {
-        if (!(awards = KWAchievement::Parse(*b))) return false;
+    if (const auto b = blocks.Get("event")) event = RVEvents::Parse(std::string(*b));
+    if (const auto b = blocks.Get("awards")) {
+        if (!(awards = KWAchievement::Parse(std::string(*b)))) return false;
     }
 
     TrainList trainList;
-    if (const auto tr = SE::GetBlock(block, "trains"); tr && SE::HasBlock(*tr, "tcount")) {
+    if (const auto tr = blocks.Get("trains"); tr && SE::HasBlock(*tr, "tcount")) {
+        const BlockIndex trainBlocks(*tr);
         int32_t n = 0;
-        if (!SE::ReadRequiredInt32(*tr, "tcount", n)) return false;
+        if (!SE::ReadRequiredInt32(trainBlocks, "tcount", n)) return false;
         for (int32_t j = 0; j < n; ++j) {
-            const auto t = SE::GetBlock(*tr, "t" + std::to_string(j));
+            const auto t = trainBlocks.Get("t" + std::to_string(j));
             if (!t) return false;
-            auto train = RVTrainInfo::FromBlock(*t);
+            auto train = RVTrainInfo::FromBlock(std::string(*t));
             if (!train) return false;
             trainList.push_back(std::move(train));
         }
     }
 
     std::vector<RVFriend> friendList;
-    if (const auto f = SE::GetBlock(block, "PFri")) {
+    if (const auto f = blocks.Get("PFri")) {
         for (const auto& piece : SE::Split(*f, ","))
             if (auto fr = RVFriend::FromBlock(piece)) friendList.push_back(std::move(*fr));
     }
 
     std::vector<int32_t> lfList;
-    if (const auto p = SE::GetBlock(block, "PLFP")) {
+    if (const auto p = blocks.Get("PLFP")) {
         for (const auto& piece : SE::Split(*p, ",")) {
             if (piece.empty()) continue;
             const auto id = SE::StrictInt32(piece);
@@ -209,14 +218,14 @@ bool RVPlayer::FromBlock(const std::string& block) {
         }
     }
     int32_t lfBuxValue = lfBux;
-    if (!SE::ReadOptionalInt32(block, "PLFB", lfBuxValue)) return false;
+    if (!SE::ReadOptionalInt32(blocks, "PLFB", lfBuxValue)) return false;
     int64_t timers[5] = {nextProgCycleTime, curProgCycle, curProgRewIndex, nextFreeBuxTime, jobBoostEnd};
     const char* timerKeys[5] = {"nPCT", "cPC", "cPRI", "nFBT", "jBE"};
     for (int i = 0; i < 5; ++i)
-        if (!SE::ReadOptionalInt64(block, timerKeys[i], timers[i])) return false;
+        if (!SE::ReadOptionalInt64(blocks, timerKeys[i], timers[i])) return false;
 
     // The tutorial's own block is the last thing that may still refuse; it commits itself when it reads.
-    if (tut && !RVTutorial::FromBlock(*tut)) return false;
+    if (tut && !RVTutorial::FromBlock(std::string(*tut))) return false;
 
     // Commit, in the order the block is defined to be read.
     _xp = xpValue;
@@ -250,6 +259,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
     curProgRewIndex = timers[2];
     nextFreeBuxTime = timers[3];
     jobBoostEnd = timers[4];
+    RVGrantLog::Adopt(std::move(grantedItems), std::move(grantedGifts));
     if (_xp < 2500) _xp = 2500;
     return true;
 }
@@ -318,6 +328,8 @@ std::string RVPlayer::ToBlockStr() {
     out += KWUtils::blockStr("cPRI", curProgRewIndex);
     out += KWUtils::blockStr("nFBT", nextFreeBuxTime);
     out += KWUtils::blockStr("jBE", jobBoostEnd);
+    if (const auto ids = RVGrantLog::itemsText(); !ids.empty()) out += KWUtils::blockStr("PGI", ids);
+    if (const auto ids = RVGrantLog::giftsText(); !ids.empty()) out += KWUtils::blockStr("PGG", ids);
     return out;
 }
 
@@ -445,8 +457,8 @@ void RVPlayer::levelUpgrade() {
     setBux(bux() + 30);
     setCoins(coins() + 1500);
     RVCrates::addCrate(-1, 1);
-    // While a tutorial banner shows the dialog is dropped; the rewards stay granted.
-    if (!RVTutorial::tutorialShowing) {
+    // Also during the tutorial: a banner steps aside while the dialog is on screen.
+    {
         const std::string msg = "Congratulations! You've reached level " + std::to_string(p->_level) + "! Here are " +
                                 "30" + " bux, " + KWUtils::NumberWithCommas(1500) + " coins, and a special crate!";
         RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));

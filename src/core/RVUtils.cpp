@@ -1,5 +1,6 @@
 #include "core/RVUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -94,13 +95,25 @@ RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
     const int visible = static_cast<int>(RVCities::visableCities().size());
 
     const auto& cities = RVCities::cities();
-    std::vector<int> weights;
-    weights.reserve(cities.size());
+    // Running sums of the weights, so each draw is a binary search instead of a walk over every city.
+    std::vector<int> running;
+    running.reserve(cities.size());
     int total = 0;
+    bool monotonic = true;
     for (const auto& c : cities) {
-        weights.push_back(city->weightToCity(*c));
-        total += weights.back();
+        const int w = city->weightToCity(*c);
+        monotonic = monotonic && w >= 0;
+        total += w;
+        running.push_back(total);
     }
+    // The cities on this train's own railroad, found once rather than per draw.
+    std::vector<int> onRailroad;
+    for (const auto& t : RVTracks::tracks())
+        if (t->ownerID == train.trainID) {
+            onRailroad.push_back(t->cityAID);
+            onRailroad.push_back(t->cityBID);
+        }
+    std::sort(onRailroad.begin(), onRailroad.end());
     const RVEventInfo& ev = RVEvents::CurrentEvent();
     const int level = RVPlayer::level();
 
@@ -111,17 +124,20 @@ RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
         const int divisor = total == 0 ? 1 : total;
         for (int pass = 0; pass < visible; ++pass) {
             const int r = rand.Next() % divisor;
+            // The first city whose running sum passes r.
             std::shared_ptr<RVCity> dest;
-            int running = 0;
-            for (size_t i = 0; i < cities.size(); ++i) {
-                running += weights[i];
-                if (running > r) {
-                    dest = cities[i];
-                    break;
-                }
+            if (monotonic) {
+                const auto it = std::upper_bound(running.begin(), running.end(), r);
+                if (it != running.end()) dest = cities[size_t(it - running.begin())];
+            } else {
+                for (size_t i = 0; i < cities.size(); ++i)
+                    if (running[i] > r) {
+                        dest = cities[i];
+                        break;
+                    }
             }
             if (!dest) continue;
-            if (!RVTracks::cityOnRRTrack(dest->cityID, train.trainID)) {
+            if (!std::binary_search(onRailroad.begin(), onRailroad.end(), dest->cityID)) {
                 if (offRailroad == 0) continue;
                 --offRailroad;
             }

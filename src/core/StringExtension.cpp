@@ -4,13 +4,25 @@
 #include <charconv>
 #include <functional>
 #include <cmath>
+#include <cstring>
 
-std::optional<std::string> StringExtension::GetBlock(std::string_view text, std::string_view key) {
+namespace {
+// Where the text between the first two "[key]" lies: (start, length).
+std::optional<std::pair<size_t, size_t>> searchBlock(std::string_view text, std::string_view key) {
     std::string marker;
     marker.reserve(key.size() + 2);
     marker += '[';
     marker += key;
     marker += ']';
+    if (text.size() < 1024) {
+        // A short record: setting up the skipping search below would cost more than the search.
+        const size_t first = text.find(marker);
+        if (first == std::string_view::npos) return std::nullopt;
+        const size_t start = first + marker.size();
+        const size_t second = text.find(marker, start);
+        if (second == std::string_view::npos) return std::nullopt;
+        return std::pair{start, second - start};
+    }
     // Save texts are long and full of "[", so a skipping search beats a scan for the first character.
     const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
     const auto first = std::search(text.begin(), text.end(), searcher);
@@ -18,7 +30,56 @@ std::optional<std::string> StringExtension::GetBlock(std::string_view text, std:
     const auto start = first + marker.size();
     const auto second = std::search(start, text.end(), searcher);
     if (second == text.end()) return std::nullopt;
-    return std::string(start, second);
+    return std::pair{size_t(start - text.begin()), size_t(second - start)};
+}
+}  // namespace
+
+std::optional<std::string> StringExtension::GetBlock(std::string_view text, std::string_view key) {
+    const auto at = searchBlock(text, key);
+    if (!at) return std::nullopt;
+    return std::string(text.substr(at->first, at->second));
+}
+
+BlockIndex::BlockIndex(std::string_view text) : _text(text) {
+    // A short record is searched directly: a table costs more than the few searches it saves.
+    if (text.size() < SearchBelow) return;
+    _indexed = true;
+    // A marker is a '[' whose next bracket is a ']'; what lies between is its key. Keys hold no
+    // brackets, so every occurrence of "[key]" is exactly one such marker and no two overlap.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    _marks.reserve(size_t(std::count(text.begin(), text.end(), '[')) / 2 + 1);
+    const char* p = begin;
+    while (p < end) {
+        const char* open = static_cast<const char*>(std::memchr(p, '[', size_t(end - p)));
+        if (!open) break;
+        const char* q = open + 1;
+        while (q < end && *q != '[' && *q != ']') ++q;
+        if (q == end) break;
+        if (*q == '[') {
+            p = q;
+            continue;
+        }
+        const std::string_view key(open + 1, size_t(q - open - 1));
+        const auto [it, fresh] = _marks.try_emplace(key);
+        if (fresh)
+            it->second.contentStart = size_t(q + 1 - begin);
+        else if (it->second.secondMarker == std::string_view::npos)
+            it->second.secondMarker = size_t(open - begin);
+        p = q + 1;
+    }
+}
+
+std::optional<std::string_view> BlockIndex::Get(std::string_view key) const {
+    // A key with a bracket is never one marker; the plain search gives the answer such a key has always had.
+    if (!_indexed || key.find_first_of("[]") != std::string_view::npos) {
+        const auto at = searchBlock(_text, key);
+        if (!at) return std::nullopt;
+        return _text.substr(at->first, at->second);
+    }
+    const auto it = _marks.find(key);
+    if (it == _marks.end() || it->second.secondMarker == std::string_view::npos) return std::nullopt;
+    return _text.substr(it->second.contentStart, it->second.secondMarker - it->second.contentStart);
 }
 
 bool StringExtension::HasBlock(std::string_view text, std::string_view key) {
@@ -95,9 +156,17 @@ namespace {
 
 // Reads the key's value with parse into out. An absent key fails when required and leaves out alone
 // otherwise; a value that does not parse always fails.
-template <typename T, typename Parse>
-bool readBlockNumber(std::string_view block, std::string_view key, T& out, bool required, Parse parse) {
-    const auto text = StringExtension::GetBlock(block, key);
+std::optional<std::string_view> blockOf(std::string_view block, std::string_view key) {
+    const auto at = searchBlock(block, key);
+    if (!at) return std::nullopt;
+    return block.substr(at->first, at->second);
+}
+
+std::optional<std::string_view> blockOf(const BlockIndex& block, std::string_view key) { return block.Get(key); }
+
+template <typename Block, typename T, typename Parse>
+bool readBlockNumber(const Block& block, std::string_view key, T& out, bool required, Parse parse) {
+    const auto text = blockOf(block, key);
     if (!text) return !required;
     const auto v = parse(*text);
     if (!v) return false;
@@ -108,23 +177,44 @@ bool readBlockNumber(std::string_view block, std::string_view key, T& out, bool 
 }  // namespace
 
 bool StringExtension::ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out) {
-    return readBlockNumber(block, key, out, true, [](const std::string& t) { return StrictInt32(t); });
+    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt32(t); });
 }
 
 bool StringExtension::ReadRequiredInt64(std::string_view block, std::string_view key, int64_t& out) {
-    return readBlockNumber(block, key, out, true, [](const std::string& t) { return StrictInt64(t); });
+    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt64(t); });
 }
 
 bool StringExtension::ReadOptionalInt32(std::string_view block, std::string_view key, int32_t& out) {
-    return readBlockNumber(block, key, out, false, [](const std::string& t) { return StrictInt32(t); });
+    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt32(t); });
 }
 
 bool StringExtension::ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out) {
-    return readBlockNumber(block, key, out, false, [](const std::string& t) { return StrictInt64(t); });
+    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt64(t); });
 }
 
 int32_t StringExtension::LenientBlockInt32(std::string_view block, std::string_view key) {
     const auto text = GetBlock(block, key);
+    return text ? LenientInt32(*text) : 0;
+}
+
+bool StringExtension::ReadRequiredInt32(const BlockIndex& block, std::string_view key, int32_t& out) {
+    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt32(t); });
+}
+
+bool StringExtension::ReadRequiredInt64(const BlockIndex& block, std::string_view key, int64_t& out) {
+    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt64(t); });
+}
+
+bool StringExtension::ReadOptionalInt32(const BlockIndex& block, std::string_view key, int32_t& out) {
+    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt32(t); });
+}
+
+bool StringExtension::ReadOptionalInt64(const BlockIndex& block, std::string_view key, int64_t& out) {
+    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt64(t); });
+}
+
+int32_t StringExtension::LenientBlockInt32(const BlockIndex& block, std::string_view key) {
+    const auto text = block.Get(key);
     return text ? LenientInt32(*text) : 0;
 }
 

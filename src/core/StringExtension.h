@@ -3,7 +3,32 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+class StringExtension;
+
+// Every "[key]" marker of a text found in one pass, so reading many blocks of one text costs a lookup
+// each instead of a search of the whole text. Answers exactly as StringExtension::GetBlock does, as
+// views into the text, which must outlive the index.
+class BlockIndex {
+public:
+    explicit BlockIndex(std::string_view text);
+    std::optional<std::string_view> Get(std::string_view key) const;
+    bool Has(std::string_view key) const { return Get(key).has_value(); }
+    std::string_view text() const { return _text; }
+    // Texts shorter than this are searched per key instead of indexed.
+    static constexpr size_t SearchBelow = 512;
+
+private:
+    struct Marks {
+        size_t contentStart = 0;  // just past the first marker
+        size_t secondMarker = std::string_view::npos;
+    };
+    std::string_view _text;
+    bool _indexed = false;
+    std::unordered_map<std::string_view, Marks> _marks;
+};
 
 // Readers of the tagged-block save text and the invariant number parsers used by every record.
 class StringExtension {
@@ -37,6 +62,12 @@ public:
     static bool ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out);
     // Lenient field: absent or malformed gives 0.
     static int32_t LenientBlockInt32(std::string_view block, std::string_view key);
+    // The same, from a text already indexed.
+    static bool ReadRequiredInt32(const BlockIndex& block, std::string_view key, int32_t& out);
+    static bool ReadRequiredInt64(const BlockIndex& block, std::string_view key, int64_t& out);
+    static bool ReadOptionalInt32(const BlockIndex& block, std::string_view key, int32_t& out);
+    static bool ReadOptionalInt64(const BlockIndex& block, std::string_view key, int64_t& out);
+    static int32_t LenientBlockInt32(const BlockIndex& block, std::string_view key);
 
     static std::string_view Trim(std::string_view text);
     // True when the text holds none of the save text's separators ("[", "]", ",", "|").

@@ -150,6 +150,11 @@ void RVBankMenu::showAmounts() {
 }
 
 void RVBankMenu::HandleExchangeBtn(RVButton*) {
+    // A player without bux has an amount of 0: there is nothing to trade, so nothing to ask.
+    if (buxAmt <= 0) {
+        RVDialogQueue::addDialog(dialog("You do not have that many bux to exchange.", "continue"));
+        return;
+    }
     auto dlg = dialog("Exchange " + KWUtils::NumberWithCommas(buxAmt) + " of your bux for " +
                           KWUtils::NumberWithCommas(coinAmt) + " coins?",
                       "no,yes");
@@ -159,7 +164,7 @@ void RVBankMenu::HandleExchangeBtn(RVButton*) {
 
 void RVBankMenu::HandleExchangeDlg(RVDialog* dlg) {
     if (!dlg || dlg->buttonIdx != 1) return;
-    if (RVPlayer::bux() < buxAmt) {
+    if (buxAmt <= 0 || RVPlayer::bux() < buxAmt) {
         RVDialogQueue::addDialog(dialog("You do not have that many bux to exchange.", "continue"));
         return;
     }

@@ -128,9 +128,7 @@ void RVCrateList::HandleCrateBtn(RVButton* btn) {
             RVDialogQueue::addDialog(dlg);
             if (tutorial) {
                 if (RVTutorial::CurrentStep() == S::Step23) RVTutorial::Complete(S::Step23);
-                if (RVButton* ok = dlg->ButtonWithIndex(0))
-                    RVTutorial::Show(
-                        std::make_shared<RVTutorialItem>(S::Step24, SpriteExtension::GlobalRect(*ok->sprite())));
+                if (dlg->ButtonWithIndex(0)) RVTutorial::ShowOnDialog(S::Step24, *dlg, 0);
             }
         }
     }

@@ -62,6 +62,8 @@ RVFriendList::RVFriendList(const std::map<std::string, std::any>& args) : RVMenu
 
 RVFriendList::~RVFriendList() {
     if (_awaitingGift) RVGiftClient::SignalGiftSent.remove(this, &RVFriendList::HandleGiftSent);
+    // Nothing can take the waiting dialog down once this screen is gone.
+    if (_sendingDlg) RVDialogQueue::removeDialog(_sendingDlg.get());
 }
 
 std::shared_ptr<RVList> RVFriendList::buildList() {
@@ -108,6 +110,12 @@ std::string RVFriendList::InviteText() {
 void RVFriendList::itemClicked(RVListItem* listItem, platform::Vec2) {
     if (!listItem) return;
     if (std::any_cast<OwnCodeRow>(&listItem->itemObj)) {
+        // A link without the code would lead nowhere; the code comes with the next gift check.
+        const auto& code = RVPlayer::giftID();
+        if (!code || code->empty()) {
+            RVDialogQueue::Dlg("Your friend code is not ready yet. Please try again later.");
+            return;
+        }
         KWShareManager::Share(InviteText(), platform::Rect{0, 0, 0, 0}, nullptr);
     } else if (std::any_cast<AddFriendRow>(&listItem->itemObj)) {
         auto dlg = std::make_shared<RVDialog>("Enter the players friend code:", std::string("cancel,continue"), false,
@@ -205,7 +213,8 @@ void RVFriendList::HandleEditFriendDlg(RVDialog* dlg) {
 
 void RVFriendList::SendGift(const std::string& fID) {
     if (!_giftingPart) return;
-    RVDialogQueue::addDialog(std::make_shared<RVDialog>("Sending...", std::nullopt, false, RVDlgEffect::None));
+    _sendingDlg = std::make_shared<RVDialog>("Sending...", std::nullopt, false, RVDlgEffect::None);
+    RVDialogQueue::addDialog(_sendingDlg);
     RVGiftClient::SignalGiftSent.add(this, &RVFriendList::HandleGiftSent);
     _awaitingGift = true;
     if (RVGiftClient* client = RVGiftClient::Find())
@@ -217,7 +226,9 @@ void RVFriendList::SendGift(const std::string& fID) {
 void RVFriendList::HandleGiftSent(bool success) {
     RVGiftClient::SignalGiftSent.remove(this, &RVFriendList::HandleGiftSent);
     _awaitingGift = false;
-    RVDialogQueue::removeCurrentDialog();
+    // This screen's own dialog, wherever it stands in the queue.
+    RVDialogQueue::removeDialog(_sendingDlg.get());
+    _sendingDlg.reset();
     if (!success || !_giftingPart) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>("There was an error sending your part. Please try again later.",
                                                             std::string("Continue"), false, RVDlgEffect::Breakdown));

@@ -46,4 +46,5 @@ public:
 private:
     std::shared_ptr<RVList> buildList();
     bool _awaitingGift = false;
+    std::shared_ptr<RVDialog> _sendingDlg;  // up while a part is on its way
 };

@@ -141,7 +141,9 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
                 addBadge(k, *button, std::to_string(std::min(crates, 999)), true, crates > 99 ? 25 : 16);
             }
             if (RVTutorial::ItemComplete(Step::Step20) && !RVTutorial::ItemComplete(Step::Step22)) {
-                if (RVTutorial::CurrentStep() == Step::Step21) RVTutorial::CompleteCurrent();
+                // Also when step 21's banner is not the one shown (a game restarted in between): Craft
+                // opens only once step 21 is done, and step 22 points at nothing else.
+                finishStep(Step::Step21);
                 showStep(Step::Step22, button.get());
             }
         } else if (name == "New RR") {
@@ -295,7 +297,7 @@ void RVMainMenu::HandleEnginePickerSelection(std::shared_ptr<RVYardInfo> yardInf
         // The tutorial's railroad is on the house.
         RVPlayer::setCoins(RVPlayer::coins() + RVGame::newRRCost());
         finishStep(Step::Step33);
-        showStep(Step::Step34, dlg->ButtonWithIndex(1));
+        if (dlg->ButtonWithIndex(1)) RVTutorial::ShowOnDialog(Step::Step34, *dlg, 1);
     }
     RVDialogQueue::addDialog(dlg);
 }
@@ -342,7 +344,7 @@ void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
         notice->SignalSelection.add(this, &RVMainMenu::HandleTutorialDlg);
     if (!RVTutorial::ItemComplete(Step::Step35)) {
         finishStep(Step::Step34);
-        showStep(Step::Step35, notice->ButtonWithIndex(0));
+        if (notice->ButtonWithIndex(0)) RVTutorial::ShowOnDialog(Step::Step35, *notice, 0);
     }
     RVDialogQueue::addDialog(notice);
 }

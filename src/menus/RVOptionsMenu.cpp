@@ -284,7 +284,9 @@ void RVOptionsMenu::HandleRegisterResponse(bool success, bool) {
     if (_loadingDlg) RVDialogQueue::removeDialog(_loadingDlg.get());
     _loadingDlg.reset();
     if (!success) {
-        RVDialogQueue::addDialog(dialog("There was an error sending your email. Please try again later.", "continue"));
+        RVDialogQueue::addDialog(dialog(KWSync::answerUnknown() ? EmailUnknownText
+                                                                : "There was an error sending your email. Please try again later.",
+                                        "continue"));
         return;
     }
     RVDialogQueue::addDialog(
@@ -309,8 +311,10 @@ void RVOptionsMenu::StaticHandleCodeResponse(bool success, const std::optional<s
                                              const std::optional<std::string>& playerSalt,
                                              const std::optional<std::string>& playerEmail) {
     if (!success) {
-        RVDialogQueue::addDialog(
-            dialog("Activation error. Emailed codes are single-use and are valid for 24 hrs.", "continue"));
+        RVDialogQueue::addDialog(dialog(KWSync::answerUnknown()
+                                            ? CodeUnknownText
+                                            : "Activation error. Emailed codes are single-use and are valid for 24 hrs.",
+                                        "continue"));
         return;
     }
     if (playerID == RVPlayer::playerID()) {

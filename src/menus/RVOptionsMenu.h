@@ -24,6 +24,13 @@ public:
     platform::Color _downColor{0.5f, 0.5f, 0.5f, 1};
     platform::Color _upColor{1, 1, 1, 1};
     static constexpr const char* _actEmailPrefKey = "act_email_sent";
+    // When the game stopped waiting before the service answered: what happened there is not known.
+    static constexpr const char* EmailUnknownText =
+        "The cloud service did not answer in time. Your activation email may still arrive; if it does not, "
+        "please try again.";
+    static constexpr const char* CodeUnknownText =
+        "The cloud service did not answer in time, so your code may or may not have been used. Please try "
+        "again; if the code is refused, ask for a new one.";
     std::shared_ptr<RVDialog> _loadingDlg;
     static inline std::optional<std::string> _tmpPlayer, _tmpSalt, _tmpEmail;
     std::shared_ptr<RVSliceButton> _syncBtn;

@@ -172,7 +172,7 @@ void RVPartsList::itemClicked(RVListItem* row) {
     dlg->addChild(engine);
     if (!RVTutorial::ItemComplete(S::Step27)) {
         if (RVTutorial::CurrentStep() == S::Step26) RVTutorial::Complete(S::Step26);
-        if (RVButton* b = dlg->ButtonWithIndex(1)) showStep(S::Step27, SpriteExtension::GlobalRect(*b->sprite()));
+        if (dlg->ButtonWithIndex(1)) RVTutorial::ShowOnDialog(S::Step27, *dlg, 1);
     }
     dlg->SignalSelection.add(this, &RVPartsList::HandleCraftChoiceDlg);
     RVDialogQueue::addDialog(dlg);
@@ -209,7 +209,7 @@ void RVPartsList::askCraft(const RVEngineInfo& engine, RVCraftMode mode) {
     dlg->addChild(pic);
     if (!fuel && !RVTutorial::ItemComplete(S::Step28)) {
         if (RVTutorial::CurrentStep() == S::Step27) RVTutorial::Complete(S::Step27);
-        if (RVButton* b = dlg->ButtonWithIndex(1)) showStep(S::Step28, SpriteExtension::GlobalRect(*b->sprite()));
+        if (dlg->ButtonWithIndex(1)) RVTutorial::ShowOnDialog(S::Step28, *dlg, 1);
     }
     std::map<std::string, std::any> payload;
     payload["mode"] = mode;

@@ -250,14 +250,14 @@ void RVProgGifts::HandleFreeGiftBtn(RVButton*) {
     const std::string wait = KWUtils::secondsToString(wholeSeconds(TICKS_BETWEEN_FREEBUX()));
     if (RVPlayer::isVip) {
         const auto amount = int32_t(freeBuxAmt);
-        grantAndTell("\n\nHere are " + std::to_string(amount) + " free bux! Available again in " + wait + "!", [amount] {
+        grantAndTell("\n\nHere are " + std::to_string(amount) + " free bux! Available again in " + wait + "!", [] {
             KWSoundManager::PlaySound("bux");
             RVPlayer::setBux(RVPlayer::bux() + amount);
         });
     } else {
         const auto amount = int32_t(freeCoinAmt);
         grantAndTell("\n\nHere are " + std::to_string(amount) + " free coins! Available again in " + wait + "!",
-                   [amount] {
+                   [] {
                        KWSoundManager::PlaySound("coins");
                        RVPlayer::setCoins(RVPlayer::coins() + amount);
                    });

@@ -87,7 +87,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.advances.push_back(a);
         } else if (arg == "--time") {
             double t;
-            if (!value(v) || !parseDouble(v, t)) return refuse("--time needs Unix seconds");
+            // Years 1 to 9999, what the game's dates can show.
+            if (!value(v) || !parseDouble(v, t) || !(t >= -62'135'596'800.0 && t <= 253'402'300'799.0))
+                return refuse("--time needs Unix seconds (years 1 to 9999)");
             cl.startUnixSeconds = t;
         } else if (arg == "--size") {
             if (!value(v) || !parseSize(v, cl.width, cl.height)) return refuse("--size needs WxH");

@@ -58,10 +58,27 @@ int64_t timeOfDay(int64_t ticks) { return ticks - daysOf(ticks) * DateTime::Tick
 
 Civil civilOf(int64_t ticks) { return civilFromDays(daysOf(ticks) - UnixEpochDays); }
 
-// Whole milliseconds, halves away from zero, as date arithmetic has always rounded.
+// Whole milliseconds, halves away from zero, as date arithmetic has always rounded. Amounts past what
+// ticks can hold (a clock set to 1e12 seconds) stop at the limit instead of wrapping.
 int64_t roundedMillisTicks(double value, double millisPerUnit) {
+    constexpr double limitMs = double(INT64_MAX / TicksPerMillisecond);
     const double ms = value * millisPerUnit;
+    if (std::isnan(ms)) return 0;
+    if (ms >= limitMs) return INT64_MAX / TicksPerMillisecond * TicksPerMillisecond;
+    if (ms <= -limitMs) return -(INT64_MAX / TicksPerMillisecond * TicksPerMillisecond);
     return int64_t(ms + (ms >= 0 ? 0.5 : -0.5)) * TicksPerMillisecond;
+}
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t out;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+int64_t saturatingMul(int64_t a, int64_t b) {
+    int64_t out;
+    if (!__builtin_mul_overflow(a, b, &out)) return out;
+    return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
 }
 
 // Seconds east of UTC of the system time zone at the given UTC second.
@@ -102,7 +119,7 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
 }
 
 DateTime DateTime::FromUnixSeconds(double seconds) {
-    return {UnixEpochTicks + roundedMillisTicks(seconds, 1000.0), DateTimeKind::Utc};
+    return {saturatingAdd(UnixEpochTicks, roundedMillisTicks(seconds, 1000.0)), DateTimeKind::Utc};
 }
 
 bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -115,16 +132,18 @@ int DateTime::DaysInMonth(int year, int month) {
 
 DateTime DateTime::ToLocal() const {
     if (kind == DateTimeKind::Local) return *this;
-    const int64_t unix = floorDiv(ticks - UnixEpochTicks, TicksPerSecond);
-    return {ticks + utcOffsetAt(unix) * TicksPerSecond, DateTimeKind::Local};
+    const int64_t unix = floorDiv(saturatingAdd(ticks, -UnixEpochTicks), TicksPerSecond);
+    return {saturatingAdd(ticks, utcOffsetAt(unix) * TicksPerSecond), DateTimeKind::Local};
 }
 
 DateTime DateTime::ToUniversal() const {
     if (kind == DateTimeKind::Utc) return *this;
     if (const auto zone = TimeZone::Current()) {
-        const int64_t local = floorDiv(ticks - UnixEpochTicks, TicksPerSecond);
-        const int64_t fraction = ticks - UnixEpochTicks - local * TicksPerSecond;
-        return {UnixEpochTicks + zone->LocalToUtc(local) * TicksPerSecond + fraction, DateTimeKind::Utc};
+        const int64_t sinceEpoch = saturatingAdd(ticks, -UnixEpochTicks);
+        const int64_t local = floorDiv(sinceEpoch, TicksPerSecond);
+        const int64_t fraction = sinceEpoch - local * TicksPerSecond;
+        return {saturatingAdd(saturatingAdd(UnixEpochTicks, fraction), saturatingMul(zone->LocalToUtc(local), TicksPerSecond)),
+                DateTimeKind::Utc};
     }
     // A zone only the C library reads.
     const Civil c = civilOf(ticks);
@@ -170,7 +189,7 @@ DateTime DateTime::ToUniversal() const {
 }
 
 double DateTime::ToUnixSeconds() const {
-    return double(ToUniversal().ticks - UnixEpochTicks) / double(TicksPerSecond);
+    return double(saturatingAdd(ToUniversal().ticks, -UnixEpochTicks)) / double(TicksPerSecond);
 }
 
 int DateTime::Year() const { return int(civilOf(ticks).year); }
@@ -193,9 +212,11 @@ int DateTime::Second() const { return int(timeOfDay(ticks) / TicksPerSecond % 60
 
 DateTime DateTime::Date() const { return {daysOf(ticks) * TicksPerDay, kind}; }
 
-DateTime DateTime::AddSeconds(double s) const { return {ticks + roundedMillisTicks(s, 1000.0), kind}; }
+DateTime DateTime::AddSeconds(double s) const { return {saturatingAdd(ticks, roundedMillisTicks(s, 1000.0)), kind}; }
 
-DateTime DateTime::AddDays(double d) const { return {ticks + roundedMillisTicks(d, 86'400'000.0), kind}; }
+DateTime DateTime::AddDays(double d) const {
+    return {saturatingAdd(ticks, roundedMillisTicks(d, 86'400'000.0)), kind};
+}
 
 std::string DateTime::ToString() const {
     const Civil c = civilOf(ticks);

@@ -43,12 +43,21 @@ struct DateTime {
     int Second() const;
     DateTime Date() const;  // midnight of the same day, same kind
 
-    DateTime AddTicks(int64_t t) const { return {ticks + t, kind}; }
+    DateTime AddTicks(int64_t t) const {
+        int64_t sum;
+        if (__builtin_add_overflow(ticks, t, &sum)) sum = t > 0 ? INT64_MAX : INT64_MIN;
+        return {sum, kind};
+    }
     DateTime AddSeconds(double s) const;
     DateTime AddDays(double d) const;
 
     double TotalSecondsSince(const DateTime& other) const {
-        return double(ticks - other.ticks) / double(TicksPerSecond);
+        int64_t d = 0;
+        // Instants far apart (a trip that never ends, seen from a clock set back to year 1) overflow
+        // the tick difference; their seconds still come out in double.
+        if (__builtin_sub_overflow(ticks, other.ticks, &d))
+            return (double(ticks) - double(other.ticks)) / double(TicksPerSecond);
+        return double(d) / double(TicksPerSecond);
     }
     std::string ToString() const;  // "YYYY-MM-DD HH:MM:SS"
 

@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 
 #include <cstdint>
+#include <cstring>
 
 // Static, so tools that carry their own stb_image copy link without clashes.
 #define STB_IMAGE_STATIC
@@ -16,9 +17,36 @@
 
 namespace platform {
 
+namespace {
+
+// Larger than any picture the game draws (its biggest sheet is 2048 texels a side).
+constexpr int kMaxPngSide = 8192;
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Every chunk, up to the end chunk, lies inside the bytes. The decoder sizes its buffers by what a
+// chunk claims, so a damaged length would otherwise reserve gigabytes before the data runs out.
+bool chunksFit(const std::vector<uint8_t>& b) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    if (b.size() < 8 || std::memcmp(b.data(), signature, 8) != 0) return false;
+    size_t pos = 8;
+    while (b.size() - pos >= 12) {
+        const uint32_t length = be32(&b[pos]);
+        if (length > b.size() - pos - 12) return false;
+        if (std::memcmp(&b[pos + 4], "IEND", 4) == 0) return true;
+        pos += 12 + size_t(length);
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<Image> decodePng(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return std::nullopt;
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX) || !chunksFit(bytes)) return std::nullopt;
     int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
+        w > kMaxPngSide || h > kMaxPngSide)
+        return std::nullopt;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) return std::nullopt;
     Image img;

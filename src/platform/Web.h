@@ -20,6 +20,9 @@ public:
     std::string url;
     FormFields fields;            // POST only, sent as application/x-www-form-urlencoded
     double timeoutSeconds = 30;   // whole request, connection included; 0 or less: no limit
+    // The largest reply body taken, counted after decompression; a longer one fails the request.
+    size_t maxBodyBytes = DefaultMaxBodyBytes;
+    static constexpr size_t DefaultMaxBodyBytes = 1 << 20;
 
     bool isDone() const { return _done; }
     // A reply arrived with a 2xx status.
@@ -30,6 +33,7 @@ public:
     std::string error;     // why no reply arrived ("cancelled", "timed out", the transport's text); else empty
     bool cancelled = false;
     bool timedOut = false;
+    bool tooLarge = false;  // the body passed maxBodyBytes
 
     // Called once when the request is done (never for a cancelled one), on the game thread.
     std::function<void(WebRequest&)> onDone;

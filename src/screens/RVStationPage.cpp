@@ -449,7 +449,9 @@ void RVStationPage::HandleUpdate() {
     using S = RVTutorialStep;
     RVGame* game = RVGame::instance;
     RVHudPage* h = hud();
-    if (RVTutorial::CurrentStep() != S::Step16 && !RVTutorial::ItemComplete(S::Step16) && game &&
+    // Step 15 asks for a tap to continue; it is not replaced before the player has seen it.
+    if (RVTutorial::CurrentStep() != S::Step16 && RVTutorial::CurrentStep() != S::Step15 &&
+        !RVTutorial::ItemComplete(S::Step16) && game &&
         !game->isMapShowing() && RVMenuContainer::menus().empty() && !RVDialogQueue::currentDialog() &&
         RVPlayer::level() >= 2) {
         RVTutorial::Complete(S::Step15);

@@ -95,11 +95,10 @@ std::string KWSync::joinPath(const std::vector<std::string>& values) {
 platform::WebRequestPtr KWSync::send(const std::string& path, const std::vector<std::string>& values,
                                      const std::optional<std::string>& signature) {
     auto* web = platform::services().web;
-    if (!web) return nullptr;
+    if (!web || !configured()) return nullptr;
     std::string url = _host + path + joinPath(values);
     if (signature) url += "/" + *signature;
-    // Waits without a limit of its own; the callers that need one keep their own budget.
-    return web->get(platform::escapeUri(url), 0);
+    return web->get(platform::escapeUri(url), KWWebWait::TimeLimit);
 }
 
 std::string KWSync::genHash(const std::string& text) {
@@ -128,7 +127,8 @@ void KWSync::getPlayerID() {
         if (rec.has("error")) return;
         const auto id = textField(rec, "player_id");
         const auto ss = textField(rec, "player_ss");
-        if (!id || !ss) return;
+        // Both go into the save and into every later address.
+        if (!id || !ss || !KWWebWait::SafeToken(*id) || !KWWebWait::SafeToken(*ss)) return;
         // The identity is taken whole or not at all.
         const auto oldId = RVPlayer::playerID();
         if (!RVPlayer::setPlayerID(id)) return;
@@ -157,7 +157,9 @@ void KWSync::checkForNewerSave() {
     _running = true;
     KWWebWait::WhenDone(req, [this](platform::WebRequest& r) {
         platform::Json rec;
-        if (KWWebWait::ReadObject(r, rec) && rec.getString("success").valueOr("") == "Found") {
+        const bool read = KWWebWait::ReadObject(r, rec);
+        const auto success = read ? rec.getString("success") : platform::JsonField<std::string>{};
+        if (read && success.valueOr("") == "Found") {
             const auto idField = rec.getInt("id");
             const auto h = textField(rec, "h");
             const int held = saveVersion();
@@ -165,12 +167,17 @@ void KWSync::checkForNewerSave() {
                 const int64_t version = idField.valueOr(0);
                 const std::string expect = KWUtils::CalculateMD5Hash(RVPlayer::playerID().value_or("") + _salt +
                                                                      std::to_string(version) + playerSaltText() + _ss);
-                if (*h == expect && version != held && version >= INT32_MIN && version <= INT32_MAX) {
-                    // The pull takes the busy flag over and clears it.
-                    getCurrentSave();
-                    return;
+                if (*h == expect && version >= INT32_MIN && version <= INT32_MAX) {
+                    if (version != held) {
+                        // The pull takes the busy flag over and clears it.
+                        getCurrentSave();
+                        return;
+                    }
+                    endTakeOver();  // nothing newer to load
                 }
             }
+        } else if (read && success.ok() && !rec.has("error")) {
+            endTakeOver();  // the service holds no copy for this identity
         }
         _running = false;
     });
@@ -202,14 +209,18 @@ void KWSync::getCurrentSave() {
         if (*h != expect || SignalNewSave.empty()) return;
         const std::optional<std::string> block = decodeSave(data.valueOr(""));
         SignalNewSave.raise(block, int(version));
+        // The handler records the version of a copy it has dealt with; only then may pushes go on.
+        if (saveVersion() == int(version)) endTakeOver();
     });
 }
 
 // ---- push and decoding
 
 void KWSync::pushToServer() {
-    if (!_syncEnabled) return;
+    if (!_syncEnabled || !configured()) return;
     startInstanceIfNeeded();
+    // The local game must not overwrite the copy the player asked to load before it has been pulled.
+    if (takeOverPending()) return;
     const auto& id = RVPlayer::playerID();
     if (!id || id->empty()) return;
     auto* plugin = platform::services().nativeSync;
@@ -230,6 +241,24 @@ std::string KWSync::decodeSave(const std::string& data) {
     return plugin ? plugin->decompress(data) : std::string();
 }
 
+// ---- taking over an identity
+
+std::string KWSync::takeOverKey() { return "KWSync_" + _prefName + "_takeover"; }
+
+bool KWSync::takeOverPending() {
+    auto* prefs = platform::services().prefs;
+    return prefs && prefs->hasKey(takeOverKey());
+}
+
+void KWSync::endTakeOver() {
+    auto* prefs = platform::services().prefs;
+    if (!prefs || !prefs->hasKey(takeOverKey())) return;
+    prefs->deleteKey(takeOverKey());
+    prefs->flush();
+    // What the game now holds (the loaded copy, or the local game when there was none) is the identity's save.
+    savePlayer();
+}
+
 // ---- version preference
 
 std::string KWSync::versionKey() { return "KWSync_" + _prefName + "_version"; }
@@ -247,8 +276,10 @@ void KWSync::setSaveVersion(int version) {
 
 void KWSync::registerEmail(const std::string& email, const RegisterCallback& callback) {
     startInstanceIfNeeded();
+    instance->_answerUnknown = false;
     const auto& id = RVPlayer::playerID();
-    if (!id || id->empty() || instance->_running || RVPlayer::playerRegistered || !platform::services().web) {
+    if (!id || id->empty() || instance->_running || RVPlayer::playerRegistered || !platform::services().web ||
+        !configured()) {
         if (callback) callback(false, false);
         return;
     }
@@ -268,16 +299,16 @@ void KWSync::sendRegisterEmail(const std::string& email) {
     const std::string sig =
         KWUtils::CalculateMD5Hash(_gameID + "/" + id + "/" + _salt + email + playerSaltText() + _ss);
     const std::string url = platform::escapeUri(_host + "/register_email/" + joinPath({_gameID, id, _salt}) + "/" + sig);
-    auto req = platform::services().web->post(url, {{"email", email}, {"promote", "1"}}, 0);
-    auto budget = std::make_shared<double>(RegistrationBudget);
-    KWWebWait::Start(req, [this, budget, req](platform::WebRequest& r) {
-        if (!r.isDone()) {
-            auto* clock = platform::services().clock;
-            *budget -= clock ? clock->frameTime() : 1.0 / 60.0;
-            if (*budget > 0) return false;
-            finishRegister(false, false);
+    auto req = platform::services().web->post(url, {{"email", email}, {"promote", "1"}}, RegistrationBudget);
+    const double deadline = KWWebWait::Now() + RegistrationBudget;
+    KWWebWait::Start(req, [this, deadline, req](platform::WebRequest& r) {
+        if (!r.isDone() || r.timedOut) {
+            // Counted in real time: a long frame or a trip to the background spends it as it should.
+            if (!r.isDone() && KWWebWait::Now() < deadline) return false;
             if (auto* web = platform::services().web) web->cancel(req);
             _running = false;
+            _answerUnknown = true;
+            finishRegister(false, false);
             return true;
         }
         platform::Json rec;
@@ -298,8 +329,10 @@ void KWSync::sendRegisterEmail(const std::string& email) {
 
 void KWSync::registerCode(const std::string& code, const CodeCallback& callback) {
     startInstanceIfNeeded();
+    instance->_answerUnknown = false;
     const auto& id = RVPlayer::playerID();
-    if (!id || id->empty() || instance->_running || RVPlayer::playerRegistered || !platform::services().web) {
+    if (!id || id->empty() || instance->_running || RVPlayer::playerRegistered || !platform::services().web ||
+        !configured()) {
         if (callback) callback(false, std::nullopt, std::nullopt, std::nullopt);
         return;
     }
@@ -319,29 +352,40 @@ void KWSync::sendRegisterCode(const std::string& code) {
     const std::string id = RVPlayer::playerID().value_or("");
     // The one unsigned request of the service.
     const std::string url = platform::escapeUri(_host + "/verify_device/" + joinPath({_gameID, id, code}));
-    auto req = platform::services().web->get(url, 0);
-    auto budget = std::make_shared<double>(RegistrationBudget);
-    KWWebWait::Start(req, [this, budget, req](platform::WebRequest& r) {
-        if (!r.isDone()) {
-            auto* clock = platform::services().clock;
-            *budget -= clock ? clock->frameTime() : 1.0 / 60.0;
-            if (*budget > 0) return false;
-            finishCode(false, std::nullopt, std::nullopt, std::nullopt);
+    auto req = platform::services().web->get(url, RegistrationBudget);
+    const double deadline = KWWebWait::Now() + RegistrationBudget;
+    KWWebWait::Start(req, [this, deadline, req](platform::WebRequest& r) {
+        if (!r.isDone() || r.timedOut) {
+            if (!r.isDone() && KWWebWait::Now() < deadline) return false;
             if (auto* web = platform::services().web) web->cancel(req);
             _running = false;
+            _answerUnknown = true;
+            finishCode(false, std::nullopt, std::nullopt, std::nullopt);
             return true;
         }
         platform::Json rec;
-        const auto success = KWWebWait::ReadObject(r, rec) ? textField(rec, "success") : std::nullopt;
+        auto success = KWWebWait::ReadObject(r, rec) ? textField(rec, "success") : std::nullopt;
+        // Another account's identity is only taken when it could be kept in the save.
+        if (success && *success == "NewDevice") {
+            const auto otherId = textField(rec, "player_id"), otherSalt = textField(rec, "player_ss");
+            if (!otherId || !otherSalt || !KWWebWait::SafeToken(*otherId) || !KWWebWait::SafeToken(*otherSalt))
+                success.reset();
+        }
         if (!success) {
             finishCode(false, std::nullopt, std::nullopt, std::nullopt);
         } else {
             const auto email = textField(rec, "player_email");
-            RVPlayer::playerRegistered = true;
-            RVPlayer::setPlayerEmail(email);
-            savePlayer();
+            const auto otherID = textField(rec, "player_id");
+            // A code of another account changes nothing here: the caller asks whether to switch to that
+            // identity, and a "Cancel" leaves the device as it was.
+            const bool otherAccount = *success == "NewDevice" && otherID != RVPlayer::playerID();
+            if (!otherAccount) {
+                RVPlayer::playerRegistered = true;
+                RVPlayer::setPlayerEmail(email);
+                savePlayer();
+            }
             if (*success == "NewDevice")
-                finishCode(true, textField(rec, "player_id"), textField(rec, "player_ss"), email);
+                finishCode(true, otherID, textField(rec, "player_ss"), email);
             else
                 finishCode(true, RVPlayer::playerID(), std::nullopt, std::nullopt);
         }
@@ -356,7 +400,7 @@ void KWSync::sendRegisterCode(const std::string& code) {
 void KWSync::getUpdatePlayerDetails(const DetailsCallback& callback) {
     startInstanceIfNeeded();
     const auto& id = RVPlayer::playerID();
-    if (!id || id->empty() || instance->_running || !platform::services().web) {
+    if (!id || id->empty() || instance->_running || !platform::services().web || !configured()) {
         if (callback) callback(false);
         return;
     }
@@ -428,8 +472,14 @@ void KWSync::switchRegisteredPlayer(const std::optional<std::string>& id, const 
         return;
     }
     RVPlayer::playerRegistered = registered;
+    auto* prefs = platform::services().prefs;
+    // Pull first: until the identity's cloud copy has been looked at, the local game is stored here
+    // but not pushed under the identity, where it could overwrite that copy.
+    if (registered && pullFromServer && prefs) {
+        prefs->setInt(takeOverKey(), 1);
+        prefs->flush();
+    }
     savePlayer();
-    if (registered)
-        if (auto* prefs = platform::services().prefs) prefs->deleteKey(versionKey());
+    if (registered && prefs) prefs->deleteKey(versionKey());
     if (pullFromServer) getSaveIfNeeded();
 }

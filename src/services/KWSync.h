@@ -25,8 +25,11 @@ public:
     static inline std::string _prefName = "RVBLOCK";
     static inline bool _syncEnabled = true;
 
-    // How long the e-mail registration and the code verification may take, in seconds of frame time.
+    // How long the e-mail registration and the code verification may take, in seconds of real time.
     static constexpr double RegistrationBudget = 10;
+
+    // A service without a base address is switched off: it sends nothing.
+    static bool configured() { return !_host.empty(); }
 
     static inline KWSync* instance = nullptr;
 
@@ -68,6 +71,15 @@ public:
     static std::string genHash(const std::string& text);
     static void savePlayer();
 
+    // True when the last e-mail registration or code verification was given up here before the service
+    // answered: the mail may have been sent or the code used all the same.
+    static bool answerUnknown() { return instance && instance->_answerUnknown; }
+
+    // After taking over another registered identity, its cloud save is pulled before anything is pushed
+    // under it; kept in the preferences until the service's copy has been looked at.
+    static bool takeOverPending();
+    static std::string takeOverKey();
+
     // The server save version this device holds (preference "KWSync_RVBLOCK_version"); 0 when none.
     static int saveVersion();
     static void setSaveVersion(int version);
@@ -86,6 +98,7 @@ public:
 
     std::string _salt;
     bool _running = false;
+    bool _answerUnknown = false;
 
 private:
     void regenSalt() { _salt = drawSalt(); }
@@ -99,6 +112,7 @@ private:
     void finishCode(bool ok, const std::optional<std::string>& id, const std::optional<std::string>& salt,
                     const std::optional<std::string>& email);
     void finishDetails(bool ok);
+    void endTakeOver();
 
     platform::WebRequestPtr send(const std::string& path, const std::vector<std::string>& values,
                                  const std::optional<std::string>& signature);

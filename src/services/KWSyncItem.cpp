@@ -30,6 +30,7 @@ KWSyncItem::Check KWSyncItem::itemFromGift(const KWSyncItemsGift& gift, const st
     const auto type = ParseSyncItemType(gift.gift_type);
     if (!type) return Check::BadType;
     out = itemWithValues(gift.gift_to, gift.gift_from, *type, gift.gift_str);
+    out.itemId = gift.gift_id;
     return Check::Passed;
 }
 

@@ -14,6 +14,7 @@ struct KWSyncItemsGift {
 // One verified item.
 class KWSyncItem {
 public:
+    std::string itemId;  // the entry's gift_id: each is granted at most once
     std::string itemTo;
     std::string itemFrom;
     KWSyncItemType itemType = KWSyncItemType::None;

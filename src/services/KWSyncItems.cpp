@@ -66,24 +66,32 @@ void KWSyncItems::getSyncItems() {
     KWSyncItems& self = *instance;
     const auto now = platform::DateTime::Now();
     const auto& id = RVPlayer::playerID();
-    if (now.ticks < self._lastCheck.ticks || !id || id->empty()) return;
+    if (!gateOpen(now, self._lastCheck, self._checkDuration) || !id || id->empty()) return;
     auto* web = platform::services().web;
-    if (!web) return;
+    if (!web || !KWSync::configured()) return;
     self._lastCheck = now.AddSeconds(self._checkDuration);
 
     const std::string& g = KWSync::_gameID;
     const std::string sig = KWSync::genHash(g + "/" + *id + "/" + self._salt);
     const std::string url =
         platform::escapeUri(KWSync::_host + "/get_items/" + KWSync::joinPath({g, *id, self._salt}) + "/" + sig);
-    auto req = web->get(url, 0);
+    auto req = web->get(url, KWWebWait::TimeLimit);
     KWWebWait::WhenDone(req, [&self](platform::WebRequest& r) { self.WaitForGetSyncItems(r); });
 }
 
+bool KWSyncItems::gateOpen(const platform::DateTime& now, const platform::DateTime& lastCheck, double duration) {
+    if (now.ticks >= lastCheck.ticks) return true;
+    // A clock that was set forward and then back would shut the gate until real time caught up: a fetch
+    // that seems to lie in the future counts as due.
+    return now.ticks < lastCheck.AddSeconds(-duration).ticks;
+}
+
 void KWSyncItems::WaitForGetSyncItems(platform::WebRequest& r) {
-    if (!r.ok() || r.body.empty()) {
-        _salt = KWSync::drawSalt();
-        return;
-    }
+    // Every reply, whatever it held, ends the life of the salt it was signed for: a reply cannot be
+    // verified twice.
+    const std::string salt = _salt;
+    _salt = KWSync::drawSalt();
+    if (!r.ok() || r.body.empty()) return;
     const auto parsed = platform::Json::parse(r.body);
     // A body that does not read as a reply is dropped, and the salt stays for the next request.
     if (!parsed || !parsed->isObject()) return;
@@ -102,12 +110,8 @@ void KWSyncItems::WaitForGetSyncItems(platform::WebRequest& r) {
         }
     }
     if (success.valueOr("") == "Found" && gifts.ok()) {
-        const auto items = KWSyncItem::getGifts(entries, _salt);
+        const auto items = KWSyncItem::getGifts(entries, salt);
         if (!items) return;
-        replyDropped = false;
         if (!items->empty()) SignalSyncItemsRecieved.raise(*items);
-        // A batch that stopped at an unreadable item keeps the salt, as an unreadable reply does.
-        if (replyDropped) return;
     }
-    _salt = KWSync::drawSalt();
 }

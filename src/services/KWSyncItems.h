@@ -28,8 +28,9 @@ public:
     platform::DateTime _lastCheck;
     float _checkDuration = 600;
     std::string _salt;
-    // Set by a handler that stopped at an item it could not read: the reply counts as unread.
-    static inline bool replyDropped = false;
+
+    // Fetches may start from lastCheck on, and also when now lies more than duration before it.
+    static bool gateOpen(const platform::DateTime& now, const platform::DateTime& lastCheck, double duration);
 
 private:
     void WaitForGetSyncItems(platform::WebRequest& request);

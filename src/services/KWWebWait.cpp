@@ -1,18 +1,35 @@
 #include "services/KWWebWait.h"
 
+#include "platform/Clock.h"
 #include "platform/Host.h"
 #include "platform/Json.h"
 #include "platform/Services.h"
+
+double KWWebWait::Now() {
+    auto* clock = platform::services().clock;
+    return clock ? clock->secondsSinceLaunch() : 0;
+}
 
 void KWWebWait::Start(const platform::WebRequestPtr& request, std::function<bool(platform::WebRequest&)> onStep) {
     if (!request || !onStep) return;
     auto* host = platform::services().host;
     if (!host) {
-        // Without a frame loop nobody would step the routine: hand the request over when it is done.
+        // Without a frame loop nobody would step the routine: hand the request over when it is done
+        // (the web layer's own limit ends it).
         request->onDone = [step = std::move(onStep)](platform::WebRequest& r) { step(r); };
         return;
     }
-    host->startRoutine([request, step = std::move(onStep)]() { return step(*request); });
+    const double deadline = Now() + TimeLimit;
+    host->startRoutine([request, deadline, step = std::move(onStep)]() {
+        if (!request->isDone() && Now() >= deadline) {
+            if (auto* web = platform::services().web) web->cancel(request);
+            request->timedOut = true;
+            request->error = "timed out";
+        }
+        // Whatever the web layer did, the routine ends here once the time is up.
+        if (request->timedOut && !request->isDone()) request->finish();
+        return step(*request) || request->timedOut;
+    });
 }
 
 void KWWebWait::WhenDone(const platform::WebRequestPtr& request, std::function<void(platform::WebRequest&)> onDone) {
@@ -28,5 +45,14 @@ bool KWWebWait::ReadObject(const platform::WebRequest& request, platform::Json& 
     auto parsed = platform::Json::parse(request.body);
     if (!parsed || !parsed->isObject()) return false;
     out = std::move(*parsed);
+    return true;
+}
+
+bool KWWebWait::SafeToken(const std::string& value) {
+    if (value.empty() || value.size() > MaxTokenLength) return false;
+    for (unsigned char c : value) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok) return false;
+    }
     return true;
 }

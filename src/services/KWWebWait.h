@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "platform/Json.h"
 #include "platform/Web.h"
@@ -8,9 +9,22 @@
 // onStep gets the request each frame and returns true when it is finished with it.
 class KWWebWait {
 public:
+    // No service request outlives this many seconds of real time (the launch clock, not frame time):
+    // a server that never answers must not hold a busy flag or a waiting dialog for the rest of the run.
+    static inline double TimeLimit = 15;
+
+    // Past the time limit the request is cancelled and onStep sees it done and timed out.
     static void Start(const platform::WebRequestPtr& request, std::function<bool(platform::WebRequest&)> onStep);
     // The common case: wait until the request is done, then hand it over once.
     static void WhenDone(const platform::WebRequestPtr& request, std::function<void(platform::WebRequest&)> onDone);
     // A reply body as a JSON object, or nothing (a failed request, an empty body, no JSON object).
     static bool ReadObject(const platform::WebRequest& request, platform::Json& out);
+
+    // Seconds on the launch clock (real time on the desktop).
+    static double Now();
+
+    // A value from a reply that is kept in the save or put into an address (ids, salts, codes):
+    // 1 to 128 ASCII letters, digits, '-' and '_'.
+    static bool SafeToken(const std::string& value);
+    static constexpr size_t MaxTokenLength = 128;
 };

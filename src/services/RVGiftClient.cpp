@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "services/KWWebWait.h"
+#include "services/RVGrantLog.h"
 #include "services/RVSyncItems.h"
 
 RVGiftClient* RVGiftClient::Attach() {
@@ -37,11 +38,24 @@ bool RVGiftClient::pollDue() {
     const float last = prefs ? prefs->getFloat(LastCheckKey, 0) : 0;
     const float now = timeMeasure();
     // In single precision, as the stored value is: at present dates it moves in 128-second steps.
-    return last == 0 || now - last >= _checkFreq;
+    const float since = now - last;
+    return last == 0 || since >= _checkFreq || since < 0;
+}
+
+void RVGiftClient::adoptKeptGiftID() {
+    if (RVPlayer::giftID()) return;
+    auto* prefs = platform::services().prefs;
+    if (!prefs || !prefs->hasKey(GiftIdKey)) return;
+    const std::string kept = prefs->getString(GiftIdKey);
+    if (KWWebWait::SafeToken(kept)) RVPlayer::setGiftID(kept);
 }
 
 void RVGiftClient::checkForGiftIfNeeded() {
-    if (pollDue()) checkForGift();
+    adoptKeptGiftID();
+    if (pollDue()) {
+        _repolls = 0;
+        checkForGift();
+    }
 }
 
 namespace {
@@ -51,13 +65,14 @@ std::string seg(const std::string& v) { return platform::escapeSegment(v); }
 
 platform::WebRequestPtr RVGiftClient::send(const std::string& path, const std::string& signedText) {
     auto* web = platform::services().web;
-    if (!web) return nullptr;
+    if (!web || !configured()) return nullptr;
     const std::string sig = KWUtils::CalculateMD5Hash(signedText + _ss);
-    return web->get(platform::escapeUri(_giftHost + path + "/" + sig), 0);
+    return web->get(platform::escapeUri(_giftHost + path + "/" + sig), KWWebWait::TimeLimit);
 }
 
 void RVGiftClient::checkForGift() {
     if (auto* prefs = platform::services().prefs) prefs->setFloat(LastCheckKey, timeMeasure());
+    adoptKeptGiftID();
     const auto& giftID = RVPlayer::giftID();
     if (!giftID) {
         getGiftID();
@@ -83,7 +98,12 @@ void RVGiftClient::WaitForGiftID(platform::WebRequest& r) {
     platform::Json rec;
     if (!KWWebWait::ReadObject(r, rec)) return;
     const auto id = rec.getString("player_id");
-    if (id.ok()) RVPlayer::setGiftID(id.value);
+    // The code goes into the save and into every later address: only a plain token is taken.
+    if (!id.ok() || !KWWebWait::SafeToken(id.value) || !RVPlayer::setGiftID(id.value)) return;
+    if (auto* prefs = platform::services().prefs) {
+        prefs->setString(GiftIdKey, id.value);
+        prefs->flush();
+    }
 }
 
 void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
@@ -93,6 +113,8 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
     if (!gifts.ok()) return;
     const auto entries = gifts.value.elements();
     static const char* const keys[] = {"from_id", "from", "type", "gift_string", "quantity", "hash"};
+    std::vector<std::string> listed;
+    bool grantedNew = false;
     for (const auto& e : entries) {
         // A malformed entry ends the reply's handling, with no repeat poll.
         if (!e.isObject()) return;
@@ -106,13 +128,27 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
         if (!q) return;
         const std::string expect = KWUtils::CalculateMD5Hash(v[0] + v[1] + v[2] + v[3] + std::to_string(*q) + _ss);
         if (expect != v[5]) continue;
-        const auto thing = RVSyncItems::Grant(v[2], v[3], *q, true);
-        if (!thing) return;
+        // The signature stands for the gift: one the service still lists after it was granted (served
+        // again, or twice in one reply) is not granted again.
+        listed.push_back(v[5]);
+        if (RVGrantLog::giftGranted(v[5])) continue;
+        const auto outcome = RVSyncItems::Grant(v[2], v[3], *q, true);
+        if (outcome.kind == RVSyncItems::Outcome::Unreadable) return;
+        if (outcome.kind == RVSyncItems::Outcome::Refused) continue;
+        RVGrantLog::rememberGift(v[5]);
+        grantedNew = true;
         const std::string sender = v[1] == RVSyncItems::MakerName ? v[1] : RVPlayer::FriendName(v[0]);
-        RVSyncItems::AnnounceGrant(sender, *thing);
+        RVSyncItems::AnnounceGrant(sender, outcome.thing);
     }
-    // The service hands gifts out a batch at a time: ask again until the list is empty.
-    if (!entries.empty()) checkForGift();
+    RVGrantLog::keepOnly(listed);
+    // The service hands gifts out a batch at a time: ask again at once while the last batch brought
+    // something new, a bounded number of times; otherwise the next poll waits for the gate.
+    if (grantedNew && _repolls < MaxRepolls) {
+        ++_repolls;
+        checkForGift();
+    } else {
+        _repolls = 0;
+    }
 }
 
 void RVGiftClient::sendPart(const std::string& to, int engineID) {

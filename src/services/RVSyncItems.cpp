@@ -4,6 +4,7 @@
 #include <climits>
 #include <memory>
 
+#include "core/KWUtils.h"
 #include "core/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
@@ -12,6 +13,8 @@
 #include "core/model/RVYard.h"
 #include "platform/Services.h"
 #include "services/KWSyncItems.h"
+#include "services/KWWebWait.h"
+#include "services/RVGrantLog.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 
@@ -68,67 +71,65 @@ std::string engineName(int id) {
     return info.name.value_or("Unknown");
 }
 
-// Balances are 32-bit: a grant that would pass the limit stops at it instead of wrapping.
-int32_t clampedSum(int32_t a, int32_t b) {
-    const int64_t s = int64_t(a) + int64_t(b);
-    return int32_t(s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : s);
-}
-
 }  // namespace
 
-std::optional<std::string> RVSyncItems::Grant(const std::string& kind, const std::string& value, int count,
-                                              bool fromGift) {
+RVSyncItems::Outcome RVSyncItems::Grant(const std::string& kind, const std::string& value, int count, bool fromGift) {
+    using K = Outcome::Kind;
     const std::string plural = count >= 2 ? "s" : "";
     static const char* const numeric[] = {"coins", "bux", "crate", "scrate", "part", "engine", "fuel"};
     bool readsNumber = false;
     for (const char* k : numeric) readsNumber = readsNumber || kind == k;
     if (!readsNumber) {
-        if (fromGift) return std::string();
+        if (fromGift) return {K::Granted, ""};
         if (kind == "vip") {
             RVPlayer::isVip = !RVPlayer::isVip;
-            return std::string("VIP");
+            return {K::Granted, "VIP"};
         }
         if (kind == "lostfound") {
             if (RVGame::instance) RVGame::instance->unlockLF();
-            return std::string("the Lost & found");
+            return {K::Granted, "the Lost & found"};
         }
-        return std::string();
+        return {K::Granted, ""};
     }
     const auto n = ParseAmount(value);
-    if (!n) return std::nullopt;
+    if (!n) return {K::Unreadable, ""};
+    // Grants only ever add: a server has no business taking anything away. Sums stop at the counter's limit.
+    const bool amount = kind == "coins" || kind == "bux" || kind == "crate" || kind == "scrate";
+    if ((amount && *n <= 0) || (!amount && count <= 0)) return {K::Refused, ""};
     if (kind == "coins") {
-        RVPlayer::setCoins(clampedSum(RVPlayer::coins(), *n));
-        return value + " Coins";
+        RVPlayer::setCoins(KWUtils::SaturatingAdd(RVPlayer::coins(), *n));
+        return {K::Granted, value + " Coins"};
     }
     if (kind == "bux") {
-        RVPlayer::setBux(clampedSum(RVPlayer::bux(), *n));
-        return value + " bux";
+        RVPlayer::setBux(KWUtils::SaturatingAdd(RVPlayer::bux(), *n));
+        return {K::Granted, value + " bux"};
     }
     if (kind == "crate") {
         RVCrates::addCrate(1, *n);
-        return value + " crate" + (value == "1" ? "" : "s");
+        return {K::Granted, value + " crate" + (value == "1" ? "" : "s")};
     }
     if (kind == "scrate") {
         RVCrates::addCrate(-1, *n);
-        return value + " special crate" + (value == "1" ? "" : "s");
+        return {K::Granted, value + " special crate" + (value == "1" ? "" : "s")};
     }
     const std::string named = std::to_string(count) + " " + engineName(*n);
     if (kind == "part") {
         RVParts::addParts(*n, count);
-        return named + " part" + plural;
+        return {K::Granted, named + " part" + plural};
     }
     if (kind == "engine") {
         RVYard::addItem(*n, RVYardType::engine, count);
-        return named + " Engine" + plural;
+        return {K::Granted, named + " Engine" + plural};
     }
     RVYard::addItem(*n, RVYardType::fuel, count);
-    return named + " Fuel Car" + plural;
+    return {K::Granted, named + " Fuel Car" + plural};
 }
 
 void RVSyncItems::AnnounceGrant(const std::string& sender, const std::string& thing) {
     RVDialogQueue::addDialog(
         std::make_shared<RVDialog>(sender + " has sent you " + thing + ".", std::string("OK"), false, RVDlgEffect::None));
-    RVPlayer::setXp(RVPlayer::xp() + 1);
+    const int64_t xp = RVPlayer::xp();
+    RVPlayer::setXp(xp < INT64_MAX ? xp + 1 : xp);
     RVPlayer::saveGame();
 }
 
@@ -140,11 +141,12 @@ void RVSyncItems::HandleSyncItems(const std::vector<KWSyncItem>& items) {
         const auto next = item.itemStr.find(':', colon + 1);
         const std::string value = item.itemStr.substr(colon + 1, next == std::string::npos ? std::string::npos
                                                                                             : next - colon - 1);
-        const auto thing = Grant(kind, value, 1, false);
-        if (!thing) {
-            KWSyncItems::replyDropped = true;
-            return;
-        }
-        AnnounceGrant(MakerName, *thing);
+        // An item is granted once: its id must be one the save can remember.
+        if (!KWWebWait::SafeToken(item.itemId) || RVGrantLog::itemGranted(item.itemId)) continue;
+        const auto outcome = Grant(kind, value, 1, false);
+        if (outcome.kind == Outcome::Unreadable) return;
+        if (outcome.kind == Outcome::Refused) continue;
+        RVGrantLog::rememberItem(item.itemId);
+        AnnounceGrant(MakerName, outcome.thing);
     }
 }

@@ -24,9 +24,14 @@ public:
 
     void HandleSyncItems(const std::vector<KWSyncItem>& items);
 
-    // Grants count of kind with value and names what was granted; nothing when the value cannot be read
-    // (the batch stops there). Gifts grant no "vip" and no "lostfound".
-    static std::optional<std::string> Grant(const std::string& kind, const std::string& value, int count, bool fromGift);
+    // Grants count of kind with value and names what was granted. Unreadable: the value is no number (the
+    // batch stops there); Refused: an amount or count of zero or less, nothing granted. Gifts grant no "vip"
+    // and no "lostfound".
+    struct Outcome {
+        enum Kind { Granted, Refused, Unreadable } kind = Granted;
+        std::string thing;
+    };
+    static Outcome Grant(const std::string& kind, const std::string& value, int count, bool fromGift);
     // The dialog, the experience point and the save that follow every grant from outside.
     static void AnnounceGrant(const std::string& sender, const std::string& thing);
 

@@ -4,6 +4,7 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/ScreenLayout.h"
+#include "ui/RVTutorial.h"
 
 RVDialogQueue* RVDialogQueue::instance = nullptr;
 std::deque<std::shared_ptr<RVDialog>> RVDialogQueue::_dlgs;
@@ -34,6 +35,7 @@ void RVDialogQueue::addDialog(const std::shared_ptr<RVDialog>& dlg) {
     if (!dlg) return;
     _dlgs.push_back(dlg);
     if (!_currentDlg) popNextDialog();
+    RVTutorial::Refresh();
 }
 
 void RVDialogQueue::Dlg(const std::string& msg) {
@@ -54,6 +56,7 @@ void RVDialogQueue::popNextDialog() {
     }
     if (_dlgs.empty()) {
         q->bg->setVisible(false);
+        RVTutorial::Refresh();
         return;
     }
     q->bg->setVisible(true);
@@ -70,6 +73,7 @@ void RVDialogQueue::popNextDialog() {
                            if (auto d = shown.lock()) d->HandlePopInEnd();
                        }));
     q->addChild(_currentDlg);
+    RVTutorial::Refresh();
 }
 
 void RVDialogQueue::removeCurrentDialog() {
@@ -93,6 +97,7 @@ void RVDialogQueue::removeDialog(const RVDialog* dlg) {
     auto it = std::find_if(_dlgs.begin(), _dlgs.end(), [&](const auto& d) { return d.get() == dlg; });
     if (it != _dlgs.end()) {
         _dlgs.erase(it);
+        RVTutorial::Refresh();
         return;
     }
     if (_currentDlg.get() == dlg) removeCurrentDialog();

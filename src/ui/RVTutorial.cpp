@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/KWUtils.h"
+#include "ui/RVButton.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
 #include "platform/scene/ScreenLayout.h"
 
 RVTutorial* RVTutorial::instance = nullptr;
@@ -25,10 +29,40 @@ void RVTutorial::Show(const std::shared_ptr<RVTutorialItem>& item) {
     if (!item) return;
     clearOverlay();
     _currentTutorial = item;
-    if (instance) instance->addChild(item);
     tutorialShowing = true;
-    item->slideIn();
+    Refresh();
 }
+
+void RVTutorial::ShowOnDialog(RVTutorialStep step, const RVDialog& dlg, int idx) {
+    const RVButton* button = dlg.ButtonWithIndex(idx);
+    auto item = std::make_shared<RVTutorialItem>(
+        step, button && button->sprite() ? SpriteExtension::GlobalRect(*button->sprite()) : platform::Rect{});
+    item->pointAtDialog(dlg);
+    Show(item);
+}
+
+bool RVTutorial::mayShow(const RVTutorialItem& item) {
+    // A banner over a dialog it does not point into would take the dialog's taps and leave nothing to do.
+    RVDialog* current = RVDialogQueue::currentDialog();
+    if (item.pointsAtDialog()) return item.belongsTo(current);
+    return !current && RVDialogQueue::waitingCount() == 0;
+}
+
+void RVTutorial::Refresh() {
+    if (!instance || !_currentTutorial) return;
+    const auto item = _currentTutorial;
+    const bool onScreen = item->parent() == instance;
+    if (mayShow(*item)) {
+        if (!onScreen) {
+            instance->addChild(item);
+            item->slideIn();
+        }
+    } else if (onScreen) {
+        instance->removeChild(item.get());
+    }
+}
+
+bool RVTutorial::BannerOnScreen() { return _currentTutorial && instance && _currentTutorial->parent() == instance; }
 
 bool RVTutorial::ItemComplete(RVTutorialStep step) {
     return std::find(_complete.begin(), _complete.end(), static_cast<int32_t>(step)) != _complete.end();

@@ -24,8 +24,17 @@ public:
     static void Complete(RVTutorialStep step);
     static void CompleteCurrent();
     static void CompleteAll();
-    // Replaces the banner shown (the replaced step stays incomplete).
+    // Replaces the banner shown (the replaced step stays incomplete). A banner never covers a dialog it
+    // does not point into: while one is on screen or waiting, the banner is held back and comes on screen
+    // once the queue is empty.
     static void Show(const std::shared_ptr<RVTutorialItem>& item);
+    // A banner on a button of a dialog (idx 0 or 1): it is on screen exactly while that dialog is.
+    static void ShowOnDialog(RVTutorialStep step, const RVDialog& dlg, int idx);
+    // Puts the current banner on screen or holds it back, as the dialogs now allow; the dialog queue calls
+    // it whenever its state changes.
+    static void Refresh();
+    // Whether the current banner is on screen (not held back behind a dialog).
+    static bool BannerOnScreen();
 
     // "tut" in the player's save: the completed steps in order, joined by ','.
     static std::string ToBlock();
@@ -43,5 +52,6 @@ public:
 
 private:
     static void clearOverlay();
+    static bool mayShow(const RVTutorialItem& item);
     static std::vector<int32_t> _complete;
 };

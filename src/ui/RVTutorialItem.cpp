@@ -2,6 +2,7 @@
 
 #include "core/KWUtils.h"
 #include "platform/scene/Scene.h"
+#include "ui/RVDialog.h"
 #include "ui/RVTutorial.h"
 
 namespace {
@@ -82,9 +83,24 @@ RVTutorialItem::~RVTutorialItem() {
     if (arrowPulse) arrowPulse->stop();
 }
 
+void RVTutorialItem::pointAtDialog(const RVDialog& dlg) {
+    _dialog = &dlg;
+    _dialogLife = dlg.lifeToken();
+}
+
 void RVTutorialItem::slideIn() {
     auto* scene = platform::Scene::current();
     if (!scene) return;
+    // From the start each time: a banner held back behind a dialog slides in again when it returns.
+    _msgCont->setX(-scene->screen().width());
+    if (arrowPulse) {
+        arrowPulse->stop();
+        arrowPulse.reset();
+    }
+    if (arrow) {
+        arrow->setScale(1);
+        arrow->setAlpha(0);
+    }
     scene->tweens().to(_msgCont.get(), platform::TweenProperty::X, 0, 0.1f, linearThen());
     if (arrow) {
         std::weak_ptr<void> life = lifeToken();

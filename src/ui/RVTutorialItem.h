@@ -9,6 +9,8 @@
 #include "platform/scene/Tween.h"
 #include "ui/RVTutorialStep.h"
 
+class RVDialog;
+
 // One tutorial banner: a green bar with the step's message and, for most steps, a pulsing arrow at the
 // control to use next. While shown it swallows every touch outside that control.
 class RVTutorialItem : public platform::Container {
@@ -29,10 +31,15 @@ public:
     std::shared_ptr<platform::Sprite> arrow;
     platform::TweenChainPtr arrowPulse;
 
+    // Points the banner at a button of this dialog: it shows only while that dialog is the one on screen.
+    void pointAtDialog(const RVDialog& dlg);
+    bool pointsAtDialog() const { return _dialog != nullptr; }
+    bool belongsTo(const RVDialog* dlg) const { return dlg && dlg == _dialog && !_dialogLife.expired(); }
+
     // The target moves as the controls do, the arrow with it; the banner fits the new width.
     void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
-    // The slide-in, started by RVTutorial::Show.
+    // The slide-in, started whenever the banner comes on screen.
     void slideIn();
 
     void onAddedToStage() override;
@@ -42,6 +49,9 @@ public:
 
 private:
     void startPulse();
+
+    const RVDialog* _dialog = nullptr;
+    std::weak_ptr<void> _dialogLife;
     bool _targetAnchored = false;
     platform::RectAnchors _targetAnchors;
 };

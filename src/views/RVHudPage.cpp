@@ -180,6 +180,18 @@ void RVHudPage::closeButton(RVButton* button) {
     SignalClose.raise(button);
 }
 
+void RVHudPage::resumeTutorial() {
+    using S = RVTutorialStep;
+    if (RVTutorial::_currentTutorial || isShowingClose()) return;
+    if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step22)) {
+        RVTutorial::Complete(S::Step20);
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+    } else if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step32)) {
+        RVTutorial::Complete(S::Step30);
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+    }
+}
+
 void RVHudPage::menuButton(RVButton*) {
     if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
 }

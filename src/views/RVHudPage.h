@@ -43,6 +43,9 @@ public:
     void hideClose(RVButton* button);
     bool isShowingClose() const;
     void closeButton(RVButton* button);
+    // At start-up: a game left between building its first track (or engine) and opening the menu gets
+    // back the banner that the close button would have shown.
+    void resumeTutorial();
     void menuButton(RVButton* button);
     void mapButton(RVButton* button);
 

@@ -201,7 +201,7 @@ void RVMapPage::readArgs(const RVArgs& args) {
         const int here = train->trip ? train->trip->endCityID : 0;
         _departTrip->startCityID = _departTrip->endCityID = here;
         _departTrip->complete = true;
-        _departTrip->startTime = platform::DateTime::Now();
+        _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
         _focusTrain = train;
     }
     if (auto train = boxed<RVTrainInfo>(args, "placeTrain")) {
@@ -571,7 +571,7 @@ void RVMapPage::departTap(const platform::Touch& touch) {
             finishStep(Step::Step39);
             // The tutorial's first claim is paid for by the game.
             RVPlayer::setCoins(RVPlayer::coins() + price);
-            showStep(Step::Step40, buttonRect(claim->ButtonWithIndex(1)));
+            RVTutorial::ShowOnDialog(Step::Step40, *claim, 1);
         }
         claim->data = track;
         claim->SignalSelection.add(this, &RVMapPage::HandleRRTrackBuyDlg);
@@ -640,7 +640,7 @@ void RVMapPage::addLeg(int cityID) {
         if (track->mapLine) track->mapLine->redrawTrack(_departTrainMap.get());
         if (_departTrainMap) _departTrainMap->setHeading(track->rotationTrain(last->startCityID, last->distance));
     }
-    _departTrip->startTime = platform::DateTime::Now();
+    _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
     _departTrip->updateEndTime();
     UpdateStatusLabel();
     if (_undoBtn) _undoBtn->setVisible(true);
@@ -654,7 +654,7 @@ void RVMapPage::HandleUndo(RVButton*) {
     if (!_departTrip->trackOnTrip(removed->trackID))
         if (auto track = RVTracks::trackWithID(removed->trackID); track && track->mapLine)
             track->mapLine->redrawTrack(nullptr);
-    _departTrip->startTime = platform::DateTime::Now();
+    _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
     _departTrip->updateEndTime();
     UpdateStatusLabel();
     if (_departTrip->legs.empty()) {
@@ -671,7 +671,7 @@ void RVMapPage::HandleDepart(RVButton*) {
     if (!_departTrip || _departTrip->legs.empty() || !_departTrain) return;
     auto& train = *_departTrain;
     train.fuel = train.currentFuel() - int(_departTrip->distance);
-    _departTrip->startTime = platform::DateTime::Now();
+    _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
     _departTrip->complete = false;
     _departTrip->updateEndTime();
     train.trip = _departTrip;
@@ -751,7 +751,7 @@ void RVMapPage::fullMapTap(const platform::Touch& touch) {
             // The tutorial builds the one track it explains.
             if (track->trackID != tutorialTrack) return;
             if (RVTutorial::CurrentStep() == Step::Step17) RVTutorial::CompleteCurrent();
-            showStep(Step::Step18, buttonRect(dlg->ButtonWithIndex(1)));
+            RVTutorial::ShowOnDialog(Step::Step18, *dlg, 1);
         }
         dlg->data = track;
         dlg->SignalSelection.add(this, &RVMapPage::HandleUnlockSelection);
@@ -894,7 +894,7 @@ void RVMapPage::placementTap(const platform::Touch& touch) {
         if (!RVTutorial::ItemComplete(Step::Step37)) {
             // The placement step ends here; leaving it open would bring its banner back with every later railroad.
             finishStep(Step::Step36);
-            showStep(Step::Step37, buttonRect(congrats->ButtonWithIndex(0)));
+            RVTutorial::ShowOnDialog(Step::Step37, *congrats, 0);
         }
         if (RVGame::instance)
             if (auto station = std::dynamic_pointer_cast<RVStationPage>(RVGame::instance->_currentPage))

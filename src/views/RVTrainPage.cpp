@@ -435,9 +435,7 @@ void RVTrainPage::HandleBoostButton(RVButton*) {
     RVDialogQueue::addDialog(dlg);
     if (!RVTutorial::ItemComplete(RVTutorialStep::Step14)) {
         if (RVTutorial::CurrentStep() == RVTutorialStep::Step13) RVTutorial::Complete(RVTutorialStep::Step13);
-        platform::Rect target;
-        if (RVButton* yes = dlg->ButtonWithIndex(1)) target = SpriteExtension::GlobalRect(*yes->sprite());
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step14, target));
+        RVTutorial::ShowOnDialog(RVTutorialStep::Step14, *dlg, 1);
     }
 }
 

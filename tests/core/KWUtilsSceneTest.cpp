@@ -67,4 +67,8 @@ TEST(KWUtilsScene, GlobalPositionAndRect) {
     EXPECT_EQ(SpriteExtension::GlobalRect(*sprite), (platform::Rect{54, 51, 20, 10}));
     sprite->setAnchorX(0);
     EXPECT_EQ(SpriteExtension::GlobalRect(*sprite), (platform::Rect{74, 51, 20, 10}));
+    // Hanging from its top edge: another half height down, so the rectangle covers what is drawn.
+    sprite->setAnchorX(0.5f);
+    sprite->setAnchorY(1);
+    EXPECT_EQ(SpriteExtension::GlobalRect(*sprite), (platform::Rect{74, 41, 20, 10}));
 }

@@ -3,6 +3,7 @@
 #include "CoreWorld.h"
 #include "core/StringExtension.h"
 #include "menus/RVLostFound.h"
+#include "services/KWSync.h"
 #include "ui/RVList.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"
@@ -223,12 +224,12 @@ TEST_F(Player, LevelUpsPayEachLevel) {
     // Lowering xp never lowers the level.
     RVPlayer::setXp(0);
     EXPECT_EQ(RVPlayer::level(), 4);
-    // Under a tutorial banner the rewards come without the dialog.
+    // During the tutorial the dialog still comes (the banner steps aside for it).
     RVTutorial::tutorialShowing = true;
     const size_t queued = RVDialogQueue::waitingCount();
     RVPlayer::setXp(RVPlayer::xpToLevel(5));
     EXPECT_EQ(RVPlayer::level(), 5);
-    EXPECT_EQ(RVDialogQueue::waitingCount(), queued);
+    EXPECT_EQ(RVDialogQueue::waitingCount(), queued + 1);
     EXPECT_EQ(RVCrates::specialCrateCount(), 4);
 }
 
@@ -314,6 +315,11 @@ TEST_F(Player, LostFoundRollsAndLimits) {
 TEST_F(Player, SavingWaitsForTutorialStep15) {
     load(playerBlock());
     RVPlayer::setPlayerID("P-1");
+    // Pushes go to the sync service only when one is set up.
+    KWSync::_host = "https://sync.example.test";
+    struct Unset {
+        ~Unset() { KWSync::_host.clear(); }
+    } unset;
     RVPlayer::saveGame();
     EXPECT_FALSE(services.prefs.hasKey("RVBLOCK"));
     EXPECT_TRUE(services.nativeSync.pushes().empty());

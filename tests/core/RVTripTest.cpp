@@ -1,4 +1,5 @@
 #include "TripWorld.h"
+#include "platform/testing/ScopedTimeZone.h"
 
 using platform::DateTime;
 
@@ -177,4 +178,42 @@ TEST_F(RVTripTest, MalformedBlocksDoNotRead) {
     };
     for (const char* text : bad) EXPECT_FALSE(RVTrip::FromBlock(text)) << text;
     EXPECT_TRUE(RVTrip::FromBlock("[sTime]100.75[sTime][lCount]1[lCount]" + leg));
+}
+
+// Engine 1 covers 0.2 units a second: Alpha-Bravo-Alpha-Bravo (300 units) takes 1500 s of real time,
+// also when the clocks go back or forward on the way (Paris: 01:00 UTC on 27 October and 31 March).
+TEST_F(RVTripTest, ADaylightSavingChangeOnTheWayMovesNoTrain) {
+    platform::testing::ScopedTimeZone paris("Europe/Paris");
+    for (const DateTime start : {DateTime::FromParts(2024, 10, 27, 0, 40, 0, platform::DateTimeKind::Utc),
+                                 DateTime::FromParts(2024, 3, 31, 0, 40, 0, platform::DateTimeKind::Utc)}) {
+        SCOPED_TRACE(start.ToString());
+        RVPlayer::trains().clear();
+        services.clock.setUtc(start);
+        auto train = addTrain(1, 1, 1, {2, 1, 2});
+        // As read back from the save, where the start is a Unix second.
+        const int64_t unixStart = (start.ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond;
+        std::string block = train->trip->ToBlock();
+        block.replace(0, block.find("[sTime]", 1), "[sTime]" + std::to_string(unixStart));
+        train->trip = RVTrip::FromBlock(block);
+        ASSERT_TRUE(train->trip);
+        train->trip->trainID = 1;
+        RVTrip& trip = *train->trip;
+        EXPECT_NEAR(trip.secondsLeft(), 1500.0, 1e-6);
+        EXPECT_EQ(trip.endTime().ToUniversal(), start.AddSeconds(1500));
+        EXPECT_EQ(trip.endTimeUtc(), start.AddSeconds(1500));
+        // 1300 s on, 100 s past the change.
+        advance(1300);
+        EXPECT_NEAR(trip.secondsLeft(), 200.0, 1e-3);
+        EXPECT_NEAR(trip.distanceTraveled(), 260.0f, 1e-3);
+        EXPECT_NEAR(trip.percentTraveled(), 260.0f / 300.0f, 1e-5);
+        EXPECT_EQ(trip.currentLegIdx(), 2);
+        EXPECT_NEAR(trip.distanceOnLeg(), 60.0f, 1e-3);
+        trip.checkComplete();
+        EXPECT_FALSE(trip.complete);
+        advance(200);
+        trip.checkComplete();
+        EXPECT_TRUE(trip.complete);
+        // The stored start is the same Unix second it was.
+        EXPECT_EQ(KWUtils::ToUnixTimespan(trip.startTime), unixStart);
+    }
 }

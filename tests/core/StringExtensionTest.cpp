@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <clocale>
+#include <random>
 
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
@@ -41,6 +42,52 @@ TEST(TaggedBlock, ReaderFindsTheFirstTwoMarkers) {
     }
 }
 
+// The one-pass index answers every key of every text exactly as the search of the whole text does:
+// odd texts by hand, then random ones from an alphabet dense in brackets.
+TEST(TaggedBlock, IndexedReaderAgreesWithTheSearch) {
+    const std::vector<std::string> texts = {
+        "[k][k]", "[k]5", "[k]1[k][k]2[k]", "[lic10]Asia[lic10][lic1]Europe[lic1]", "[t0][c]7[c][t0][c]3[c]",
+        "[[k]]1[[k]]", "[k[k]x[k]]", "[]e[]", "[]", "]k[k]x[k][", "[a][b][a][b]", "[a]1[a]2[a]3[a]",
+        "[x][x][x]", "[c][c0]1[c0][c]", "[k]]]][k]", "[[[", "]]]", "[a b]v[a b]", "[k]\n\0[k]",
+        std::string("[k]z\0y[k]", 10),
+    };
+    const std::vector<std::string> keys = {"k", "", "a", "b", "c", "c0", "x", "lic1", "lic10", "t0",
+                                           "[k", "k]", "a b", "[", "]", "[k]", "missing"};
+    auto agreeOn = [&](const std::string& text, const std::string& key) {
+        const BlockIndex index(text);
+        const auto viaIndex = index.Get(key);
+        const auto viaSearch = SE::GetBlock(text, key);
+        ASSERT_EQ(viaIndex.has_value(), viaSearch.has_value()) << text << " / " << key;
+        if (viaIndex) {
+            EXPECT_EQ(std::string(*viaIndex), *viaSearch) << text << " / " << key;
+            // A view into the indexed text, not a copy.
+            EXPECT_TRUE(viaIndex->data() >= text.data() && viaIndex->data() <= text.data() + text.size());
+        }
+        EXPECT_EQ(index.Has(key), SE::HasBlock(text, key));
+        int32_t a = -7, b = -7;
+        EXPECT_EQ(SE::ReadOptionalInt32(index, key, a), SE::ReadOptionalInt32(text, key, b));
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(SE::ReadRequiredInt32(index, key, a), SE::ReadRequiredInt32(text, key, b));
+        EXPECT_EQ(SE::LenientBlockInt32(index, key), SE::LenientBlockInt32(text, key));
+    };
+    // Short texts are searched, long ones indexed: each text is tried both ways, made long by a tail
+    // without brackets, which changes no answer.
+    auto agree = [&](const std::string& text, const std::string& key) {
+        agreeOn(text, key);
+        agreeOn(text + std::string(BlockIndex::SearchBelow, '.'), key);
+    };
+    for (const auto& text : texts)
+        for (const auto& key : keys) agree(text, key);
+
+    std::mt19937 rng(42);
+    const char alphabet[] = "[]ab1-";
+    for (int n = 0; n < 3000; ++n) {
+        std::string text(rng() % 24, ' ');
+        for (char& ch : text) ch = alphabet[rng() % 6];
+        for (const char* key : {"a", "b", "ab", "1", "", "a1", "b]"}) agree(text, key);
+    }
+}
+
 TEST(Numbers, StrictAndLenient) {
     struct Case {
         const char* text;
@@ -74,15 +121,19 @@ TEST(Numbers, StrictAndLenient) {
 TEST(Numbers, DecimalsUseTheFullStopWhateverTheLocale) {
     // A locale with a decimal comma must not change how tables read.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    struct Restore {
+        std::string saved;
+        ~Restore() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore{old ? old : "C"};
+    // The install step provides this locale; without it the test would prove nothing.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 missing: run scripts/install-deps.sh";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(SE::StrictFloat("1024.5"), 1024.5f);
     EXPECT_EQ(SE::StrictDouble(" -0.25 "), -0.25);
     EXPECT_EQ(SE::StrictFloat("1024,5"), std::nullopt);
     EXPECT_EQ(SE::StrictFloat("nan"), std::nullopt);
     EXPECT_EQ(SE::StrictFloat(""), std::nullopt);
     EXPECT_EQ(SE::LenientFloat("abc"), 0.0f);
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(Numbers, BlockFieldReaders) {

@@ -155,6 +155,29 @@ TEST_F(BankMenuTest, TooFewBuxAtTheAnswerChangesNothing) {
     EXPECT_EQ(bank->buxAmt, 2);
 }
 
+TEST_F(BankMenuTest, NoBuxNoTradeAndNoThanks) {
+    boot(block(5));
+    RVPlayer::setBux(0);
+    const int coins = RVPlayer::coins();
+    const int64_t lf = RVPlayer::lfBux;
+    RVBankMenu* bank = openBank();
+    tap(*bank->rightBtn);
+    ASSERT_EQ(bank->buxAmt, 0);
+    tap(*bank->exchangeBtn);
+    EXPECT_EQ(dialogText(), "You do not have that many bux to exchange.");
+    answer(0);
+    EXPECT_EQ(dialog(), nullptr);
+    // Nor when a question for 0 bux is answered "yes".
+    auto question = std::make_shared<RVDialog>("", std::string("no,yes"), false, RVDlgEffect::None);
+    question->buttonIdx = 1;
+    bank->HandleExchangeDlg(question.get());
+    host->step(2);
+    EXPECT_NE(dialogText(), "Thanks for banking with us!");
+    EXPECT_EQ(RVPlayer::bux(), 0);
+    EXPECT_EQ(RVPlayer::coins(), coins);
+    EXPECT_EQ(RVPlayer::lfBux, lf);
+}
+
 TEST_F(BankMenuTest, GetCoinsOnANotEnoughCoinsDialogOpensTheBank) {
     boot(block(5));
     auto dlg = std::make_shared<RVDialog>("You do not have enough coins to repair the train.", std::string("Get Coins,OK"),

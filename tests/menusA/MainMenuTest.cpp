@@ -173,16 +173,19 @@ TEST_F(MainMenuTest, EachCellPushesItsScreenOverTheMenu) {
     }
 }
 
-TEST_F(MainMenuTest, CraftWaitsForItsTutorialSteps) {
+TEST_F(MainMenuTest, CraftPointerAfterStep20OpensCraftEvenWithoutStep21sBanner) {
     boot(block(2, 20));
+    // Step 21's banner from start-up taken down unused (as an older build left such saves).
+    RVTutorial::FromBlock("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20");
+    ASSERT_FALSE(RVTutorial::ItemComplete(RVTutorialStep::Step21));
     RVMainMenu* m = openMenu();
 
-    // Step 20 done and 22 open: the Craft button is pointed at.
+    // Step 20 done and 22 open: the Craft button is pointed at, and it must then open.
     ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step22);
     EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*m->buttonAt(Craft)->sprite()));
-    EXPECT_FALSE(RVTutorial::ItemComplete(RVTutorialStep::Step21));
+    EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step21));
     m->HandleMenuButton(m->buttonAt(Craft));
-    EXPECT_EQ(top<RVMainMenu>(), m);
+    EXPECT_NE(top<RVCraftMenu>(), nullptr);
 }
 
 TEST_F(MainMenuTest, NewRailroadPointerAfterStep30) {

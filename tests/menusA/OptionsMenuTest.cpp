@@ -2,6 +2,7 @@
 #include "menus/RVOptionsMenu.h"
 #include "menus/RVSliceButton.h"
 #include "services/KWSync.h"
+#include "services/KWWebWait.h"
 
 namespace {
 
@@ -182,6 +183,34 @@ TEST_F(OptionsMenuTest, ACodeOfAnotherAccountAsksBeforeSwitching) {
     EXPECT_EQ(dialogText(), "Activation error. Emailed codes are single-use and are valid for 24 hrs.");
 }
 
+TEST_F(OptionsMenuTest, CancelOnAnotherAccountsCodeLeavesTheDeviceAsItWas) {
+    boot(block(5));
+    giveIdentity();
+    mailSent(kHour);
+    services.web.reply(std::string(kHost) + "/verify_device/", 200,
+                       R"({"success":"NewDevice","player_id":"p77","player_ss":"s77","player_email":"x@y.z"})");
+    RVOptionsMenu* m = openOptions();
+    tap(*m->_syncBtn);
+    enter("12ab");
+    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("previous device") != std::string::npos; }, 120));
+    answer(0);  // Cancel
+    EXPECT_EQ(menuCount(), 0u);
+    EXPECT_FALSE(RVPlayer::playerRegistered);
+    EXPECT_FALSE(RVPlayer::playerEmail());
+    EXPECT_EQ(RVPlayer::playerID(), "p42");
+
+    // A later registration is taken, not refused as if the device were registered.
+    services.web.reply(std::string(kHost) + "/register_email/", 200, R"({"success":"ok"})");
+    services.prefs.deleteKey("act_email_sent");
+    m = openOptions();
+    tap(*m->_syncBtn);
+    answer(1);  // Enable
+    answer(1);  // I am 16+
+    enter("ann@example.com");
+    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
+    EXPECT_EQ(requestsTo("/register_email/").size(), 1u);
+}
+
 TEST_F(OptionsMenuTest, ARegisteredPlayerSeesTheDetailsFetchedOnce) {
     boot(block(5));
     giveIdentity(true);
@@ -260,6 +289,54 @@ TEST_F(OptionsMenuTest, TheFirstRunAgreementNamesTheConsentAgeAndStartsAds) {
     RVOptionsMenu::CheckAgePrompt();
     host->step(2);
     EXPECT_EQ(dialog(), nullptr);
+}
+
+// Shorter time limits, so that a whole game need not run 15 seconds of frames.
+struct QuickLimit {
+    double old = KWWebWait::TimeLimit;
+    QuickLimit() { KWWebWait::TimeLimit = 2; }
+    ~QuickLimit() { KWWebWait::TimeLimit = old; }
+};
+
+TEST_F(OptionsMenuTest, AServiceThatNeverAnswersStillLetsTheLoadingDialogGo) {
+    QuickLimit quick;
+    boot(block(5));
+    giveIdentity(true);
+    // No scripted reply: the details request is never answered.
+    RVOptionsMenu* m = openOptions();
+    tap(*m->_syncBtn);
+    EXPECT_EQ(dialogText(), "Loading");
+    ASSERT_TRUE(host->stepUntil([] { return dialogText() != "Loading"; }, 4 * 60));
+    EXPECT_EQ(dialogText(), "There was an error updating your sync profile.");
+    answer(0);
+    // Sync is usable again: the next tap asks anew.
+    const size_t asked = requestsTo("/player_details/").size();
+    tap(*m->_syncBtn);
+    EXPECT_EQ(dialogText(), "Loading");
+    EXPECT_EQ(requestsTo("/player_details/").size(), asked + 1);
+}
+
+TEST_F(OptionsMenuTest, ARegistrationGivenUpHereIsAnUnknownResultAndCanBeTriedAgain) {
+    QuickLimit quick;
+    boot(block(5));
+    giveIdentity();
+    RVOptionsMenu* m = openOptions();
+    tap(*m->_syncBtn);
+    answer(1);  // Enable
+    answer(1);  // I am 16+
+    enter("ann@example.com");
+    EXPECT_EQ(dialogText(), "Loading");
+    ASSERT_TRUE(host->stepUntil([] { return dialogText() != "Loading"; }, 4 * 60));
+    EXPECT_EQ(dialogText(), RVOptionsMenu::EmailUnknownText);
+    answer(0);
+    EXPECT_EQ(syncText(*m), "Turn on cloud services");
+    services.web.reply(std::string(kHost) + "/register_email/", 200, R"({"success":"ok"})");
+    tap(*m->_syncBtn);
+    answer(1);
+    answer(1);
+    enter("ann@example.com");
+    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
+    EXPECT_EQ(requestsTo("/register_email/").size(), 2u);
 }
 
 }  // namespace

@@ -13,8 +13,13 @@ protected:
     FriendListTest() {
         RVPlayer::friends.clear();
         RVPlayer::setGiftID(std::string("KQ7"));
+        // A configured gift service, so that a gift waits for its (scripted) answer.
+        RVGiftClient::_giftHost = "https://gifts.example.test/";
     }
-    ~FriendListTest() override { RVPlayer::friends.clear(); }
+    ~FriendListTest() override {
+        RVPlayer::friends.clear();
+        RVGiftClient::_giftHost.clear();
+    }
     static std::string rowText(const RVFriendList& m, int i) {
         auto t = labels(*m._list->itemAtIndex(i));
         return t.empty() ? "" : t.front();
@@ -162,6 +167,51 @@ TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
     EXPECT_NE(top, craft.get());
     EXPECT_EQ(top->_currentSub, RVCraftMenuItem::Parts);
     EXPECT_EQ(menus().children().size(), 1u);
+}
+
+TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
+    RVPlayer::friends = {{"BOB", "C3"}};
+    RVParts::Adopt({});
+    RVParts::addParts(1, 2);
+    RVPlayer::setBux(10);
+    push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
+    auto m = push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
+    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
+    step(3);
+    ASSERT_EQ(dialogText(), "Sending...");
+    m.reset();
+
+    // The adopted save closes every menu while the part is still on its way.
+    ASSERT_TRUE(game->ReloadGameData(RVPlayer::ToBlockStr()));
+    step(12);
+    EXPECT_TRUE(menus().children().empty());
+    EXPECT_EQ(RVDialogQueue::currentDialog(), nullptr);
+    EXPECT_EQ(RVDialogQueue::waitingCount(), 0u);
+    // The late answer finds nobody waiting for it.
+    RVGiftClient::SignalGiftSent.raise(true);
+    step(12);
+    EXPECT_EQ(RVDialogQueue::currentDialog(), nullptr);
+}
+
+TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
+    for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        RVPlayer::setGiftID(none);
+        auto m = push<RVFriendList>({});
+        EXPECT_EQ(rowText(*m, 0), "Your Friend Code: ");
+        m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
+        step(3);
+        EXPECT_TRUE(services.device.shares.empty());
+        EXPECT_EQ(dialogText(), "Your friend code is not ready yet. Please try again later.");
+        answer(0);
+        menus().dismissAllMenus();
+        step(2);
+    }
+    RVPlayer::setGiftID(std::string("KQ7"));
+    auto m = push<RVFriendList>({});
+    m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
+    step(3);
+    ASSERT_EQ(services.device.shares.size(), 1u);
+    EXPECT_EQ(services.device.shares.back().first, "Add me on Railvane by tapping this link! " + KWSync::_host + "/af/qz/KQ7");
 }
 
 TEST_F(FriendListTest, Screenshot) {

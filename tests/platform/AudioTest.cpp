@@ -181,7 +181,7 @@ TEST(Audio, PartFrameWavStillPlays) {
 
 // Damaged Ogg files that once crashed the decoder; they live with the fuzz corpus.
 std::vector<uint8_t> damagedOgg(int n) {
-    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/ogg/damaged-" + std::to_string(n) + ".ogg",
+    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/audio/damaged-" + std::to_string(n) + ".ogg",
                      std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

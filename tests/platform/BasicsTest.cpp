@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/Digest.h"
 #include "platform/FileResources.h"
@@ -93,6 +94,25 @@ TEST(Png, EncodesAndDecodes) {
     EXPECT_TRUE(platform::encodePng({2, 2, pixels}).empty());  // too few pixels for the size
     EXPECT_FALSE(platform::decodePng({1, 2, 3}).has_value());
     EXPECT_FALSE(platform::decodePng({}).has_value());
+}
+
+TEST(Png, DamagedLengthsAndHugePicturesAreRefused) {
+    // A chunk claiming more bytes than the file holds, as the fuzzer found it.
+    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/png/chunk-longer-than-file.png", std::ios::binary);
+    const std::vector<uint8_t> damaged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(damaged.empty());
+    EXPECT_FALSE(platform::decodePng(damaged).has_value());
+
+    const auto line = [](int w, int h) {
+        return platform::encodePng({w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 200)});
+    };
+    EXPECT_TRUE(platform::decodePng(line(8192, 1)).has_value());
+    EXPECT_FALSE(platform::decodePng(line(8193, 1)).has_value());
+    EXPECT_FALSE(platform::decodePng(line(1, 8193)).has_value());
+    // Cut short: the end chunk is missing.
+    auto cut = line(4, 4);
+    cut.resize(cut.size() - 12);
+    EXPECT_FALSE(platform::decodePng(cut).has_value());
 }
 
 TEST(TestServices, InstallsFakesAndRestoresThePreviousServices) {

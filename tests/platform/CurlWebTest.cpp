@@ -5,12 +5,20 @@
 
 #include "platform/sdl/CurlWeb.h"
 #include "platform/testing/LoopbackHttpServer.h"
+#include "platform/testing/TestCertificates.h"
 
 using platform::CurlWeb;
 using platform::WebRequestPtr;
 using platform::testing::LoopbackHttpServer;
+using platform::testing::TestAuthority;
+using Fault = LoopbackHttpServer::Fault;
 
 namespace {
+// The web layer as the tests use it against their own plain server.
+struct LoopbackWeb : CurlWeb {
+    LoopbackWeb() { allowPlainLoopback(true); }
+};
+
 // Polls as the frame loop would until the request is done or five seconds pass.
 bool pollUntilDone(CurlWeb& web, const WebRequestPtr& r) {
     for (int i = 0; i < 1000 && !r->isDone(); ++i) {
@@ -28,7 +36,7 @@ TEST(CurlWeb, GetAndPostAgainstTheLoopbackServer) {
     server.route("/register/", [](const LoopbackHttpServer::Request& r) {
         return LoopbackHttpServer::Reply{200, "got " + r.body};
     });
-    CurlWeb web;
+    LoopbackWeb web;
 
     std::thread::id deliveredOn;
     auto get = web.get(server.url("/sync/current_version/vk/abc/?x=1"));
@@ -58,7 +66,7 @@ TEST(CurlWeb, ErrorStatusRefusedConnectionAndTimeOut) {
     LoopbackHttpServer server;
     server.route("/boom", {500, "server broke"});
     server.route("/slow", {200, "late", 3000});
-    CurlWeb web;
+    LoopbackWeb web;
 
     auto boom = web.get(server.url("/boom"));
     auto refused = web.get("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/x");
@@ -84,7 +92,7 @@ TEST(CurlWeb, ErrorStatusRefusedConnectionAndTimeOut) {
 TEST(CurlWeb, CancelEndsTheRequestWithoutACallback) {
     LoopbackHttpServer server;
     server.route("/slow", {200, "late", 2000});
-    CurlWeb web;
+    LoopbackWeb web;
     bool called = false;
     auto r = web.get(server.url("/slow"));
     r->onDone = [&](platform::WebRequest&) { called = true; };
@@ -105,7 +113,7 @@ TEST(CurlWeb, CancelEndsTheRequestWithoutACallback) {
 
 TEST(CurlWeb, EscapedSegmentsArriveAsOneSegment) {
     LoopbackHttpServer server;
-    CurlWeb web;
+    LoopbackWeb web;
     auto r = web.get(server.url("/items/" + platform::escapeSegment("a/b?c#d e")));
     ASSERT_TRUE(pollUntilDone(web, r));
     EXPECT_EQ(r->status, 404);
@@ -119,7 +127,7 @@ TEST(CurlWeb, EscapedSegmentsArriveAsOneSegment) {
 TEST(CurlWeb, HttpsToAPlainServerFailsAndNoLimitWaits) {
     LoopbackHttpServer server;
     server.route("/late", {200, "late", 400});
-    CurlWeb web;
+    LoopbackWeb web;
     auto tls = web.get("https://127.0.0.1:" + std::to_string(server.port()) + "/late", 5);
     auto patient = web.get(server.url("/late"), 0);
     ASSERT_TRUE(pollUntilDone(web, tls));
@@ -128,4 +136,92 @@ TEST(CurlWeb, HttpsToAPlainServerFailsAndNoLimitWaits) {
     ASSERT_TRUE(pollUntilDone(web, patient));
     EXPECT_TRUE(patient->ok());
     EXPECT_EQ(patient->body, "late");
+}
+
+TEST(CurlWeb, OnlyHttpsLeavesTheProgram) {
+    LoopbackHttpServer server;
+    server.route("/x", {200, "plain"});
+    CurlWeb web;
+    // Clear text, an address built from an empty base, another scheme: refused before anything is sent.
+    const std::vector<std::string> refused = {server.url("/x"), "player/id/1/2/3/abc", "/register/vk/1/2/x",
+                                              "ftp://127.0.0.1:" + std::to_string(server.port()) + "/x",
+                                              "http://localhost:" + std::to_string(server.port()) + "/x"};
+    for (const auto& url : refused) {
+        auto r = web.get(url, 2);
+        EXPECT_FALSE(r->isDone());  // still handed over on a later poll
+        ASSERT_TRUE(pollUntilDone(web, r)) << url;
+        EXPECT_FALSE(r->ok()) << url;
+        EXPECT_FALSE(r->error.empty()) << url;
+    }
+    EXPECT_FALSE(server.waitForRequests(1, 200));
+    EXPECT_TRUE(web.addressAllowed("https://sync.example.test/register/"));
+    EXPECT_FALSE(web.addressAllowed("http://sync.example.test/register/"));
+    // Tests may speak plain http, but only to this machine.
+    web.allowPlainLoopback(true);
+    EXPECT_TRUE(web.addressAllowed(server.url("/x")));
+    EXPECT_TRUE(web.addressAllowed("http://[::1]:80/x"));
+    EXPECT_FALSE(web.addressAllowed("http://sync.example.test/register/"));
+    EXPECT_FALSE(web.addressAllowed("http://127.0.0.2/x"));
+}
+
+TEST(CurlWeb, TlsTrustsTheTestAuthorityOnlyWhenToldTo) {
+    const auto& ca = TestAuthority::shared();
+    ASSERT_TRUE(ca.valid());
+    LoopbackHttpServer good(ca.loopback()), misnamed(ca.otherName()), stranger(ca.selfSigned());
+    ASSERT_TRUE(good.isRunning() && misnamed.isRunning() && stranger.isRunning());
+    for (auto* s : {&good, &misnamed, &stranger}) s->route("/v", {200, "secret"});
+
+    CurlWeb plain;  // the program's own trust: the test authority means nothing to it
+    auto untrusted = plain.get(good.url("/v"), 5);
+    ASSERT_TRUE(pollUntilDone(plain, untrusted));
+    EXPECT_FALSE(untrusted->ok());
+
+    CurlWeb web;
+    web.trustAuthority(ca.pem());
+    auto ok = web.get(good.url("/v"), 5);
+    auto wrongName = web.get(misnamed.url("/v"), 5);
+    auto selfSigned = web.get(stranger.url("/v"), 5);
+    for (auto* r : {&ok, &wrongName, &selfSigned}) ASSERT_TRUE(pollUntilDone(web, *r));
+    EXPECT_TRUE(ok->ok());
+    EXPECT_EQ(ok->body, "secret");
+    EXPECT_FALSE(wrongName->ok());
+    EXPECT_FALSE(wrongName->error.empty());
+    EXPECT_FALSE(selfSigned->ok());
+    EXPECT_FALSE(selfSigned->error.empty());
+    // Refused handshakes never got as far as a request.
+    EXPECT_EQ(good.requests().size(), 1u);
+    EXPECT_TRUE(misnamed.requests().empty());
+    EXPECT_TRUE(stranger.requests().empty());
+}
+
+// Bodies past the cap fail the request, counted after decompression, plain and over TLS.
+TEST(CurlWeb, RepliesPastTheCapFail) {
+    const auto& ca = TestAuthority::shared();
+    LoopbackHttpServer plainServer, tlsServer(ca.loopback());
+    const size_t cap = platform::WebRequest::DefaultMaxBodyBytes;
+    const std::string bomb = LoopbackHttpServer::gzipOfZeros(64 << 20);
+    ASSERT_FALSE(bomb.empty());
+    ASSERT_LT(bomb.size(), cap / 4);
+    for (auto* server : {&plainServer, &tlsServer}) {
+        server->route("/full", {200, std::string(cap, 'a')});
+        server->route("/over", {200, std::string(cap + 1, 'a')});
+        server->route("/bomb", {200, bomb, 0, "application/octet-stream", Fault::None, 0, {{"Content-Encoding", "gzip"}}});
+        server->route("/endless", {200, "{\"a\":", 0, "application/json", Fault::Endless});
+    }
+    LoopbackWeb web;
+    web.trustAuthority(ca.pem());
+    for (auto* server : {&plainServer, &tlsServer}) {
+        auto full = web.get(server->url("/full"), 10);
+        auto over = web.get(server->url("/over"), 10);
+        auto bombed = web.get(server->url("/bomb"), 10);
+        auto endless = web.get(server->url("/endless"), 10);
+        for (auto* r : {&full, &over, &bombed, &endless}) ASSERT_TRUE(pollUntilDone(web, *r)) << (*r)->url;
+        EXPECT_TRUE(full->ok());
+        EXPECT_EQ(full->body.size(), cap);
+        for (auto* r : {&over, &bombed, &endless}) {
+            EXPECT_FALSE((*r)->ok()) << (*r)->url;
+            EXPECT_TRUE((*r)->tooLarge) << (*r)->url;
+            EXPECT_LE((*r)->body.size(), cap);
+        }
+    }
 }

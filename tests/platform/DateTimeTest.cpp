@@ -138,3 +138,21 @@ TEST(DateTime, NowReadsTheInstalledClock) {
     EXPECT_EQ(DateTime::Now().ToString(), "2024-06-01 09:01:30");
     EXPECT_DOUBLE_EQ(fx.clock.secondsSinceLaunch(), 90);
 }
+
+// Values past what ticks hold stop at the limit: no wrap to a date in the past, no undefined arithmetic.
+TEST(DateTime, OutOfRangeValuesStopAtTheLimit) {
+    ScopedTimeZone tz(kBerlin);
+    const DateTime far = DateTime::FromUnixSeconds(1e12);
+    EXPECT_GT(far, DateTime::FromParts(9999, 12, 31));
+    EXPECT_LT(DateTime::FromUnixSeconds(-1e12).ticks, 0);
+    EXPECT_GT(far.ToLocal(), far.AddDays(-1));
+    EXPECT_GT(far.ToUnixSeconds(), 8e11);
+    EXPECT_EQ(DateTime::FromParts(2024, 1, 1).AddSeconds(1e300).ticks, far.ticks);
+    EXPECT_LT(DateTime::FromParts(2024, 1, 1).AddDays(-1e300).ticks, 0);
+    const DateTime end(INT64_MAX, DateTimeKind::Local);
+    EXPECT_GT(end.TotalSecondsSince(DateTime(INT64_MIN, DateTimeKind::Local)), 1.8e12);
+    EXPECT_EQ(end.AddTicks(1).ticks, INT64_MAX);
+    EXPECT_GT(end.ToUniversal().ticks, 0);
+    EXPECT_GT(end.ToLocal().ticks, 0);
+    EXPECT_LT(DateTime(INT64_MIN, DateTimeKind::Utc).ToLocal().ticks, 0);
+}

@@ -46,6 +46,8 @@ TEST(CommandLine, RefusesMalformedOptions) {
                                                            {"--tap", "x:1,2"},
                                                            {"--advance", "1"},
                                                            {"--size", "100"},
+                                                           {"--time", "1e12"},
+                                                           {"--time", "-1e12"},
                                                            {"--size", "1x1"},
                                                            {"--bogus"}}) {
         SCOPED_TRACE(args[0]);

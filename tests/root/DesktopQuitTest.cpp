@@ -1,5 +1,5 @@
-// The real program in a real X window: a click answers the first-run prompt, Escape asks to quit, a
-// click on "Quit" ends it. Skipped only when no X server can be started here.
+// The real program in a real X window, driven with xdotool and checked on the X server's own
+// framebuffer. Skipped only when no X server can be started here, and never under CI.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,15 +75,62 @@ Rgb pixel(const platform::Image& img, int x, int y) {
 }
 bool greenish(Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }
 
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
+}
+
+int maskShift(uint32_t mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+// The screen as Xvfb keeps it in its framebuffer file (an X window dump, 24 or 32 bits a pixel).
+std::optional<platform::Image> readWindowDump(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 100) return std::nullopt;
+    const uint32_t headerSize = be32(b, 0), format = be32(b, 8), width = be32(b, 16), height = be32(b, 20);
+    const uint32_t byteOrder = be32(b, 28), bitsPerPixel = be32(b, 44), bytesPerLine = be32(b, 48);
+    const uint32_t red = be32(b, 56), green = be32(b, 60), blue = be32(b, 64), colours = be32(b, 76);
+    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 || height == 0 || width > 8192 ||
+        height > 8192)
+        return std::nullopt;
+    const size_t data = size_t(headerSize) + size_t(colours) * 12;
+    if (b.size() < data + size_t(bytesPerLine) * height) return std::nullopt;
+    platform::Image img;
+    img.width = int(width);
+    img.height = int(height);
+    img.rgba.resize(size_t(width) * height * 4);
+    const size_t step = bitsPerPixel / 8;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &b[data + size_t(y) * bytesPerLine + x * step];
+            uint32_t v = 0;
+            for (size_t k = 0; k < step; ++k) v |= uint32_t(p[byteOrder == 0 ? k : step - 1 - k]) << (8 * k);
+            uint8_t* o = &img.rgba[(size_t(y) * width + x) * 4];
+            o[0] = uint8_t((v & red) >> maskShift(red));
+            o[1] = uint8_t((v & green) >> maskShift(green));
+            o[2] = uint8_t((v & blue) >> maskShift(blue));
+            o[3] = 255;
+        }
+    return img;
+}
+
 class XServer {
 public:
     XServer() {
-        if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null") != 0)
-            return;
+        if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0) return;
+        _fbdir = fs::temp_directory_path() / ("railvane-xvfb-" + std::to_string(::getpid()));
+        fs::create_directories(_fbdir);
         for (int attempt = 0; attempt < 5 && !_ok; ++attempt) {
             const int n = 100 + int((::getpid() * 7 + attempt * 13) % 800);
             display = ":" + std::to_string(n);
-            _pid = spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, "/dev/null");
+            _pid = spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-fbdir", _fbdir.string()},
+                         {}, "/dev/null");
             for (int i = 0; i < 60 && !_ok; ++i) {
                 std::this_thread::sleep_for(100ms);
                 _ok = std::system(("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
@@ -99,22 +147,42 @@ public:
             ::kill(_pid, SIGTERM);
             ::waitpid(_pid, nullptr, 0);
         }
+        std::error_code ec;
+        if (!_fbdir.empty()) fs::remove_all(_fbdir, ec);
     }
     bool ok() const { return _ok; }
     std::string display;
 
     std::string run(const std::string& cmd) const { return capture("DISPLAY=" + display + " " + cmd + " 2>/dev/null"); }
 
+    // The whole screen now; also written as PNG to `keep` for a look when a check fails.
+    std::optional<platform::Image> screenshot(const fs::path& keep) const {
+        auto img = readWindowDump(_fbdir / "Xvfb_screen0");
+        if (img) platform::writePng(keep.string(), *img);
+        return img;
+    }
+
 private:
     pid_t _pid = -1;
     bool _ok = false;
+    fs::path _fbdir;
 };
+
+// Without an X server the window cannot be tested; on CI that is a broken machine, not a reason to pass.
+#define REQUIRE_X_SERVER(x)                                                                   \
+    do {                                                                                      \
+        if (!(x).ok()) {                                                                      \
+            const char* ci = std::getenv("CI");                                               \
+            if (ci && std::string(ci) == "true") FAIL() << "no X server could be started (Xvfb, xdotool)"; \
+            GTEST_SKIP() << "no X server can be started here";                                \
+        }                                                                                     \
+    } while (0)
 
 }  // namespace
 
 TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
     XServer x;
-    if (!x.ok()) GTEST_SKIP() << "no X server can be started here";
+    REQUIRE_X_SERVER(x);
 
     const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-quit-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -167,10 +235,7 @@ TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
         x.run("xdotool windowfocus " + window);
         x.run("xdotool key Escape");
         std::this_thread::sleep_for(800ms);
-        x.run("import -window root " + shot.string());
-        std::ifstream in(shot, std::ios::binary);
-        const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto img = platform::decodePng(png);
+        const auto img = x.screenshot(shot);
         ASSERT_TRUE(img) << "no screenshot";
         ASSERT_GE(img->width, 1280);
         // Two answer buttons with a gap between them: the quit dialog, not the one-button prompt.

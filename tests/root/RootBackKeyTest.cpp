@@ -101,12 +101,29 @@ TEST_F(RootWorld, BackKeyDoesNothingUnderATutorialBanner) {
     host->step(1);
     EXPECT_EQ(dialog(), nullptr) << "no quit dialog under a banner";
 
-    RVDialogQueue::Dlg("a notice");
+    // A banner on a dialog's button: the player taps there, the back key does not answer for them.
+    auto boost = std::make_shared<RVDialog>("boost?", std::string("NO,YES"), false, RVDlgEffect::None);
+    RVTutorial::ShowOnDialog(RVTutorialStep::Step14, *boost, 1);
+    RVDialogQueue::addDialog(boost);
     settle();
     host->pressBack();
     host->step(1);
     settle();
-    EXPECT_EQ(dialogText(), "a notice") << "the dialog stays unanswered under a banner";
+    EXPECT_EQ(dialogText(), "boost?") << "the dialog stays unanswered under its banner";
+}
+
+TEST_F(RootWorld, BackKeyAnswersADialogWhileABannerWaitsBehindIt) {
+    boot(storedBlock());
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step16, platform::Rect{0, 0, 10, 10}));
+    RVDialogQueue::Dlg("a notice");
+    settle();
+    ASSERT_FALSE(RVTutorial::BannerOnScreen());
+    host->pressBack();
+    host->step(1);
+    settle();
+    EXPECT_EQ(dialog(), nullptr) << "the back key answers the dialog the player sees";
+    EXPECT_TRUE(RVTutorial::BannerOnScreen());
+    EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step16);
 }
 
 TEST_F(RootWorld, OfferCheckRunsOnTheFirstFrameAndEvery60th) {

@@ -60,10 +60,10 @@ TEST_F(GiftClient, ThePollGateMovesInStepsOfTheStoredFloat) {
     services.clock.advanceWallClock(180);
     client->checkForGiftIfNeeded();
     EXPECT_EQ(services.web.requests().size(), 2u);
-    // A clock set back keeps the gate shut.
+    // A clock set back before the last poll leaves it due instead of shut until the clock catches up.
     services.clock.advanceWallClock(-7200);
     client->checkForGiftIfNeeded();
-    EXPECT_EQ(services.web.requests().size(), 2u);
+    EXPECT_EQ(services.web.requests().size(), 3u);
     const auto seg = segments(urls()[1], pollPrefix());
     ASSERT_EQ(seg.size(), 3u);
     EXPECT_EQ(seg[0], "AB12");

@@ -17,6 +17,7 @@ protected:
     platform::CurlWeb curl;
 
     LoopbackSync() {
+        curl.allowPlainLoopback(true);
         platform::services().web = &curl;
         KWSync::_host = server.url("");
     }
@@ -77,7 +78,7 @@ TEST_F(LoopbackSync, ASlowCodeVerificationRunsOutOfItsBudget) {
     std::vector<bool> answers;
     KWSync::registerCode("123456", [&](bool ok, auto&&...) { answers.push_back(ok); });
     ASSERT_TRUE(runUntil([&] { return server.waitForRequests(1, 0); }, 2000));
-    // Frame time, not wall time: ten seconds of frames pass well before the server answers.
+    // Ten seconds pass on the launch clock (the headless host moves it with every frame) before the server answers.
     frames(10 * 60);
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_FALSE(KWSync::instance->running());

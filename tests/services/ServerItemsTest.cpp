@@ -4,13 +4,15 @@ namespace {
 
 class ServerItems : public ServicesWorld {
 protected:
-    // One queued entry signed for the exchange's current salt (or with a wrong digest).
+    int nextId = 0;
+    // One queued entry, with an id of its own, signed for the exchange's current salt (or with a wrong digest).
     std::string entry(const std::string& from, const std::string& str, bool good = true,
                       const std::string& type = "Gift") {
         const std::string salt = KWSyncItems::instance->_salt;
-        std::string h = md5("g1p42" + from + type + str + salt + "ps9" + ServiceSalt);
+        const std::string id = "g" + std::to_string(++nextId);
+        std::string h = md5(id + "p42" + from + type + str + salt + "ps9" + ServiceSalt);
         if (!good) h[0] = h[0] == 'a' ? 'b' : 'a';
-        return R"({"gift_id":"g1","gift_to":"p42","gift_from":")" + from + R"(","gift_type":")" + type +
+        return R"({"gift_id":")" + id + R"(","gift_to":"p42","gift_from":")" + from + R"(","gift_type":")" + type +
                R"(","item_type":"Gift","gift_str":")" + str + R"(","h":")" + h + "\"}";
     }
     void serve(const std::vector<std::string>& entries) {
@@ -43,14 +45,14 @@ TEST_F(ServerItems, EachMakerItemIsGrantedOnceWithItsDialogXpAndSave) {
     KWSyncItems::Init();
     RVPlayer::lfBux = 40;
     RVPlayer::lfParts = {2};
-    serve({entry("1", "coins:-30"), entry("1", "bux:5"), entry("1", "crate:1"), entry("1", "scrate:3"),
+    serve({entry("1", "coins:30"), entry("1", "bux:5"), entry("1", "crate:1"), entry("1", "scrate:3"),
            entry("1", "part:2"), entry("1", "engine:99"), entry("1", "fuel:1:extra"), entry("1", "lostfound:"),
            entry("1", "hat:7"), entry("7", "bux:1000"), entry("1", "bux"), entry("1", "bux:1", false)});
     const int64_t xp = RVPlayer::xp();
     const int pushesBefore = pushes();
     start();
     EXPECT_EQ(dialogs(), (std::vector<std::string>{
-                             "Kestrelworks has sent you -30 Coins.",
+                             "Kestrelworks has sent you 30 Coins.",
                              "Kestrelworks has sent you 5 bux.",
                              "Kestrelworks has sent you 1 crate.",
                              "Kestrelworks has sent you 3 special crates.",
@@ -62,7 +64,7 @@ TEST_F(ServerItems, EachMakerItemIsGrantedOnceWithItsDialogXpAndSave) {
                          }));
     EXPECT_EQ(RVPlayer::xp(), xp + 9);
     EXPECT_EQ(pushes() - pushesBefore, 9);
-    EXPECT_EQ(RVPlayer::coins(), 70);
+    EXPECT_EQ(RVPlayer::coins(), 130);
     EXPECT_EQ(RVPlayer::bux(), 50 + 5 + 40);
     EXPECT_EQ(RVCrates::crateCount(), 1);
     EXPECT_EQ(RVCrates::specialCrateCount(), 3);
@@ -85,7 +87,7 @@ TEST_F(ServerItems, TwoVipItemsToggleBackButShowTwoDialogs) {
     EXPECT_EQ(RVPlayer::xp(), xp + 2);
 }
 
-TEST_F(ServerItems, AnUnreadableAmountStopsTheBatchAndKeepsTheSalt) {
+TEST_F(ServerItems, AnUnreadableAmountStopsTheBatchAndTheSaltIsRenewed) {
     giveIdentity();
     KWSyncItems::Init();
     serve({entry("1", "bux:5"), entry("1", "coins:99999999999"), entry("1", "bux:7")});
@@ -93,7 +95,7 @@ TEST_F(ServerItems, AnUnreadableAmountStopsTheBatchAndKeepsTheSalt) {
     start();
     EXPECT_EQ(dialogs(), std::vector<std::string>{"Kestrelworks has sent you 5 bux."});
     EXPECT_EQ(RVPlayer::bux(), 55);
-    EXPECT_EQ(KWSyncItems::instance->_salt, salt);
+    EXPECT_NE(KWSyncItems::instance->_salt, salt);
 }
 
 TEST_F(ServerItems, RepliesThatGrantNothing) {
@@ -103,16 +105,16 @@ TEST_F(ServerItems, RepliesThatGrantNothing) {
         const char* what;
         int status;
         std::string body;
-        bool saltRenewed;
     };
     const std::vector<Case> cases = {
-        {"status 500", 500, "", true},
-        {"not found", 200, R"({"success":"Empty","gifts":[]})", true},
-        {"no gifts", 200, R"({"success":"Found"})", true},
-        {"bad json", 200, "{{", false},
-        {"wrong type", 200, R"({"success":"Found","gifts":{}})", false},
-        {"unknown item type", 200, R"({"success":"Found","gifts":[{"item_type":"Hat"}]})", false},
+        {"status 500", 500, ""},
+        {"not found", 200, R"({"success":"Empty","gifts":[]})"},
+        {"no gifts", 200, R"({"success":"Found"})"},
+        {"bad json", 200, "{{"},
+        {"wrong type", 200, R"({"success":"Found","gifts":{}})"},
+        {"unknown item type", 200, R"({"success":"Found","gifts":[{"item_type":"Hat"}]})"},
     };
+    // Whatever came back, the salt it was signed for is used up.
     for (const auto& c : cases) {
         KWSyncItems::instance->_lastCheck = platform::DateTime::Now();
         services.web.clearRules();
@@ -120,7 +122,7 @@ TEST_F(ServerItems, RepliesThatGrantNothing) {
         const std::string salt = KWSyncItems::instance->_salt;
         KWSyncItems::getSyncItems();
         frames(2);
-        EXPECT_EQ(KWSyncItems::instance->_salt != salt, c.saltRenewed) << c.what;
+        EXPECT_NE(KWSyncItems::instance->_salt, salt) << c.what;
     }
     // A verified entry whose type names nothing spoils the whole reply.
     KWSyncItems::instance->_lastCheck = platform::DateTime::Now();
@@ -146,11 +148,11 @@ TEST_F(ServerItems, TheGateOpensEvery600SecondsOnceAnIdIsHeld) {
     services.clock.advanceWallClock(301);
     RVSyncItems::instance->HandleApplicationPause(false);
     EXPECT_EQ(services.web.requests().size(), 2u);
-    // The clock put back keeps the gate shut until it passes the stored time again.
+    // A clock put back before the last fetch leaves the gate open rather than shut until it catches up.
     services.clock.advanceWallClock(-3600);
     RVSyncItems::instance->HandleApplicationPause(false);
-    EXPECT_EQ(services.web.requests().size(), 2u);
-    services.clock.advanceWallClock(3600 + 601);
+    EXPECT_EQ(services.web.requests().size(), 3u);
+    services.clock.advanceWallClock(300);
     RVSyncItems::instance->HandleApplicationPause(false);
     EXPECT_EQ(services.web.requests().size(), 3u);
 }

@@ -122,8 +122,9 @@ TEST_F(SyncRegistration, AnAcceptedCodeRegistersTheDeviceBeforeTheCallerHears) {
     EXPECT_EQ(RVPlayer::playerEmail(), "a@b.c");
     EXPECT_NE(services.prefs.getString(RVPlayer::SaveKey).find("a@b.c"), std::string::npos);
 
-    // Another identity owns the address: the device is registered under its own id meanwhile.
+    // Another identity owns the address: nothing changes here until the caller switches to it.
     RVPlayer::playerRegistered = false;
+    RVPlayer::setPlayerEmail(std::string("before@b.c"));
     services.web.replyOnce(std::string(Host) + "/verify_device/", 200,
                            R"({"success":"NewDevice","player_id":"p9","player_ss":"s9","player_email":"z@b.c"})");
     KWSync::registerCode("654321", onCode());
@@ -134,14 +135,25 @@ TEST_F(SyncRegistration, AnAcceptedCodeRegistersTheDeviceBeforeTheCallerHears) {
     EXPECT_EQ(codeAnswers[1].salt, "s9");
     EXPECT_EQ(codeAnswers[1].email, "z@b.c");
     EXPECT_EQ(RVPlayer::playerID(), "p42");
+    EXPECT_FALSE(RVPlayer::playerRegistered);
+    EXPECT_EQ(RVPlayer::playerEmail(), "before@b.c");
+
+    // A "NewDevice" naming this device's own id registers it.
+    services.web.replyOnce(std::string(Host) + "/verify_device/", 200,
+                           R"({"success":"NewDevice","player_id":"p42","player_ss":"ps9","player_email":"me@b.c"})");
+    KWSync::registerCode("111111", onCode());
+    frames();
+    ASSERT_EQ(codeAnswers.size(), 3u);
+    EXPECT_EQ(codeAnswers[2].id, "p42");
     EXPECT_TRUE(RVPlayer::playerRegistered);
+    EXPECT_EQ(RVPlayer::playerEmail(), "me@b.c");
 
     RVPlayer::playerRegistered = false;
     services.web.replyOnce(std::string(Host) + "/verify_device/", 200, R"({"error":"expired"})");
     KWSync::registerCode("000000", onCode());
     frames();
-    ASSERT_EQ(codeAnswers.size(), 3u);
-    EXPECT_FALSE(codeAnswers[2].ok);
+    ASSERT_EQ(codeAnswers.size(), 4u);
+    EXPECT_FALSE(codeAnswers[3].ok);
     EXPECT_FALSE(RVPlayer::playerRegistered);
 }
 

@@ -406,6 +406,9 @@ TEST_F(StationPageTest, MapStepWaitsForAClearScreenAtLevelTwo) {
     RVMenuContainer::instance->dismissAllMenus();
     host->step(1);
     p->HandleUpdate();
+    EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step15) << "step 15 waits for its tap";
+    RVTutorial::CompleteCurrent();
+    p->HandleUpdate();
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step15));
     ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step16);
     EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*game->gameHud->_mapButton->sprite()));

@@ -17,9 +17,11 @@
 #include "core/model/RVTips.h"
 #include "core/model/RVYard.h"
 #include "ui/KWSoundManager.h"
+#include "services/RVGrantLog.h"
 #include "ui/RVTutorial.h"
 
 inline void resetGameState() {
+    RVGrantLog::Clear();
     RVParts::Adopt({});
     RVCrates::Adopt({});
     RVYard::Adopt({});

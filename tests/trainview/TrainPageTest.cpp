@@ -9,6 +9,7 @@
 #include "core/model/RVTracks.h"
 #include "core/model/RVTripLeg.h"
 #include "platform/scene/Screenshot.h"
+#include "platform/testing/ScopedTimeZone.h"
 #include "screens/RVStationPage.h"
 #include "screens/RVTrainSwitcher.h"
 #include "ui/RVButton.h"
@@ -242,6 +243,8 @@ TEST_F(TrainPage, BoostCostsTheWholeMinutesLeftAtLeastOne) {
 
 // Seconds left beyond 32 bits: a clock set back to year 1, or a train that never arrives.
 TEST_F(TrainPage, FarOffArrivalShowsItsDaysAndCosts) {
+    // West of Greenwich, by a half hour: local year 1 lies before tick 0.
+    platform::testing::ScopedTimeZone tz("America/St_Johns");
     auto page = view(kMilan, {kRome});
     auto t = train(1);
     const platform::DateTime end = t->trip->endTime();

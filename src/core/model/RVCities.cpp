@@ -68,12 +68,14 @@ RVCities::CityList RVCities::citiesOnTrack(const RVTrack& track) {
 }
 
 std::optional<RVCities::CityList> RVCities::Parse(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     if (!instance) return std::nullopt;
     CityList list = instance->parseTable();
     int32_t count = 0;
-    if (!StringExtension::ReadRequiredInt32(block, "ccount", count)) return std::nullopt;
+    if (!StringExtension::ReadRequiredInt32(blocks, "ccount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
-        const auto cityBlock = StringExtension::GetBlock(block, "c" + std::to_string(i));
+        const auto cityBlock = blocks.Get("c" + std::to_string(i));
         if (!cityBlock) return std::nullopt;
         int32_t id = 0;
         if (!StringExtension::ReadRequiredInt32(*cityBlock, "id", id)) return std::nullopt;
@@ -85,7 +87,7 @@ std::optional<RVCities::CityList> RVCities::Parse(const std::string& block) {
             }
         if (!city) return std::nullopt;
         city->unlocked = true;
-        if (!city->FromBlock(*cityBlock)) return std::nullopt;
+        if (!city->FromBlock(std::string(*cityBlock))) return std::nullopt;
     }
     return list;
 }

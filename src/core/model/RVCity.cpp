@@ -91,15 +91,17 @@ void RVCity::unlockCity() {
 }
 
 bool RVCity::FromBlock(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     int32_t mlo = 0;
-    if (!StringExtension::ReadRequiredInt32(block, "mlo", mlo)) return false;
+    if (!StringExtension::ReadRequiredInt32(blocks, "mlo", mlo)) return false;
     std::vector<std::shared_ptr<RVJobInfo>> jobs;
     int32_t jcount = 0;
-    if (!StringExtension::ReadOptionalInt32(block, "jcount", jcount)) return false;
+    if (!StringExtension::ReadOptionalInt32(blocks, "jcount", jcount)) return false;
     for (int32_t i = 0; i < jcount; ++i) {
-        const auto jobBlock = StringExtension::GetBlock(block, "j" + std::to_string(i));
+        const auto jobBlock = blocks.Get("j" + std::to_string(i));
         if (!jobBlock) return false;
-        auto job = RVJobInfo::FromBlock(*jobBlock);
+        auto job = RVJobInfo::FromBlock(std::string(*jobBlock));
         if (!job) return false;
         jobs.push_back(std::move(job));
     }

@@ -33,16 +33,14 @@ std::shared_ptr<RVCrateInfo> RVCrates::getSpecialCrate() {
 }
 
 void RVCrates::addCrate(int level, int num) {
-    if (level < 1)
-        instance._numSpecialCrates += num;
-    else
-        instance._numCrates += num;
+    int& total = level < 1 ? instance._numSpecialCrates : instance._numCrates;
+    total = KWUtils::SaturatingAdd(total, num);
     bool matched = false;
     auto& list = instance._crates;
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->level == level) {
             matched = true;
-            (*it)->num += num;
+            (*it)->num = KWUtils::SaturatingAdd((*it)->num, num);
             if ((*it)->num <= 0) {
                 it = list.erase(it);
                 continue;
@@ -55,14 +53,16 @@ void RVCrates::addCrate(int level, int num) {
 }
 
 std::optional<RVCrates::Saved> RVCrates::Parse(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     Saved saved;
     int32_t n = 0;
-    if (!StringExtension::HasBlock(block, "ccount")) return saved;
-    if (!StringExtension::ReadRequiredInt32(block, "ccount", n)) return std::nullopt;
+    if (!blocks.Has("ccount")) return saved;
+    if (!StringExtension::ReadRequiredInt32(blocks, "ccount", n)) return std::nullopt;
     for (int32_t i = 0; i < n; ++i) {
-        const auto entry = StringExtension::GetBlock(block, "c" + std::to_string(i));
+        const auto entry = blocks.Get("c" + std::to_string(i));
         if (!entry) return std::nullopt;
-        auto info = RVCrateInfo::FromBlock(*entry);
+        auto info = RVCrateInfo::FromBlock(std::string(*entry));
         if (!info) return std::nullopt;
         if (info->level <= 0)
             saved.numSpecialCrates += info->num;

@@ -24,7 +24,10 @@ RVPartsInfo& RVParts::partsForEngineID(int engineID) {
     return *instance._parts.back();
 }
 
-void RVParts::addParts(int engineId, int num) { partsForEngineID(engineId).count += num; }
+void RVParts::addParts(int engineId, int num) {
+    auto& parts = partsForEngineID(engineId);
+    parts.count = KWUtils::SaturatingAdd(parts.count, num);
+}
 
 int RVParts::craftCostForEngineID(int engineID) {
     const RVEngineInfo e(engineID, "E");
@@ -34,15 +37,17 @@ int RVParts::craftCostForEngineID(int engineID) {
 int RVParts::giftCostForEngineID(int engineID) { return RVPlayer::isVip ? 0 : craftCostForEngineID(engineID); }
 
 std::optional<RVParts::PartList> RVParts::Parse(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     PartList list;
-    const auto countText = StringExtension::GetBlock(block, "pcount");
+    const auto countText = blocks.Get("pcount");
     if (!countText) return list;
     const int32_t n = StringExtension::LenientInt32(*countText);
     for (int32_t i = 0; i < n; ++i) {
-        const auto entry = StringExtension::GetBlock(block, "p" + std::to_string(i));
+        const auto entry = blocks.Get("p" + std::to_string(i));
         if (!entry) return std::nullopt;
         auto info = std::make_shared<RVPartsInfo>(0, 0);
-        info->FromBlock(*entry);
+        info->FromBlock(std::string(*entry));
         list.push_back(std::move(info));
     }
     return list;

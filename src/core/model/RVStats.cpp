@@ -66,23 +66,25 @@ std::string RVStats::ToBlock() {
 }
 
 std::optional<RVStats::Saved> RVStats::Parse(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     Saved saved;
-    if (const auto count = StringExtension::GetBlock(block, "dscount")) {
+    if (const auto count = blocks.Get("dscount")) {
         const auto n = StringExtension::StrictInt32(*count);
         if (!n) return std::nullopt;
         for (int32_t i = 0; i < *n; ++i) {
-            const auto text = StringExtension::GetBlock(block, "ds" + std::to_string(i));
+            const auto text = blocks.Get("ds" + std::to_string(i));
             if (!text) return std::nullopt;
-            auto stat = RVDailyStat::FromBlock(*text);
+            auto stat = RVDailyStat::FromBlock(std::string(*text));
             if (!stat) return std::nullopt;
             saved.daily.push_back(*stat);
         }
     }
-    if (const auto v = StringExtension::GetBlock(block, "tm")) saved.miles = StringExtension::LenientInt64(*v);
-    if (const auto v = StringExtension::GetBlock(block, "tc")) saved.cars = StringExtension::LenientInt32(*v);
-    if (const auto v = StringExtension::GetBlock(block, "tcr")) saved.crates = StringExtension::LenientInt32(*v);
-    if (const auto v = StringExtension::GetBlock(block, "tb")) saved.bux = StringExtension::LenientInt32(*v);
-    if (const auto v = StringExtension::GetBlock(block, "te")) saved.events = StringExtension::LenientInt32(*v);
+    if (const auto v = blocks.Get("tm")) saved.miles = StringExtension::LenientInt64(*v);
+    if (const auto v = blocks.Get("tc")) saved.cars = StringExtension::LenientInt32(*v);
+    if (const auto v = blocks.Get("tcr")) saved.crates = StringExtension::LenientInt32(*v);
+    if (const auto v = blocks.Get("tb")) saved.bux = StringExtension::LenientInt32(*v);
+    if (const auto v = blocks.Get("te")) saved.events = StringExtension::LenientInt32(*v);
     return saved;
 }
 

@@ -71,12 +71,14 @@ int RVTracks::UnlockedCount() {
 }
 
 std::optional<RVTracks::TrackList> RVTracks::Parse(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     if (!instance) return std::nullopt;
     TrackList list = instance->parseTable();
     int32_t count = 0;
-    if (!StringExtension::ReadOptionalInt32(block, "trackcount", count)) return std::nullopt;
+    if (!StringExtension::ReadOptionalInt32(blocks, "trackcount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
-        const auto trackBlock = StringExtension::GetBlock(block, "t" + std::to_string(i));
+        const auto trackBlock = blocks.Get("t" + std::to_string(i));
         if (!trackBlock) return std::nullopt;
         int32_t id = 0;
         if (!StringExtension::ReadRequiredInt32(*trackBlock, "id", id)) return std::nullopt;

@@ -46,47 +46,49 @@ void RVTrainInfo::applyColor() {
 }
 
 std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     auto train = std::make_shared<RVTrainInfo>();
     int32_t engineID = 0;
-    if (!StringExtension::ReadRequiredInt32(block, "id", train->trainID) ||
-        !StringExtension::ReadRequiredInt32(block, "nT", train->numTrips) ||
-        !StringExtension::ReadRequiredInt32(block, "eId", engineID))
+    if (!StringExtension::ReadRequiredInt32(blocks, "id", train->trainID) ||
+        !StringExtension::ReadRequiredInt32(blocks, "nT", train->numTrips) ||
+        !StringExtension::ReadRequiredInt32(blocks, "eId", engineID))
         return nullptr;
-    const auto last = StringExtension::GetBlock(block, "l");
+    const auto last = blocks.Get("l");
     if (!last) return nullptr;
     const auto lastSeconds = StringExtension::StrictDouble(*last);
     if (!lastSeconds) return nullptr;
     train->lastArrive = KWUtils::ConvertFromUnixTimestamp(*lastSeconds);
-    if (!StringExtension::ReadRequiredInt32(block, "f", train->fuel)) return nullptr;
+    if (!StringExtension::ReadRequiredInt32(blocks, "f", train->fuel)) return nullptr;
 
-    const std::string loadout = StringExtension::GetBlock(block, "eL").value_or("E");
+    const std::string loadout(blocks.Get("eL").value_or("E"));
     train->engineInfo = RVEngineInfo(engineID, loadout);
 
     int32_t jobCount = 0;
-    if (!StringExtension::ReadOptionalInt32(block, "jcount", jobCount)) return nullptr;
+    if (!StringExtension::ReadOptionalInt32(blocks, "jcount", jobCount)) return nullptr;
     for (int32_t i = 0; i < jobCount; ++i) {
-        const auto text = StringExtension::GetBlock(block, "j" + std::to_string(i));
+        const auto text = blocks.Get("j" + std::to_string(i));
         if (!text) return nullptr;
-        auto job = RVJobInfo::FromBlock(*text);
+        auto job = RVJobInfo::FromBlock(std::string(*text));
         if (!job) return nullptr;
         train->jobs.push_back(std::move(job));
     }
 
-    if (const auto tripText = StringExtension::GetBlock(block, "trip")) {
-        train->trip = RVTrip::FromBlock(*tripText);
+    if (const auto tripText = blocks.Get("trip")) {
+        train->trip = RVTrip::FromBlock(std::string(*tripText));
         if (!train->trip) return nullptr;
         train->trip->trainID = train->trainID;
     }
 
-    const auto name = StringExtension::GetBlock(block, "name");
+    const auto name = blocks.Get("name");
     train->name = name ? std::string(StringExtension::Trim(*name)) : train->engineInfo.name.value_or("");
 
-    if (!StringExtension::ReadOptionalInt32(block, "lR", train->lastRepair) ||
-        !StringExtension::ReadOptionalInt32(block, "b", train->brokenPart) ||
-        !StringExtension::ReadOptionalInt32(block, "bt", train->brakeTrips))
+    if (!StringExtension::ReadOptionalInt32(blocks, "lR", train->lastRepair) ||
+        !StringExtension::ReadOptionalInt32(blocks, "b", train->brokenPart) ||
+        !StringExtension::ReadOptionalInt32(blocks, "bt", train->brakeTrips))
         return nullptr;
 
-    const auto clr = StringExtension::GetBlock(block, "clr");
+    const auto clr = blocks.Get("clr");
     train->colorIndex = clr ? StringExtension::LenientInt32(*clr) : train->trainID % 12;
     train->applyColor();
     return train;

@@ -1,6 +1,7 @@
 #include "core/model/RVTrip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
@@ -10,21 +11,32 @@
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 
+namespace {
+// The stored start is a Unix second: read it as that instant, not through the local clock.
+platform::DateTime startFromUnixSeconds(double seconds) {
+    // Whole milliseconds, as every stored time is read.
+    const double ms = std::round(seconds * 1000.0);
+    return RVTrip::StartAt({platform::DateTime::UnixEpochTicks + int64_t(ms) * 10'000, platform::DateTimeKind::Utc});
+}
+}  // namespace
+
 std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     auto trip = std::make_shared<RVTrip>();
-    const auto sTime = StringExtension::GetBlock(block, "sTime");
+    const auto sTime = blocks.Get("sTime");
     if (!sTime) return nullptr;
     const auto seconds = StringExtension::StrictDouble(*sTime);
     if (!seconds) return nullptr;
-    trip->startTime = KWUtils::ConvertFromUnixTimestamp(*seconds);
-    trip->complete = StringExtension::HasBlock(block, "com");
-    trip->offloadComplete = StringExtension::HasBlock(block, "off");
+    trip->startTime = startFromUnixSeconds(*seconds);
+    trip->complete = blocks.Has("com");
+    trip->offloadComplete = blocks.Has("off");
     int32_t count = 0;
-    if (!StringExtension::ReadOptionalInt32(block, "lCount", count)) return nullptr;
+    if (!StringExtension::ReadOptionalInt32(blocks, "lCount", count)) return nullptr;
     for (int32_t i = 0; i < count; ++i) {
-        const auto text = StringExtension::GetBlock(block, "l" + std::to_string(i));
+        const auto text = blocks.Get("l" + std::to_string(i));
         if (!text) return nullptr;
-        auto leg = RVTripLeg::FromBlock(*text);
+        auto leg = RVTripLeg::FromBlock(std::string(*text));
         if (!leg) return nullptr;
         trip->legs.push_back(std::move(leg));
     }
@@ -39,7 +51,7 @@ std::shared_ptr<RVTrip> RVTrip::FromArgs(const RVArgs& args) {
     const auto seconds = start ? StringExtension::StrictDouble(*start) : std::nullopt;
     if (!seconds) return nullptr;
     auto trip = std::make_shared<RVTrip>();
-    trip->startTime = KWUtils::ConvertFromUnixTimestamp(*seconds);
+    trip->startTime = startFromUnixSeconds(*seconds);
     trip->complete = RVArgReader::Has(args, "complete");
     trip->offloadComplete = RVArgReader::Has(args, "offload");
     if (const auto* legs = RVArgReader::List(args, "legs")) {
@@ -113,18 +125,33 @@ float RVTrip::trainSpeed() const {
     return t ? t->trainSpeed() : 0.0f;
 }
 
+platform::DateTime RVTrip::StartAt(const platform::DateTime& instant) {
+    const platform::DateTime utc = instant.kind == platform::DateTimeKind::Utc ? instant : instant.ToUniversal();
+    const platform::DateTime local = utc.ToLocal();
+    // In the hour that repeats when clocks go back the wall clock cannot say which pass it was.
+    return local.ToUniversal() == utc ? local : utc;
+}
+
+platform::DateTime RVTrip::startUtc() const {
+    return startTime.kind == platform::DateTimeKind::Utc ? startTime : startTime.ToUniversal();
+}
+
 void RVTrip::updateEndTime() {
     const float speed = trainSpeed();
     if (!(speed > 0.0f)) {
         // A trip without a known train never arrives on its own.
         _endTime = platform::DateTime(INT64_MAX, startTime.kind);
+        _endUtc = platform::DateTime(INT64_MAX, platform::DateTimeKind::Utc);
+        _endUtcFor = _endTime.ticks;
         return;
     }
     const float seconds = distance / (speed + speed);
     // Whole milliseconds, halves away from zero, as date arithmetic rounds them.
     const double ms = static_cast<double>(seconds) * 1000.0;
     const int64_t wholeMs = static_cast<int64_t>(ms + (ms >= 0 ? 0.5 : -0.5));
-    _endTime = startTime.AddTicks(wholeMs * 10'000);
+    _endUtc = startUtc().AddTicks(wholeMs * 10'000);
+    _endTime = _endUtc.ToLocal();
+    _endUtcFor = _endTime.ticks;
 }
 
 platform::DateTime RVTrip::endTime() {
@@ -132,11 +159,25 @@ platform::DateTime RVTrip::endTime() {
     return _endTime;
 }
 
-double RVTrip::secondsLeft() { return endTime().TotalSecondsSince(platform::DateTime::Now()); }
+platform::DateTime RVTrip::endTimeUtc() {
+    const platform::DateTime end = endTime();
+    if (end.ticks == _endUtcFor) return _endUtc;
+    // Set from outside: read as any local time is.
+    if (end.ticks == INT64_MAX || end.kind == platform::DateTimeKind::Utc) return {end.ticks, platform::DateTimeKind::Utc};
+
+    return end.ToUniversal();
+}
+
+double RVTrip::secondsLeft() {
+    const platform::DateTime end = endTimeUtc();
+    // A trip that never arrives keeps its huge figure.
+    if (end.ticks == INT64_MAX) return endTime().TotalSecondsSince(platform::DateTime::Now());
+    return end.TotalSecondsSince(platform::DateTime::UtcNow());
+}
 
 float RVTrip::distanceTraveled() const {
     if (complete) return distance;
-    const double elapsed = platform::DateTime::Now().TotalSecondsSince(startTime);
+    const double elapsed = platform::DateTime::UtcNow().TotalSecondsSince(startUtc());
     const float covered = static_cast<float>(elapsed * static_cast<double>(trainSpeed()) * 2.0);
     return std::min(distance, covered);
 }

@@ -10,14 +10,15 @@
 class RVTrainInfo;
 
 // A train's current or last trip: legs over tracks from a start time. Progress is computed from the
-// local clock whenever it is asked for; nothing moves between questions.
+// clock whenever it is asked for; nothing moves between questions. Times are shown on the local clock
+// but measured between UTC instants, so a daylight-saving change on the way moves no train.
 class RVTrip {
 public:
     using LegList = std::vector<std::shared_ptr<RVTripLeg>>;
 
     int trainID = 0;
     LegList legs;
-    platform::DateTime startTime;  // the earliest date in an empty trip
+    platform::DateTime startTime;  // local, or UTC where the local clock repeats; the earliest date in an empty trip
     platform::DateTime _endTime;   // the earliest date until computed
     int startCityID = 0;
     int endCityID = 0;
@@ -36,13 +37,17 @@ public:
     // "complete" and "offload"); nullptr under the same conditions as a block.
     static std::shared_ptr<RVTrip> FromArgs(const RVArgs& args);
 
+    // The start value for an instant: its local time, or the instant itself where the local time repeats.
+    static platform::DateTime StartAt(const platform::DateTime& instant);
+
     bool addLeg(int cityID);
     void remLastLeg();
     float distanceToCity(int cityID) const;
     bool trackOnTrip(int trackID) const;
 
     void updateEndTime();
-    virtual platform::DateTime endTime();
+    virtual platform::DateTime endTime();  // local
+    platform::DateTime endTimeUtc();
     double secondsLeft();
     float distanceTraveled() const;
     float percentTraveled() const;
@@ -59,6 +64,11 @@ public:
     void rebuildDerived();
 
 private:
+    platform::DateTime startUtc() const;
+    // The UTC end found with _endTime, while _endTime still holds what was found.
+    platform::DateTime _endUtc;
+    int64_t _endUtcFor = 0;
+
     std::shared_ptr<RVTrainInfo> train() const;
     float trainSpeed() const;
     // Index of the first leg whose running sum passes d; -1 when none does.

@@ -25,7 +25,7 @@ void RVYard::addItem(int engineID, RVYardType type, int num) {
     for (auto it = list.begin(); it != list.end();) {
         if ((*it)->engineID == engineID && (*it)->partType == type) {
             matched = true;
-            (*it)->count += num;
+            (*it)->count = KWUtils::SaturatingAdd((*it)->count, num);
             if ((*it)->count <= 0) {
                 it = list.erase(it);
                 continue;
@@ -37,14 +37,16 @@ void RVYard::addItem(int engineID, RVYardType type, int num) {
 }
 
 std::optional<RVYard::ItemList> RVYard::Parse(const std::string& block) {
+    // Many blocks are read from this text: find its markers once.
+    const BlockIndex blocks(block);
     ItemList list;
-    const auto countText = StringExtension::GetBlock(block, "ycount");
+    const auto countText = blocks.Get("ycount");
     if (!countText) return list;
     const int32_t n = StringExtension::LenientInt32(*countText);
     for (int32_t i = 0; i < n; ++i) {
-        const auto entry = StringExtension::GetBlock(block, "y" + std::to_string(i));
+        const auto entry = blocks.Get("y" + std::to_string(i));
         if (!entry) return std::nullopt;
-        auto info = RVYardInfo::FromBlock(*entry);
+        auto info = RVYardInfo::FromBlock(std::string(*entry));
         if (!info) return std::nullopt;
         list.push_back(std::move(info));
     }

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace platform {
@@ -11,16 +12,29 @@ struct CurlWeb::Transfer {
     WebRequestPtr request;
     CURL* easy = nullptr;
     std::string body;
+    size_t maxBody = WebRequest::DefaultMaxBodyBytes;
+    bool tooLarge = false;
     std::string postData;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
 namespace {
 
+// Bodies arrive here already decompressed, so the cap holds for what the game would keep.
 size_t onData(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    body->append(data, size * count);
-    return size * count;
+    auto* t = static_cast<CurlWeb::Transfer*>(user);
+    const size_t n = size * count;
+    if (n > t->maxBody - t->body.size()) {
+        t->tooLarge = true;
+        return 0;  // stops the transfer
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+std::string lowerCase(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 void globalInit() {
@@ -44,29 +58,60 @@ CurlWeb::~CurlWeb() {
     if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
+bool CurlWeb::addressAllowed(const std::string& url) const {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool allowed = false;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    // No scheme guessing: an address without one (a base setting left empty) is no address.
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        const std::string s = lowerCase(scheme), h = lowerCase(host);
+        allowed = s == "https" ||
+                  (_plainLoopback && s == "http" && (h == "127.0.0.1" || h == "[::1]" || h == "localhost"));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(u);
+    return allowed;
+}
+
+WebRequestPtr CurlWeb::refuse(WebRequestPtr request, const std::string& why) {
+    // Still handed over on a later frame's poll, never inside the caller.
+    auto t = std::make_unique<Transfer>();
+    request->error = why;
+    t->request = request;
+    _active.emplace(t.get(), std::move(t));
+    return request;
+}
+
 WebRequestPtr CurlWeb::start(WebRequestPtr request) {
+    if (!addressAllowed(request->url)) return refuse(request, "refused: not an https address");
     CURL* easy = curl_easy_init();
     if (!_multi || !easy) {
         if (easy) curl_easy_cleanup(easy);
-        // Still handed over on a later frame's poll, never inside the caller.
-        auto t = std::make_unique<Transfer>();
-        request->error = "could not start the request";
-        t->request = request;
-        _active.emplace(t.get(), std::move(t));
-        return request;
+        return refuse(request, "could not start the request");
     }
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->easy = easy;
+    t->maxBody = request->maxBodyBytes;
     curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (!_extraAuthority.empty()) {
+        curl_blob blob{const_cast<char*>(_extraAuthority.data()), _extraAuthority.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, _plainLoopback ? "http,https" : "https");
+    // A redirect never leaves https, whatever the first address was.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -131,6 +176,9 @@ void CurlWeb::poll() {
                 curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
                 r.status = int(status);
                 r.body = std::move(t.body);
+            } else if (t.tooLarge) {
+                r.tooLarge = true;
+                r.error = "reply too large";
             } else if (code == CURLE_OPERATION_TIMEDOUT) {
                 r.timedOut = true;
                 r.error = "timed out";

@@ -55,6 +55,9 @@ public:
     double frameTime() const { return _frameTime; }
     FakeClock& clock() { return _clock; }
 
+    // Off: frames run without drawing (long scripted runs); a capture draws the scene as it is first.
+    void setDrawing(bool on) { _drawing = on; }
+
     SDL_Surface* surface() const { return _surface; }
     SDL_Renderer* renderer() const { return _renderer; }
     std::optional<Image> captureScreen(int x, int y, int width, int height) override;

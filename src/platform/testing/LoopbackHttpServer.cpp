@@ -1,72 +1,142 @@
 #include "platform/testing/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <openssl/pem.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cctype>
 #include <chrono>
-#include <cstring>
 
 namespace platform::testing {
 
+struct LoopbackHttpServer::Impl {
+    std::unique_ptr<httplib::Server> server;
+};
+
 namespace {
 
-const char* reasonOf(int status) {
-    switch (status) {
-        case 200: return "OK";
-        case 404: return "Not Found";
-        case 500: return "Internal Server Error";
-        default: return "Status";
-    }
+X509* readCert(const std::string& pem) {
+    BIO* bio = BIO_new_mem_buf(pem.data(), int(pem.size()));
+    X509* cert = bio ? PEM_read_bio_X509(bio, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(bio);
+    return cert;
 }
 
-bool sendAll(int fd, const std::string& data) {
-    size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        sent += size_t(n);
-    }
-    return true;
+EVP_PKEY* readKey(const std::string& pem) {
+    BIO* bio = BIO_new_mem_buf(pem.data(), int(pem.size()));
+    EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr) : nullptr;
+    BIO_free(bio);
+    return key;
 }
 
 }  // namespace
 
-LoopbackHttpServer::LoopbackHttpServer() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(fd);
-        return;
+LoopbackHttpServer::LoopbackHttpServer() : _impl(std::make_unique<Impl>()) { start(nullptr); }
+
+LoopbackHttpServer::LoopbackHttpServer(const TestCertificate& certificate) : _impl(std::make_unique<Impl>()) {
+    start(&certificate);
+}
+
+void LoopbackHttpServer::start(const TestCertificate* certificate) {
+    if (certificate) {
+        _tls = true;
+        X509* cert = readCert(certificate->certPem);
+        EVP_PKEY* key = readKey(certificate->keyPem);
+        if (cert && key) _impl->server = std::make_unique<httplib::SSLServer>(cert, key);
+        // The server's context holds its own references.
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    } else {
+        _impl->server = std::make_unique<httplib::Server>();
     }
-    _listenFd = fd;
-    _port = ntohs(addr.sin_port);
-    _acceptThread = std::thread([this] { acceptLoop(); });
+    httplib::Server* s = _impl->server.get();
+    if (!s || !s->is_valid()) return;
+
+    const auto toRequest = [](const httplib::Request& in) {
+        Request req;
+        req.method = in.method;
+        req.target = in.target;
+        req.body = in.body;
+        for (const auto& [name, value] : in.headers) {
+            std::string lower = name;
+            for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+            req.headers[lower] = value;
+        }
+        return req;
+    };
+    // Every request is recorded, whatever its method (a proxy tunnel's CONNECT too); GET and POST are
+    // recorded with their bodies, which are read only after this point, and answered.
+    s->set_pre_routing_handler([this, toRequest](const httplib::Request& in, httplib::Response&) {
+        if (in.method != "GET" && in.method != "POST") record(toRequest(in));
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    auto handle = [this, toRequest](const httplib::Request& in, httplib::Response& out) {
+        const Request req = toRequest(in);
+        record(req);
+        const Reply reply = replyFor(req);
+        if (!waitOrStop(reply.delayMs)) return;
+        out.status = reply.status;
+        for (const auto& [name, value] : reply.headers) out.set_header(name, value);
+        const auto body = std::make_shared<std::string>(reply.body);
+        switch (reply.fault) {
+            case Fault::None:
+                out.set_content(*body, reply.contentType);
+                break;
+            case Fault::Stall:
+                waitOrStop(1 << 30);
+                // Going down: drop the connection rather than answer after all.
+                out.set_content_provider(1, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+                break;
+            case Fault::CutMidReply:
+                out.set_content_provider(body->size(), reply.contentType,
+                                         [body](size_t, size_t, httplib::DataSink& sink) {
+                                             sink.write(body->data(), body->size() / 2);
+                                             return false;
+                                         });
+                break;
+            case Fault::Drip:
+                out.set_content_provider(body->size(), reply.contentType,
+                                         [this, body, ms = reply.dripMs](size_t offset, size_t, httplib::DataSink& sink) {
+                                             return waitOrStop(ms) && sink.write(body->data() + offset, 1);
+                                         });
+                break;
+            case Fault::Endless: {
+                auto chunk = std::make_shared<std::string>();
+                while (chunk->size() < 64 * 1024) *chunk += body->empty() ? std::string("0") : *body;
+                out.set_chunked_content_provider(reply.contentType, [this, chunk](size_t, httplib::DataSink& sink) {
+                    return !_stopping && sink.write(chunk->data(), chunk->size());
+                });
+                break;
+            }
+        }
+    };
+    s->Get(".*", handle);
+    s->Post(".*", handle);
+    // One request per connection, as a short-lived test server wants: nothing idles when it stops.
+    s->set_keep_alive_max_count(1);
+    s->set_keep_alive_timeout(1);
+    const int port = s->bind_to_any_port("127.0.0.1");
+    if (port <= 0) return;
+    _thread = std::thread([s] { s->listen_after_bind(); });
+    // stop() only reaches a server that already listens: wait for it (bounded) before handing out the port.
+    for (int i = 0; i < 2000 && !s->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (s->is_running()) _port = port;
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
     _stopping = true;
-    if (_acceptThread.joinable()) _acceptThread.join();
-    if (_listenFd >= 0) ::close(_listenFd);
-    std::vector<std::thread> workers;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        workers.swap(_workers);
+    if (_thread.joinable()) {
+        _impl->server->stop();
+        _thread.join();
     }
-    for (auto& w : workers) w.join();
 }
 
 std::string LoopbackHttpServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(_port) + path;
+    return std::string(_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(_port) + path;
 }
 
 void LoopbackHttpServer::route(const std::string& path, Reply reply) {
@@ -76,6 +146,44 @@ void LoopbackHttpServer::route(const std::string& path, Reply reply) {
 void LoopbackHttpServer::route(const std::string& path, std::function<Reply(const Request&)> handler) {
     std::lock_guard<std::mutex> lock(_mutex);
     _routes[path] = std::move(handler);
+}
+
+void LoopbackHttpServer::fallback(Reply reply) {
+    fallback([reply](const Request&) { return reply; });
+}
+
+void LoopbackHttpServer::fallback(std::function<Reply(const Request&)> handler) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _fallback = std::move(handler);
+}
+
+void LoopbackHttpServer::record(const Request& req) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _requests.push_back(req);
+    }
+    _arrived.notify_all();
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::replyFor(const Request& req) {
+    std::function<Reply(const Request&)> handler;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        const std::string path = req.target.substr(0, req.target.find('?'));
+        if (auto it = _routes.find(path); it != _routes.end())
+            handler = it->second;
+        else
+            handler = _fallback;
+    }
+    if (!handler) return Reply{404, "not found"};
+    return handler(req);
+}
+
+bool LoopbackHttpServer::waitOrStop(int ms) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!_stopping && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 5)));
+    return !_stopping;
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
@@ -103,92 +211,29 @@ int LoopbackHttpServer::unusedPort() {
     return port;
 }
 
-void LoopbackHttpServer::acceptLoop() {
-    while (!_stopping) {
-        pollfd p{_listenFd, POLLIN, 0};
-        if (::poll(&p, 1, 20) <= 0) continue;
-        const int fd = ::accept4(_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        std::lock_guard<std::mutex> lock(_mutex);
-        _workers.emplace_back([this, fd] {
-            serve(fd);
-            ::close(fd);
-        });
-    }
-}
-
-void LoopbackHttpServer::serve(int fd) {
-    std::string data;
-    char buf[4096];
-    size_t headerEnd = std::string::npos;
-    auto readMore = [&]() {
-        pollfd p{fd, POLLIN, 0};
-        while (!_stopping) {
-            const int r = ::poll(&p, 1, 20);
-            if (r < 0) return false;
-            if (r == 0) continue;
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) return false;
-            data.append(buf, size_t(n));
-            return true;
-        }
-        return false;
-    };
-    while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        if (data.size() > 1 << 20 || !readMore()) return;
-        // Not HTTP at all (a TLS handshake, say): hang up at once.
-        if (!std::isupper(static_cast<unsigned char>(data[0]))) return;
-    }
-    Request req;
-    const std::string head = data.substr(0, headerEnd);
-    size_t lineEnd = head.find("\r\n");
-    const std::string first = head.substr(0, lineEnd);
-    const auto sp1 = first.find(' ');
-    const auto sp2 = first.find(' ', sp1 + 1);
-    if (sp1 == std::string::npos || sp2 == std::string::npos) return;
-    req.method = first.substr(0, sp1);
-    req.target = first.substr(sp1 + 1, sp2 - sp1 - 1);
-    size_t pos = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
-    while (pos < head.size()) {
-        size_t e = head.find("\r\n", pos);
-        if (e == std::string::npos) e = head.size();
-        const std::string line = head.substr(pos, e - pos);
-        const auto colon = line.find(':');
-        if (colon != std::string::npos) {
-            std::string name = line.substr(0, colon);
-            for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-            size_t vs = colon + 1;
-            while (vs < line.size() && line[vs] == ' ') ++vs;
-            req.headers[name] = line.substr(vs);
-        }
-        pos = e + 2;
-    }
-    size_t contentLength = 0;
-    if (auto it = req.headers.find("content-length"); it != req.headers.end())
-        contentLength = size_t(std::strtoull(it->second.c_str(), nullptr, 10));
-    while (data.size() - (headerEnd + 4) < contentLength) {
-        if (!readMore()) return;
-    }
-    req.body = data.substr(headerEnd + 4, contentLength);
-
-    Reply reply{404, "not found", 0, "text/plain"};
-    std::function<Reply(const Request&)> handler;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        const std::string path = req.target.substr(0, req.target.find('?'));
-        if (auto it = _routes.find(path); it != _routes.end()) handler = it->second;
-        _requests.push_back(req);
-    }
-    if (handler) reply = handler(req);
-    _arrived.notify_all();
-    for (int waited = 0; waited < reply.delayMs && !_stopping; waited += 10)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (_stopping) return;
-    const std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
-                                 "\r\nContent-Type: " + reply.contentType +
-                                 "\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                 "\r\nConnection: close\r\n\r\n" + reply.body;
-    sendAll(fd, response);
+std::string LoopbackHttpServer::gzipOfZeros(size_t bytes) {
+    z_stream zs{};
+    if (deflateInit2(&zs, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buf[1 << 16];
+    size_t left = bytes;
+    int flush = Z_NO_FLUSH;
+    do {
+        const size_t n = std::min(left, zeros.size());
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        zs.avail_in = uInt(n);
+        left -= n;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(buf);
+            zs.avail_out = sizeof buf;
+            deflate(&zs, flush);
+            out.append(buf, sizeof buf - zs.avail_out);
+        } while (zs.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&zs);
+    return out;
 }
 
 }  // namespace platform::testing
