@@ -28,6 +28,7 @@
 #include "views/RVHudPage.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
+#include "platform/testing/ScopedTimeZone.h"
 #include "support/Placement.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
@@ -150,8 +151,10 @@ struct Size {
 
 }  // namespace
 
-// The crowds' unseeded source starts from one seed before the game is built.
+// The crowds' unseeded source starts from one seed before the game is built, and local time (the daily
+// event's time left) is read in one zone whatever the machine's.
 struct SeededCrowds {
+    platform::testing::ScopedTimeZone zone{"UTC"};
     SeededCrowds() { platform::reseedRandom(19); }
 };
 

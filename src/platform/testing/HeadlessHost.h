@@ -23,9 +23,6 @@ public:
     // Installs this host, tells the stage its size and calls the root's start.
     void start(HostApp& app, FrameStage* stage = nullptr);
     void step(int frames = 1);
-    // Off: frames run without being drawn (the last drawn picture stays), for tests that only look at
-    // some frames.
-    void setDrawing(bool on) { _drawing = on; }
     // Steps until the condition holds (tested before each frame); false when it still fails after maxFrames.
     bool stepUntil(const std::function<bool()>& condition, int maxFrames = 600);
 
