@@ -16,10 +16,20 @@ std::optional<std::pair<size_t, size_t>> searchBlock(std::string_view text, std:
     marker += ']';
     if (text.size() < 1024) {
         // A short record: setting up the skipping search below would cost more than the search.
-        const size_t first = text.find(marker);
+        // Records are dense in '[': look at the closing bracket before comparing the key.
+        auto findFrom = [&](size_t from) {
+            const size_t last = marker.size() - 1;
+            for (size_t i = from; i + last < text.size(); ++i) {
+                if (text[i] == '[' && text[i + last] == ']' &&
+                    (key.empty() || std::memcmp(text.data() + i + 1, key.data(), key.size()) == 0))
+                    return i;
+            }
+            return std::string_view::npos;
+        };
+        const size_t first = findFrom(0);
         if (first == std::string_view::npos) return std::nullopt;
         const size_t start = first + marker.size();
-        const size_t second = text.find(marker, start);
+        const size_t second = findFrom(start);
         if (second == std::string_view::npos) return std::nullopt;
         return std::pair{start, second - start};
     }
@@ -40,6 +50,51 @@ std::optional<std::string> StringExtension::GetBlock(std::string_view text, std:
     return std::string(text.substr(at->first, at->second));
 }
 
+namespace {
+uint64_t keyHash(std::string_view key) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+bool sameBytes(const char* a, const char* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+}  // namespace
+
+const BlockIndex::Slot* BlockIndex::find(std::string_view key) const {
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
+        const Slot& s = _slots[i];
+        if (!s.key) return nullptr;
+        if (s.keyLength == key.size() && sameBytes(s.key, key.data(), key.size())) return &s;
+    }
+}
+
+BlockIndex::Slot& BlockIndex::slotFor(std::string_view key) {
+    if ((_used + 1) * 2 > _slots.size()) {
+        std::vector<Slot> old(std::max<size_t>(64, _slots.size() * 2));
+        old.swap(_slots);
+        const size_t mask = _slots.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.key) continue;
+            size_t i = keyHash({s.key, s.keyLength}) & mask;
+            while (_slots[i].key) i = (i + 1) & mask;
+            _slots[i] = s;
+        }
+    }
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
+        Slot& s = _slots[i];
+        if (!s.key) {
+            s.key = key.data();
+            s.keyLength = key.size();
+            s.contentStart = std::string_view::npos;  // filled by the caller
+            ++_used;
+            return s;
+        }
+        if (s.keyLength == key.size() && sameBytes(s.key, key.data(), key.size())) return s;
+    }
+}
+
 BlockIndex::BlockIndex(std::string_view text) : _text(text) {
     // A short record is searched directly: a table costs more than the few searches it saves.
     if (text.size() < SearchBelow) return;
@@ -48,25 +103,19 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
     // brackets, so every occurrence of "[key]" is exactly one such marker and no two overlap.
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    _marks.reserve(size_t(std::count(text.begin(), text.end(), '[')) / 2 + 1);
-    const char* p = begin;
-    while (p < end) {
-        const char* open = static_cast<const char*>(std::memchr(p, '[', size_t(end - p)));
-        if (!open) break;
-        const char* q = open + 1;
-        while (q < end && *q != '[' && *q != ']') ++q;
-        if (q == end) break;
+    // Markers stand a few characters apart: a plain loop beats a library search per marker.
+    const char* open = nullptr;
+    for (const char* q = begin; q < end; ++q) {
         if (*q == '[') {
-            p = q;
-            continue;
+            open = q;
+        } else if (*q == ']' && open) {
+            Slot& slot = slotFor({open + 1, size_t(q - open - 1)});
+            if (slot.contentStart == std::string_view::npos)
+                slot.contentStart = size_t(q + 1 - begin);
+            else if (slot.secondMarker == std::string_view::npos)
+                slot.secondMarker = size_t(open - begin);
+            open = nullptr;
         }
-        const std::string_view key(open + 1, size_t(q - open - 1));
-        const auto [it, fresh] = _marks.try_emplace(key);
-        if (fresh)
-            it->second.contentStart = size_t(q + 1 - begin);
-        else if (it->second.secondMarker == std::string_view::npos)
-            it->second.secondMarker = size_t(open - begin);
-        p = q + 1;
     }
 }
 
@@ -77,9 +126,9 @@ std::optional<std::string_view> BlockIndex::Get(std::string_view key) const {
         if (!at) return std::nullopt;
         return _text.substr(at->first, at->second);
     }
-    const auto it = _marks.find(key);
-    if (it == _marks.end() || it->second.secondMarker == std::string_view::npos) return std::nullopt;
-    return _text.substr(it->second.contentStart, it->second.secondMarker - it->second.contentStart);
+    const Slot* s = _slots.empty() ? nullptr : find(key);
+    if (!s || s->secondMarker == std::string_view::npos) return std::nullopt;
+    return _text.substr(s->contentStart, s->secondMarker - s->contentStart);
 }
 
 bool StringExtension::HasBlock(std::string_view text, std::string_view key) {

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class StringExtension;
@@ -21,13 +20,19 @@ public:
     static constexpr size_t SearchBelow = 512;
 
 private:
-    struct Marks {
+    // An open-addressed table of the keys seen: no allocation per key, a cheap hash for short keys.
+    struct Slot {
+        const char* key = nullptr;  // null: empty slot
+        size_t keyLength = 0;
         size_t contentStart = 0;  // just past the first marker
         size_t secondMarker = std::string_view::npos;
     };
+    Slot& slotFor(std::string_view key);
+    const Slot* find(std::string_view key) const;
     std::string_view _text;
     bool _indexed = false;
-    std::unordered_map<std::string_view, Marks> _marks;
+    std::vector<Slot> _slots;
+    size_t _used = 0;
 };
 
 // Readers of the tagged-block save text and the invariant number parsers used by every record.

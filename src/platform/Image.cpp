@@ -24,30 +24,38 @@ constexpr int kMaxPngSide = 8192;
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
-// Every chunk, up to the end chunk, lies inside the bytes. The decoder sizes its buffers by what a
-// chunk claims, so a damaged length would otherwise reserve gigabytes before the data runs out.
-bool chunksFit(const std::vector<uint8_t>& b) {
+// The chunks up to the end chunk, each checked to lie inside the bytes: the decoder sizes its buffers
+// by what a chunk claims, so a damaged length would otherwise reserve gigabytes before the data runs
+// out. Empty data chunks carry nothing and are left out, since the decoder copies an empty first one
+// from a buffer it has not made yet.
+std::optional<std::vector<uint8_t>> checkedChunks(const std::vector<uint8_t>& b) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
-    if (b.size() < 8 || std::memcmp(b.data(), signature, 8) != 0) return false;
+    if (b.size() < 8 || std::memcmp(b.data(), signature, 8) != 0) return std::nullopt;
+    std::vector<uint8_t> out(b.begin(), b.begin() + 8);
     size_t pos = 8;
     while (b.size() - pos >= 12) {
         const uint32_t length = be32(&b[pos]);
-        if (length > b.size() - pos - 12) return false;
-        if (std::memcmp(&b[pos + 4], "IEND", 4) == 0) return true;
-        pos += 12 + size_t(length);
+        if (length > b.size() - pos - 12) return std::nullopt;
+        const size_t next = pos + 12 + size_t(length);
+        if (length != 0 || std::memcmp(&b[pos + 4], "IDAT", 4) != 0)
+            out.insert(out.end(), b.begin() + std::ptrdiff_t(pos), b.begin() + std::ptrdiff_t(next));
+        if (std::memcmp(&b[pos + 4], "IEND", 4) == 0) return out;
+        pos = next;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<Image> decodePng(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX) || !chunksFit(bytes)) return std::nullopt;
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return std::nullopt;
+    const auto png = checkedChunks(bytes);
+    if (!png) return std::nullopt;
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
+    if (!stbi_info_from_memory(png->data(), int(png->size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
         w > kMaxPngSide || h > kMaxPngSide)
         return std::nullopt;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(png->data(), int(png->size()), &w, &h, &channels, 4);
     if (!pixels) return std::nullopt;
     Image img;
     img.width = w;

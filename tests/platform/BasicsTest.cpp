@@ -109,6 +109,14 @@ TEST(Png, DamagedLengthsAndHugePicturesAreRefused) {
     EXPECT_TRUE(platform::decodePng(line(8192, 1)).has_value());
     EXPECT_FALSE(platform::decodePng(line(8193, 1)).has_value());
     EXPECT_FALSE(platform::decodePng(line(1, 8193)).has_value());
+    // An empty data chunk ahead of the real one adds nothing.
+    const auto plain = line(4, 4);
+    auto padded = plain;
+    const uint8_t emptyData[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+    padded.insert(padded.begin() + 33, emptyData, emptyData + 12);  // after the signature and header
+    const auto a = platform::decodePng(plain), b = platform::decodePng(padded);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->rgba, a->rgba);
     // Cut short: the end chunk is missing.
     auto cut = line(4, 4);
     cut.resize(cut.size() - 12);
