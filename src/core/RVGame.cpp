@@ -118,6 +118,17 @@ RVGame::~RVGame() {
 
 // ---- model
 
+namespace {
+
+// Job offers count the cities shown on the map; a game that starts must not wait for a map to work that
+// out, or a station offers other jobs before and after the map was first opened.
+void markShownCities() {
+    for (const auto& city : RVCities::cities())
+        if (city) city->updateShouldShow();
+}
+
+}  // namespace
+
 std::optional<RVGame::Model> RVGame::ReadModel(const std::string& block) {
     // New lists become the static instances while the player reads; put the old ones back on failure.
     RVCities* oldCitiesInstance = RVCities::instance;
@@ -199,6 +210,7 @@ bool RVGame::ReloadGameData(const std::string& block) {
     if (menuContainer) menuContainer->dismissAllMenus();
     if (gameHud) gameHud->hideClose(nullptr);
     commitModel(std::move(*m));
+    markShownCities();
     if (auto train = trainToShow()) viewTrain(train);
     if (gameHud) gameHud->refresh();
     _nextTrainUpdateTime = platform::DateTime::Now();
@@ -261,6 +273,7 @@ void RVGame::bootGame() {
         if (host) host->quit();
         return;
     }
+    markShownCities();
     _booted = true;
 
     gameHud = std::make_shared<RVHudPage>();
@@ -579,6 +592,7 @@ void RVGame::HandleCloudChange(const std::optional<std::string>& block, int vers
     }
     const bool adopted = gameStarted ? ReloadGameData(*block) : LoadModel(*block);
     if (!adopted) return;
+    if (!gameStarted) markShownCities();
     KWSync::setSaveVersion(version);
     // After the read, which replaces the tutorial progress with the block's own.
     if (*cloud > 2500) {

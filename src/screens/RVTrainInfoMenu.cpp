@@ -87,6 +87,8 @@ RVTrainInfoMenu::RVTrainInfoMenu(const std::map<std::string, std::any>& args) : 
     _cursor = addChild(platform::Label::create("silkscreen", "|"));
     _cursor->setColor(kBlack);
     _cursor->setPosition(_trainName->textRect().width / 2, _trainName->y());
+    // A caret promises typing: it shows only while the name is being typed.
+    _cursor->setVisible(false);
 
     if (auto* scene = platform::Scene::current()) {
         platform::TweenOptions linear;
@@ -372,10 +374,11 @@ void RVTrainInfoMenu::placeCursor() {
 void RVTrainInfoMenu::startRenaming() {
     // A second tap before anything was typed must not make the empty text the name to fall back on.
     if (!_typeing || !_trainName->text().empty()) _oldName = _trainName->text();
-    _trainName->setText("");
-    _cursor->setX(0);
-    if (TouchScreenKeyboard::isHandheld()) _touchKeyboard = TouchScreenKeyboard::Open("");
+    // The name stays as the text to edit: a tap alone changes nothing.
+    if (TouchScreenKeyboard::isHandheld() && !_touchKeyboard) _touchKeyboard = TouchScreenKeyboard::Open(_trainName->text());
     _typeing = true;
+    placeCursor();
+    _cursor->setVisible(true);
 }
 
 void RVTrainInfoMenu::HandleSingleTouchEnded(const platform::Touch& touch) {
@@ -386,6 +389,7 @@ void RVTrainInfoMenu::HandleSingleTouchEnded(const platform::Touch& touch) {
 
 void RVTrainInfoMenu::saveName() {
     _typeing = false;
+    _cursor->setVisible(false);
     if (_touchKeyboard) {
         _touchKeyboard->close();
         _touchKeyboard.reset();

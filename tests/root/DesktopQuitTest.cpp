@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -250,6 +251,77 @@ TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
     platform::SqlitePreferences prefs(dir / "data" / "prefs.sqlite");
     EXPECT_TRUE(prefs.hasKey("time")) << "leaving ran before the end";
     EXPECT_EQ(prefs.getInt("KWAdManager_AdsOffered"), 1) << "the click answered the prompt";
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// A first install's first minute through the window: the banners of steps 1 to 4 follow the clicks
+// on what they point at (the trains-list button, the first train, the Jobs button).
+TEST(DesktopProgram, FreshInstallPlaysTheFirstTutorialStepsThroughTheWindow) {
+    XServer x;
+    REQUIRE_X_SERVER(x);
+
+    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-first-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
+                             {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                              "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"},
+                             dir / "game.log");
+    ASSERT_GT(game, 0);
+    std::string window;
+    for (int i = 0; i < 200 && window.empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+        window = x.run("xdotool search --onlyvisible --name Railvane | head -n 1");
+    }
+    ASSERT_FALSE(window.empty()) << "the game window never showed";
+
+    // The banner's bar is green across the whole width, at the top or the bottom of the screen.
+    const auto barAt = [](const platform::Image& img, int y) {
+        return greenish(pixel(img, 8, y)) && greenish(pixel(img, 1271, y));
+    };
+    const auto dark = [](Rgb c) { return c.r < 40 && c.g < 40 && c.b < 40; };
+    int shotNo = 0;
+    fs::path lastShot;
+    // Polls the screen until the check holds (the game is slow to start under the sanitizers).
+    const auto waitForScreen = [&](const std::function<bool(const platform::Image&)>& check) {
+        for (int i = 0; i < 100; ++i) {
+            lastShot = dir / ("first-" + std::to_string(shotNo) + ".png");
+            if (auto img = x.screenshot(lastShot); img && img->width >= 1280 && img->height >= 720 && check(*img)) {
+                ++shotNo;
+                return true;
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        ++shotNo;
+        return false;
+    };
+    const auto click = [&](int px, int py) {
+        x.run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
+        std::this_thread::sleep_for(100ms);
+        x.run("xdotool mousedown 1");
+        std::this_thread::sleep_for(150ms);
+        x.run("xdotool mouseup 1");
+    };
+
+    // Window pixels: 320 x 180 units at 4 pixels each, the origin in the middle, y up.
+    ASSERT_TRUE(waitForScreen([&](const platform::Image& i) { return barAt(i, 712) && !barAt(i, 8); }))
+        << "step 1's banner at the bottom; see " << lastShot;
+    std::this_thread::sleep_for(500ms);  // its arrow fades in
+    click(1224, 48);                     // the switcher's trains-list button
+    ASSERT_TRUE(waitForScreen([&](const platform::Image& i) {
+        return barAt(i, 712) && !barAt(i, 8) && dark(pixel(i, 640, 470));
+    })) << "the trains list with step 2's banner; see " << lastShot;
+    std::this_thread::sleep_for(500ms);
+    click(640, 108);  // its first row
+    ASSERT_TRUE(waitForScreen([&](const platform::Image& i) { return barAt(i, 8) && !barAt(i, 712); }))
+        << "the station with step 3's banner at the top; see " << lastShot;
+    std::this_thread::sleep_for(500ms);
+    click(112, 616);  // the Jobs button
+    ASSERT_TRUE(waitForScreen([&](const platform::Image& i) { return barAt(i, 712) && !barAt(i, 8); }))
+        << "the job picker with step 4's banner; see " << lastShot;
+
+    ::kill(game, SIGTERM);
+    waitExit(game, 10s);
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 

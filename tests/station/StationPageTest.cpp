@@ -1,5 +1,11 @@
 #include "StationWorld.h"
 
+#include <string>
+#include <vector>
+
+#include "core/RVUtils.h"
+#include "core/model/RVCities.h"
+
 #include "core/model/RVTracks.h"
 #include "core/model/RVTripLeg.h"
 #include "views/RVMapPage.h"
@@ -26,6 +32,23 @@ protected:
         return 0;
     }
 };
+
+TEST_F(StationPageTest, OffersFromStartUpAreTheOnesAfterAMapHasBeenOpened) {
+    boot(block());
+    const auto offers = [&] {
+        std::vector<std::string> out;
+        for (const auto& j : RVUtils::trainJobs(*train(1))) out.push_back(std::to_string(j->endCityID) + ":" + std::to_string(j->carID));
+        return out;
+    };
+    const auto atStart = offers();
+    const size_t shownAtStart = RVCities::visableCities().size();
+    game->showMap(std::nullopt);
+    host->step(2);
+    game->hideMap(nullptr);
+    host->step(2);
+    EXPECT_EQ(RVCities::visableCities().size(), shownAtStart) << "the map found cities the start did not";
+    EXPECT_EQ(offers(), atStart);
+}
 
 TEST_F(StationPageTest, ArrivalPaysEachLegOnceHoweverOftenThePageOpens) {
     boot(block());

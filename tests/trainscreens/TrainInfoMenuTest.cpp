@@ -151,13 +151,16 @@ TEST_F(TrainInfoMenuTest, ASwapChargesOnlyForAnEngineThatFitsAndReturnsTheOldUni
 
 TEST_F(TrainInfoMenuTest, RenamingTakesCleanUpperCaseTextOfAtMostTwentyCharacters) {
     auto m = open();
+    EXPECT_FALSE(m->_cursor->visible()) << "no caret before the name is tapped";
     tap(*m->textbox);
     ASSERT_TRUE(m->_typeing);
+    EXPECT_TRUE(m->_cursor->visible());
     EXPECT_EQ(m->_oldName, "Blue Belle");
-    EXPECT_EQ(m->_trainName->text(), "");
+    EXPECT_EQ(m->_trainName->text(), "Blue Belle") << "the tap keeps the name to edit";
 
-    host->type("\b");  // nothing to delete
+    host->type("\b\b\b\b\b\b\b\b\b\b\b");  // the whole name, and once more with nothing to delete
     step(1);
+    EXPECT_EQ(m->_trainName->text(), "");
     host->type("north, [line]|");
     step(1);
     EXPECT_EQ(m->_trainName->text(), "NORTH LINE");
@@ -172,11 +175,14 @@ TEST_F(TrainInfoMenuTest, RenamingTakesCleanUpperCaseTextOfAtMostTwentyCharacter
     host->type("\n");
     step(1);
     EXPECT_FALSE(m->_typeing);
+    EXPECT_FALSE(m->_cursor->visible());
     EXPECT_EQ(train(1)->name, "NORTH - 2ABCDEFGHIJK");
     EXPECT_EQ(reloads, 1);
 
     // An empty name puts the previous one back and tells nobody, also after a second tap on the box.
     tap(*m->textbox);
+    host->type(std::string(20, '\b'));
+    step(1);
     tap(*m->textbox);
     host->type("\n");
     step(1);
@@ -191,6 +197,7 @@ TEST_F(TrainInfoMenuTest, OnAHandheldTheKeyboardTypesTheNameAndItsDoneSavesIt) {
     tap(*m->textbox);
     auto kb = TouchScreenKeyboard::current();
     ASSERT_NE(kb, nullptr);
+    EXPECT_EQ(kb->text, "Blue Belle") << "the keyboard starts from the name";
     kb->text = "coast express|line 9 and more";
     step(1);
     EXPECT_EQ(m->_trainName->text(), "COAST EXPRESSLINE 9 ");
