@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVTrainInfo.h"
 #include "platform/scene/Scene.h"

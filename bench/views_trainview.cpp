@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVTrainInfo.h"

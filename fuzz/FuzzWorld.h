@@ -63,7 +63,7 @@ struct Services {
 
 }  // namespace fuzz
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "platform/testing/HeadlessHost.h"
 #include "support/GameState.h"
 #include "ui/RVDialogQueue.h"

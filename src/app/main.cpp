@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
 #include "platform/FileResources.h"

@@ -6,13 +6,11 @@
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
 #include "core/StringExtension.h"
+#include "core/RVModelSignals.h"
 #include "core/model/RVCrates.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/StandIns.h"
-#include "platform/scene/Sprite.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
 
 KWAchievement::Records KWAchievement::_complete;
 
@@ -50,13 +48,7 @@ void KWAchievement::Complete(int32_t achievement, int32_t percent) {
         if (enabled && svc.gameServices && svc.gameServices->isSignedIn()) {
             if (const auto id = playID(achievement)) svc.gameServices->reportProgress(*id, 100.0);
         }
-        auto dialog = std::make_shared<RVDialog>("\n\nCongratulations! You've earned the \"" + DisplayTitle(achievement) +
-                                                     "\" award and earned 20 bux and a special crate!",
-                                                 std::string("continue"), false, RVDlgEffect::Confetti);
-        auto trophy = platform::Sprite::create("trophy");
-        trophy->setY(43);
-        dialog->addChild(trophy);
-        RVDialogQueue::addDialog(dialog);
+        RVModelSignals::SignalAwardEarned.raise(achievement);
         RVPlayer::setBux(RVPlayer::bux() + 20);
         RVCrates::addCrate(-1, 1);
     }

@@ -6,7 +6,7 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "core/RVModelSignals.h"
 #include "core/RVSeededRandom.h"
 #include "core/StringExtension.h"
 #include "core/model/RVBonus.h"
@@ -20,20 +20,11 @@
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVYard.h"
-#include "menus/RVLostFound.h"
 #include "platform/Host.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/StandIns.h"
-#include "services/KWSync.h"
-#include "services/RVGrantLog.h"
-#include "ui/KWSoundManager.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
-#include "ui/RVMenuContainer.h"
-#include "ui/RVTutorial.h"
-#include "views/RVHudPage.h"
 
 // ---- licences
 
@@ -61,13 +52,7 @@ bool blockSafe(const std::optional<std::string>& value) {
     return !value || StringExtension::IsBlockSafe(*value);
 }
 
-RVPlayer* current() {
-    return RVGame::instance ? RVGame::instance->playerData.get() : nullptr;
-}
-
-void refreshHud() {
-    if (RVGame::instance && RVGame::instance->gameHud) RVGame::instance->gameHud->refresh();
-}
+RVPlayer* current() { return RVPlayer::currentPlayer; }
 }  // namespace
 
 RVPlayer::RVPlayer() { _licenses.set(kEurope, true); }
@@ -117,9 +102,9 @@ bool RVPlayer::FromBlock(const std::string& block) {
     const bool pR = blocks.Has("pR");
     const bool pV = blocks.Has("pV");
     // What was granted from outside; older saves have neither field.
-    std::optional<std::vector<std::string>> grantedItems, grantedGifts;
-    if (const auto b = blocks.Get("PGI")) grantedItems = RVGrantLog::Parse(std::string(*b));
-    if (const auto b = blocks.Get("PGG")) grantedGifts = RVGrantLog::Parse(std::string(*b));
+    std::optional<std::string> grantedItems, grantedGifts;
+    if (const auto b = blocks.Get("PGI")) grantedItems = std::string(*b);
+    if (const auto b = blocks.Get("PGG")) grantedGifts = std::string(*b);
 
     const auto citiesBlock = blocks.Get("cities");
     const auto tracksBlock = blocks.Get("tracks");
@@ -225,7 +210,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
         if (!SE::ReadOptionalInt64(blocks, timerKeys[i], timers[i])) return false;
 
     // The tutorial's own block is the last thing that may still refuse; it commits itself when it reads.
-    if (tut && !RVTutorial::FromBlock(std::string(*tut))) return false;
+    if (tut && tutorial.read && !tutorial.read(std::string(*tut))) return false;
 
     // Commit, in the order the block is defined to be read.
     _xp = xpValue;
@@ -245,7 +230,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
     if (yard) RVYard::Adopt(std::move(*yard));
     if (stats) RVStats::Adopt(*stats);
     if (bonus) RVBonus::Adopt(*bonus);
-    if (_level >= 3) RVTutorial::CompleteAll();
+    if (_level >= 3 && tutorial.completeAll) tutorial.completeAll();
     if (tips) RVTips::Adopt(*tips);
     _licenses = std::move(licenses);
     if (event) RVEvents::Adopt(*event);
@@ -259,7 +244,7 @@ bool RVPlayer::FromBlock(const std::string& block) {
     curProgRewIndex = timers[2];
     nextFreeBuxTime = timers[3];
     jobBoostEnd = timers[4];
-    RVGrantLog::Adopt(std::move(grantedItems), std::move(grantedGifts));
+    if (grants.adopt) grants.adopt(grantedItems, grantedGifts);
     if (_xp < 2500) _xp = 2500;
     return true;
 }
@@ -289,7 +274,7 @@ std::string RVPlayer::ToBlockStr() {
     out += KWUtils::blockStr("yard", RVYard::ToBlock());
     out += KWUtils::blockStr("event", RVEvents::ToBlock());
     out += KWUtils::blockStr("stats", RVStats::ToBlock());
-    out += KWUtils::blockStr("tut", RVTutorial::ToBlock());
+    out += KWUtils::blockStr("tut", tutorial.write ? tutorial.write() : std::string());
     out += KWUtils::blockStr("bonus", RVBonus::ToBlock());
     out += KWUtils::blockStr("tips", RVTips::ToBlock());
 
@@ -328,8 +313,11 @@ std::string RVPlayer::ToBlockStr() {
     out += KWUtils::blockStr("cPRI", curProgRewIndex);
     out += KWUtils::blockStr("nFBT", nextFreeBuxTime);
     out += KWUtils::blockStr("jBE", jobBoostEnd);
-    if (const auto ids = RVGrantLog::itemsText(); !ids.empty()) out += KWUtils::blockStr("PGI", ids);
-    if (const auto ids = RVGrantLog::giftsText(); !ids.empty()) out += KWUtils::blockStr("PGG", ids);
+    if (grants.write) {
+        const auto [items, gifts] = grants.write();
+        if (!items.empty()) out += KWUtils::blockStr("PGI", items);
+        if (!gifts.empty()) out += KWUtils::blockStr("PGG", gifts);
+    }
     return out;
 }
 
@@ -378,9 +366,9 @@ int32_t RVPlayer::coins() {
 void RVPlayer::setCoins(int32_t value) {
     auto* p = current();
     if (!p) return;
-    if (value != p->_coins) KWSoundManager::PlaySound("coins");
+    const bool changed = value != p->_coins;
     p->_coins = value;
-    refreshHud();
+    RVModelSignals::SignalBalanceChanged.raise(RVBalance::Coins, changed);
 }
 
 int32_t RVPlayer::bux() {
@@ -393,17 +381,16 @@ void RVPlayer::setBux(int32_t value) {
     if (!p) return;
     const int32_t old = p->_bux;
     // Every spending of bux feeds the lost-and-found pot until it is full.
-    if (value < old && lfBux < RVLostFound::maxLFBux) {
+    if (value < old && lfBux < maxLFBux) {
         const int64_t pot = int64_t(lfBux) + (int64_t(old) - int64_t(value));
-        lfBux = int32_t(std::min<int64_t>(pot, RVLostFound::maxLFBux));
+        lfBux = int32_t(std::min<int64_t>(pot, maxLFBux));
     }
-    if (value != old) KWSoundManager::PlaySound("bux");
     if (value > old) {
         const int64_t total = int64_t(RVStats::bux()) + (int64_t(value) - int64_t(old));
         RVStats::setBux(int32_t(std::min<int64_t>(total, INT32_MAX)));
     }
     p->_bux = value;
-    refreshHud();
+    RVModelSignals::SignalBalanceChanged.raise(RVBalance::Bux, value != old);
 }
 
 int32_t RVPlayer::level() {
@@ -425,7 +412,7 @@ void RVPlayer::setXp(int64_t value) {
     if (!p) return;
     p->_xp = value;
     while (p->_level < INT32_MAX && p->_xp >= xpToLevel(p->_level + 1)) levelUpgrade();
-    if (RVGame::instance) RVGame::instance->redrawLvl = true;
+    RVModelSignals::SignalXpChanged.raise();
 }
 
 const std::optional<std::string>& RVPlayer::giftID() {
@@ -457,12 +444,7 @@ void RVPlayer::levelUpgrade() {
     setBux(bux() + 30);
     setCoins(coins() + 1500);
     RVCrates::addCrate(-1, 1);
-    // Also during the tutorial: a banner steps aside while the dialog is on screen.
-    {
-        const std::string msg = "Congratulations! You've reached level " + std::to_string(p->_level) + "! Here are " +
-                                "30" + " bux, " + KWUtils::NumberWithCommas(1500) + " coins, and a special crate!";
-        RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));
-    }
+    RVModelSignals::SignalLevelReached.raise(p->_level);
 }
 
 std::shared_ptr<RVTrainInfo> RVPlayer::TrainInfoWithId(int32_t id) {
@@ -499,7 +481,7 @@ std::string RVPlayer::FriendName(const std::string& code) {
 // ---- lost-and-found
 
 bool RVPlayer::LostFoundFull() {
-    return lfBux == RVLostFound::maxLFBux && int(lfParts.size()) == RVLostFound::maxLFPieces;
+    return lfBux == maxLFBux && int(lfParts.size()) == maxLFPieces;
 }
 
 bool RVPlayer::LostFoundEmpty() { return lfBux <= 0 && lfParts.empty(); }
@@ -507,12 +489,12 @@ bool RVPlayer::LostFoundEmpty() { return lfBux <= 0 && lfParts.empty(); }
 void RVPlayer::ResetLostFound() {
     lfParts.clear();
     lfBux = 0;
-    if (auto* screen = dynamic_cast<RVLostFound*>(RVMenuContainer::topMenu())) screen->Reset();
+    RVModelSignals::SignalLostFoundReset.raise();
 }
 
 void RVPlayer::addLostFoundPart() {
     const int n = int(lfParts.size());
-    if (n >= RVLostFound::maxLFPieces) return;
+    if (n >= maxLFPieces) return;
     auto& rand = RVSeededRandom::general();
     if (rand.Next() % (n == 0 ? 2 : 10) != 1) return;
     const bool special = n <= 3 ? rand.Next() % 10 < 9 : rand.Next() % 10 <= 5;
@@ -527,17 +509,19 @@ void RVPlayer::addLostFoundPart() {
 // ---- saving, reset, attribution
 
 void RVPlayer::saveGame() {
-    if (!RVTutorial::ItemComplete(RVTutorialStep::Step15)) return;
+    if (tutorial.saveAllowed && !tutorial.saveAllowed()) return;
     if (auto* prefs = platform::services().prefs) prefs->setString(SaveKey, ToBlockStr());
-    KWSync::pushToServer();
+    RVModelSignals::SignalSaved.raise();
 }
 
 void RVPlayer::HandleGameReset() {
     auto* res = platform::services().resources;
     const auto text = res ? res->text(NewGameResource) : std::nullopt;
-    if (!text || !RVGame::instance) return;
+    if (!text) return;
     const bool vip = isVip;
-    if (!RVGame::instance->ReloadGameData(*text)) return;
+    bool reloaded = false;
+    RVModelSignals::SignalReloadRequested.raise(*text, reloaded);
+    if (!reloaded) return;
     isVip = vip;
     // Until tutorial step 15 nothing is saved, so the deleted game would come back on the next start.
     if (auto* prefs = platform::services().prefs) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,30 @@ public:
     static constexpr const char* SaveKey = "RVBLOCK";
     static constexpr const char* NewGameResource = "Text/defblock";
     static constexpr const char* KestrelworksCode = "1";
+    // The most the lost-and-found holds.
+    static constexpr int maxLFBux = 2000;
+    static constexpr int maxLFPieces = 10;
+
+    // The player the class-level properties read and write; the root sets it when it makes a model
+    // current and clears it when the model goes.
+    static inline RVPlayer* currentPlayer = nullptr;
+
+    // The tutorial's progress is kept by its overlay in the interface kit. The root lends it to the
+    // save block; without it (the model alone) there is no tutorial field and saving is always allowed.
+    struct TutorialLink {
+        std::function<bool(const std::string&)> read;  // false: the field does not read
+        std::function<std::string()> write;
+        std::function<void()> completeAll;
+        std::function<bool()> saveAllowed;
+    };
+    static inline TutorialLink tutorial;
+    // The ids of what the services granted ("PGI", "PGG") are kept in the save; the log is the services'.
+    // adopt gets the two fields of a block that read (none when absent); write gives them back.
+    struct GrantsLink {
+        std::function<void(const std::optional<std::string>& items, const std::optional<std::string>& gifts)> adopt;
+        std::function<std::pair<std::string, std::string>()> write;
+    };
+    static inline GrantsLink grants;
 
     // A player with the new-object values; nothing is read.
     RVPlayer();

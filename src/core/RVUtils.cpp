@@ -15,8 +15,6 @@
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "platform/DateTime.h"
-#include "views/RVCar.h"
-#include "views/RVCityDot.h"
 
 RVUtils& RVUtils::instance() {
     static RVUtils utils;
@@ -37,9 +35,8 @@ int RVUtils::cityDistance(const RVCity& start, const RVCity& end) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const std::string reverse = std::to_string(end.cityID) + "-" + std::to_string(start.cityID);
     if (auto it = cache.find(reverse); it != cache.end()) return it->second;
-    if (!start.cityDot || !end.cityDot) return 0;
-    const Vector2 p1 = start.cityDot->position;
-    const Vector2 p2 = end.cityDot->position;
+    const Vector2 p1 = start.mapPosition;
+    const Vector2 p2 = end.mapPosition;
     // Squares of far-apart or damaged positions do not fit an int: 64-bit sums, saturated at the int range.
     auto axis = [](float a, float b) -> int64_t {
         const float d = std::fabs(a - b);
@@ -183,7 +180,7 @@ RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
                 break;
             }
         }
-        const int carID = rand.Next() % RVCar::numCars + 1;
+        const int carID = rand.Next() % RVJobInfo::numCarKinds + 1;
         const int numCars = rand.Next() % RVJobInfo::maxCars + 1;
         const int passSeed = rand.Next();
         list.push_back(std::make_shared<RVJobInfo>(carID, city->cityID, track->trackEnd(city->cityID), numCars,

@@ -1,7 +1,7 @@
 #include "menus/RVAchievementsList.h"
 
 #include "core/KWAchievement.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "menus/RVMenuFrame.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"

@@ -1,7 +1,7 @@
 #include "menus/RVCityInfoMenu.h"
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVJobInfo.h"

@@ -2,7 +2,7 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "menus/RVMenuFrame.h"
 #include "platform/scene/Label.h"

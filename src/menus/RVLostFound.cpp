@@ -1,7 +1,7 @@
 #include "menus/RVLostFound.h"
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVPartsInfo.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RVPlayer.h"
 #include "ui/RVMenu.h"
 
 class RVButton;
@@ -15,8 +16,8 @@ class RVListItem;
 // pot is full. Its limits bound the player's pot.
 class RVLostFound : public RVMenu {
 public:
-    static constexpr int maxLFBux = 2000;
-    static constexpr int maxLFPieces = 10;
+    static constexpr int maxLFBux = RVPlayer::maxLFBux;
+    static constexpr int maxLFPieces = RVPlayer::maxLFPieces;
 
     explicit RVLostFound(const std::map<std::string, std::any>& args = {});
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/StringExtension.h"
 #include "menus/RVMainMenu.h"

@@ -5,7 +5,7 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVParts.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVJobDistCompare.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVTrack.h"

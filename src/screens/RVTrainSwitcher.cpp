@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"

@@ -7,7 +7,7 @@
 
 #include "core/KWUtils.h"
 #include "core/RVArgReader.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"

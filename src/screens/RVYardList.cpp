@@ -4,7 +4,7 @@
 
 #include "core/KWUtils.h"
 #include "core/RVArgReader.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrateInfo.h"
 #include "core/model/RVEngineInfo.h"

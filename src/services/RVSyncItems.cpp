@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "platform/scene/ScreenLayout.h"
 #include "views/RVHudPage.h"
 

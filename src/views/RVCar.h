@@ -15,7 +15,7 @@ class RVTrain;
 // from 1 to numCars.
 class RVCar : public platform::Container {
 public:
-    static constexpr int numCars = 100;
+    static constexpr int numCars = RVJobInfo::numCarKinds;
     static constexpr int maxPassengers = 3;
 
     RVCar(std::shared_ptr<RVJobInfo> job, int offset);

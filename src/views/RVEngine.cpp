@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVSeededRandom.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"

@@ -6,7 +6,7 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/StringExtension.h"
 #include "core/model/RVCities.h"
@@ -36,7 +36,7 @@
 #include "views/RVCityDot.h"
 #include "views/RVHudPage.h"
 #include "views/RVTrackLine.h"
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
 
 using Step = RVTutorialStep;

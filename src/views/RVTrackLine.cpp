@@ -3,7 +3,7 @@
 #include "core/RVPlayer.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTrainInfo.h"
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
 
 RVTrackLine::RVTrackLine(const std::shared_ptr<RVTrack>& aTrack) : track(aTrack) {

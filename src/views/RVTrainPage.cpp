@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"

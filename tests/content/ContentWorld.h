@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
 #include "core/model/RVCities.h"

@@ -9,7 +9,7 @@
 #include "core/model/RVScenery.h"
 #include "views/KWCostumeTable.h"
 #include "views/RVCityDot.h"
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 
 using Tables = ContentWorld;
 

@@ -6,7 +6,7 @@
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
 #include "views/RVCityDot.h"
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 
 using Tutorial = ContentWorld;
 

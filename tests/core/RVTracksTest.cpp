@@ -3,7 +3,7 @@
 #include "CoreWorld.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVScenery.h"
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 
 using Tracks = CoreWorld;
 

@@ -11,8 +11,8 @@ class RVUtilsTest : public TripWorld {
 protected:
     // Moves Hotel to (x, y) map units from Alpha and forgets cached distances.
     void placeHotel(float x, float y) {
-        const auto alpha = RVCities::cityWithID(1)->cityDot->position;
-        RVCities::cityWithID(8)->cityDot->position = {alpha.x + x, alpha.y + y};
+        const auto alpha = RVCities::cityWithID(1)->mapPosition;
+        RVCities::cityWithID(8)->mapPosition = {alpha.x + x, alpha.y + y};
         RVUtils::instance().cityDist.clear();
     }
     std::shared_ptr<RVTrainInfo> trainAt(int id, int city, int trips) {
@@ -105,7 +105,7 @@ TEST_F(RVUtilsTest, CityDistanceIsSymmetricTruncatedAndCached) {
     placeHotel(3.9f, 4.2f);  // axes truncated to 3 and 4
     EXPECT_EQ(RVUtils::cityDistance(8, 1), 5);
     // Once asked, a pair keeps its distance for the run, under either order.
-    RVCities::cityWithID(8)->cityDot->position = {5000, 5000};
+    RVCities::cityWithID(8)->mapPosition = {5000, 5000};
     EXPECT_EQ(RVUtils::cityDistance(1, 8), 5);
     EXPECT_EQ(RVUtils::instance().cityDist.count("8-1"), 1u);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
 #include "core/StringExtension.h"

@@ -9,7 +9,7 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"

@@ -3,7 +3,7 @@
 #include "MapWorld.h"
 #include "views/RVCityDot.h"
 #include "views/RVTrackLine.h"
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "ui/RVTutorialItem.h"
 #include "views/RVCityDot.h"
 #include "views/RVTrackLine.h"
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
 
 using platform::TouchEvent;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/KWAchievement.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"

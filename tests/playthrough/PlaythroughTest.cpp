@@ -19,7 +19,7 @@
 #include <string>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Texture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVParts.h"

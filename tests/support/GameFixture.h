@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"

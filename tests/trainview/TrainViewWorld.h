@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/KWAchievement.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"

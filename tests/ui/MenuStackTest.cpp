@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "ui/RVButton.h"
 #include "ui/RVMenu.h"
 #include "ui/RVMenuContainer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVSeededRandom.h"
 #include "core/model/RVEngineInfo.h"
 #include "platform/scene/Font.h"

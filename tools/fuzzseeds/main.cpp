@@ -9,7 +9,7 @@
 
 #include <vorbis/vorbisenc.h>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "platform/Image.h"
 #include "platform/testing/HeadlessHost.h"

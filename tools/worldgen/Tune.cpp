@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
 #include "core/model/RVCities.h"

@@ -8,7 +8,7 @@
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
-#include "views/RVCityDot.h"
+#include "core/RVModelSignals.h"
 
 namespace {
 constexpr float mapCordDiff = 1024.0f;
@@ -34,8 +34,9 @@ std::shared_ptr<RVCity> RVCity::FromRow(const std::string& cityString) {
     city->name = cols[2];
     city->sceneryID = *scenery;
     city->stationID = *station;
-    city->cityDot = std::make_shared<RVCityDot>(city->name, Vector2{*x - mapCordDiff, mapCordDiff - *y},
-                                                Vector2{*lx - mapCordDiff, mapCordDiff - *ly});
+    city->mapPosition = Vector2{*x - mapCordDiff, mapCordDiff - *y};
+    city->labelPosition = Vector2{*lx - mapCordDiff, mapCordDiff - *ly};
+    RVModelSignals::SignalCityMade.raise(*city);
     return city;
 }
 
@@ -82,7 +83,7 @@ void RVCity::updateShouldShow() {
 }
 
 void RVCity::Redraw() {
-    if (cityDot) cityDot->updateFromCity(*this);
+    RVModelSignals::SignalCityChanged.raise(*this);
 }
 
 void RVCity::unlockCity() {

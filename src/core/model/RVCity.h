@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Vector2.h"
+
 class RVCityDot;
 class RVJobInfo;
 
@@ -12,7 +14,10 @@ public:
     // One row of the cities table; none when the row is malformed.
     static std::shared_ptr<RVCity> FromRow(const std::string& cityString);
 
+    // The map node, made by the views when the city is read; the model keeps the geometry itself.
     std::shared_ptr<RVCityDot> cityDot;
+    Vector2 mapPosition;    // map units, y up
+    Vector2 labelPosition;  // anchor of the name label
     int cityID = 0;
     std::string name;
     int sceneryID = 0;

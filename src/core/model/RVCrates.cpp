@@ -1,10 +1,9 @@
 #include "core/model/RVCrates.h"
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "core/RVModelSignals.h"
 #include "core/RVSeededRandom.h"
 #include "core/StringExtension.h"
-#include "views/RVHudPage.h"
 
 RVCrates RVCrates::instance;
 
@@ -49,7 +48,7 @@ void RVCrates::addCrate(int level, int num) {
         ++it;
     }
     if (!matched && num > 0) list.push_back(std::make_shared<RVCrateInfo>(level, num));
-    if (RVGame::instance && RVGame::instance->gameHud) RVGame::instance->gameHud->refresh();
+    RVModelSignals::SignalBalanceChanged.raise(RVBalance::Crates, true);
 }
 
 std::optional<RVCrates::Saved> RVCrates::Parse(const std::string& block) {

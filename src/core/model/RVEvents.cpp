@@ -9,13 +9,11 @@
 #include "core/model/RVCrates.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVStats.h"
+#include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
 #include "platform/DateTime.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
-#include "platform/scene/Sprite.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
 
 int RVEvents::eseed = 0;
 int RVEvents::eventCityId = 0;
@@ -124,15 +122,8 @@ void RVEvents::MakeDeliveries(int numCars) {
     _delivered += numCars;
     if (GoalsHit() <= before) return;
 
-    auto dialog = std::make_shared<RVDialog>(
-        "\n\n\n\n\n\nCongratulations, You've completed the daily event! You've been rewarded with a special crate "
-        "and 20 bux!",
-        std::string("continue"), false, RVDlgEffect::Confetti);
-    auto crate = platform::Sprite::create("event_crate");
-    crate->setY(50);
-    dialog->addChild(crate);
     RVPlayer::setBux(RVPlayer::bux() + 20);
-    RVDialogQueue::addDialog(dialog);
+    RVModelSignals::SignalEventGoalReached.raise();
     RVStats::setEvents(RVStats::events() + 1);
     RVCrates::addCrate(-1, 1);
     ++completed;

@@ -14,6 +14,8 @@ class RVSeededRandom;
 class RVJobInfo {
 public:
     static constexpr int maxCars = 5;
+    // Car kinds in the car table, ids 1 to numCarKinds.
+    static constexpr int numCarKinds = 100;
 
     int carID = 0;
     std::string name;

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#include "core/EnumUtils.h"
+#include "core/RVModelSignals.h"
 #include "core/model/RVIdList.h"
-#include "platform/scene/Sprite.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
 
 std::vector<int32_t> RVTips::_complete;
 
@@ -16,12 +13,7 @@ void RVTips::ShowTip(RVTip tip, bool force) {
         if (std::find(_complete.begin(), _complete.end(), value) != _complete.end()) return;
         _complete.push_back(value);
     }
-    auto dialog = std::make_shared<RVDialog>("\n\n\n" + EnumUtils::stringValueOf(tip), std::string("Continue"), false,
-                                             RVDlgEffect::None);
-    auto picture = platform::Sprite::create("tips");
-    picture->setY(56);
-    dialog->addChild(picture);
-    RVDialogQueue::addDialog(dialog);
+    RVModelSignals::SignalTipDue.raise(tip);
 }
 
 const std::vector<int32_t>& RVTips::complete() { return _complete; }

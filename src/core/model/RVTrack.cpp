@@ -7,9 +7,8 @@
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVEngineInfo.h"
-#include "views/RVCityDot.h"
-#include "views/RVTrackLine.h"
-#include "views/RVTrackPiece.h"
+#include "core/RVModelSignals.h"
+#include "core/model/RVTrackPiece.h"
 
 namespace {
 constexpr float mapCordDiff = 1024.0f;
@@ -75,8 +74,8 @@ int RVTrack::trackEnd(int start) const { return start == cityAID ? cityBID : cit
 int RVTrack::facing(int lastCityID) const {
     const auto cityA = RVCities::cityWithID(cityAID);
     const auto cityB = RVCities::cityWithID(cityBID);
-    const Vector2 a = cityA && cityA->cityDot ? cityA->cityDot->position : Vector2{};
-    const Vector2 b = cityB && cityB->cityDot ? cityB->cityDot->position : Vector2{};
+    const Vector2 a = cityA ? cityA->mapPosition : Vector2{};
+    const Vector2 b = cityB ? cityB->mapPosition : Vector2{};
     if (lastCityID == cityAID) return a.x < b.x ? 1 : -1;
     return b.x < a.x ? 1 : -1;
 }
@@ -153,7 +152,7 @@ void RVTrack::updateShouldShow() {
 void RVTrack::unlockTrack() { unlocked = true; }
 
 void RVTrack::Redraw() {
-    if (mapLine) mapLine->redrawTrack(nullptr);
+    RVModelSignals::SignalTrackChanged.raise(*this);
 }
 
 bool RVTrack::trackClicked(const platform::Touch& touch) const {

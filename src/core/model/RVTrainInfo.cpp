@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/KWUtils.h"
-#include "core/RVGame.h"
+#include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
@@ -12,10 +12,8 @@
 #include "core/model/RVEvents.h"
 #include "core/model/RVStats.h"
 #include "core/model/RVTrip.h"
-#include "menus/RVLostFound.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
-#include "views/RVHudPage.h"
 
 const std::array<RVTrainInfo::RGB, 12> RVTrainInfo::trainColors = {{
     {38, 136, 255},
@@ -295,7 +293,7 @@ RVJobList RVTrainInfo::trainArrive(int cityID) {
     RVStats::addDailyCars(cars);
     RVStats::setCars(RVStats::cars() + cars);
     RVStats::addDailyRev(coins);
-    RVPlayer::lfBux = std::min(RVPlayer::lfBux + 1, RVLostFound::maxLFBux);
-    if (RVGame::instance && RVGame::instance->gameHud) RVGame::instance->gameHud->refresh();
+    RVPlayer::lfBux = std::min(RVPlayer::lfBux + 1, RVPlayer::maxLFBux);
+    RVModelSignals::SignalBalanceChanged.raise(RVBalance::LostFound, true);
     return removed;
 }

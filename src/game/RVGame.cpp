@@ -1,4 +1,4 @@
-#include "core/RVGame.h"
+#include "game/RVGame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,18 +6,24 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "core/EnumUtils.h"
+#include "core/KWAchievement.h"
 #include "core/KWUtils.h"
+#include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
 #include "core/StringExtension.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVParts.h"
+#include "core/model/RVTip.h"
+#include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "menus/RVBankMenu.h"
 #include "menus/RVCityInfoMenu.h"
+#include "menus/RVLostFound.h"
 #include "menus/RVMainMenu.h"
 #include "menus/RVOptionsMenu.h"
 #include "platform/Clock.h"
@@ -28,6 +34,7 @@
 #include "platform/StandIns.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Sprite.h"
 #include "platform/scene/Texture.h"
 #include "screens/RVJobsMapList.h"
 #include "screens/RVStationPage.h"
@@ -38,6 +45,7 @@
 #include "services/KWSocial.h"
 #include "services/KWSync.h"
 #include "services/RVGiftClient.h"
+#include "services/RVGrantLog.h"
 #include "services/RVSyncItems.h"
 #include "services/URLScheme.h"
 #include "ui/KWSoundManager.h"
@@ -46,9 +54,11 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
+#include "views/RVCityDot.h"
 #include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
 #include "views/RVPage.h"
+#include "views/RVTrackLine.h"
 #include "views/RVTrainPage.h"
 
 RVGame* RVGame::instance = nullptr;
@@ -93,7 +103,10 @@ std::optional<int64_t> blockXp(const std::string& block) {
 
 }  // namespace
 
-RVGame::RVGame() { instance = this; }
+RVGame::RVGame() {
+    instance = this;
+    connectModel();
+}
 
 RVGame::~RVGame() {
     if (_booted) {
@@ -113,6 +126,8 @@ RVGame::~RVGame() {
         RVSyncItems::Reset();
         gameStarted = false;
     }
+    disconnectModel();
+    if (RVPlayer::currentPlayer == playerData.get()) RVPlayer::currentPlayer = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -149,6 +164,7 @@ void RVGame::commitModel(Model m) {
     cities = std::move(m.cities);
     tracks = std::move(m.tracks);
     playerData = std::move(m.player);
+    RVPlayer::currentPlayer = playerData.get();
 }
 
 bool RVGame::LoadModel(const std::string& block) {
@@ -631,4 +647,129 @@ void RVGame::unlockLF() {
     const std::vector<int32_t> parts = RVPlayer::lfParts;
     for (int32_t id : parts) RVParts::addParts(id, 1);
     RVPlayer::ResetLostFound();
+}
+
+// ---- the model's signals
+
+void RVGame::connectModel() {
+    using S = RVModelSignals;
+    S::SignalAwardEarned.add(this, &RVGame::HandleAwardEarned);
+    S::SignalEventGoalReached.add(this, &RVGame::HandleEventGoalReached);
+    S::SignalTipDue.add(this, &RVGame::HandleTipDue);
+    S::SignalLevelReached.add(this, &RVGame::HandleLevelReached);
+    S::SignalBalanceChanged.add(this, &RVGame::HandleBalanceChanged);
+    S::SignalXpChanged.add(this, &RVGame::HandleXpChanged);
+    S::SignalLostFoundReset.add(this, &RVGame::HandleLostFoundReset);
+    S::SignalSaved.add(this, &RVGame::HandleSaved);
+    S::SignalCityMade.add(this, &RVGame::HandleCityMade);
+    S::SignalCityChanged.add(this, &RVGame::HandleCityChanged);
+    S::SignalTrackChanged.add(this, &RVGame::HandleTrackChanged);
+    S::SignalReloadRequested.add(this, &RVGame::HandleReloadRequested);
+    // The tutorial's progress is part of the save block.
+    RVPlayer::tutorial.read = [](const std::string& block) { return RVTutorial::FromBlock(block); };
+    RVPlayer::tutorial.write = [] { return RVTutorial::ToBlock(); };
+    RVPlayer::tutorial.completeAll = [] { RVTutorial::CompleteAll(); };
+    RVPlayer::tutorial.saveAllowed = [] { return RVTutorial::ItemComplete(RVTutorialStep::Step15); };
+    RVPlayer::grants.adopt = [](const std::optional<std::string>& items, const std::optional<std::string>& gifts) {
+        std::optional<std::vector<std::string>> i, g;
+        if (items) i = RVGrantLog::Parse(*items);
+        if (gifts) g = RVGrantLog::Parse(*gifts);
+        RVGrantLog::Adopt(std::move(i), std::move(g));
+    };
+    RVPlayer::grants.write = [] { return std::pair(RVGrantLog::itemsText(), RVGrantLog::giftsText()); };
+}
+
+void RVGame::disconnectModel() {
+    using S = RVModelSignals;
+    S::SignalAwardEarned.remove(this, &RVGame::HandleAwardEarned);
+    S::SignalEventGoalReached.remove(this, &RVGame::HandleEventGoalReached);
+    S::SignalTipDue.remove(this, &RVGame::HandleTipDue);
+    S::SignalLevelReached.remove(this, &RVGame::HandleLevelReached);
+    S::SignalBalanceChanged.remove(this, &RVGame::HandleBalanceChanged);
+    S::SignalXpChanged.remove(this, &RVGame::HandleXpChanged);
+    S::SignalLostFoundReset.remove(this, &RVGame::HandleLostFoundReset);
+    S::SignalSaved.remove(this, &RVGame::HandleSaved);
+    S::SignalCityMade.remove(this, &RVGame::HandleCityMade);
+    S::SignalCityChanged.remove(this, &RVGame::HandleCityChanged);
+    S::SignalTrackChanged.remove(this, &RVGame::HandleTrackChanged);
+    S::SignalReloadRequested.remove(this, &RVGame::HandleReloadRequested);
+}
+
+void RVGame::HandleAwardEarned(int32_t achievement) {
+    if (instance != this) return;
+    auto dialog = std::make_shared<RVDialog>("\n\nCongratulations! You've earned the \"" +
+                                                 KWAchievement::DisplayTitle(achievement) +
+                                                 "\" award and earned 20 bux and a special crate!",
+                                             std::string("continue"), false, RVDlgEffect::Confetti);
+    auto trophy = platform::Sprite::create("trophy");
+    trophy->setY(43);
+    dialog->addChild(trophy);
+    RVDialogQueue::addDialog(dialog);
+}
+
+void RVGame::HandleEventGoalReached() {
+    if (instance != this) return;
+    auto dialog = std::make_shared<RVDialog>(
+        "\n\n\n\n\n\nCongratulations, You've completed the daily event! You've been rewarded with a special crate "
+        "and 20 bux!",
+        std::string("continue"), false, RVDlgEffect::Confetti);
+    auto crate = platform::Sprite::create("event_crate");
+    crate->setY(50);
+    dialog->addChild(crate);
+    RVDialogQueue::addDialog(dialog);
+}
+
+void RVGame::HandleTipDue(RVTip tip) {
+    if (instance != this) return;
+    auto dialog = std::make_shared<RVDialog>("\n\n\n" + EnumUtils::stringValueOf(tip), std::string("Continue"), false,
+                                             RVDlgEffect::None);
+    auto picture = platform::Sprite::create("tips");
+    picture->setY(56);
+    dialog->addChild(picture);
+    RVDialogQueue::addDialog(dialog);
+}
+
+void RVGame::HandleLevelReached(int32_t level) {
+    if (instance != this) return;
+    // Also during the tutorial: a banner steps aside while the dialog is on screen.
+    const std::string msg = "Congratulations! You've reached level " + std::to_string(level) + "! Here are " + "30" +
+                            " bux, " + KWUtils::NumberWithCommas(1500) + " coins, and a special crate!";
+    RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));
+}
+
+void RVGame::HandleBalanceChanged(RVBalance balance, bool changed) {
+    if (instance != this) return;
+    if (changed && balance == RVBalance::Coins) KWSoundManager::PlaySound("coins");
+    if (changed && balance == RVBalance::Bux) KWSoundManager::PlaySound("bux");
+    if (gameHud) gameHud->refresh();
+}
+
+void RVGame::HandleXpChanged() {
+    if (instance == this) redrawLvl = true;
+}
+
+void RVGame::HandleLostFoundReset() {
+    if (instance != this) return;
+    if (auto* screen = dynamic_cast<RVLostFound*>(RVMenuContainer::topMenu())) screen->Reset();
+}
+
+void RVGame::HandleSaved() {
+    if (instance == this) KWSync::pushToServer();
+}
+
+void RVGame::HandleCityMade(RVCity& city) {
+    if (instance != this) return;
+    city.cityDot = std::make_shared<RVCityDot>(city.name, city.mapPosition, city.labelPosition);
+}
+
+void RVGame::HandleCityChanged(RVCity& city) {
+    if (instance == this && city.cityDot) city.cityDot->updateFromCity(city);
+}
+
+void RVGame::HandleTrackChanged(RVTrack& track) {
+    if (instance == this && track.mapLine) track.mapLine->redrawTrack(nullptr);
+}
+
+void RVGame::HandleReloadRequested(const std::string& block, bool& done) {
+    if (instance == this) done = ReloadGameData(block);
 }

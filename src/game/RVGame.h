@@ -23,6 +23,10 @@ class RVButton;
 class RVMapPage;
 class RVPage;
 class RVTrainInfo;
+class RVCity;
+class RVTrack;
+enum class RVTip : int;
+enum class RVBalance;
 namespace platform {
 class Stage;
 }
@@ -135,4 +139,20 @@ private:
     bool _booted = false;
     // The stage size (points) the screens are laid out for.
     float _layoutWidth = 0, _layoutHeight = 0;
+
+    // The model's signals: the dialogs, the HUD and the map nodes they call for.
+    void connectModel();
+    void disconnectModel();
+    void HandleAwardEarned(int32_t achievement);
+    void HandleEventGoalReached();
+    void HandleTipDue(RVTip tip);
+    void HandleLevelReached(int32_t level);
+    void HandleBalanceChanged(RVBalance balance, bool changed);
+    void HandleXpChanged();
+    void HandleLostFoundReset();
+    void HandleSaved();
+    void HandleCityMade(RVCity& city);
+    void HandleCityChanged(RVCity& city);
+    void HandleTrackChanged(RVTrack& track);
+    void HandleReloadRequested(const std::string& block, bool& done);
 };

@@ -1,4 +1,4 @@
-#include "views/RVTrackPiece.h"
+#include "core/model/RVTrackPiece.h"
 
 #include <algorithm>
 
