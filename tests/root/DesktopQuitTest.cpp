@@ -369,14 +369,20 @@ TEST(DesktopProgram, NarrowedWindowLaysTheScreenOutAgain) {
         return double(blue) / all;
     };
     const fs::path wide = dir / "wide.png", narrow = dir / "narrow.png";
-    auto before = x.screenshot(wide);
-    ASSERT_TRUE(before);
-    EXPECT_GT(blueShare(*before, 1150, 1250, 595, 630), 0.3) << "no menu button at the right of 1280; see " << wide;
+    // The game is slow to draw its first frames under the sanitizers on a busy machine: poll.
+    bool wideShown = false;
+    for (int attempt = 0; attempt < 120 && !wideShown; ++attempt) {
+        auto before = x.screenshot(wide);
+        ASSERT_TRUE(before);
+        wideShown = blueShare(*before, 1150, 1250, 595, 630) > 0.3;
+        if (!wideShown) std::this_thread::sleep_for(500ms);
+    }
+    ASSERT_TRUE(wideShown) << "no menu button at the right of 1280; see " << wide;
 
     x.run("xdotool windowsize " + window + " 960 720");
     std::optional<platform::Image> after;
     bool laidOut = false;
-    for (int attempt = 0; attempt < 10 && !laidOut; ++attempt) {
+    for (int attempt = 0; attempt < 60 && !laidOut; ++attempt) {
         std::this_thread::sleep_for(500ms);
         after = x.screenshot(narrow);
         ASSERT_TRUE(after);
