@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
@@ -448,8 +449,23 @@ void RVPlayer::levelUpgrade() {
 }
 
 std::shared_ptr<RVTrainInfo> RVPlayer::TrainInfoWithId(int32_t id) {
-    for (const auto& t : trains())
-        if (t && t->trainID == id) return t;
+    // Every trip looks its train up on each tick: a map from id to place keeps that constant. The list
+    // is changed freely by its users, so a hit is checked against the list and a miss falls back to the
+    // scan, which rebuilds the map when it finds the train. Ids are unique; with a repeated one the map
+    // points at the first.
+    static std::unordered_map<int32_t, size_t> placeOf;
+    const TrainList& list = trains();
+    if (auto it = placeOf.find(id); it != placeOf.end()) {
+        const size_t i = it->second;
+        if (i < list.size() && list[i] && list[i]->trainID == id) return list[i];
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i] || list[i]->trainID != id) continue;
+        placeOf.clear();
+        for (size_t j = list.size(); j-- > 0;)
+            if (list[j]) placeOf[list[j]->trainID] = j;  // backwards: the first of a repeated id wins
+        return list[i];
+    }
     return nullptr;
 }
 

@@ -31,10 +31,9 @@ int RVUtils::cityDistance(int startCityId, int endCityId) {
 
 int RVUtils::cityDistance(const RVCity& start, const RVCity& end) {
     auto& cache = instance().cityDist;
-    const std::string key = std::to_string(start.cityID) + "-" + std::to_string(end.cityID);
+    const uint64_t key = distKey(start.cityID, end.cityID);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const std::string reverse = std::to_string(end.cityID) + "-" + std::to_string(start.cityID);
-    if (auto it = cache.find(reverse); it != cache.end()) return it->second;
+    if (auto it = cache.find(distKey(end.cityID, start.cityID)); it != cache.end()) return it->second;
     const Vector2 p1 = start.mapPosition;
     const Vector2 p2 = end.mapPosition;
     // Squares of far-apart or damaged positions do not fit an int: 64-bit sums, saturated at the int range.

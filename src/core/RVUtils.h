@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,8 +14,11 @@ class RVUtils {
 public:
     static RVUtils& instance();
 
-    // "start-end" -> distance, filled as distances are asked for and kept for the run.
-    std::unordered_map<std::string, int> cityDist;
+    // (start, end) -> distance, filled as distances are asked for and kept for the run.
+    std::unordered_map<uint64_t, int> cityDist;
+    static uint64_t distKey(int startCityId, int endCityId) {
+        return (uint64_t(uint32_t(startCityId)) << 32) | uint32_t(endCityId);
+    }
 
     static float mapCordDiff() { return 1024.0f; }
     static int cityDistance(int startCityId, int endCityId);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 
 #include "CoreWorld.h"
@@ -409,4 +410,39 @@ TEST_F(Player, KeysReadWhereverTheyStandBeforeANestedReuse) {
     EXPECT_EQ(RVPlayer::lfBux, 4);
     EXPECT_TRUE(RVCities::cityWithID(2)->unlocked);
     EXPECT_EQ(RVTracks::UnlockedCount(), 0);
+}
+
+TEST_F(Player, TrainLookupFollowsEveryChangeToTheList) {
+    load(playerBlock());
+    auto& list = RVPlayer::trains();
+    const auto scan = [&](int32_t id) -> std::shared_ptr<RVTrainInfo> {
+        for (const auto& t : list)
+            if (t && t->trainID == id) return t;
+        return nullptr;
+    };
+    const auto make = [](int32_t id) {
+        auto t = std::make_shared<RVTrainInfo>();
+        t->trainID = id;
+        return t;
+    };
+    const auto agree = [&](const char* step) {
+        for (int32_t id = -2; id < 12; ++id) EXPECT_EQ(RVPlayer::TrainInfoWithId(id), scan(id)) << step << " id " << id;
+    };
+    list.clear();
+    for (int32_t id : {3, 5, 7, 9}) list.push_back(make(id));
+    agree("filled");
+    list.push_back(make(1));
+    agree("pushed");
+    list.erase(list.begin() + 1);
+    agree("erased");
+    std::reverse(list.begin(), list.end());
+    agree("reversed");
+    list[0]->trainID = 10;  // an id changed in place
+    agree("renamed");
+    list.insert(list.begin(), nullptr);
+    agree("empty slot");
+    list.insert(list.begin() + 1, make(7));  // a repeated id: the first in the list
+    agree("repeated");
+    list.clear();
+    agree("cleared");
 }

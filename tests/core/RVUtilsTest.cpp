@@ -107,7 +107,7 @@ TEST_F(RVUtilsTest, CityDistanceIsSymmetricTruncatedAndCached) {
     // Once asked, a pair keeps its distance for the run, under either order.
     RVCities::cityWithID(8)->mapPosition = {5000, 5000};
     EXPECT_EQ(RVUtils::cityDistance(1, 8), 5);
-    EXPECT_EQ(RVUtils::instance().cityDist.count("8-1"), 1u);
+    EXPECT_EQ(RVUtils::instance().cityDist.count(RVUtils::distKey(8, 1)), 1u);
 }
 
 TEST_F(RVUtilsTest, FarApartCitiesKeepTheirDistance) {
