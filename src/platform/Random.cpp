@@ -18,6 +18,8 @@ int randomRange(int lo, int hi) {
     return int(d(engine()));
 }
 
+void reseedRandom(uint64_t seed) { engine().seed(seed); }
+
 double randomFraction() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine()); }
 
 float randomRange(float lo, float hi) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace platform {
 
@@ -9,5 +10,7 @@ int randomRange(int lo, int hi);
 double randomFraction();
 // A float in [lo, hi].
 float randomRange(float lo, float hi);
+// Starts the sequence again from a seed: only for pictures that must come out the same on every run.
+void reseedRandom(uint64_t seed);
 
 }  // namespace platform

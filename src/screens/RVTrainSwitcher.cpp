@@ -45,7 +45,7 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
     const bool hidden = hideSwitcher || !_trainInfo;
     const float hw = halfScreenWidth();
 
-    _bg = std::make_shared<platform::NineSliceSprite>("train_focus_top_bg", 170, 24, 0, 35, 0, 35);
+    _bg = std::make_shared<platform::NineSliceSprite>("train_focus_top_bg", 2 * (barReach - 6), barHeight, 0, 35, 0, 35);
     _bg->setAnchorY(1);
     if (!hidden) addChild(_bg);
 

@@ -15,6 +15,10 @@ class RVTrainInfo;
 class RVTrainSwitcher : public platform::Container {
 public:
     RVTrainSwitcher(int trainId, bool hideSwitcher);
+
+    // How far from the centre the bar and its arrows reach each way, and the bar's height.
+    static constexpr float barReach = 170.0f / 2 + 6;
+    static constexpr float barHeight = 24;
     ~RVTrainSwitcher() override;
 
     std::shared_ptr<platform::NineSliceSprite> _bg;

@@ -20,6 +20,7 @@
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
+#include "screens/RVTrainSwitcher.h"
 #include "views/RVTrainPage.h"
 
 namespace {
@@ -43,7 +44,7 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     const float hw = screen.halfWidth(), hh = screen.halfHeight();
 
     _offerBtn = std::make_shared<RVButton>("freebux");
-    _offerBtn->setPosition(hw - 1.5f * _offerBtn->width() - 4, hh - _offerBtn->height() / 2);
+    placeOffer(hw, hh);
     _offerBtn->setVisible(false);
     _offerBtn->SignalRelease.add(this, &RVHudPage::HandleOfferBtn);
     _offerBadge = platform::Sprite::create("note_ad_badge");
@@ -100,6 +101,20 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     crate = addChild(platform::Sprite::create("crate"));
     crate->setPosition(_crateLbl->x() - 7, _crateLbl->y());
     layoutCounters();
+}
+
+void RVHudPage::placeOffer(float hw, float hh) {
+    const float w = _offerBtn->width(), h = _offerBtn->height();
+    const float x = hw - 1.5f * w - 4;
+    // On a narrow (4:3) screen the top row has no room beside the train switcher's bar: the button
+    // would cover the next-train arrow, so it stands just below the bar instead.
+    const bool roomOnTop = x - w / 2 >= RVTrainSwitcher::barReach + 2;
+    _offerBtn->setPosition(x, roomOnTop ? hh - h / 2 : hh - RVTrainSwitcher::barHeight - h / 2 - 2);
+}
+
+void RVHudPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    RVPage::layoutScreen(change, shifted);
+    placeOffer(change.newWidth / 2, change.newHeight / 2);
 }
 
 void RVHudPage::layoutCounters() {

@@ -56,7 +56,10 @@ public:
     void HandleOfferBtn(RVButton* button);
     void HandleFreeBuxDialog(RVDialog* dlg);
 
+    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+
 private:
     float barY() const { return _bottomBar->y(); }
+    void placeOffer(float hw, float hh);
     void layoutCounters();
 };

@@ -326,3 +326,74 @@ TEST(DesktopProgram, FreshInstallPlaysTheFirstTutorialStepsThroughTheWindow) {
     waitExit(game, 10s);
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
+
+// The window made narrower with xdotool: the game lays itself out again for 960 x 720, so the menu
+// button stands at the new right edge, not where the 1280-wide layout had it (now outside the window).
+TEST(DesktopProgram, NarrowedWindowLaysTheScreenOutAgain) {
+    XServer x;
+    REQUIRE_X_SERVER(x);
+
+    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-resize-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    {
+        std::ifstream def(platform::FileResources::defaultRoot() / "Text" / "defblock.txt");
+        std::string block((std::istreambuf_iterator<char>(def)), std::istreambuf_iterator<char>());
+        const auto tut = block.find("[tut][tut]");
+        ASSERT_NE(tut, std::string::npos);
+        block.replace(tut, 10, "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
+        platform::SqlitePreferences seed(dir / "data" / "prefs.sqlite");
+        seed.setString("RVBLOCK", block);
+        seed.setInt("KWAdManager_AdsOffered", 1);
+    }
+    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
+                             {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                              "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"},
+                             dir / "game.log");
+    ASSERT_GT(game, 0);
+    std::string window;
+    for (int i = 0; i < 200 && window.empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+        window = x.run("xdotool search --onlyvisible --name Railvane | head -n 1");
+    }
+    if (window.empty()) waitExit(game, 1ms);
+    ASSERT_FALSE(window.empty()) << "the game window never showed";
+    std::this_thread::sleep_for(1500ms);
+
+    // Share of blue pixels (the menu button's colour) in a box of the screen.
+    auto blueShare = [](const platform::Image& img, int x0, int x1, int y0, int y1) {
+        int blue = 0, all = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++all) {
+                const Rgb c = pixel(img, x, y);
+                blue += c.b > c.r + 40 && c.b > c.g + 20;
+            }
+        return double(blue) / all;
+    };
+    const fs::path wide = dir / "wide.png", narrow = dir / "narrow.png";
+    // The game is slow to draw its first frames under the sanitizers on a busy machine: poll.
+    bool wideShown = false;
+    for (int attempt = 0; attempt < 120 && !wideShown; ++attempt) {
+        auto before = x.screenshot(wide);
+        ASSERT_TRUE(before);
+        wideShown = blueShare(*before, 1150, 1250, 595, 630) > 0.3;
+        if (!wideShown) std::this_thread::sleep_for(500ms);
+    }
+    ASSERT_TRUE(wideShown) << "no menu button at the right of 1280; see " << wide;
+
+    x.run("xdotool windowsize " + window + " 960 720");
+    std::optional<platform::Image> after;
+    bool laidOut = false;
+    for (int attempt = 0; attempt < 60 && !laidOut; ++attempt) {
+        std::this_thread::sleep_for(500ms);
+        after = x.screenshot(narrow);
+        ASSERT_TRUE(after);
+        laidOut = blueShare(*after, 830, 930, 595, 630) > 0.3;
+    }
+    EXPECT_TRUE(laidOut) << "the menu button did not move to the new right edge; see " << narrow;
+    EXPECT_LT(blueShare(*after, 1000, 1100, 595, 630), 0.05) << "something drawn outside the narrowed window";
+
+    ::kill(game, SIGTERM);
+    waitExit(game, 10s);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}

@@ -10,6 +10,7 @@
 #include "menus/RVMainMenu.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/ScreenLayout.h"
+#include "screens/RVTrainSwitcher.h"
 #include "ui/RVButton.h"
 #include "ui/RVList.h"
 #include "ui/RVMenuContainer.h"
@@ -101,7 +102,13 @@ TEST_F(Resize, ScaleAndHudFollowTheWindowAndTheMenuStaysReachable) {
         EXPECT_NEAR(hud->_mapButton->x(), hw() - menu.width() - hud->_mapButton->width() / 1.8f - 4, 1e-3);
         EXPECT_NEAR(hud->_closeButton->x(), hw() - hud->_closeButton->width() / 2 - 4, 1e-3);
         EXPECT_NEAR(hud->_crateLbl->x(), 20 - hw(), 1e-3);
-        EXPECT_NEAR(hud->_offerBtn->y(), hh() - hud->_offerBtn->height() / 2, 1e-3);
+        // The offer button keeps clear of the train switcher's bar and arrows (on a 4:3 screen it goes below).
+        const auto offer = platform::drawnBounds(*hud->_offerBtn);
+        ASSERT_TRUE(offer);
+        if (offer->y + offer->height > hh() - RVTrainSwitcher::barHeight)
+            EXPECT_GE(offer->x, RVTrainSwitcher::barReach) << "the offer button covers the next-train arrow";
+        else
+            EXPECT_LT(s.w * 3, s.h * 4 + 1) << "below the bar although the top row has room";
 
         expectOnScreen(*hud, "the HUD", s);
         expectOnScreen(*page, "the page", s);

@@ -57,9 +57,19 @@ std::string Atlas::json(const std::vector<Placed>& placed, int pageW, int pageH)
         std::snprintf(buf, sizeof buf,
                       "\t\"%s\": {\"frame\": {\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d}, \"rotated\": false, "
                       "\"trimmed\": false, \"spriteSourceSize\": {\"x\":0,\"y\":0,\"w\":%d,\"h\":%d}, "
-                      "\"sourceSize\": {\"w\":%d,\"h\":%d}}%s\n",
-                      p.name.c_str(), p.x, p.y, w, h, w, h, w, h, i + 1 < placed.size() ? "," : "");
+                      "\"sourceSize\": {\"w\":%d,\"h\":%d}",
+                      p.name.c_str(), p.x, p.y, w, h, w, h, w, h);
         s += buf;
+        if (!p.image->lettering().empty()) {
+            s += ", \"lettering\": [";
+            for (size_t k = 0; k < p.image->lettering().size(); ++k) {
+                const auto& b = p.image->lettering()[k];
+                std::snprintf(buf, sizeof buf, "%s{\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d}", k ? "," : "", b.x, b.y, b.w, b.h);
+                s += buf;
+            }
+            s += "]";
+        }
+        s += i + 1 < placed.size() ? "},\n" : "}\n";
     }
     std::snprintf(buf, sizeof buf,
                   "},\n\"meta\": {\"app\": \"artgen\", \"image\": \"%s.png\", \"format\": \"RGBA8888\", "

@@ -33,6 +33,14 @@ public:
     }
     const std::vector<Rgba>& pixels() const { return _px; }
 
+    // Lettering and numbers painted on the picture (texels, top left origin): a mirrored sprite draws
+    // these boxes unmirrored so they still read.
+    struct Box {
+        int x, y, w, h;
+    };
+    void markLettering(int x, int y, int w, int h) { _lettering.push_back({x, y, w, h}); }
+    const std::vector<Box>& lettering() const { return _lettering; }
+
     void fill(int x, int y, int w, int h, Rgba c);
     void paintRect(int x, int y, int w, int h, Rgba c);
     void frame(int x, int y, int w, int h, Rgba c);
@@ -62,6 +70,7 @@ private:
     size_t idx(int x, int y) const { return static_cast<size_t>(y) * _w + x; }
     int _w = 0, _h = 0;
     std::vector<Rgba> _px;
+    std::vector<Box> _lettering;
 };
 
 // Deterministic integer hash for procedural detail (never std::rand: output must not drift).

@@ -72,6 +72,7 @@ Canvas boxcar(int h, const Ramp& r, const char* label) {
         int tw = font::textWidth(label);
         c.fill(14, h / 2 - 4, tw + 3, 8, r.dark);
         font::drawText(c, 16, h / 2 - 3, label, parchment.hi);
+        c.markLettering(14, h / 2 - 4, tw + 3, 8);
     }
     c.outline(ink);
     return c;
@@ -249,6 +250,7 @@ void drawCars(Art& art) {
         for (int x = 10; x < kBodyW; x += 8) c.vline(x, 4, 24, gold.base);
         c.shadeEdges(gold.hi, gold.dark);
         font::drawText(c, 48, 12, "GRAIN", wood.dark);
+        c.markLettering(47, 11, font::textWidth("GRAIN") + 2, font::kBase + 2);
         c.outline(ink);
         a.add("car_grain", c);
     }

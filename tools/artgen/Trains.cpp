@@ -105,6 +105,7 @@ void numberPlate(Canvas& c, int x, int y, int id, const Ramp& r) {
     int w = font::textWidth(t) + 3;
     c.fill(x - w / 2, y, w, 7, r.dark);
     font::drawText(c, x - w / 2 + 2, y + 1, t, gold.hi);
+    c.markLettering(x - w / 2, y, w, 7);
 }
 
 // Steam engine: boiler, chimney, dome, rear cab, big drivers and a cowcatcher.
@@ -347,6 +348,7 @@ Canvas tankCar(const Livery& l, int w, int h) {
     tank.paintRect(4, G - 28, w - 8, 2, l.body.base);
     layer(c, tank, l.trim);
     font::drawText(c, w / 2 - font::textWidth("FUEL") / 2, G - 25, "FUEL", ink);
+    c.markLettering(w / 2 - font::textWidth("FUEL") / 2 - 1, G - 26, font::textWidth("FUEL") + 2, font::kBase + 2);
     bogie(c, 6, 24, 2, 4, G);
     bogie(c, w - 26, w - 8, 2, 4, G);
     c.outline(ink);

@@ -34,7 +34,20 @@ void Sprite::renderSelf(RenderList& list, const Matrix& stageMatrix, float alpha
     float left = -_anchorX * e.sourceW + e.trimX;
     float top = (1 - _anchorY) * e.sourceH - e.trimY;
     Rect r{left, top - e.frameH, e.frameW, e.frameH};
-    list.addElementQuad(list.view() * stageMatrix, e, r, 0, 0, e.frameW, e.frameH, withAlpha(_color, alpha));
+    const Matrix m = list.view() * stageMatrix;
+    const Color c = withAlpha(_color, alpha);
+    list.addElementQuad(m, e, r, 0, 0, e.frameW, e.frameH, c);
+    // Mirrored left to right, lettering would read backwards: each box is drawn again over itself with
+    // its texels the right way round.
+    if (e.lettering.empty() || stageMatrix.a * stageMatrix.d - stageMatrix.b * stageMatrix.c >= 0) return;
+    const float x0 = -_anchorX * e.sourceW, y0 = (1 - _anchorY) * e.sourceH;
+    for (const Rect& b : e.lettering) {
+        const float fx0 = b.x - e.trimX, fy0 = b.y - e.trimY;
+        // Only boxes that lie inside the stored picture.
+        if (fx0 < 0 || fy0 < 0 || fx0 + b.width > e.frameW || fy0 + b.height > e.frameH) continue;
+        const Rect local{x0 + b.x, y0 - b.y - b.height, b.width, b.height};
+        list.addElementQuad(m, e, local, fx0 + b.width, fy0, fx0, fy0 + b.height, c);
+    }
 }
 
 // ---- NineSliceSprite

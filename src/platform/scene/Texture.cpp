@@ -78,6 +78,17 @@ std::optional<std::vector<AtlasElement>> parseAtlasJson(const std::string& text,
         e.sourceH = source[3];
         e.trimX = trim[0];
         e.trimY = trim[1];
+        // Lettering boxes are optional; one that is malformed or reaches outside the picture is left out.
+        if (auto lt = f.find("lettering"); lt != f.end() && lt->is_array()) {
+            for (const json& b : *lt) {
+                if (!b.is_object()) continue;
+                auto x = number(b, "x"), y = number(b, "y"), w = number(b, "w"), h = number(b, "h");
+                if (!x || !y || !w || !h || *x < 0 || *y < 0 || *w <= 0 || *h <= 0 || *x + *w > e.sourceW ||
+                    *y + *h > e.sourceH)
+                    continue;
+                e.lettering.push_back({*x, *y, *w, *h});
+            }
+        }
         // A frame that reaches outside its sheet would sample other pictures.
         float sheetW = e.rotated ? e.frameH : e.frameW, sheetH = e.rotated ? e.frameW : e.frameH;
         if (texture && (e.frameX < 0 || e.frameY < 0 || e.frameX + sheetW > float(texture->width()) ||

@@ -39,6 +39,8 @@ struct AtlasElement {
     // The untrimmed size, and where the stored picture sits in it (from its top left).
     float sourceW = 0, sourceH = 0;
     float trimX = 0, trimY = 0;
+    // Boxes of lettering in the untrimmed picture (texels from its top left; y of the box's top edge).
+    std::vector<Rect> lettering;
 
     float width() const { return sourceW; }
     float height() const { return sourceH; }

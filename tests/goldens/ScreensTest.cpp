@@ -1,0 +1,346 @@
+// Every screen of the game drawn headless at three window sizes and compared pixel for pixel with a
+// stored picture, plus checks that need no stored picture: no text label or button off the screen, no
+// icon covering the digits of the number beside it, nothing drawn blank.
+//
+// The software drawing is deterministic (fixed clock, seeded crowds, same frame count), so any change
+// in a picture is a change in the game. After changing a picture on purpose, regenerate and look at the
+// changed PNGs before committing them:
+//   RV_REGENERATE_GOLDEN=1 build/asan/test_goldens
+// A picture that differs is left in the build folder as goldens/<name>_actual.png.
+//
+// Pictures whose every 4x4 (or 2x2) block of pixels is one colour are stored at a quarter (half) of the
+// size and compared after blowing them up again, so a stored file stays small.
+#include "support/GameFixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "core/KWUtils.h"
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "menus/RVMainMenu.h"
+#include "ui/RVMenuContainer.h"
+#include "views/RVHudPage.h"
+#include "platform/Image.h"
+#include "platform/Random.h"
+#include "platform/testing/ScopedTimeZone.h"
+#include "support/Placement.h"
+#include "ui/RVList.h"
+#include "ui/RVListItem.h"
+#include "ui/RVTutorialItem.h"
+#include "views/KWDotling.h"
+#include "views/RVMapPage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGoldens = fs::path(RV_TEST_DIR) / "pictures";
+
+bool regenerating() {
+    const char* v = std::getenv("RV_REGENERATE_GOLDEN");
+    return v && *v && std::string(v) != "0";
+}
+
+std::optional<std::vector<uint8_t>> readFile(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return std::nullopt;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+bool blocksUniform(const platform::Image& img, int f) {
+    if (img.width % f || img.height % f) return false;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const size_t a = (size_t(y) * img.width + x) * 4, b = (size_t(y / f * f) * img.width + x / f * f) * 4;
+            if (std::memcmp(&img.rgba[a], &img.rgba[b], 4) != 0) return false;
+        }
+    return true;
+}
+
+platform::Image shrink(const platform::Image& img, int f) {
+    platform::Image out;
+    out.width = img.width / f;
+    out.height = img.height / f;
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            std::memcpy(&out.rgba[(size_t(y) * out.width + x) * 4], &img.rgba[(size_t(y * f) * img.width + x * f) * 4], 4);
+    return out;
+}
+
+// Pixels of the drawn picture that differ from the stored one (blown up by its size factor); -1 when the
+// stored picture's size does not fit.
+long differingPixels(const platform::Image& drawn, const platform::Image& stored) {
+    if (stored.width <= 0 || drawn.width % stored.width) return -1;
+    const int f = drawn.width / stored.width;
+    if (stored.height * f != drawn.height) return -1;
+    long n = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            if (std::memcmp(&drawn.rgba[(size_t(y) * drawn.width + x) * 4],
+                            &stored.rgba[(size_t(y / f) * stored.width + x / f) * 4], 4) != 0)
+                ++n;
+    return n;
+}
+
+// A PNG of palette indices when the picture has at most 256 colours (pixel art mostly does), which
+// keeps a stored picture a fraction of the RGBA size; the RGBA encoding otherwise.
+uint32_t crc32(const uint8_t* p, size_t n, uint32_t c = 0xFFFFFFFFu) {
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c;
+}
+
+std::vector<uint8_t> encodeSmallPng(const platform::Image& img) {
+    std::map<uint32_t, uint8_t> index;
+    std::vector<uint32_t> palette;
+    std::vector<uint8_t> raw;
+    raw.reserve(size_t(img.width + 1) * img.height);
+    for (int y = 0; y < img.height; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* px = &img.rgba[(size_t(y) * img.width + x) * 4];
+            const uint32_t c = uint32_t(px[0]) << 24 | uint32_t(px[1]) << 16 | uint32_t(px[2]) << 8 | px[3];
+            auto it = index.find(c);
+            if (it == index.end()) {
+                if (palette.size() == 256) return platform::encodePng(img, false, 9);
+                it = index.emplace(c, uint8_t(palette.size())).first;
+                palette.push_back(c);
+            }
+            raw.push_back(it->second);
+        }
+    }
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+        const uint32_t n = uint32_t(data.size());
+        for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(n >> s));
+        const size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        const uint32_t c = crc32(&out[start], out.size() - start) ^ 0xFFFFFFFFu;
+        for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(c >> s));
+    };
+    std::vector<uint8_t> ihdr;
+    for (uint32_t v : {uint32_t(img.width), uint32_t(img.height)})
+        for (int s = 24; s >= 0; s -= 8) ihdr.push_back(uint8_t(v >> s));
+    ihdr.insert(ihdr.end(), {8, 3, 0, 0, 0});  // 8-bit palette indices
+    chunk("IHDR", ihdr);
+    std::vector<uint8_t> plte, trns;
+    for (uint32_t c : palette) {
+        plte.insert(plte.end(), {uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8)});
+        trns.push_back(uint8_t(c));
+    }
+    chunk("PLTE", plte);
+    chunk("tRNS", trns);
+    chunk("IDAT", platform::zlibCompress(raw, 9));
+    chunk("IEND", {});
+    return out;
+}
+
+struct Size {
+    int w, h;
+};
+
+}  // namespace
+
+// The crowds' unseeded source starts from one seed before the game is built, and local time (the daily
+// event's time left) is read in one zone whatever the machine's.
+struct SeededCrowds {
+    platform::testing::ScopedTimeZone zone{"UTC"};
+    SeededCrowds() { platform::reseedRandom(19); }
+};
+
+// A level-5 railroad (so that every cell of the main menu opens its screen) with the tutorial done.
+class Screens : private SeededCrowds, public GameFixture, public ::testing::WithParamInterface<Size> {
+protected:
+    Screens() {
+        TouchScreenKeyboard::handheldOverride = false;
+        start(block(5, 42), true, GetParam().w, GetParam().h);
+        host->setDrawing(false);
+        step(30);
+        drainDialogs();
+    }
+
+    void step(int frames = 1) { host->step(frames); }
+    RVHudPage& hud() { return *game->gameHud; }
+    RVMenuContainer& menus() { return *game->menuContainer; }
+    std::shared_ptr<RVTrainInfo> train(int id) { return RVPlayer::TrainInfoWithId(id); }
+    void drainDialogs() {
+        for (int i = 0; i < 20 && dialog(); ++i) {
+            dialog()->button1Clicked(nullptr);
+            step(12);
+        }
+    }
+    // Sends the train off again on its last trip, starting now, so that its view is the train page.
+    void sendOff(RVTrainInfo& t) {
+        auto trip = std::make_shared<RVTrip>(*t.trip);
+        trip->trainID = t.trainID;
+        trip->complete = trip->offloadComplete = false;
+        trip->legs.clear();
+        for (const auto& leg : t.trip->legs) {
+            auto copy = std::make_shared<RVTripLeg>(*leg);
+            copy->legOffload = false;
+            trip->legs.push_back(copy);
+        }
+        trip->startTime = platform::DateTime::Now();
+        trip->_endTime = {};
+        trip->rebuildDerived();
+        trip->updateEndTime();
+        t.trip = trip;
+    }
+
+    std::string suffix() const { return "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h); }
+
+    // Lets every pop-in, fade and slide finish; only the last frame is drawn.
+    void settle() {
+        host->setDrawing(false);
+        step(44);
+        host->setDrawing(true);
+        step(1);
+    }
+
+    // The checks that need no stored picture, then the comparison with the stored one.
+    void check(const std::string& name) {
+        SCOPED_TRACE(name);
+        settle();
+        const auto& screen = scene->screen();
+        const float hw = screen.halfWidth(), hh = screen.halfHeight();
+        // Rows of a scrolling list may lie below the screen; walking Dotlings come and go.
+        // The map's own content pans under the screen's edges.
+        const platform::Node* mapContent = game->_mapPage ? game->_mapPage->_mapContain.get() : nullptr;
+        const auto skip = [mapContent](platform::Node& n) {
+            return dynamic_cast<RVListItem*>(&n) != nullptr || dynamic_cast<KWDotling*>(&n) != nullptr ||
+                   &n == mapContent;
+        };
+        for (const auto& stage : scene->stages()) {
+            const auto off = placement::offScreen(*stage, hw, hh, false, skip);
+            EXPECT_TRUE(off.empty()) << "off the screen:\n" << placement::describe(off);
+            checkIconsBesideNumbers(*stage, skip);
+        }
+
+        auto shot = host->screenshot();
+        ASSERT_TRUE(shot);
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < shot->rgba.size() && colours.size() < 8; i += 4)
+            colours.insert(uint32_t(shot->rgba[i]) << 16 | uint32_t(shot->rgba[i + 1]) << 8 | shot->rgba[i + 2]);
+        EXPECT_GE(colours.size(), 8u) << "the screen is (nearly) blank";
+
+        const fs::path golden = kGoldens / (name + suffix() + ".png");
+        if (regenerating()) {
+            int f = 1;
+            if (blocksUniform(*shot, 4)) f = 4;
+            else if (blocksUniform(*shot, 2)) f = 2;
+            const auto png = encodeSmallPng(f == 1 ? *shot : shrink(*shot, f));
+            std::ofstream out(golden, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            ASSERT_TRUE(out.good()) << golden;
+            return;
+        }
+        const auto bytes = readFile(golden);
+        ASSERT_TRUE(bytes) << "no stored picture " << golden << " (see the command at the top of this file)";
+        const auto stored = platform::decodePng(*bytes);
+        ASSERT_TRUE(stored);
+        const long diff = differingPixels(*shot, *stored);
+        if (diff != 0) {
+            const fs::path actual = fs::path(RV_BINARY_DIR) / "goldens" / (name + suffix() + "_actual.png");
+            fs::create_directories(actual.parent_path());
+            platform::writePng(actual.string(), *shot);
+            ADD_FAILURE() << name << suffix() << ": " << diff << " pixels differ from " << golden << "; drawn: " << actual;
+        }
+    }
+
+    // A small picture standing next to a label that ends in a number must leave a clear point before
+    // its digits (a plate behind the number is no such icon).
+    void checkIconsBesideNumbers(platform::Node& root, const std::function<bool(platform::Node&)>& skip) {
+        std::vector<platform::Node*> nodes;
+        placement::shownNodes(root, nodes);
+        for (auto* n : nodes) {
+            auto* label = dynamic_cast<platform::Label*>(n);
+            if (!label || !label->parent() || skip(*label)) continue;
+            const auto digits = placement::trailingNumber(*label);
+            if (digits.empty()) continue;
+            const auto lb = platform::drawnBounds(*label);
+            if (!lb) continue;
+            const platform::Vec2 centre{lb->x + lb->width / 2, lb->y + lb->height / 2};
+            for (const auto& sibling : label->parent()->children()) {
+                auto* icon = dynamic_cast<platform::Sprite*>(sibling.get());
+                if (!icon || !icon->visible()) continue;
+                const auto ib = platform::drawnBounds(*icon);
+                if (!ib || ib->width > 24 || ib->height > 24 || ib->contains(centre)) continue;
+                EXPECT_FALSE(placement::covers(*icon, digits))
+                    << "\"" << (icon->element() ? icon->element()->name : "?") << "\" covers a digit of \""
+                    << label->text() << "\"";
+            }
+        }
+    }
+
+    void closeAll() {
+        drainDialogs();
+        menus().dismissAllMenus();
+        hud().hideClose(nullptr);
+        if (game->isMapShowing()) game->hideMap(nullptr);
+        step(5);
+        drainDialogs();
+    }
+};
+
+TEST_P(Screens, PagesMenusAndDialogsMatchTheirPictures) {
+    settle();
+    check("station");
+
+    ASSERT_TRUE(train(1) && train(1)->trip);
+    sendOff(*train(1));
+    RVGame::viewTrain(train(1));
+    step(3);
+    ASSERT_EQ(game->_currentPageType, RVPageType::TrainPage);
+    check("train");
+    closeAll();
+
+    hud().mapButton(nullptr);
+    check("map");
+    closeAll();
+
+    hud().menuButton(nullptr);
+    check("main_menu");
+    for (int k = 0; k < RVMainMenu::cellCount; ++k) {
+        hud().menuButton(nullptr);
+        step(3);
+        auto* menu = dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu());
+        ASSERT_NE(menu, nullptr);
+        RVButton* button = menu->buttonAt(k);
+        ASSERT_NE(button, nullptr);
+        menu->HandleMenuButton(button);
+        std::string name = RVMainMenu::lbls[size_t(k)];
+        for (char& c : name) c = (c == ' ' || c == '&') ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
+        check("menu_" + name);
+        closeAll();
+    }
+
+    RVDialogQueue::Dlg("A plain notice with one button.");
+    check("dialog_notice");
+    closeAll();
+    RVDialogQueue::addDialog(std::make_shared<RVDialog>("Are you sure you want to depart with a broken train?",
+                                                        std::string("Cancel,Depart"), true, RVDlgEffect::None));
+    check("dialog_two_buttons");
+    closeAll();
+    auto field = std::make_shared<RVDialog>("Enter the players name:", std::string("Cancel,OK"), false, RVDlgEffect::None);
+    field->AddTextInput(std::string("name"), "", 0, false);
+    RVDialogQueue::addDialog(field);
+    check("dialog_text_field");
+    closeAll();
+
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step21,
+                                                      SpriteExtension::GlobalRect(*hud()._menuButton->sprite())));
+    check("tutorial_banner");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::Values(Size{1280, 720}, Size{960, 720}, Size{1680, 720}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
