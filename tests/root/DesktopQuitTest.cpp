@@ -180,6 +180,19 @@ private:
     } while (0)
 
 // The game in the X server's window at 1280 x 720 on its own data folder, its output in dir/game.log.
+// Stores a new game with the first fifteen tutorial steps done: a new game's first banner would hold
+// the back key and the menu button.
+void seedGamePastFirstSteps(const fs::path& data, bool adsAnswered) {
+    std::ifstream def(platform::FileResources::defaultRoot() / "Text" / "defblock.txt");
+    std::string block((std::istreambuf_iterator<char>(def)), std::istreambuf_iterator<char>());
+    const auto tut = block.find("[tut][tut]");
+    ASSERT_NE(tut, std::string::npos);
+    block.replace(tut, 10, "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
+    platform::SqlitePreferences seed(data / "prefs.sqlite");
+    seed.setString("RVBLOCK", block);
+    if (adsAnswered) seed.setInt("KWAdManager_AdsOffered", 1);
+}
+
 pid_t spawnGame(const XServer& x, const fs::path& dir) {
     return spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
                  {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
@@ -218,16 +231,7 @@ TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
     const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-quit-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
-    {
-        // A game past the first tutorial steps: a new game's first banner would hold the back key.
-        std::ifstream def(platform::FileResources::defaultRoot() / "Text" / "defblock.txt");
-        std::string block((std::istreambuf_iterator<char>(def)), std::istreambuf_iterator<char>());
-        const auto tut = block.find("[tut][tut]");
-        ASSERT_NE(tut, std::string::npos);
-        block.replace(tut, 10, "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
-        platform::SqlitePreferences seed(dir / "data" / "prefs.sqlite");
-        seed.setString("RVBLOCK", block);
-    }
+    ASSERT_NO_FATAL_FAILURE(seedGamePastFirstSteps(dir / "data", false));
     const pid_t game = spawnGame(x, dir);
     ASSERT_GT(game, 0);
 
@@ -336,27 +340,10 @@ TEST(DesktopProgram, NarrowedWindowLaysTheScreenOutAgain) {
     const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-resize-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
-    {
-        std::ifstream def(platform::FileResources::defaultRoot() / "Text" / "defblock.txt");
-        std::string block((std::istreambuf_iterator<char>(def)), std::istreambuf_iterator<char>());
-        const auto tut = block.find("[tut][tut]");
-        ASSERT_NE(tut, std::string::npos);
-        block.replace(tut, 10, "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
-        platform::SqlitePreferences seed(dir / "data" / "prefs.sqlite");
-        seed.setString("RVBLOCK", block);
-        seed.setInt("KWAdManager_AdsOffered", 1);
-    }
-    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
-                             {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                              "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"},
-                             dir / "game.log");
+    ASSERT_NO_FATAL_FAILURE(seedGamePastFirstSteps(dir / "data", true));
+    const pid_t game = spawnGame(x, dir);
     ASSERT_GT(game, 0);
-    std::string window;
-    for (int i = 0; i < 200 && window.empty(); ++i) {
-        std::this_thread::sleep_for(100ms);
-        window = x.run("xdotool search --onlyvisible --name Railvane | head -n 1");
-    }
-    if (window.empty()) waitExit(game, 1ms);
+    const std::string window = gameWindow(x, game);
     ASSERT_FALSE(window.empty()) << "the game window never showed";
     std::this_thread::sleep_for(1500ms);
 
