@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GameState.h"
+#include "support/HeadlessGame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,9 +94,7 @@ protected:
         game.reset();
         host.reset();
         scene.reset();
-        platform::TextureCache::instance().clear();
-        platform::Fonts::instance().clear();
-        KWSoundManager::Shutdown();
+        HeadlessGame::releaseLoadedAssets();
     }
 
     double now() const { return services.clock.secondsSinceLaunch(); }

@@ -40,6 +40,11 @@ struct HeadlessGame {
         game.reset();
         host.reset();
         scene.reset();
+        releaseLoadedAssets();
+    }
+
+    // The art and sound a game loads outlive it in process-wide caches; a new start must not find them.
+    static void releaseLoadedAssets() {
         platform::TextureCache::instance().clear();
         platform::Fonts::instance().clear();
         KWSoundManager::Shutdown();
