@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/RVAchievementType.h"
+#include "core/StringExtension.h"
 
 // Award progress kept in the save; the first completion of an award pays its reward.
 class KWAchievement {
@@ -26,9 +27,9 @@ public:
     static const Records& records();
 
     static std::string ToBlock();
-    static std::optional<Records> Parse(const std::string& block);
+    static std::optional<Records> Parse(const Block& block);
     static void Adopt(const Records& saved);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
 
 private:
     static Records _complete;

@@ -61,6 +61,7 @@ bool sameBytes(const char* a, const char* b, size_t n) { return n == 0 || std::m
 }  // namespace
 
 const BlockIndex::Slot* BlockIndex::find(std::string_view key) const {
+    if (_slots.empty()) return nullptr;
     const size_t mask = _slots.size() - 1;
     for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
         const Slot& s = _slots[i];
@@ -69,8 +70,8 @@ const BlockIndex::Slot* BlockIndex::find(std::string_view key) const {
     }
 }
 
-BlockIndex::Slot& BlockIndex::slotFor(std::string_view key) {
-    if ((_used + 1) * 2 > _slots.size()) {
+uint32_t BlockIndex::intern(std::string_view key) {
+    if ((_keys + 1) * 2 > _slots.size()) {
         std::vector<Slot> old(std::max<size_t>(64, _slots.size() * 2));
         old.swap(_slots);
         const size_t mask = _slots.size() - 1;
@@ -85,22 +86,26 @@ BlockIndex::Slot& BlockIndex::slotFor(std::string_view key) {
     for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
         if (!s.key) {
-            s.key = key.data();
-            s.keyLength = key.size();
-            s.contentStart = std::string_view::npos;  // filled by the caller
-            ++_used;
-            return s;
+            s = Slot{key.data(), uint32_t(key.size()), _keys++};
+            return s.id;
         }
-        if (s.keyLength == key.size() && sameBytes(s.key, key.data(), key.size())) return s;
+        if (s.keyLength == key.size() && sameBytes(s.key, key.data(), key.size())) return s.id;
     }
 }
 
 BlockIndex::BlockIndex(std::string_view text) : _text(text) {
-    // A short record is searched directly: a table costs more than the few searches it saves.
-    if (text.size() < SearchBelow) return;
+    // A short record is searched directly: a table costs more than the few searches it saves. Positions
+    // are kept in 32 bits; a text too long for that (no save comes near) is searched as well.
+    if (text.size() < SearchBelow || text.size() > UINT32_MAX) return;
     _indexed = true;
     // A marker is a '[' whose next bracket is a ']'; what lies between is its key. Keys hold no
     // brackets, so every occurrence of "[key]" is exactly one such marker and no two overlap.
+    struct Marker {
+        uint32_t open, id;
+    };
+    std::vector<Marker> markers;
+    markers.reserve(text.size() / 8);
+    std::vector<uint32_t> counts;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     // Markers stand a few characters apart: a plain loop beats a library search per marker.
@@ -109,26 +114,59 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
         if (*q == '[') {
             open = q;
         } else if (*q == ']' && open) {
-            Slot& slot = slotFor({open + 1, size_t(q - open - 1)});
-            if (slot.contentStart == std::string_view::npos)
-                slot.contentStart = size_t(q + 1 - begin);
-            else if (slot.secondMarker == std::string_view::npos)
-                slot.secondMarker = size_t(open - begin);
+            const uint32_t id = intern({open + 1, size_t(q - open - 1)});
+            if (id == counts.size()) counts.push_back(0);
+            ++counts[id];
+            markers.push_back({uint32_t(open - begin), id});
             open = nullptr;
         }
     }
+    // Group the markers by key, keeping text order inside each group.
+    _groupStart.resize(size_t(_keys) + 1);
+    for (uint32_t k = 0; k < _keys; ++k) _groupStart[k + 1] = _groupStart[k] + counts[k];
+    _positions.resize(markers.size());
+    for (uint32_t k = 0; k < _keys; ++k) counts[k] = _groupStart[k];
+    for (const Marker& m : markers) _positions[counts[m.id]++] = m.open;
+}
+
+std::optional<std::pair<size_t, size_t>> BlockIndex::Find(std::string_view key, size_t from, size_t to) const {
+    to = std::min(to, _text.size());
+    if (from > to) return std::nullopt;
+    // A key with a bracket is never one marker; the plain search gives the answer such a key has always had.
+    if (!_indexed || key.find_first_of("[]") != std::string_view::npos) {
+        const auto at = searchBlock(_text.substr(from, to - from), key);
+        if (!at) return std::nullopt;
+        return std::pair{from + at->first, at->second};
+    }
+    const Slot* s = find(key);
+    if (!s) return std::nullopt;
+    const uint32_t* first = _positions.data() + _groupStart[s->id];
+    const uint32_t* last = _positions.data() + _groupStart[s->id + 1];
+    const uint32_t* at = from == 0 ? first : std::lower_bound(first, last, from);
+    // Both markers must lie wholly inside the range.
+    const size_t markerLength = key.size() + 2;
+    if (last - at < 2 || at[1] + markerLength > to) return std::nullopt;
+    const size_t start = at[0] + markerLength;
+    return std::pair{start, at[1] - start};
 }
 
 std::optional<std::string_view> BlockIndex::Get(std::string_view key) const {
-    // A key with a bracket is never one marker; the plain search gives the answer such a key has always had.
-    if (!_indexed || key.find_first_of("[]") != std::string_view::npos) {
-        const auto at = searchBlock(_text, key);
+    const auto at = Find(key, 0, _text.size());
+    if (!at) return std::nullopt;
+    return _text.substr(at->first, at->second);
+}
+
+Block BlockIndex::root() const { return Block(*this); }
+
+std::optional<Block> Block::Get(std::string_view key) const {
+    if (_index) {
+        const auto at = _index->Find(key, _offset, _offset + _text.size());
         if (!at) return std::nullopt;
-        return _text.substr(at->first, at->second);
+        return Block(_index->text().substr(at->first, at->second), _index, at->first);
     }
-    const Slot* s = _slots.empty() ? nullptr : find(key);
-    if (!s || s->secondMarker == std::string_view::npos) return std::nullopt;
-    return _text.substr(s->contentStart, s->secondMarker - s->contentStart);
+    const auto at = searchBlock(_text, key);
+    if (!at) return std::nullopt;
+    return Block(_text.substr(at->first, at->second));
 }
 
 bool StringExtension::HasBlock(std::string_view text, std::string_view key) {
@@ -205,19 +243,11 @@ namespace {
 
 // Reads the key's value with parse into out. An absent key fails when required and leaves out alone
 // otherwise; a value that does not parse always fails.
-std::optional<std::string_view> blockOf(std::string_view block, std::string_view key) {
-    const auto at = searchBlock(block, key);
-    if (!at) return std::nullopt;
-    return block.substr(at->first, at->second);
-}
-
-std::optional<std::string_view> blockOf(const BlockIndex& block, std::string_view key) { return block.Get(key); }
-
-template <typename Block, typename T, typename Parse>
+template <typename T, typename Parse>
 bool readBlockNumber(const Block& block, std::string_view key, T& out, bool required, Parse parse) {
-    const auto text = blockOf(block, key);
+    const auto text = block.Get(key);
     if (!text) return !required;
-    const auto v = parse(*text);
+    const auto v = parse(text->text());
     if (!v) return false;
     out = *v;
     return true;
@@ -225,46 +255,25 @@ bool readBlockNumber(const Block& block, std::string_view key, T& out, bool requ
 
 }  // namespace
 
-bool StringExtension::ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out) {
+bool StringExtension::ReadRequiredInt32(const Block& block, std::string_view key, int32_t& out) {
     return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt32(t); });
 }
 
-bool StringExtension::ReadRequiredInt64(std::string_view block, std::string_view key, int64_t& out) {
+bool StringExtension::ReadRequiredInt64(const Block& block, std::string_view key, int64_t& out) {
     return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt64(t); });
 }
 
-bool StringExtension::ReadOptionalInt32(std::string_view block, std::string_view key, int32_t& out) {
+bool StringExtension::ReadOptionalInt32(const Block& block, std::string_view key, int32_t& out) {
     return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt32(t); });
 }
 
-bool StringExtension::ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out) {
+bool StringExtension::ReadOptionalInt64(const Block& block, std::string_view key, int64_t& out) {
     return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt64(t); });
 }
 
-int32_t StringExtension::LenientBlockInt32(std::string_view block, std::string_view key) {
-    const auto text = GetBlock(block, key);
-    return text ? LenientInt32(*text) : 0;
-}
-
-bool StringExtension::ReadRequiredInt32(const BlockIndex& block, std::string_view key, int32_t& out) {
-    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt32(t); });
-}
-
-bool StringExtension::ReadRequiredInt64(const BlockIndex& block, std::string_view key, int64_t& out) {
-    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt64(t); });
-}
-
-bool StringExtension::ReadOptionalInt32(const BlockIndex& block, std::string_view key, int32_t& out) {
-    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt32(t); });
-}
-
-bool StringExtension::ReadOptionalInt64(const BlockIndex& block, std::string_view key, int64_t& out) {
-    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt64(t); });
-}
-
-int32_t StringExtension::LenientBlockInt32(const BlockIndex& block, std::string_view key) {
+int32_t StringExtension::LenientBlockInt32(const Block& block, std::string_view key) {
     const auto text = block.Get(key);
-    return text ? LenientInt32(*text) : 0;
+    return text ? LenientInt32(text->text()) : 0;
 }
 
 bool StringExtension::IsBlockSafe(std::string_view text) {

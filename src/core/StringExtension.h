@@ -3,36 +3,74 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-class StringExtension;
+class Block;
 
-// Every "[key]" marker of a text found in one pass, so reading many blocks of one text costs a lookup
-// each instead of a search of the whole text. Answers exactly as StringExtension::GetBlock does, as
-// views into the text, which must outlive the index.
+// Every "[key]" marker of a save text, found in one pass: a block at any depth of the text is then a
+// lookup instead of a search of its text, and nested blocks are views, never copies. Answers exactly as
+// StringExtension::GetBlock does on the same text. The text must outlive the index.
 class BlockIndex {
 public:
     explicit BlockIndex(std::string_view text);
+    BlockIndex(const BlockIndex&) = delete;
+    BlockIndex& operator=(const BlockIndex&) = delete;
+
     std::optional<std::string_view> Get(std::string_view key) const;
     bool Has(std::string_view key) const { return Get(key).has_value(); }
     std::string_view text() const { return _text; }
+    // The whole text as a block whose nested blocks are looked up here.
+    Block root() const;
+    // Where the text between the first two "[key]" lying wholly inside text[from, to) stands, as
+    // (start, length) in the whole text; none when fewer than two lie there.
+    std::optional<std::pair<size_t, size_t>> Find(std::string_view key, size_t from, size_t to) const;
     // Texts shorter than this are searched per key instead of indexed.
     static constexpr size_t SearchBelow = 512;
 
 private:
-    // An open-addressed table of the keys seen: no allocation per key, a cheap hash for short keys.
+    // An open-addressed table of the distinct keys: no allocation per key, a cheap hash for short keys.
     struct Slot {
         const char* key = nullptr;  // null: empty slot
-        size_t keyLength = 0;
-        size_t contentStart = 0;  // just past the first marker
-        size_t secondMarker = std::string_view::npos;
+        uint32_t keyLength = 0;
+        uint32_t id = 0;
     };
-    Slot& slotFor(std::string_view key);
+    uint32_t intern(std::string_view key);
     const Slot* find(std::string_view key) const;
     std::string_view _text;
     bool _indexed = false;
     std::vector<Slot> _slots;
-    size_t _used = 0;
+    uint32_t _keys = 0;
+    // The '[' of every marker grouped by key, each group in text order; key id k's group is
+    // _positions[_groupStart[k], _groupStart[k + 1]).
+    std::vector<uint32_t> _groupStart;
+    std::vector<uint32_t> _positions;
+};
+
+// A block of a save text: its own text, and the index of the whole text it was found in, if any. With an
+// index its blocks are looked up there; without one its text is searched per key. A view: the text and
+// the index must outlive it.
+class Block {
+public:
+    // A text of its own, searched per key. Texts convert implicitly so that a record can be read from
+    // a literal or a string.
+    Block(std::string_view text) : _text(text) {}
+    Block(const std::string& text) : _text(text) {}
+    Block(const char* text) : _text(text) {}
+    Block(const BlockIndex& index) : _text(index.text()), _index(&index) {}
+
+    // The block between the first two "[key]" of this text; none when the marker occurs fewer than twice.
+    std::optional<Block> Get(std::string_view key) const;
+    bool Has(std::string_view key) const { return Get(key).has_value(); }
+    std::string_view text() const { return _text; }
+    std::string str() const { return std::string(_text); }
+
+private:
+    Block(std::string_view text, const BlockIndex* index, size_t offset)
+        : _text(text), _index(index), _offset(offset) {}
+    std::string_view _text;
+    const BlockIndex* _index = nullptr;
+    size_t _offset = 0;  // where _text starts in the indexed text
 };
 
 // Readers of the tagged-block save text and the invariant number parsers used by every record.
@@ -60,19 +98,13 @@ public:
 
     // Block-field readers; false means the whole read fails.
     // Required: absent or malformed fails.
-    static bool ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out);
-    static bool ReadRequiredInt64(std::string_view block, std::string_view key, int64_t& out);
+    static bool ReadRequiredInt32(const Block& block, std::string_view key, int32_t& out);
+    static bool ReadRequiredInt64(const Block& block, std::string_view key, int64_t& out);
     // Optional: absent leaves out untouched and succeeds; present and malformed fails.
-    static bool ReadOptionalInt32(std::string_view block, std::string_view key, int32_t& out);
-    static bool ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out);
+    static bool ReadOptionalInt32(const Block& block, std::string_view key, int32_t& out);
+    static bool ReadOptionalInt64(const Block& block, std::string_view key, int64_t& out);
     // Lenient field: absent or malformed gives 0.
-    static int32_t LenientBlockInt32(std::string_view block, std::string_view key);
-    // The same, from a text already indexed.
-    static bool ReadRequiredInt32(const BlockIndex& block, std::string_view key, int32_t& out);
-    static bool ReadRequiredInt64(const BlockIndex& block, std::string_view key, int64_t& out);
-    static bool ReadOptionalInt32(const BlockIndex& block, std::string_view key, int32_t& out);
-    static bool ReadOptionalInt64(const BlockIndex& block, std::string_view key, int64_t& out);
-    static int32_t LenientBlockInt32(const BlockIndex& block, std::string_view key);
+    static int32_t LenientBlockInt32(const Block& block, std::string_view key);
 
     static std::string_view Trim(std::string_view text);
     // True when the text holds none of the save text's separators ("[", "]", ",", "|").

@@ -67,9 +67,7 @@ RVCities::CityList RVCities::citiesOnTrack(const RVTrack& track) {
     return {cityWithID(track.cityAID), cityWithID(track.cityBID)};
 }
 
-std::optional<RVCities::CityList> RVCities::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<RVCities::CityList> RVCities::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     CityList list = instance->parseTable();
     int32_t count = 0;
@@ -87,7 +85,7 @@ std::optional<RVCities::CityList> RVCities::Parse(const std::string& block) {
             }
         if (!city) return std::nullopt;
         city->unlocked = true;
-        if (!city->FromBlock(std::string(*cityBlock))) return std::nullopt;
+        if (!city->FromBlock(*cityBlock)) return std::nullopt;
     }
     return list;
 }
@@ -96,7 +94,7 @@ void RVCities::Adopt(CityList cities) {
     if (instance) instance->_cities = std::move(cities);
 }
 
-bool RVCities::FromBlock(const std::string& block) {
+bool RVCities::FromBlock(const Block& block) {
     auto parsed = Parse(block);
     if (!parsed) return false;
     Adopt(std::move(*parsed));

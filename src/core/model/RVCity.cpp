@@ -91,9 +91,7 @@ void RVCity::unlockCity() {
     shouldShow = true;
 }
 
-bool RVCity::FromBlock(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+bool RVCity::FromBlock(const Block& blocks) {
     int32_t mlo = 0;
     if (!StringExtension::ReadRequiredInt32(blocks, "mlo", mlo)) return false;
     std::vector<std::shared_ptr<RVJobInfo>> jobs;
@@ -102,7 +100,7 @@ bool RVCity::FromBlock(const std::string& block) {
     for (int32_t i = 0; i < jcount; ++i) {
         const auto jobBlock = blocks.Get("j" + std::to_string(i));
         if (!jobBlock) return false;
-        auto job = RVJobInfo::FromBlock(std::string(*jobBlock));
+        auto job = RVJobInfo::FromBlock(*jobBlock);
         if (!job) return false;
         jobs.push_back(std::move(job));
     }

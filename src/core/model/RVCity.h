@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/Vector2.h"
 
 class RVCityDot;
@@ -39,6 +40,6 @@ public:
     void Redraw();
 
     // Reads "mlo" and the parked jobs; false when the block does not read (this city is then unchanged).
-    bool FromBlock(const std::string& block);
+    bool FromBlock(const Block& block);
     std::string ToBlock() const;
 };

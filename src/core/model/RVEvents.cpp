@@ -145,7 +145,7 @@ std::string RVEvents::ToBlock() {
     return out;
 }
 
-RVEvents::Saved RVEvents::Parse(const std::string& block) {
+RVEvents::Saved RVEvents::Parse(const Block& block) {
     Saved s;
     s.eseed = StringExtension::LenientBlockInt32(block, "eseed");
     s.delivered = StringExtension::LenientBlockInt32(block, "edel");
@@ -162,4 +162,4 @@ void RVEvents::Adopt(const Saved& saved) {
     completed = saved.completed;
 }
 
-void RVEvents::FromBlock(const std::string& block) { Adopt(Parse(block)); }
+void RVEvents::FromBlock(const Block& block) { Adopt(Parse(block)); }

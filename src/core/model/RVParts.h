@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/model/RVPartsInfo.h"
 
 // Parts held per engine model. Entries are never removed; a count may be 0 or below.
@@ -22,8 +23,8 @@ public:
     static int craftCostForEngineID(int engineID);
     static int giftCostForEngineID(int engineID);
 
-    static std::optional<PartList> Parse(const std::string& block);
+    static std::optional<PartList> Parse(const Block& block);
     static void Adopt(PartList parts);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
     static std::string ToBlock();
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/StringExtension.h"
+
 class RVPartsInfo {
 public:
     RVPartsInfo() = default;
@@ -10,6 +12,6 @@ public:
     int count = 0;
 
     // Reads "eID" and "c" when present, leniently.
-    void FromBlock(const std::string& block);
+    void FromBlock(const Block& block);
     std::string ToBlock() const;
 };

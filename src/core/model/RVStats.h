@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/model/RVDailyStat.h"
 
 // Lifetime totals and one record per local day with activity, newest first.
@@ -36,9 +37,9 @@ public:
         std::optional<int32_t> cars, crates, bux, events;
     };
     static std::string ToBlock();
-    static std::optional<Saved> Parse(const std::string& block);
+    static std::optional<Saved> Parse(const Block& block);
     static void Adopt(const Saved& saved);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
 
 private:
     std::vector<RVDailyStat> _daily;

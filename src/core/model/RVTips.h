@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/RVTip.h"
@@ -16,9 +17,9 @@ public:
     static const std::vector<int32_t>& complete();
 
     static std::string ToBlock();
-    static std::optional<std::vector<int32_t>> Parse(const std::string& block);
+    static std::optional<std::vector<int32_t>> Parse(std::string_view block);
     static void Adopt(const std::vector<int32_t>& saved);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(std::string_view block);
 
 private:
     static std::vector<int32_t> _complete;

@@ -70,9 +70,7 @@ int RVTracks::UnlockedCount() {
     return n;
 }
 
-std::optional<RVTracks::TrackList> RVTracks::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<RVTracks::TrackList> RVTracks::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     TrackList list = instance->parseTable();
     int32_t count = 0;
@@ -100,7 +98,7 @@ void RVTracks::Adopt(TrackList tracks) {
     if (instance) instance->_tracks = std::move(tracks);
 }
 
-bool RVTracks::FromBlock(const std::string& block) {
+bool RVTracks::FromBlock(const Block& block) {
     auto parsed = Parse(block);
     if (!parsed) return false;
     Adopt(std::move(*parsed));

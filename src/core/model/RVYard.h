@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/model/RVYardInfo.h"
 
 // Spare engine units and fuel cars per engine model.
@@ -19,8 +20,8 @@ public:
     static std::shared_ptr<RVYardInfo> getYardInfo(int engineID, RVYardType type);
     static void addItem(int engineID, RVYardType type, int num);
 
-    static std::optional<ItemList> Parse(const std::string& block);
+    static std::optional<ItemList> Parse(const Block& block);
     static void Adopt(ItemList items);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
     static std::string ToBlock();
 };
