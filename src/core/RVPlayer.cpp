@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/IdLookup.h"
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
 #include "core/RVModelSignals.h"
@@ -490,24 +491,9 @@ void RVPlayer::levelUpgrade() {
 }
 
 std::shared_ptr<RVTrainInfo> RVPlayer::TrainInfoWithId(int32_t id) {
-    // Every trip looks its train up on each tick: a map from id to place keeps that constant. The list
-    // is changed freely by its users, so a hit is checked against the list and a miss falls back to the
-    // scan, which rebuilds the map when it finds the train. Ids are unique; with a repeated one the map
-    // points at the first.
-    static std::unordered_map<int32_t, size_t> placeOf;
-    const TrainList& list = trains();
-    if (auto it = placeOf.find(id); it != placeOf.end()) {
-        const size_t i = it->second;
-        if (i < list.size() && list[i] && list[i]->trainID == id) return list[i];
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i] || list[i]->trainID != id) continue;
-        placeOf.clear();
-        for (size_t j = list.size(); j-- > 0;)
-            if (list[j]) placeOf[list[j]->trainID] = j;  // backwards: the first of a repeated id wins
-        return list[i];
-    }
-    return nullptr;
+    // Every trip looks its train up on each tick.
+    static IdLookup<RVTrainInfo, [](const RVTrainInfo& t) { return t.trainID; }> lookup;
+    return lookup.find(trains(), id);
 }
 
 // ---- friends

@@ -57,116 +57,135 @@ uint64_t keyHash(std::string_view key) {
     return h ^ (h >> 29);
 }
 
-bool sameBytes(const char* a, const char* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+// Keys are a few characters long: a plain loop beats a library call.
+bool sameKey(const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 }  // namespace
 
 const BlockIndex::Slot* BlockIndex::find(std::string_view key) const {
     if (_slots.empty()) return nullptr;
+    const uint64_t hash = keyHash(key);
     const size_t mask = _slots.size() - 1;
-    for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& s = _slots[i];
         if (!s.key) return nullptr;
-        if (s.keyLength == key.size() && sameBytes(s.key, key.data(), key.size())) return &s;
+        if (s.hash == hash && s.keyLength == key.size() && sameKey(s.key, key.data(), key.size())) return &s;
     }
 }
 
-uint32_t BlockIndex::intern(std::string_view key) {
+uint32_t BlockIndex::intern(std::string_view key, uint64_t hash) {
     if ((_keys + 1) * 2 > _slots.size()) {
         std::vector<Slot> old(std::max<size_t>(64, _slots.size() * 2));
         old.swap(_slots);
         const size_t mask = _slots.size() - 1;
         for (const Slot& s : old) {
             if (!s.key) continue;
-            size_t i = keyHash({s.key, s.keyLength}) & mask;
+            size_t i = s.hash & mask;
             while (_slots[i].key) i = (i + 1) & mask;
             _slots[i] = s;
         }
     }
     const size_t mask = _slots.size() - 1;
-    for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
         if (!s.key) {
-            s = Slot{key.data(), uint32_t(key.size()), _keys++};
+            s = Slot{key.data(), uint32_t(key.size()), _keys++, hash};
+            _keyLength.push_back(uint32_t(key.size()));
             return s.id;
         }
-        if (s.keyLength == key.size() && sameBytes(s.key, key.data(), key.size())) return s.id;
+        if (s.hash == hash && s.keyLength == key.size() && sameKey(s.key, key.data(), key.size())) return s.id;
     }
 }
 
 BlockIndex::BlockIndex(std::string_view text) : _text(text) {
     // A short record is searched directly: a table costs more than the few searches it saves. Positions
     // are kept in 32 bits; a text too long for that (no save comes near) is searched as well.
-    if (text.size() < SearchBelow || text.size() > UINT32_MAX) return;
+    if (text.size() < SearchBelow || text.size() >= UINT32_MAX) return;
     _indexed = true;
-    // A marker is a '[' whose next bracket is a ']'; what lies between is its key. Keys hold no
-    // brackets, so every occurrence of "[key]" is exactly one such marker and no two overlap.
-    struct Marker {
-        uint32_t open, id;
-    };
-    std::vector<Marker> markers;
-    markers.reserve(text.size() / 8);
-    std::vector<uint32_t> counts;
+    // Keys hold no brackets, so every occurrence of "[key]" is exactly one marker and no two overlap.
+    _markers.reserve(text.size() / 8);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    // Markers stand a few characters apart: a plain loop beats a library search per marker.
     const char* open = nullptr;
+    std::string_view previous;  // the key of the marker before
+    uint32_t previousId = 0;
+    // Markers stand a few characters apart: a plain loop beats a library search per marker.
     for (const char* q = begin; q < end; ++q) {
         if (*q == '[') {
             open = q;
         } else if (*q == ']' && open) {
-            const uint32_t id = intern({open + 1, size_t(q - open - 1)});
-            if (id == counts.size()) counts.push_back(0);
-            ++counts[id];
-            markers.push_back({uint32_t(open - begin), id});
+            const std::string_view key(open + 1, size_t(q - open - 1));
+            // A field's closing marker repeats the key just seen: no need to hash it again.
+            if (_markers.empty() || key.size() != previous.size() || !sameKey(key.data(), previous.data(), key.size()))
+                previousId = intern(key, keyHash(key));
+            previous = key;
+            _markers.push_back({uint32_t(open - begin), previousId});
             open = nullptr;
         }
     }
     // Group the markers by key, keeping text order inside each group.
-    _groupStart.resize(size_t(_keys) + 1);
-    for (uint32_t k = 0; k < _keys; ++k) _groupStart[k + 1] = _groupStart[k] + counts[k];
-    _positions.resize(markers.size());
-    for (uint32_t k = 0; k < _keys; ++k) counts[k] = _groupStart[k];
-    for (const Marker& m : markers) _positions[counts[m.id]++] = m.open;
-}
-
-std::optional<std::pair<size_t, size_t>> BlockIndex::Find(std::string_view key, size_t from, size_t to) const {
-    to = std::min(to, _text.size());
-    if (from > to) return std::nullopt;
-    // A key with a bracket is never one marker; the plain search gives the answer such a key has always had.
-    if (!_indexed || key.find_first_of("[]") != std::string_view::npos) {
-        const auto at = searchBlock(_text.substr(from, to - from), key);
-        if (!at) return std::nullopt;
-        return std::pair{from + at->first, at->second};
-    }
-    const Slot* s = find(key);
-    if (!s) return std::nullopt;
-    const uint32_t* first = _positions.data() + _groupStart[s->id];
-    const uint32_t* last = _positions.data() + _groupStart[s->id + 1];
-    const uint32_t* at = from == 0 ? first : std::lower_bound(first, last, from);
-    // Both markers must lie wholly inside the range.
-    const size_t markerLength = key.size() + 2;
-    if (last - at < 2 || at[1] + markerLength > to) return std::nullopt;
-    const size_t start = at[0] + markerLength;
-    return std::pair{start, at[1] - start};
+    _byKeyStart.assign(size_t(_keys) + 1, 0);
+    for (const Marker& m : _markers) ++_byKeyStart[m.key + 1];
+    for (uint32_t k = 0; k < _keys; ++k) _byKeyStart[k + 1] += _byKeyStart[k];
+    std::vector<uint32_t> next(_byKeyStart.begin(), _byKeyStart.end() - 1);
+    _byKey.resize(_markers.size());
+    for (uint32_t i = 0; i < _markers.size(); ++i) _byKey[next[_markers[i].key]++] = i;
 }
 
 std::optional<std::string_view> BlockIndex::Get(std::string_view key) const {
-    const auto at = Find(key, 0, _text.size());
-    if (!at) return std::nullopt;
-    return _text.substr(at->first, at->second);
+    const auto b = root().Get(key);
+    if (!b) return std::nullopt;
+    return b->text();
 }
 
 Block BlockIndex::root() const { return Block(*this); }
 
+Block::Block(const BlockIndex& index)
+    : _text(index.text()),
+      _index(index._indexed ? &index : nullptr),
+      _endMarker(uint32_t(index._markers.size())) {}
+
 std::optional<Block> Block::Get(std::string_view key) const {
-    if (_index) {
-        const auto at = _index->Find(key, _offset, _offset + _text.size());
+    bool bracket = false;
+    for (const char c : key) bracket |= c == '[' || c == ']';
+    // A key with a bracket is never one marker; the plain search gives the answer such a key has always had.
+    if (!_index || bracket) {
+        const auto at = searchBlock(_text, key);
         if (!at) return std::nullopt;
-        return Block(_index->text().substr(at->first, at->second), _index, at->first);
+        return Block(_text.substr(at->first, at->second));
     }
-    const auto at = searchBlock(_text, key);
-    if (!at) return std::nullopt;
-    return Block(_text.substr(at->first, at->second));
+    const BlockIndex::Slot* slot = _index->find(key);
+    if (!slot) return std::nullopt;
+    const uint32_t id = slot->id;
+    const auto& markers = _index->_markers;
+    uint32_t first = _endMarker, second = _endMarker;
+    if (_endMarker - _firstMarker <= 32) {
+        // A record holds a few markers: look at each.
+        for (uint32_t i = _firstMarker; i < _endMarker; ++i) {
+            if (markers[i].key != id) continue;
+            if (first == _endMarker) {
+                first = i;
+            } else {
+                second = i;
+                break;
+            }
+        }
+        if (second == _endMarker) return std::nullopt;
+    } else {
+        // The key's markers in text order: the first two inside this block.
+        const uint32_t* begin = _index->_byKey.data() + _index->_byKeyStart[id];
+        const uint32_t* end = _index->_byKey.data() + _index->_byKeyStart[id + 1];
+        const uint32_t* at = _firstMarker == 0 ? begin : std::lower_bound(begin, end, _firstMarker);
+        if (end - at < 2 || at[1] >= _endMarker) return std::nullopt;
+        first = at[0];
+        second = at[1];
+    }
+    const size_t start = markers[first].open + key.size() + 2;
+    const std::string_view text = _index->_text.substr(start, markers[second].open - start);
+    return Block(text, _index, first + 1, second);
 }
 
 bool StringExtension::HasBlock(std::string_view text, std::string_view key) {
@@ -192,6 +211,9 @@ std::vector<std::string> StringExtension::Split(std::string_view text, std::stri
 }
 
 std::string_view StringExtension::Trim(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // Most values have nothing to trim.
+    if (!text.empty() && !isSpace(text.front()) && !isSpace(text.back())) return text;
     const char* ws = " \t\r\n\v\f";
     const size_t b = text.find_first_not_of(ws);
     if (b == std::string_view::npos) return {};

@@ -22,29 +22,35 @@ public:
     std::string_view text() const { return _text; }
     // The whole text as a block whose nested blocks are looked up here.
     Block root() const;
-    // Where the text between the first two "[key]" lying wholly inside text[from, to) stands, as
-    // (start, length) in the whole text; none when fewer than two lie there.
-    std::optional<std::pair<size_t, size_t>> Find(std::string_view key, size_t from, size_t to) const;
     // Texts shorter than this are searched per key instead of indexed.
     static constexpr size_t SearchBelow = 512;
 
 private:
+    friend class Block;
+    // A marker is a '[' whose next bracket is a ']'; what lies between is its key.
+    struct Marker {
+        uint32_t open;  // where its '[' stands
+        uint32_t key;   // the id of its key
+    };
     // An open-addressed table of the distinct keys: no allocation per key, a cheap hash for short keys.
     struct Slot {
         const char* key = nullptr;  // null: empty slot
         uint32_t keyLength = 0;
         uint32_t id = 0;
+        uint64_t hash = 0;
     };
-    uint32_t intern(std::string_view key);
+    uint32_t intern(std::string_view key, uint64_t hash);
     const Slot* find(std::string_view key) const;
     std::string_view _text;
     bool _indexed = false;
     std::vector<Slot> _slots;
     uint32_t _keys = 0;
-    // The '[' of every marker grouped by key, each group in text order; key id k's group is
-    // _positions[_groupStart[k], _groupStart[k + 1]).
-    std::vector<uint32_t> _groupStart;
-    std::vector<uint32_t> _positions;
+    std::vector<uint32_t> _keyLength;  // by key id
+    std::vector<Marker> _markers;      // in text order
+    // The markers of each key in text order, as places in _markers: key id k's are
+    // _byKey[_byKeyStart[k], _byKeyStart[k + 1]).
+    std::vector<uint32_t> _byKeyStart;
+    std::vector<uint32_t> _byKey;
 };
 
 // A block of a save text: its own text, and the index of the whole text it was found in, if any. With an
@@ -57,7 +63,7 @@ public:
     Block(std::string_view text) : _text(text) {}
     Block(const std::string& text) : _text(text) {}
     Block(const char* text) : _text(text) {}
-    Block(const BlockIndex& index) : _text(index.text()), _index(&index) {}
+    Block(const BlockIndex& index);
 
     // The block between the first two "[key]" of this text; none when the marker occurs fewer than twice.
     std::optional<Block> Get(std::string_view key) const;
@@ -66,11 +72,12 @@ public:
     std::string str() const { return std::string(_text); }
 
 private:
-    Block(std::string_view text, const BlockIndex* index, size_t offset)
-        : _text(text), _index(index), _offset(offset) {}
+    Block(std::string_view text, const BlockIndex* index, uint32_t firstMarker, uint32_t endMarker)
+        : _text(text), _index(index), _firstMarker(firstMarker), _endMarker(endMarker) {}
     std::string_view _text;
-    const BlockIndex* _index = nullptr;
-    size_t _offset = 0;  // where _text starts in the indexed text
+    const BlockIndex* _index = nullptr;  // only when the text is indexed
+    // The markers lying inside this block: the index's _markers[_firstMarker, _endMarker).
+    uint32_t _firstMarker = 0, _endMarker = 0;
 };
 
 // Readers of the tagged-block save text and the invariant number parsers used by every record.

@@ -135,15 +135,18 @@ TEST(TaggedBlock, NestedReadsThroughOneIndexAgreeWithSearchingEachLevel) {
         for (char& ch : text) ch = alphabet[rng() % 6];
         agree(text);
     }
-    // Records like the save's: a list of entries holding fields, then damaged at one place.
+    // Records like the save's: a list of entries holding fields, long enough that blocks inside blocks
+    // hold dozens of markers, then damaged at one place.
     for (int n = 0; n < 200; ++n) {
         std::string text;
-        for (int e = 0, entries = int(rng() % 3) + 1; e < entries; ++e) {
+        for (int e = 0, entries = int(rng() % 24) + 1; e < entries; ++e) {
             std::string entry;
             for (const char* field : {"1", "b"})
                 if (rng() % 3) entry += KWUtils::blockStr(field, int(rng() % 20));
             text += KWUtils::blockStr(rng() % 2 ? "a" : "ab", KWUtils::blockStr("b", entry));
         }
+        // Wrapped after entries of the same keys, which a block's own lookups must not see.
+        if (rng() % 2) text = "[a][b]2[b][a][a][b][b][a]" + KWUtils::blockStr("ab", text) + "[a][1]1[1][a]";
         const size_t at = rng() % (text.size() + 1);
         if (rng() % 2)
             text.erase(at, 1);

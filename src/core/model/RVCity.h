@@ -12,8 +12,18 @@ class RVJobInfo;
 
 class RVCity {
 public:
+    // What one row of the cities table holds.
+    struct Row {
+        int cityID = 0;
+        std::string region, name;
+        int sceneryID = 0, stationID = 0;
+        Vector2 mapPosition, labelPosition;
+    };
     // One row of the cities table; none when the row is malformed.
+    static std::optional<Row> ParseRow(const std::string& cityString);
     static std::shared_ptr<RVCity> FromRow(const std::string& cityString);
+    // A new city of the row, announced to the views.
+    static std::shared_ptr<RVCity> FromRow(const Row& row);
 
     // The map node, made by the views when the city is read; the model keeps the geometry itself.
     std::shared_ptr<RVCityDot> cityDot;

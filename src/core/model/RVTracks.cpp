@@ -1,6 +1,10 @@
 #include "core/model/RVTracks.h"
 
+#include <unordered_map>
+
+#include "core/IdLookup.h"
 #include "core/KWUtils.h"
+#include "core/ParsedTable.h"
 #include "core/StringExtension.h"
 #include "core/model/RVTrack.h"
 #include "platform/Resources.h"
@@ -20,11 +24,10 @@ RVTracks::~RVTracks() {
 RVTracks::TrackList RVTracks::parseTable() const {
     TrackList list;
     if (!trackFile) return list;
-    const auto lines = StringExtension::Split(*trackFile, "\n");
-    for (size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        if (auto track = RVTrack::FromRow(lines[i])) list.push_back(std::move(track));
-    }
+    static ParsedTable<RVTrack::Row> table;
+    const auto& rows = table.rows(*trackFile, RVTrack::ParseRow);
+    list.reserve(rows.size());
+    for (const auto& row : rows) list.push_back(RVTrack::FromRow(row));
     return list;
 }
 
@@ -38,9 +41,9 @@ RVTracks::TrackList& RVTracks::tracks() {
 }
 
 std::shared_ptr<RVTrack> RVTracks::trackWithID(int trackID) {
-    for (const auto& t : tracks())
-        if (t->trackID == trackID) return t;
-    return nullptr;
+    // Looked up for every leg read and every train moved on the map.
+    static IdLookup<RVTrack, [](const RVTrack& t) { return t.trackID; }> lookup;
+    return lookup.find(tracks(), trackID);
 }
 
 RVTracks::TrackList RVTracks::tracksWithCityID(int cityID) {
@@ -73,6 +76,9 @@ int RVTracks::UnlockedCount() {
 std::optional<RVTracks::TrackList> RVTracks::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     TrackList list = instance->parseTable();
+    // The first track of an id is the one a save names, as a search of the list would find it.
+    std::unordered_map<int, RVTrack*> byID(list.size());
+    for (const auto& t : list) byID.emplace(t->trackID, t.get());
     int32_t count = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "trackcount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
@@ -80,13 +86,9 @@ std::optional<RVTracks::TrackList> RVTracks::Parse(const Block& blocks) {
         if (!trackBlock) return std::nullopt;
         int32_t id = 0;
         if (!StringExtension::ReadRequiredInt32(*trackBlock, "id", id)) return std::nullopt;
-        std::shared_ptr<RVTrack> track;
-        for (const auto& t : list)
-            if (t->trackID == id) {
-                track = t;
-                break;
-            }
-        if (!track) return std::nullopt;
+        const auto found = byID.find(id);
+        if (found == byID.end()) return std::nullopt;
+        RVTrack* track = found->second;
         // The owner is read leniently: a missing or unreadable value gives 0, not -1.
         track->ownerID = StringExtension::LenientBlockInt32(*trackBlock, "oid");
         track->unlocked = true;
