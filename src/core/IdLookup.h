@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -29,4 +30,26 @@ public:
 
 private:
     std::unordered_map<int32_t, size_t> _placeOf;
+};
+
+// The first element of each id in a list that stays as it is while this is used: one sorted table,
+// built in one go, for reading many ids at once.
+template <typename T, auto IdOf>
+class FirstById {
+public:
+    explicit FirstById(const std::vector<std::shared_ptr<T>>& list) : _list(list) {
+        _places.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]) _places.push_back({IdOf(*list[i]), i});
+        std::stable_sort(_places.begin(), _places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    T* find(int32_t id) const {
+        const auto at = std::lower_bound(_places.begin(), _places.end(), id,
+                                         [](const auto& place, int32_t key) { return place.first < key; });
+        return at != _places.end() && at->first == id ? _list[at->second].get() : nullptr;
+    }
+
+private:
+    const std::vector<std::shared_ptr<T>>& _list;
+    std::vector<std::pair<int32_t, size_t>> _places;
 };

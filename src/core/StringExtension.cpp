@@ -1,6 +1,7 @@
 #include "core/StringExtension.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <functional>
 #include <cmath>
@@ -51,10 +52,26 @@ std::optional<std::string> StringExtension::GetBlock(std::string_view text, std:
 }
 
 namespace {
-uint64_t keyHash(std::string_view key) {
-    uint64_t h = 1469598103934665603ull;
-    for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h ^ (h >> 29);
+// Keys are a few characters long: their first eight bytes as one number compare and hash at once.
+uint64_t keyWord(std::string_view key) {
+    uint64_t w = 0;
+    const size_t n = std::min<size_t>(key.size(), 8);
+    for (size_t i = 0; i < n; ++i) w |= uint64_t(static_cast<unsigned char>(key[i])) << (8 * i);
+    return w;
+}
+
+// A multiplicative hash: its high bits pick the slot.
+uint64_t keyHash(std::string_view key, uint64_t word) {
+    uint64_t h = word ^ (uint64_t(key.size()) << 58);
+    for (size_t i = 8; i < key.size(); ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 1099511628211ull;
+    return h * 0x9E3779B97F4A7C15ull;
+}
+
+// One bit (the top bit of its byte) for each byte of x that is '[' or ']'; exact, no false hits.
+uint64_t bracketBytes(uint64_t x) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const auto zeroBytes = [](uint64_t v) { return ~(((v & low7) + low7) | v | low7); };
+    return zeroBytes(x ^ 0x5B5B5B5B5B5B5B5Bull) | zeroBytes(x ^ 0x5D5D5D5D5D5D5D5Dull);
 }
 
 // Keys are a few characters long: a plain loop beats a library call.
@@ -65,38 +82,44 @@ bool sameKey(const char* a, const char* b, size_t n) {
 }
 }  // namespace
 
+bool BlockIndex::Slot::holds(std::string_view k, uint64_t w) const {
+    return word == w && keyLength == k.size() && (k.size() <= 8 || sameKey(key + 8, k.data() + 8, k.size() - 8));
+}
+
 const BlockIndex::Slot* BlockIndex::find(std::string_view key) const {
     if (_slots.empty()) return nullptr;
-    const uint64_t hash = keyHash(key);
+    const uint64_t word = keyWord(key);
     const size_t mask = _slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = keyHash(key, word) >> _shift;; i = (i + 1) & mask) {
         const Slot& s = _slots[i];
         if (!s.key) return nullptr;
-        if (s.hash == hash && s.keyLength == key.size() && sameKey(s.key, key.data(), key.size())) return &s;
+        if (s.holds(key, word)) return &s;
     }
 }
 
-uint32_t BlockIndex::intern(std::string_view key, uint64_t hash) {
-    if ((_keys + 1) * 2 > _slots.size()) {
-        std::vector<Slot> old(std::max<size_t>(64, _slots.size() * 2));
+uint32_t BlockIndex::intern(std::string_view key, uint64_t word) {
+    const uint64_t hash = keyHash(key, word);
+    // At most a quarter full, so that a probe rarely looks past its first slot.
+    if ((_keys + 1) * 4 > _slots.size()) {
+        std::vector<Slot> old(std::max<size_t>(256, _slots.size() * 2));
         old.swap(_slots);
+        _shift = 64 - std::countr_zero(_slots.size());
         const size_t mask = _slots.size() - 1;
         for (const Slot& s : old) {
             if (!s.key) continue;
-            size_t i = s.hash & mask;
+            size_t i = s.hash >> _shift;
             while (_slots[i].key) i = (i + 1) & mask;
             _slots[i] = s;
         }
     }
     const size_t mask = _slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = hash >> _shift;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
         if (!s.key) {
-            s = Slot{key.data(), uint32_t(key.size()), _keys++, hash};
-            _keyLength.push_back(uint32_t(key.size()));
+            s = Slot{key.data(), uint32_t(key.size()), _keys++, hash, word};
             return s.id;
         }
-        if (s.hash == hash && s.keyLength == key.size() && sameKey(s.key, key.data(), key.size())) return s.id;
+        if (s.holds(key, word)) return s.id;
     }
 }
 
@@ -106,26 +129,38 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
     if (text.size() < SearchBelow || text.size() >= UINT32_MAX) return;
     _indexed = true;
     // Keys hold no brackets, so every occurrence of "[key]" is exactly one marker and no two overlap.
-    _markers.reserve(text.size() / 8);
+    _markers.reserve(text.size() / 4);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* open = nullptr;
-    std::string_view previous;  // the key of the marker before
+    // The key of the marker before: a field's closing marker repeats it, and needs no lookup.
+    std::string_view previous;
+    uint64_t previousWord = 0;
     uint32_t previousId = 0;
-    // Markers stand a few characters apart: a plain loop beats a library search per marker.
-    for (const char* q = begin; q < end; ++q) {
+    const auto bracket = [&](const char* q) {
         if (*q == '[') {
             open = q;
-        } else if (*q == ']' && open) {
+        } else if (open) {
             const std::string_view key(open + 1, size_t(q - open - 1));
-            // A field's closing marker repeats the key just seen: no need to hash it again.
-            if (_markers.empty() || key.size() != previous.size() || !sameKey(key.data(), previous.data(), key.size()))
-                previousId = intern(key, keyHash(key));
+            const uint64_t word = keyWord(key);
+            if (_markers.empty() || word != previousWord || key.size() != previous.size() ||
+                (key.size() > 8 && !sameKey(key.data() + 8, previous.data() + 8, key.size() - 8)))
+                previousId = intern(key, word);
             previous = key;
+            previousWord = word;
             _markers.push_back({uint32_t(open - begin), previousId});
             open = nullptr;
         }
+    };
+    // Eight characters at a time: the brackets among them found at once, then visited in order.
+    const char* q = begin;
+    for (; end - q >= 8; q += 8) {
+        uint64_t chunk = 0;
+        for (int i = 0; i < 8; ++i) chunk |= uint64_t(static_cast<unsigned char>(q[i])) << (8 * i);
+        for (uint64_t hits = bracketBytes(chunk); hits; hits &= hits - 1) bracket(q + std::countr_zero(hits) / 8);
     }
+    for (; q < end; ++q)
+        if (*q == '[' || *q == ']') bracket(q);
     // Group the markers by key, keeping text order inside each group.
     _byKeyStart.assign(size_t(_keys) + 1, 0);
     for (const Marker& m : _markers) ++_byKeyStart[m.key + 1];
@@ -149,16 +184,20 @@ Block::Block(const BlockIndex& index)
       _endMarker(uint32_t(index._markers.size())) {}
 
 std::optional<Block> Block::Get(std::string_view key) const {
-    bool bracket = false;
-    for (const char c : key) bracket |= c == '[' || c == ']';
-    // A key with a bracket is never one marker; the plain search gives the answer such a key has always had.
-    if (!_index || bracket) {
+    const auto search = [&]() -> std::optional<Block> {
         const auto at = searchBlock(_text, key);
         if (!at) return std::nullopt;
         return Block(_text.substr(at->first, at->second));
-    }
+    };
+    if (!_index) return search();
     const BlockIndex::Slot* slot = _index->find(key);
-    if (!slot) return std::nullopt;
+    if (!slot) {
+        // A key with a bracket is never one marker; the plain search gives the answer such a key has
+        // always had.
+        for (const char c : key)
+            if (c == '[' || c == ']') return search();
+        return std::nullopt;
+    }
     const uint32_t id = slot->id;
     const auto& markers = _index->_markers;
     uint32_t first = _endMarker, second = _endMarker;
@@ -224,6 +263,18 @@ std::string_view StringExtension::Trim(std::string_view text) {
 namespace {
 template <typename T>
 std::optional<T> parseInteger(std::string_view text) {
+    // Nearly every saved number is a few digits, perhaps after a minus sign: read those directly.
+    if (!text.empty() && text.size() <= 9) {
+        const size_t first = text[0] == '-' ? 1 : 0;
+        T value = 0;
+        size_t i = first;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+            if (digit > 9) break;
+            value = T(value * 10 + T(digit));
+        }
+        if (i == text.size() && i > first) return first ? T(-value) : value;
+    }
     std::string_view t = StringExtension::Trim(text);
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);

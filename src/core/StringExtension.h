@@ -38,14 +38,16 @@ private:
         uint32_t keyLength = 0;
         uint32_t id = 0;
         uint64_t hash = 0;
+        uint64_t word = 0;  // the key's first eight bytes
+        bool holds(std::string_view key, uint64_t word) const;
     };
-    uint32_t intern(std::string_view key, uint64_t hash);
+    uint32_t intern(std::string_view key, uint64_t word);
     const Slot* find(std::string_view key) const;
     std::string_view _text;
     bool _indexed = false;
     std::vector<Slot> _slots;
+    int _shift = 64;  // a hash's top bits pick its slot
     uint32_t _keys = 0;
-    std::vector<uint32_t> _keyLength;  // by key id
     std::vector<Marker> _markers;      // in text order
     // The markers of each key in text order, as places in _markers: key id k's are
     // _byKey[_byKeyStart[k], _byKeyStart[k + 1]).

@@ -1,7 +1,5 @@
 #include "core/model/RVCities.h"
 
-#include <unordered_map>
-
 #include "core/IdLookup.h"
 #include "core/KWUtils.h"
 #include "core/ParsedTable.h"
@@ -74,8 +72,7 @@ std::optional<RVCities::CityList> RVCities::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     CityList list = instance->parseTable();
     // The first city of an id is the one a save names, as a search of the list would find it.
-    std::unordered_map<int, RVCity*> byID(list.size());
-    for (const auto& c : list) byID.emplace(c->cityID, c.get());
+    const FirstById<RVCity, [](const RVCity& c) { return c.cityID; }> byID(list);
     int32_t count = 0;
     if (!StringExtension::ReadRequiredInt32(blocks, "ccount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
@@ -83,9 +80,8 @@ std::optional<RVCities::CityList> RVCities::Parse(const Block& blocks) {
         if (!cityBlock) return std::nullopt;
         int32_t id = 0;
         if (!StringExtension::ReadRequiredInt32(*cityBlock, "id", id)) return std::nullopt;
-        const auto found = byID.find(id);
-        if (found == byID.end()) return std::nullopt;
-        RVCity* city = found->second;
+        RVCity* city = byID.find(id);
+        if (!city) return std::nullopt;
         city->unlocked = true;
         if (!city->FromBlock(*cityBlock)) return std::nullopt;
     }

@@ -54,6 +54,7 @@ std::shared_ptr<RVTrack> RVTrack::FromRow(const Row& row) {
     track->sceneryID = row.sceneryID;
     track->name = row.name;
     const auto& points = row.points;
+    if (points.size() > 1) track->pieces.reserve(points.size() - 1);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         auto piece = std::make_shared<RVTrackPiece>(points[i], points[i + 1]);
         track->distance += piece->dist;

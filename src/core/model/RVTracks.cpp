@@ -1,7 +1,5 @@
 #include "core/model/RVTracks.h"
 
-#include <unordered_map>
-
 #include "core/IdLookup.h"
 #include "core/KWUtils.h"
 #include "core/ParsedTable.h"
@@ -77,8 +75,7 @@ std::optional<RVTracks::TrackList> RVTracks::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     TrackList list = instance->parseTable();
     // The first track of an id is the one a save names, as a search of the list would find it.
-    std::unordered_map<int, RVTrack*> byID(list.size());
-    for (const auto& t : list) byID.emplace(t->trackID, t.get());
+    const FirstById<RVTrack, [](const RVTrack& t) { return t.trackID; }> byID(list);
     int32_t count = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "trackcount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
@@ -86,9 +83,8 @@ std::optional<RVTracks::TrackList> RVTracks::Parse(const Block& blocks) {
         if (!trackBlock) return std::nullopt;
         int32_t id = 0;
         if (!StringExtension::ReadRequiredInt32(*trackBlock, "id", id)) return std::nullopt;
-        const auto found = byID.find(id);
-        if (found == byID.end()) return std::nullopt;
-        RVTrack* track = found->second;
+        RVTrack* track = byID.find(id);
+        if (!track) return std::nullopt;
         // The owner is read leniently: a missing or unreadable value gives 0, not -1.
         track->ownerID = StringExtension::LenientBlockInt32(*trackBlock, "oid");
         track->unlocked = true;
