@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ public:
     bool Has(std::string_view key) const { return Get(key).has_value(); }
     std::string_view text() const { return _text; }
     std::string str() const { return std::string(_text); }
+    // At most this many of n records, each at least "[k][k]" long, can stand in this block: room to
+    // reserve for a count read from the block itself.
+    size_t RoomFor(int32_t n) const { return n <= 0 ? 0 : std::min(size_t(n), _text.size() / 6); }
 
 private:
     Block(std::string_view text, const BlockIndex* index, uint32_t firstMarker, uint32_t endMarker)

@@ -106,6 +106,7 @@ bool RVCity::FromBlock(const Block& blocks) {
     std::vector<std::shared_ptr<RVJobInfo>> jobs;
     int32_t jcount = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "jcount", jcount)) return false;
+    jobs.reserve(blocks.RoomFor(jcount));
     for (int32_t i = 0; i < jcount; ++i) {
         const auto jobBlock = blocks.Get("j" + std::to_string(i));
         if (!jobBlock) return false;

@@ -66,6 +66,7 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const Block& blocks) {
 
     int32_t jobCount = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "jcount", jobCount)) return nullptr;
+    train->jobs.reserve(blocks.RoomFor(jobCount));
     for (int32_t i = 0; i < jobCount; ++i) {
         const auto text = blocks.Get("j" + std::to_string(i));
         if (!text) return nullptr;

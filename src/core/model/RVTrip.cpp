@@ -32,6 +32,7 @@ std::shared_ptr<RVTrip> RVTrip::FromBlock(const Block& blocks) {
     trip->offloadComplete = blocks.Has("off");
     int32_t count = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "lCount", count)) return nullptr;
+    trip->legs.reserve(blocks.RoomFor(count));
     for (int32_t i = 0; i < count; ++i) {
         const auto text = blocks.Get("l" + std::to_string(i));
         if (!text) return nullptr;
