@@ -1,5 +1,8 @@
 #include "core/model/RVJobInfo.h"
 
+#include <unordered_map>
+
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/RVSeededRandom.h"
 #include "core/StringExtension.h"
@@ -23,6 +26,8 @@ struct CarTable {
     const platform::Resources* source = nullptr;
     std::vector<CarRow> rows;
     std::vector<int> active;
+    // The last row of each car id, the one LoadFile ends on.
+    std::unordered_map<int, size_t> lastRowOf;
 };
 
 CarTable& carTable() {
@@ -47,9 +52,18 @@ CarTable& carTable() {
         if (cols.size() > 4) row.valueModifier = StringExtension::LenientFloat(cols[4]);
         row.active = cols.size() >= 6 && StringExtension::Trim(cols[5]) == "y";
         if (row.active) table.active.push_back(row.id);
+        table.lastRowOf[row.id] = table.rows.size();
         table.rows.push_back(std::move(row));
     }
     return table;
+}
+
+// The value modifier LoadFile would give this job, found without copying it.
+float plainValueModifier(const RVJobInfo& job) {
+    if (job.jobType == RVJobType::Crate || job.jobType == RVJobType::SpecialCrate) return 0.0f;
+    const CarTable& table = carTable();
+    const auto row = table.lastRowOf.find(job.carID);
+    return row == table.lastRowOf.end() ? job.valueModifier : table.rows[row->second].valueModifier;
 }
 
 }  // namespace
@@ -109,17 +123,20 @@ std::shared_ptr<RVJobInfo> RVJobInfo::FromArgs(const RVArgs& args) {
 }
 
 std::string RVJobInfo::ToBlock() const {
-    std::string out;
-    out += KWUtils::blockStr("id", carID);
-    out += KWUtils::blockStr("s", startCityID);
-    out += KWUtils::blockStr("e", endCityID);
-    out += KWUtils::blockStr("p", passSeed);
-    out += KWUtils::blockStr("c", numCars);
-    out += KWUtils::blockStr("t", static_cast<int>(jobType));
-    RVJobInfo plain = *this;
-    plain.LoadFile();
-    if (plain.valueModifier != valueModifier) out += KWUtils::blockStr("vm", valueModifier);
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVJobInfo::WriteBlock(BlockWriter& out) const {
+    out.field("id", carID);
+    out.field("s", startCityID);
+    out.field("e", endCityID);
+    out.field("p", passSeed);
+    out.field("c", numCars);
+    out.field("t", static_cast<int>(jobType));
+    // Only a value that differs from what LoadFile would give (one dealt under a job boost) is kept.
+    if (plainValueModifier(*this) != valueModifier) out.field("vm", valueModifier);
 }
 
 void RVJobInfo::LoadFile() {
