@@ -9,15 +9,18 @@
 // Builds save text in one growing buffer. A field is "[key]value[key]"; a nested block is opened with
 // its "[key]", filled in place and closed with the same "[key]", so no record's text is ever built on
 // its own and copied into its parent's. Values are written exactly as KWUtils::blockStr writes them.
+// Each record's WriteBlock appends the text its ToBlock returns.
 class BlockWriter {
 public:
     BlockWriter() = default;
-    explicit BlockWriter(size_t reserve) { _out.reserve(reserve); }
+    // Room for that many characters before the buffer first grows.
+    explicit BlockWriter(size_t reserve) { _buf.resize(reserve); }
 
     void field(std::string_view key, std::string_view value) {
-        open(key);
-        _out.append(value);
-        close(key);
+        char* p = room(2 * key.size() + value.size() + 4);
+        p = marker(p, key);
+        p = copy(p, value);
+        done(marker(p, key));
     }
     void field(std::string_view key, const char* value) { field(key, std::string_view(value ? value : "")); }
     void field(std::string_view key, const std::string& value) { field(key, std::string_view(value)); }
@@ -28,9 +31,10 @@ public:
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     void field(std::string_view key, T value) {
-        open(key);
-        number(value);
-        close(key);
+        char* p = room(2 * key.size() + kDigits + 4);
+        p = marker(p, key);
+        p = std::to_chars(p, p + kDigits, value).ptr;
+        done(marker(p, key));
     }
     // Shortest text that reads back to the same value, '.' as the decimal point, never an exponent.
     void field(std::string_view key, double value);
@@ -38,18 +42,16 @@ public:
 
     // The marker that opens or closes a nested block; an indexed key ("c0", "c1", ...) as its prefix
     // and index, written without building the key.
-    void open(std::string_view key) {
-        _out += '[';
-        _out.append(key);
-        _out += ']';
-    }
+    void open(std::string_view key) { done(marker(room(key.size() + 2), key)); }
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     void open(std::string_view prefix, T index) {
-        _out += '[';
-        _out.append(prefix);
-        number(index);
-        _out += ']';
+        char* p = room(prefix.size() + kDigits + 2);
+        *p++ = '[';
+        p = copy(p, prefix);
+        p = std::to_chars(p, p + kDigits, index).ptr;
+        *p++ = ']';
+        done(p);
     }
     void close(std::string_view key) { open(key); }
     template <std::integral T>
@@ -59,20 +61,50 @@ public:
     }
 
     // Untagged text inside a field: the pieces of a comma-separated list.
-    void text(std::string_view value) { _out.append(value); }
-    void text(char c) { _out += c; }
+    void text(std::string_view value) { done(copy(room(value.size()), value)); }
+    void text(char c) {
+        char* p = room(1);
+        *p++ = c;
+        done(p);
+    }
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     void number(T value) {
-        char buf[24];
-        const auto res = std::to_chars(buf, buf + sizeof buf, value);
-        _out.append(buf, size_t(res.ptr - buf));
+        char* p = room(kDigits);
+        done(std::to_chars(p, p + kDigits, value).ptr);
     }
 
-    size_t size() const { return _out.size(); }
-    const std::string& str() const { return _out; }
-    std::string take() && { return std::move(_out); }
+    size_t size() const { return _len; }
+    std::string_view str() const { return {_buf.data(), _len}; }
+    std::string take() && {
+        _buf.resize(_len);
+        _len = 0;
+        return std::move(_buf);
+    }
 
 private:
-    std::string _out;
+    // The longest integer: 20 digits and a sign.
+    static constexpr size_t kDigits = 24;
+
+    // The buffer's whole length is room to write in; the text written is its first _len characters.
+    std::string _buf;
+    size_t _len = 0;
+
+    // Where the next n characters go.
+    char* room(size_t n) {
+        if (_buf.size() - _len < n) grow(n);
+        return _buf.data() + _len;
+    }
+    void grow(size_t n);
+    void done(char* end) { _len = size_t(end - _buf.data()); }
+    static char* copy(char* p, std::string_view s) {
+        std::char_traits<char>::copy(p, s.data(), s.size());  // takes the empty view, whose data may be null
+        return p + s.size();
+    }
+    static char* marker(char* p, std::string_view key) {
+        *p++ = '[';
+        p = copy(p, key);
+        *p++ = ']';
+        return p;
+    }
 };

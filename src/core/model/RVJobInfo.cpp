@@ -1,7 +1,5 @@
 #include "core/model/RVJobInfo.h"
 
-#include <unordered_map>
-
 #include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/RVSeededRandom.h"
@@ -20,14 +18,18 @@ struct CarRow {
     bool active = false;
 };
 
+// Car ids below this are found through an index; the table's ids are small.
+constexpr int kIndexedIds = 1 << 16;
+
 // The car table does not change while the game runs, so it is parsed once per resource source
 // instead of on every LoadFile (a station deals dozens of jobs at a time).
 struct CarTable {
     const platform::Resources* source = nullptr;
     std::vector<CarRow> rows;
     std::vector<int> active;
-    // The last row of each car id, the one LoadFile ends on.
-    std::unordered_map<int, size_t> lastRowOf;
+    // The last row of each car id (the one LoadFile ends on) by id, -1 for none; ids outside it are
+    // looked up row by row.
+    std::vector<int32_t> lastRowOf;
 };
 
 CarTable& carTable() {
@@ -52,8 +54,13 @@ CarTable& carTable() {
         if (cols.size() > 4) row.valueModifier = StringExtension::LenientFloat(cols[4]);
         row.active = cols.size() >= 6 && StringExtension::Trim(cols[5]) == "y";
         if (row.active) table.active.push_back(row.id);
-        table.lastRowOf[row.id] = table.rows.size();
         table.rows.push_back(std::move(row));
+    }
+    for (size_t i = 0; i < table.rows.size(); ++i) {
+        const int id = table.rows[i].id;
+        if (id < 0 || id >= kIndexedIds) continue;
+        if (size_t(id) >= table.lastRowOf.size()) table.lastRowOf.resize(size_t(id) + 1, -1);
+        table.lastRowOf[size_t(id)] = int32_t(i);
     }
     return table;
 }
@@ -62,8 +69,14 @@ CarTable& carTable() {
 float plainValueModifier(const RVJobInfo& job) {
     if (job.jobType == RVJobType::Crate || job.jobType == RVJobType::SpecialCrate) return 0.0f;
     const CarTable& table = carTable();
-    const auto row = table.lastRowOf.find(job.carID);
-    return row == table.lastRowOf.end() ? job.valueModifier : table.rows[row->second].valueModifier;
+    if (job.carID >= 0 && job.carID < kIndexedIds) {
+        const int32_t row = size_t(job.carID) < table.lastRowOf.size() ? table.lastRowOf[size_t(job.carID)] : -1;
+        return row < 0 ? job.valueModifier : table.rows[size_t(row)].valueModifier;
+    }
+    float value = job.valueModifier;
+    for (const CarRow& row : table.rows)
+        if (row.id == job.carID) value = row.valueModifier;
+    return value;
 }
 
 }  // namespace
