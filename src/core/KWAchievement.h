@@ -8,6 +8,8 @@
 #include "core/RVAchievementType.h"
 #include "core/StringExtension.h"
 
+class BlockWriter;
+
 // Award progress kept in the save; the first completion of an award pays its reward.
 class KWAchievement {
 public:
@@ -27,6 +29,7 @@ public:
     static const Records& records();
 
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
     static std::optional<Records> Parse(const Block& block);
     static void Adopt(const Records& saved);
     static bool FromBlock(const Block& block);

@@ -56,6 +56,20 @@ RVCraftMenu::RVCraftMenu(const std::map<std::string, std::any>& args) : RVMenu(a
     }
     updateCounts();
     swapMenu(_currentSub);
+    resumeTutorial();
+}
+
+void RVCraftMenu::resumeTutorial() {
+    using S = RVTutorialStep;
+    // The crafting run was cut short (a restart): its dialogs are gone, so the screen points again at the
+    // tab that leads on. A crate already opened is in the parts; the "found" notice is not coming back.
+    if (!RVTutorial::ItemComplete(S::Step23)) return;
+    if (!RVTutorial::ItemComplete(S::Step28)) {
+        RVTutorial::Complete(S::Step24);
+        if (_partBtn) RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step25, SpriteExtension::GlobalRect(*_partBtn->sprite())));
+    } else if (!RVTutorial::ItemComplete(S::Step29) && _yardBtn) {
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step29, SpriteExtension::GlobalRect(*_yardBtn->sprite())));
+    }
 }
 
 RVButton* RVCraftMenu::tabButton(RVCraftMenuItem item) const {

@@ -22,6 +22,8 @@ public:
     void updateCounts() override;
     void HandleMenuToggle(RVButton* btn);
     void HandleTutorialDlg(RVDialog* dlg);
+    // Points at the tab that carries on a crafting run cut short by a restart.
+    void resumeTutorial();
 
     std::shared_ptr<platform::Container> _subContainer;
     RVCraftMenuItem _currentSub = RVCraftMenuItem::Crates;

@@ -140,15 +140,16 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
             } else if (const int crates = RVCrates::totalCrateCount(); crates >= 1) {
                 addBadge(k, *button, std::to_string(std::min(crates, 999)), true, crates > 99 ? 25 : 16);
             }
-            if (RVTutorial::ItemComplete(Step::Step20) && !RVTutorial::ItemComplete(Step::Step22)) {
-                // Also when step 21's banner is not the one shown (a game restarted in between): Craft
-                // opens only once step 21 is done, and step 22 points at nothing else.
+            // Until the engine is crafted: a restart in the crafting run leads back through Craft. Also
+            // when step 21's banner is not the one shown: Craft opens only once step 21 is done.
+            if (RVTutorial::ItemComplete(Step::Step20) && !RVTutorial::ItemComplete(Step::Step29)) {
                 finishStep(Step::Step21);
                 showStep(Step::Step22, button.get());
             }
         } else if (name == "New RR") {
             if (level <= 1) dim();
-            if (RVTutorial::ItemComplete(Step::Step30) && !RVTutorial::ItemComplete(Step::Step32)) {
+            // Until the railroad is placed: a restart before that starts the purchase again.
+            if (RVTutorial::ItemComplete(Step::Step30) && !RVTutorial::ItemComplete(Step::Step36)) {
                 finishStep(Step::Step31);
                 showStep(Step::Step32, button.get());
             }
@@ -296,6 +297,8 @@ void RVMainMenu::HandleEnginePickerSelection(std::shared_ptr<RVYardInfo> yardInf
     if (!RVTutorial::ItemComplete(Step::Step34)) {
         // The tutorial's railroad is on the house.
         RVPlayer::setCoins(RVPlayer::coins() + RVGame::newRRCost());
+    }
+    if (!RVTutorial::ItemComplete(Step::Step36)) {
         finishStep(Step::Step33);
         if (dlg->ButtonWithIndex(1)) RVTutorial::ShowOnDialog(Step::Step34, *dlg, 1);
     }
@@ -342,7 +345,7 @@ void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
         notice->SignalSelection.connect([keep](RVDialog* d) { static_cast<RVMainMenu&>(*keep).HandleTutorialDlg(d); });
     else
         notice->SignalSelection.add(this, &RVMainMenu::HandleTutorialDlg);
-    if (!RVTutorial::ItemComplete(Step::Step35)) {
+    if (!RVTutorial::ItemComplete(Step::Step36)) {
         finishStep(Step::Step34);
         if (notice->ButtonWithIndex(0)) RVTutorial::ShowOnDialog(Step::Step35, *notice, 0);
     }

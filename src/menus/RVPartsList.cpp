@@ -88,7 +88,8 @@ RVPartsList::RVPartsList(const std::map<std::string, std::any>& args) : RVMenu(a
         _emptyLbl->setY(_bottomHeight / 2);
         addChild(_emptyLbl);
     }
-    if (!RVTutorial::ItemComplete(S::Step26)) {
+    // Until the engine is crafted: a restart loses the crafting dialogs, and the run starts again here.
+    if (!RVTutorial::ItemComplete(S::Step28)) {
         if (RVTutorial::CurrentStep() == S::Step25) RVTutorial::Complete(S::Step25);
         showStep(S::Step26, _list->itemCount() > 0 ? _list->itemAtIndex(0)->GlobalRect() : platform::Rect{});
     }
@@ -170,7 +171,7 @@ void RVPartsList::itemClicked(RVListItem* row) {
     auto engine = picture(d, 0.5f);
     engine->setPosition(engine->engineLength / 4, 18);
     dlg->addChild(engine);
-    if (!RVTutorial::ItemComplete(S::Step27)) {
+    if (!RVTutorial::ItemComplete(S::Step28)) {
         if (RVTutorial::CurrentStep() == S::Step26) RVTutorial::Complete(S::Step26);
         if (dlg->ButtonWithIndex(1)) RVTutorial::ShowOnDialog(S::Step27, *dlg, 1);
     }

@@ -620,7 +620,8 @@ void RVJobsMapList::onAddedToStage() {
     } else if (!done(RVTutorialStep::Step9)) {
         if (current() == RVTutorialStep::Step8) RVTutorial::Complete(RVTutorialStep::Step8);
         showTutorial(RVTutorialStep::Step9, firstRow());
-    } else if (done(RVTutorialStep::Step37) && !done(RVTutorialStep::Step39)) {
+    } else if (done(RVTutorialStep::Step37) && !done(RVTutorialStep::Step41)) {
+        // Also after a restart that lost the claim dialog or the planned trip: the claim starts at Munich.
         RVTutorial::Complete(RVTutorialStep::Step38);
         mapZoomOne();
         showTutorial(RVTutorialStep::Step39, mapDotRect(54));

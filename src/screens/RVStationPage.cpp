@@ -346,6 +346,13 @@ void RVStationPage::HandleRepairDlg(RVDialog* dlg) {
     }
 }
 
+bool RVStationPage::isNewestTrain() const {
+    if (!_trainInfo) return false;
+    for (const auto& t : RVPlayer::trains())
+        if (t && t->trainID > _trainInfo->trainID) return false;
+    return true;
+}
+
 void RVStationPage::HandleStartTut38(RVDialog*) {
     if (RVTutorial::ItemComplete(RVTutorialStep::Step38)) return;
     RVTutorial::Complete(RVTutorialStep::Step37);
@@ -450,13 +457,22 @@ void RVStationPage::HandleUpdate() {
     RVGame* game = RVGame::instance;
     RVHudPage* h = hud();
     // Step 15 asks for a tap to continue; it is not replaced before the player has seen it.
+    // Until the first track is built: a restart after the map was opened lost the build, so the step
+    // to open it comes back.
+    const bool nothingOpen =
+        game && !game->isMapShowing() && RVMenuContainer::menus().empty() && !RVDialogQueue::currentDialog();
     if (RVTutorial::CurrentStep() != S::Step16 && RVTutorial::CurrentStep() != S::Step15 &&
-        !RVTutorial::ItemComplete(S::Step16) && game &&
-        !game->isMapShowing() && RVMenuContainer::menus().empty() && !RVDialogQueue::currentDialog() &&
-        RVPlayer::level() >= 2) {
+        !RVTutorial::ItemComplete(S::Step19) && nothingOpen && RVPlayer::level() >= 2) {
         RVTutorial::Complete(S::Step15);
         showTutorial(S::Step16,
                      h && h->_mapButton ? SpriteExtension::GlobalRect(*h->_mapButton->sprite()) : platform::Rect{});
+    }
+    // The new railroad is placed but its first trip is not under way: after a restart (the confirmation,
+    // the claim or the planned trip lost) its station points at the jobs button again.
+    if (RVTutorial::CurrentStep() == S::None && RVTutorial::ItemComplete(S::Step36) &&
+        !RVTutorial::ItemComplete(S::Step41) && nothingOpen && jobsBtn && isNewestTrain()) {
+        RVTutorial::Complete(S::Step37);
+        showTutorial(S::Step38, SpriteExtension::GlobalRect(*jobsBtn->sprite()));
     }
 
     if (_trainInfo && !KWSoundManager::IsPlayingLoop() &&

@@ -60,6 +60,8 @@ public:
     void HandleBuyCrateDlg(RVDialog* dlg);
     void HandleRepairDlg(RVDialog* dlg);
     void HandleStartTut38(RVDialog* dlg);
+    // Whether this station's train is the player's newest (the one a new railroad just placed).
+    bool isNewestTrain() const;
     void HandleJobLayover(std::shared_ptr<RVJobInfo> job);
     void HandleRemJobLayover(std::shared_ptr<RVJobInfo> job);
     void HandleReloadTrain(bool reload);

@@ -105,8 +105,11 @@ RVYardList::RVYardList(const std::map<std::string, std::any>& args) : RVMenu(arg
         platform::Rect target;
         if (auto* h = hud(); h && h->_closeButton) target = SpriteExtension::GlobalRect(*h->_closeButton->sprite());
         RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, target));
-    } else if (!RVTutorial::ItemComplete(S::Step33) && _list->itemCount() > 0) {
-        // Without a row there is nothing to point at; the step waits for a yard with something in it.
+    } else if ((!RVTutorial::ItemComplete(S::Step33) ||
+                (_typeFilter == RVYardType::engine && !RVTutorial::ItemComplete(S::Step36))) &&
+               _list->itemCount() > 0) {
+        // Without a row there is nothing to point at; the step waits for a yard with something in it. The
+        // engine picker points at it again until the railroad is placed (a restart loses the purchase).
         RVTutorial::Complete(S::Step32);
         RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step33, _list->itemAtIndex(0)->GlobalRect()));
     }

@@ -183,10 +183,12 @@ void RVHudPage::closeButton(RVButton* button) {
 void RVHudPage::resumeTutorial() {
     using S = RVTutorialStep;
     if (RVTutorial::_currentTutorial || isShowingClose()) return;
-    if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step22)) {
+    // A run through the menu (crafting the engine, placing the new railroad) lives in menus and dialogs
+    // that a restart does not bring back: until its end is stored, it starts again at the menu button.
+    if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step29)) {
         RVTutorial::Complete(S::Step20);
         RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, SpriteExtension::GlobalRect(*_menuButton->sprite())));
-    } else if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step32)) {
+    } else if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step36)) {
         RVTutorial::Complete(S::Step30);
         RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, SpriteExtension::GlobalRect(*_menuButton->sprite())));
     }

@@ -306,7 +306,8 @@ void RVMapPage::addButtons() {
 }
 
 void RVMapPage::tutorialOpening() {
-    if (RVTutorial::CurrentStep() != Step::Step16 || RVTutorial::ItemComplete(Step::Step17)) return;
+    // Until the first track is built: a restart between loses the build dialog and starts here again.
+    if (RVTutorial::CurrentStep() != Step::Step16 || RVTutorial::ItemComplete(Step::Step19)) return;
     finishStep(Step::Step16);
     _firstTouch = true;
     scaleMap(1);
@@ -539,6 +540,10 @@ void RVMapPage::departTap(const platform::Touch& touch) {
         }
         if (track->ownerID == _departTrain->trainID) {
             addLeg(city->cityID);
+            // The claim is stored but a restart lost the planned trip: planned again, it is ready to go.
+            if (RVTutorial::ItemComplete(Step::Step40) && !RVTutorial::ItemComplete(Step::Step41) && _mjlist &&
+                !_mjlistLife.expired() && _mjlist->departBtn)
+                showStep(Step::Step41, buttonRect(_mjlist->departBtn.get()));
             return;
         }
         if (!RVTutorial::ItemComplete(Step::Step38)) return;

@@ -64,6 +64,7 @@ protected:
     // Steps whose banner has been seen, and the last one whose banner the player dismissed or used.
     std::set<int> seen;
     int lastShown = 0;
+    int firstShown = 0;
 
     Playthrough() { TouchScreenKeyboard::handheldOverride = false; }
     ~Playthrough() override {
@@ -197,6 +198,7 @@ protected:
             const auto d = dialog();
 
             if (b && !seen.count(int(b->step))) {
+                if (seen.empty()) firstShown = int(b->step);
                 seen.insert(int(b->step));
                 lastShown = int(b->step);
                 lastProgress = now();
@@ -309,15 +311,27 @@ protected:
     }
 
     // A first install played until `savedAfter` is done, left and killed, then started again from the store.
+    // Nothing is stored before the boost's trip is over (step 15): the opening is a staged scene, and a
+    // restart before then is a first install again, from step 1.
     void restartedAfter(int savedAfter) {
         name = "restart" + std::to_string(savedAfter);
         launch();
         play(savedAfter);
         if (HasFatalFailure()) return;
         leaveAndKill();
-        ASSERT_TRUE(services.prefs.hasKey("RVBLOCK")) << "nothing stored after step " << savedAfter;
+        const bool firstStore = savedAfter >= 15;
+        ASSERT_EQ(services.prefs.hasKey("RVBLOCK"), firstStore)
+            << (firstStore ? "nothing stored after step " : "a game stored after step ") << savedAfter;
+        if (!firstStore) {
+            seen.clear();
+            lastShown = firstShown = 0;
+        }
         launch();
         play();
+        if (HasFatalFailure()) return;
+        if (!firstStore) {
+            EXPECT_EQ(firstShown, 1) << "a restart before the first store does not start over";
+        }
         if (HasFatalFailure()) return;
         expectDoneAndStored();
     }
@@ -331,8 +345,8 @@ class PlaythroughRestart : public Playthrough, public ::testing::WithParamInterf
 
 TEST_P(PlaythroughRestart, FinishesFromTheStore) { restartedAfter(GetParam()); }
 
-// Restart points from which the banners come back on their own; the others (before the first store,
-// and inside the Craft and New RR runs) show no banner until the player opens the right screen.
-INSTANTIATE_TEST_SUITE_P(AfterStep, PlaythroughRestart,
-                         ::testing::Values(15, 17, 18, 19, 20, 21, 29, 30, 31, 41),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+// Every step a player may leave after: before the first store (the opening starts over) and after it
+// (the script carries on from the store, through the screens that lead back to the step that is due).
+const auto stepName = [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); };
+INSTANTIATE_TEST_SUITE_P(BeforeTheFirstStore, PlaythroughRestart, ::testing::Range(1, 15), stepName);
+INSTANTIATE_TEST_SUITE_P(AfterStep, PlaythroughRestart, ::testing::Range(15, 42), stepName);

@@ -6,6 +6,8 @@
 
 #include "core/StringExtension.h"
 
+class BlockWriter;
+
 class RVCity;
 class RVTrack;
 
@@ -36,6 +38,7 @@ public:
     static void Adopt(CityList cities);
     static bool FromBlock(const Block& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 
 private:
     CityList parseTable() const;

@@ -7,6 +7,8 @@
 #include "core/StringExtension.h"
 #include "core/Vector2.h"
 
+class BlockWriter;
+
 class RVCityDot;
 class RVJobInfo;
 
@@ -52,4 +54,5 @@ public:
     // Reads "mlo" and the parked jobs; false when the block does not read (this city is then unchanged).
     bool FromBlock(const Block& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };

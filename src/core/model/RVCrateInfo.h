@@ -4,6 +4,8 @@
 
 #include "core/StringExtension.h"
 
+class BlockWriter;
+
 // Crates of one level: above 0 regular, 0 and below special.
 class RVCrateInfo {
 public:
@@ -18,4 +20,5 @@ public:
     int num = 0;
 
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };

@@ -7,6 +7,8 @@
 #include "core/StringExtension.h"
 #include "core/model/RVCrateInfo.h"
 
+class BlockWriter;
+
 class RVCrates {
 public:
     using CrateList = std::vector<std::shared_ptr<RVCrateInfo>>;
@@ -33,4 +35,5 @@ public:
     static void Adopt(Saved saved);
     static bool FromBlock(const Block& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 };

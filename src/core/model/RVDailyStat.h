@@ -5,6 +5,8 @@
 #include "core/StringExtension.h"
 #include "platform/DateTime.h"
 
+class BlockWriter;
+
 // One local calendar day of activity.
 class RVDailyStat {
 public:
@@ -19,4 +21,5 @@ public:
     // Reads a daily block; none when "d" is present but not a number.
     static std::optional<RVDailyStat> FromBlock(const Block& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };

@@ -7,6 +7,8 @@
 #include "core/StringExtension.h"
 #include "core/model/RVPartsInfo.h"
 
+class BlockWriter;
+
 // Parts held per engine model. Entries are never removed; a count may be 0 or below.
 class RVParts {
 public:
@@ -27,4 +29,5 @@ public:
     static void Adopt(PartList parts);
     static bool FromBlock(const Block& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 };

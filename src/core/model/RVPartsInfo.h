@@ -3,6 +3,8 @@
 
 #include "core/StringExtension.h"
 
+class BlockWriter;
+
 class RVPartsInfo {
 public:
     RVPartsInfo() = default;
@@ -14,4 +16,5 @@ public:
     // Reads "eID" and "c" when present, leniently.
     void FromBlock(const Block& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };

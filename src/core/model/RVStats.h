@@ -7,6 +7,8 @@
 #include "core/StringExtension.h"
 #include "core/model/RVDailyStat.h"
 
+class BlockWriter;
+
 // Lifetime totals and one record per local day with activity, newest first.
 class RVStats {
 public:
@@ -37,6 +39,7 @@ public:
         std::optional<int32_t> cars, crates, bux, events;
     };
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
     static std::optional<Saved> Parse(const Block& block);
     static void Adopt(const Saved& saved);
     static bool FromBlock(const Block& block);

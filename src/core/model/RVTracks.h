@@ -6,6 +6,8 @@
 
 #include "core/StringExtension.h"
 
+class BlockWriter;
+
 class RVTrack;
 
 class RVTracks {
@@ -33,6 +35,7 @@ public:
     static void Adopt(TrackList tracks);
     static bool FromBlock(const Block& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 
 private:
     TrackList parseTable() const;

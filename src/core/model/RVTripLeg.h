@@ -5,6 +5,8 @@
 #include "core/RVArgReader.h"
 #include "core/StringExtension.h"
 
+class BlockWriter;
+
 // One leg of a trip, over one track.
 class RVTripLeg {
 public:
@@ -21,6 +23,7 @@ public:
     // Reads a leg block; nullptr when "tID" or "sID" is missing or malformed or no track has that id.
     static std::shared_ptr<RVTripLeg> FromBlock(const Block& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
     // Reads a leg map ("trackID", "startID", presence flags "complete" and "offload").
     static std::shared_ptr<RVTripLeg> FromArgs(const RVArgs& args);
 };

@@ -7,6 +7,8 @@
 #include "core/StringExtension.h"
 #include "core/model/RVYardInfo.h"
 
+class BlockWriter;
+
 // Spare engine units and fuel cars per engine model.
 class RVYard {
 public:
@@ -24,4 +26,5 @@ public:
     static void Adopt(ItemList items);
     static bool FromBlock(const Block& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 };

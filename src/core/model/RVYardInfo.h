@@ -5,6 +5,8 @@
 #include "core/StringExtension.h"
 #include "core/model/RVYardType.h"
 
+class BlockWriter;
+
 class RVYardInfo {
 public:
     RVYardInfo() = default;
@@ -18,4 +20,5 @@ public:
     int count = 0;
 
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };
