@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BlockWriter.h"
 #include "core/EnumUtils.h"
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
@@ -97,9 +98,17 @@ std::optional<std::string> KWAchievement::playID(int32_t achievement) {
 const KWAchievement::Records& KWAchievement::records() { return _complete; }
 
 std::string KWAchievement::ToBlock() {
-    std::string out;
-    for (const auto& [award, percent] : _complete) out += KWUtils::blockStr("awd" + std::to_string(award), percent);
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void KWAchievement::WriteBlock(BlockWriter& out) {
+    for (const auto& [award, percent] : _complete) {
+        out.open("awd", award);
+        out.number(percent);
+        out.close("awd", award);
+    }
 }
 
 std::optional<KWAchievement::Records> KWAchievement::Parse(const std::string& block) {

@@ -7,6 +7,8 @@
 
 #include "core/RVAchievementType.h"
 
+class BlockWriter;
+
 // Award progress kept in the save; the first completion of an award pays its reward.
 class KWAchievement {
 public:
@@ -26,6 +28,7 @@ public:
     static const Records& records();
 
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
     static std::optional<Records> Parse(const std::string& block);
     static void Adopt(const Records& saved);
     static bool FromBlock(const std::string& block);

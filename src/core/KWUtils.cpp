@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
+#include "core/BlockWriter.h"
 #include "core/StringExtension.h"
 
 const std::string KWUtils::KWCodeChars = "0123456789BCDFGHJKLMNPQRSTVWXYZ";
@@ -29,18 +30,17 @@ std::string KWUtils::blockStr(std::string_view key, std::string_view value) {
     return out;
 }
 
-// Plain decimal digits, never an exponent: the block's number reader takes no "1.7e+09". The buffer
-// holds the longest fixed form of a double (about 330 characters).
+// The save writer's own number text, so a field reads the same whichever way it was written.
 std::string KWUtils::blockStr(std::string_view key, double value) {
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return blockStr(key, std::string_view(buf, size_t(res.ptr - buf)));
+    BlockWriter out;
+    out.field(key, value);
+    return std::move(out).take();
 }
 
 std::string KWUtils::blockStr(std::string_view key, float value) {
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return blockStr(key, std::string_view(buf, size_t(res.ptr - buf)));
+    BlockWriter out;
+    out.field(key, value);
+    return std::move(out).take();
 }
 
 std::string KWUtils::CalculateMD5Hash(const std::string& input) { return platform::md5Hex(input); }

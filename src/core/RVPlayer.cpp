@@ -1,10 +1,12 @@
 #include "core/RVPlayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <unordered_map>
 
+#include "core/BlockWriter.h"
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
 #include "core/RVModelSignals.h"
@@ -287,76 +289,97 @@ bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
     return true;
 }
 
+namespace {
+// The size of the last save written: the next is about as long, so its buffer is reserved once.
+std::atomic<size_t> lastSaveSize{0};
+}  // namespace
+
 std::string RVPlayer::ToBlockStr() {
     const RVPlayer* p = current();
     if (!p) return {};
-    std::string out;
-    out += KWUtils::blockStr("x", p->_xp);
-    out += KWUtils::blockStr("l", p->_level);
-    out += KWUtils::blockStr("curTrain", p->viewingTrain);
-    out += KWUtils::blockStr("c", p->_coins);
-    out += KWUtils::blockStr("b", p->_bux);
-    if (p->_giftID && blockSafe(p->_giftID)) out += KWUtils::blockStr("gift", p->_giftID);
+    const size_t last = lastSaveSize.load(std::memory_order_relaxed);
+    BlockWriter out(last + last / 8 + 4096);
+    out.field("x", p->_xp);
+    out.field("l", p->_level);
+    out.field("curTrain", p->viewingTrain);
+    out.field("c", p->_coins);
+    out.field("b", p->_bux);
+    if (p->_giftID && blockSafe(p->_giftID)) out.field("gift", p->_giftID);
     const auto writeIdentity = [&](const char* key, const std::optional<std::string>& v) {
-        if (v && !v->empty() && blockSafe(v)) out += KWUtils::blockStr(key, *v);
+        if (v && !v->empty() && blockSafe(v)) out.field(key, *v);
     };
     writeIdentity("pID", _playerID);
     writeIdentity("pS", _playerSalt);
     writeIdentity("pE", _playerEmail);
-    if (playerRegistered) out += KWUtils::blockStr("pR", "1");
-    if (isVip) out += KWUtils::blockStr("pV", "1");
-    out += KWUtils::blockStr("cities", RVCities::ToBlock());
-    out += KWUtils::blockStr("tracks", RVTracks::ToBlock());
-    out += KWUtils::blockStr("parts", RVParts::ToBlock());
-    out += KWUtils::blockStr("crates", RVCrates::ToBlock());
-    out += KWUtils::blockStr("yard", RVYard::ToBlock());
-    out += KWUtils::blockStr("event", RVEvents::ToBlock());
-    out += KWUtils::blockStr("stats", RVStats::ToBlock());
-    out += KWUtils::blockStr("tut", tutorial.write ? tutorial.write() : std::string());
-    out += KWUtils::blockStr("bonus", RVBonus::ToBlock());
-    out += KWUtils::blockStr("tips", RVTips::ToBlock());
+    if (playerRegistered) out.field("pR", "1");
+    if (isVip) out.field("pV", "1");
+    const auto nested = [&](const char* key, void (*write)(BlockWriter&)) {
+        out.open(key);
+        write(out);
+        out.close(key);
+    };
+    nested("cities", RVCities::WriteBlock);
+    nested("tracks", RVTracks::WriteBlock);
+    nested("parts", RVParts::WriteBlock);
+    nested("crates", RVCrates::WriteBlock);
+    nested("yard", RVYard::WriteBlock);
+    nested("event", RVEvents::WriteBlock);
+    nested("stats", RVStats::WriteBlock);
+    out.field("tut", tutorial.write ? tutorial.write() : std::string());
+    nested("bonus", RVBonus::WriteBlock);
+    nested("tips", RVTips::WriteBlock);
 
-    std::string fr;
-    for (const auto& f : friends) {
-        const auto b = f.ToBlock();
-        if (!b) continue;
-        if (!fr.empty()) fr += ',';
-        fr += *b;
-    }
-    out += KWUtils::blockStr("PFri", fr);
+    out.open("PFri");
+    bool anyFriend = false;
+    for (const auto& f : friends)
+        if (f.WriteBlock(out, anyFriend ? "," : "")) anyFriend = true;
+    out.close("PFri");
 
-    std::string lf;
+    out.open("PLFP");
+    bool anyPart = false;
     for (int32_t id : lfParts) {
         if (id == 0) continue;
-        if (!lf.empty()) lf += ',';
-        lf += std::to_string(id);
+        if (anyPart) out.text(',');
+        out.number(id);
+        anyPart = true;
     }
-    out += KWUtils::blockStr("PLFP", lf);
-    out += KWUtils::blockStr("PLFB", lfBux);
+    out.close("PLFP");
+    out.field("PLFB", lfBux);
 
-    std::string lic = KWUtils::blockStr("licenseCount", int(p->_licenses.count()));
+    out.open("licenses");
+    out.field("licenseCount", int(p->_licenses.count()));
     int i = 0;
-    for (const auto& e : p->_licenses.entries()) lic += KWUtils::blockStr("lic" + std::to_string(i++), e.first);
-    out += KWUtils::blockStr("licenses", lic);
+    for (const auto& e : p->_licenses.entries()) {
+        out.open("lic", i);
+        out.text(e.first);
+        out.close("lic", i);
+        ++i;
+    }
+    out.close("licenses");
 
-    out += KWUtils::blockStr("awards", KWAchievement::ToBlock());
+    nested("awards", KWAchievement::WriteBlock);
 
-    std::string tr = KWUtils::blockStr("tcount", int(p->_trains.size()));
-    for (size_t j = 0; j < p->_trains.size(); ++j)
-        tr += KWUtils::blockStr("t" + std::to_string(j), p->_trains[j]->ToBlock());
-    out += KWUtils::blockStr("trains", tr);
+    out.open("trains");
+    out.field("tcount", int(p->_trains.size()));
+    for (size_t j = 0; j < p->_trains.size(); ++j) {
+        out.open("t", j);
+        p->_trains[j]->WriteBlock(out);
+        out.close("t", j);
+    }
+    out.close("trains");
 
-    out += KWUtils::blockStr("nPCT", nextProgCycleTime);
-    out += KWUtils::blockStr("cPC", curProgCycle);
-    out += KWUtils::blockStr("cPRI", curProgRewIndex);
-    out += KWUtils::blockStr("nFBT", nextFreeBuxTime);
-    out += KWUtils::blockStr("jBE", jobBoostEnd);
+    out.field("nPCT", nextProgCycleTime);
+    out.field("cPC", curProgCycle);
+    out.field("cPRI", curProgRewIndex);
+    out.field("nFBT", nextFreeBuxTime);
+    out.field("jBE", jobBoostEnd);
     if (grants.write) {
         const auto [items, gifts] = grants.write();
-        if (!items.empty()) out += KWUtils::blockStr("PGI", items);
-        if (!gifts.empty()) out += KWUtils::blockStr("PGG", gifts);
+        if (!items.empty()) out.field("PGI", items);
+        if (!gifts.empty()) out.field("PGG", gifts);
     }
-    return out;
+    lastSaveSize.store(out.size(), std::memory_order_relaxed);
+    return std::move(out).take();
 }
 
 // ---- sync identity

@@ -471,3 +471,141 @@ TEST_F(Player, TrainLookupFollowsEveryChangeToTheList) {
     list.clear();
     agree("cleared");
 }
+
+// Every record of the save with its optional fields both present and absent, written into one buffer:
+// the text must stay byte for byte what the game has always written (the expected text below was
+// written by the field-by-field composition this writer replaced), and each record's own block must
+// be the piece of the save it stands in.
+TEST_F(Player, WritesARichSaveByteForByte) {
+    using platform::DateTime;
+    using platform::DateTimeKind;
+    load(playerBlock());
+    auto* p = game.playerData.get();
+    p->_coins = 12345;
+    p->_bux = 67;
+    p->_level = 2;
+    p->_xp = 5000;
+    p->viewingTrain = 2;
+    p->_giftID = "G1";
+    p->_licenses.set("Asia");
+    p->_licenses.set("Africa");
+    RVPlayer::setPlayerID("P-1");
+    RVPlayer::setPlayerSalt("salt");
+    RVPlayer::setPlayerEmail("a@b.c");
+    RVPlayer::playerRegistered = true;
+    RVPlayer::isVip = true;
+
+    RVCities::cityWithID(2)->unlockCity();
+    RVCities::cityWithID(3)->unlockCity();
+    auto boosted = std::make_shared<RVJobInfo>(2, 2, 1, 5, RVJobType::Standard, 12);
+    boosted->valueModifier = 1.3f;  // dealt under a job boost: its own value is written
+    auto crate = std::make_shared<RVJobInfo>(3, 2, 3, 1, RVJobType::Crate, 13);
+    RVCities::cityWithID(2)->layovers = {std::make_shared<RVJobInfo>(1, 2, 3, 4, RVJobType::Standard, 11),
+                                         boosted, crate};
+    RVTracks::trackWithID(11)->unlockTrack();
+    RVTracks::trackWithID(12)->unlockTrack();
+
+    const DateTime t0 = DateTime::FromParts(2024, 3, 9, 14, 30, 5, DateTimeKind::Utc);
+    auto first = addTrain(1, 1, 1, 2, "EEF");
+    first->lastArrive = t0;
+    first->trip->startTime = t0.AddDays(-1);
+    first->fuel = 80;
+    first->lastRepair = 312;
+    first->brokenPart = 2;
+    first->brakeTrips = 3;
+    first->colorIndex = 4;
+    first->numTrips = 41;
+    first->jobs = {std::make_shared<RVJobInfo>(1, 1, 2, 2, RVJobType::VIP, 21), boosted};
+    auto second = addTrain(2, 2, 2, 3);
+    second->name = second->engineInfo.name.value_or("");  // the engine's own name is not written
+    second->lastArrive = t0.AddDays(2);
+    second->trip->startTime = t0.AddDays(2);
+    second->trip->complete = false;
+    second->trip->offloadComplete = true;
+    ASSERT_TRUE(second->trip->addLeg(4));
+    second->trip->legs[0]->legComplete = true;
+    second->trip->legs[0]->legOffload = true;
+    auto third = addTrain(3, 1, 1, 2);  // a new railroad's train, not yet placed: no trip
+    third->trip.reset();
+    third->lastArrive = t0.AddDays(3);
+
+    RVParts::addParts(3, 4);
+    RVParts::addParts(1, 1);
+    RVYard::addItem(1, RVYardType::fuel, 2);
+    RVYard::addItem(2, RVYardType::engine, 1);
+    RVCrates::addCrate(1, 2);
+    RVCrates::addCrate(-1, 3);
+    RVEvents::Adopt({5, 9, 3, 1});
+    for (int d = 0; d < 3; ++d) {
+        RVDailyStat stat(t0.Date().AddDays(-d));
+        stat.revenue = 1000 + d;
+        stat.miles = 20 + d;
+        stat.cars = 3 + d;
+        RVStats::daily().push_back(stat);
+    }
+    RVStats::setMiles(123456789012);
+    RVStats::setCars(77);
+    RVStats::setCrates(5);
+    RVStats::setBux(6);
+    RVStats::setEvents(7);
+    RVTutorial::Complete(RVTutorialStep::Step15);
+    RVBonus::Adopt({3, 1});
+    RVTips::Adopt({7, 2, 9});
+    RVPlayer::friends = {RVFriend("Ann", "B7K"), RVFriend("A,nn", "Q1"), RVFriend("Bob", "XYZ")};
+    RVPlayer::lfParts = {3, 0, 1};
+    RVPlayer::lfBux = 150;
+    KWAchievement::Adopt({{4, 100}, {1, 50}});
+    RVPlayer::nextProgCycleTime = 638400000000000000;
+    RVPlayer::curProgCycle = 3;
+    RVPlayer::curProgRewIndex = -2;
+    RVPlayer::nextFreeBuxTime = 5;
+    RVPlayer::jobBoostEnd = 9000000000;
+    RVGrantLog::rememberItem("item-1");
+    RVGrantLog::rememberGift("gift-1");
+
+    const std::string expected =
+        "[x]5000[x][l]2[l][curTrain]2[curTrain][c]12345[c][b]67[b][gift]G1[gift][pID]P-1[pID][pS]salt[pS]"
+        "[pE]a@b.c[pE][pR]1[pR][pV]1[pV][cities][c0][id]1[id][mlo]5[mlo][c0][c1][id]2[id][mlo]5[mlo]"
+        "[jcount]3[jcount][j0][id]1[id][s]2[s][e]3[e][p]11[p][c]4[c][t]0[t][j0]"
+        "[j1][id]2[id][s]2[s][e]1[e][p]12[p][c]5[c][t]0[t][vm]1.3[vm][j1]"
+        "[j2][id]3[id][s]2[s][e]3[e][p]13[p][c]1[c][t]5[t][j2][c1][c2][id]3[id][mlo]5[mlo][c2]"
+        "[ccount]3[ccount][cities][tracks][t0][id]10[id][oid]1[oid][t0][t1][id]11[id][oid]-1[oid][t1]"
+        "[t2][id]12[id][oid]-1[oid][t2][trackcount]3[trackcount][tracks]"
+        "[parts][pcount]2[pcount][p0][eID]3[eID][c]4[c][p0][p1][eID]1[eID][c]1[c][p1][parts]"
+        "[crates][ccount]2[ccount][c0][l]1[l][c]2[c][c0][c1][l]-1[l][c]3[c][c1][crates]"
+        "[yard][ycount]2[ycount][y0][eID]1[eID][c]2[c][t]1[t][y0][y1][eID]2[eID][c]1[c][t]0[t][y1][yard]"
+        "[event][eseed]5[eseed][edel]9[edel][ecity]3[ecity][ecom]1[ecom][event][stats][dscount]3[dscount]"
+        "[ds0][d]1709942400[d][r]1000[r][m]20[m][c]3[c][ds0]"
+        "[ds1][d]1709856000[d][r]1001[r][m]21[m][c]4[c][ds1]"
+        "[ds2][d]1709769600[d][r]1002[r][m]22[m][c]5[c][ds2][tm]123456789012[tm][tc]77[tc][tcr]5[tcr]"
+        "[tb]6[tb][te]7[te][stats][tut]15[tut][bonus]3,1[bonus][tips]7,2,9[tips]"
+        "[PFri][c]B7K[c][n]Ann[n],[c]XYZ[c][n]Bob[n][PFri][PLFP]3,1[PLFP][PLFB]150[PLFB][licenses]"
+        "[licenseCount]3[licenseCount][lic0]Europe[lic0][lic1]Asia[lic1][lic2]Africa[lic2][licenses]"
+        "[awards][awd4]100[awd4][awd1]50[awd1][awards][trains][tcount]3[tcount][t0][id]1[id][eId]1[eId]"
+        "[eL]EEF[eL][nT]41[nT][l]1709994605[l][f]80[f][name]Train 1[name][lR]312[lR][b]2[b][bt]3[bt]"
+        "[clr]4[clr][jcount]2[jcount][j0][id]1[id][s]1[s][e]2[e][p]21[p][c]2[c][t]3[t][j0]"
+        "[j1][id]2[id][s]2[s][e]1[e][p]12[p][c]5[c][t]0[t][vm]1.3[vm][j1]"
+        "[trip][sTime]1709908205[sTime][com]1[com][lCount]1[lCount][l0][tID]10[tID][sID]1[sID][l0][trip]"
+        "[t0][t1][id]2[id][eId]2[eId][eL]E[eL][nT]0[nT][l]1710167405[l][f]0[f][lR]0[lR][b]0[b][bt]0[bt]"
+        "[clr]0[clr][jcount]0[jcount][trip][sTime]1710167405[sTime][off]1[off][lCount]2[lCount]"
+        "[l0][tID]11[tID][sID]2[sID][c]1[c][o]1[o][l0][l1][tID]12[tID][sID]3[sID][l1][trip][t1][t2]"
+        "[id]3[id][eId]1[eId][eL]E[eL][nT]0[nT][l]1710253805[l][f]0[f][name]Train 3[name][lR]0[lR][b]0[b]"
+        "[bt]0[bt][clr]0[clr][jcount]0[jcount][t2][trains][nPCT]638400000000000000[nPCT][cPC]3[cPC]"
+        "[cPRI]-2[cPRI][nFBT]5[nFBT][jBE]9000000000[jBE][PGI]item-1[PGI][PGG]gift-1[PGG]";
+    const std::string save = RVPlayer::ToBlockStr();
+    EXPECT_EQ(save, expected);
+
+    const std::pair<const char*, std::string> records[] = {
+        {"cities", RVCities::ToBlock()}, {"tracks", RVTracks::ToBlock()},  {"parts", RVParts::ToBlock()},
+        {"crates", RVCrates::ToBlock()}, {"yard", RVYard::ToBlock()},      {"event", RVEvents::ToBlock()},
+        {"stats", RVStats::ToBlock()},   {"bonus", RVBonus::ToBlock()},    {"tips", RVTips::ToBlock()},
+        {"awards", KWAchievement::ToBlock()}};
+    for (const auto& [key, block] : records) EXPECT_EQ(SE::GetBlock(save, key), block) << key;
+    const auto trains = SE::GetBlock(save, "trains");
+    ASSERT_TRUE(trains);
+    for (const auto& train : RVPlayer::trains())
+        EXPECT_EQ(SE::GetBlock(*trains, "t" + std::to_string(train->trainID - 1)), train->ToBlock())
+            << train->trainID;
+    EXPECT_EQ(SE::GetBlock(*SE::GetBlock(*trains, "t0"), "trip"), first->trip->ToBlock());
+    EXPECT_EQ(SE::GetBlock(*SE::GetBlock(*SE::GetBlock(save, "cities"), "c1"), "j1"), boosted->ToBlock());
+}

@@ -1,11 +1,13 @@
 #include "core/model/RVBonus.h"
 
+#include "core/BlockWriter.h"
 #include "core/model/RVIdList.h"
 
 std::vector<int32_t> RVBonus::_recieved;
 
 const std::vector<int32_t>& RVBonus::recieved() { return _recieved; }
 std::string RVBonus::ToBlock() { return RVIdList::Write(_recieved); }
+void RVBonus::WriteBlock(BlockWriter& out) { RVIdList::Write(out, _recieved); }
 std::optional<std::vector<int32_t>> RVBonus::Parse(const std::string& block) { return RVIdList::Parse(block); }
 void RVBonus::Adopt(const std::vector<int32_t>& saved) { _recieved = saved; }
 

@@ -1,5 +1,6 @@
 #include "core/model/RVCities.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 #include "core/model/RVCity.h"
@@ -104,13 +105,19 @@ bool RVCities::FromBlock(const std::string& block) {
 }
 
 std::string RVCities::ToBlock() {
-    std::string out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVCities::WriteBlock(BlockWriter& out) {
     int k = 0;
     for (const auto& city : cities()) {
         if (!city->unlocked) continue;
-        out += KWUtils::blockStr("c" + std::to_string(k), city->ToBlock());
+        out.open("c", k);
+        city->WriteBlock(out);
+        out.close("c", k);
         ++k;
     }
-    out += KWUtils::blockStr("ccount", k);
-    return out;
+    out.field("ccount", k);
 }

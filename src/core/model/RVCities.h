@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class BlockWriter;
+
 class RVCity;
 class RVTrack;
 
@@ -34,6 +36,7 @@ public:
     static void Adopt(CityList cities);
     static bool FromBlock(const std::string& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 
 private:
     CityList parseTable() const;

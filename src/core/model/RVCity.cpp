@@ -1,5 +1,6 @@
 #include "core/model/RVCity.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
@@ -112,11 +113,20 @@ bool RVCity::FromBlock(const std::string& block) {
 }
 
 std::string RVCity::ToBlock() const {
-    std::string out = KWUtils::blockStr("id", cityID) + KWUtils::blockStr("mlo", _maxLayovers);
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVCity::WriteBlock(BlockWriter& out) const {
+    out.field("id", cityID);
+    out.field("mlo", _maxLayovers);
     if (!layovers.empty()) {
-        out += KWUtils::blockStr("jcount", int(layovers.size()));
-        for (size_t i = 0; i < layovers.size(); ++i)
-            out += KWUtils::blockStr("j" + std::to_string(i), layovers[i]->ToBlock());
+        out.field("jcount", int(layovers.size()));
+        for (size_t i = 0; i < layovers.size(); ++i) {
+            out.open("j", i);
+            layovers[i]->WriteBlock(out);
+            out.close("j", i);
+        }
     }
-    return out;
 }

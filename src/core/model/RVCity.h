@@ -6,6 +6,8 @@
 
 #include "core/Vector2.h"
 
+class BlockWriter;
+
 class RVCityDot;
 class RVJobInfo;
 
@@ -41,4 +43,5 @@ public:
     // Reads "mlo" and the parked jobs; false when the block does not read (this city is then unchanged).
     bool FromBlock(const std::string& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };

@@ -1,5 +1,6 @@
 #include "core/model/RVCrateInfo.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
@@ -10,4 +11,13 @@ std::shared_ptr<RVCrateInfo> RVCrateInfo::FromBlock(const std::string& block) {
     return info;
 }
 
-std::string RVCrateInfo::ToBlock() const { return KWUtils::blockStr("l", level) + KWUtils::blockStr("c", num); }
+std::string RVCrateInfo::ToBlock() const {
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVCrateInfo::WriteBlock(BlockWriter& out) const {
+    out.field("l", level);
+    out.field("c", num);
+}

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+class BlockWriter;
+
 // Crates of one level: above 0 regular, 0 and below special.
 class RVCrateInfo {
 public:
@@ -16,4 +18,5 @@ public:
     int num = 0;
 
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };

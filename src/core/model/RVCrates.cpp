@@ -1,5 +1,6 @@
 #include "core/model/RVCrates.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/RVModelSignals.h"
 #include "core/RVSeededRandom.h"
@@ -86,8 +87,16 @@ bool RVCrates::FromBlock(const std::string& block) {
 }
 
 std::string RVCrates::ToBlock() {
-    std::string out = KWUtils::blockStr("ccount", int(instance._crates.size()));
-    for (size_t i = 0; i < instance._crates.size(); ++i)
-        out += KWUtils::blockStr("c" + std::to_string(i), instance._crates[i]->ToBlock());
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVCrates::WriteBlock(BlockWriter& out) {
+    out.field("ccount", int(instance._crates.size()));
+    for (size_t i = 0; i < instance._crates.size(); ++i) {
+        out.open("c", i);
+        instance._crates[i]->WriteBlock(out);
+        out.close("c", i);
+    }
 }

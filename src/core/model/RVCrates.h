@@ -6,6 +6,8 @@
 
 #include "core/model/RVCrateInfo.h"
 
+class BlockWriter;
+
 class RVCrates {
 public:
     using CrateList = std::vector<std::shared_ptr<RVCrateInfo>>;
@@ -32,4 +34,5 @@ public:
     static void Adopt(Saved saved);
     static bool FromBlock(const std::string& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 };

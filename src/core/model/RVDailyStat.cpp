@@ -1,5 +1,6 @@
 #include "core/model/RVDailyStat.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
@@ -18,10 +19,14 @@ std::optional<RVDailyStat> RVDailyStat::FromBlock(const std::string& block) {
 }
 
 std::string RVDailyStat::ToBlock() const {
-    std::string out;
-    out += KWUtils::blockStr("d", KWUtils::ToUnixTimespan(day));
-    out += KWUtils::blockStr("r", revenue);
-    out += KWUtils::blockStr("m", miles);
-    out += KWUtils::blockStr("c", cars);
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVDailyStat::WriteBlock(BlockWriter& out) const {
+    out.field("d", KWUtils::ToUnixTimespan(day));
+    out.field("r", revenue);
+    out.field("m", miles);
+    out.field("c", cars);
 }

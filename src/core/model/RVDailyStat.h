@@ -4,6 +4,8 @@
 
 #include "platform/DateTime.h"
 
+class BlockWriter;
+
 // One local calendar day of activity.
 class RVDailyStat {
 public:
@@ -18,4 +20,5 @@ public:
     // Reads a daily block; none when "d" is present but not a number.
     static std::optional<RVDailyStat> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };

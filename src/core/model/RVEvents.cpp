@@ -1,5 +1,6 @@
 #include "core/model/RVEvents.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
 #include "core/RVSeededRandom.h"
@@ -137,12 +138,16 @@ void RVEvents::MakeDeliveries(int numCars) {
 }
 
 std::string RVEvents::ToBlock() {
-    std::string out;
-    out += KWUtils::blockStr("eseed", eseed);
-    out += KWUtils::blockStr("edel", _delivered);
-    out += KWUtils::blockStr("ecity", eventCityId);
-    out += KWUtils::blockStr("ecom", completed);
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVEvents::WriteBlock(BlockWriter& out) {
+    out.field("eseed", eseed);
+    out.field("edel", _delivered);
+    out.field("ecity", eventCityId);
+    out.field("ecom", completed);
 }
 
 RVEvents::Saved RVEvents::Parse(const std::string& block) {

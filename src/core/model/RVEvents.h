@@ -5,6 +5,8 @@
 #include "core/model/RVEventInfo.h"
 #include "platform/scene/Geometry.h"
 
+class BlockWriter;
+
 class RVJobInfo;
 
 // The daily event: one definition and one event city per local date, drawn from a generator seeded
@@ -41,6 +43,7 @@ public:
         int completed = 0;
     };
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
     // The values read leniently, so parsing never fails.
     static Saved Parse(const std::string& block);
     // Evaluates today's event first, then takes the saved values.

@@ -1,5 +1,6 @@
 #include "core/model/RVFriend.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
@@ -14,8 +15,16 @@ std::optional<RVFriend> RVFriend::FromBlock(const std::string& block) {
 }
 
 std::optional<std::string> RVFriend::ToBlock() const {
+    BlockWriter out;
+    if (!WriteBlock(out)) return std::nullopt;
+    return std::move(out).take();
+}
+
+bool RVFriend::WriteBlock(BlockWriter& out, std::string_view separator) const {
     // A code or name holding a separator would change what the rest of the save reads.
-    if (code.empty() || !StringExtension::IsBlockSafe(code) || !StringExtension::IsBlockSafe(name))
-        return std::nullopt;
-    return KWUtils::blockStr("c", code) + KWUtils::blockStr("n", name);
+    if (code.empty() || !StringExtension::IsBlockSafe(code) || !StringExtension::IsBlockSafe(name)) return false;
+    out.text(separator);
+    out.field("c", code);
+    out.field("n", name);
+    return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
+
+class BlockWriter;
 
 class RVFriend {
 public:
@@ -14,4 +17,6 @@ public:
     static std::optional<RVFriend> FromBlock(const std::string& block);
     // None for a friend without a code, or one whose code or name could break the save text.
     std::optional<std::string> ToBlock() const;
+    // Writes separator and then the fields, unless ToBlock gives none; false (nothing written) then.
+    bool WriteBlock(BlockWriter& out, std::string_view separator = {}) const;
 };

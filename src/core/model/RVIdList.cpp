@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BlockWriter.h"
 #include "core/StringExtension.h"
 
 std::optional<std::vector<int32_t>> RVIdList::Parse(const std::string& text) {
@@ -16,10 +17,14 @@ std::optional<std::vector<int32_t>> RVIdList::Parse(const std::string& text) {
 }
 
 std::string RVIdList::Write(const std::vector<int32_t>& ids) {
-    std::string out;
+    BlockWriter out;
+    Write(out, ids);
+    return std::move(out).take();
+}
+
+void RVIdList::Write(BlockWriter& out, const std::vector<int32_t>& ids) {
     for (size_t i = 0; i < ids.size(); ++i) {
-        if (i) out += ',';
-        out += std::to_string(ids[i]);
+        if (i) out.text(',');
+        out.number(ids[i]);
     }
-    return out;
 }

@@ -1,5 +1,6 @@
 #include "core/model/RVJobInfo.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/RVSeededRandom.h"
 #include "core/StringExtension.h"
@@ -17,12 +18,18 @@ struct CarRow {
     bool active = false;
 };
 
+// Car ids below this are found through an index; the table's ids are small.
+constexpr int kIndexedIds = 1 << 16;
+
 // The car table does not change while the game runs, so it is parsed once per resource source
 // instead of on every LoadFile (a station deals dozens of jobs at a time).
 struct CarTable {
     const platform::Resources* source = nullptr;
     std::vector<CarRow> rows;
     std::vector<int> active;
+    // The last row of each car id (the one LoadFile ends on) by id, -1 for none; ids outside it are
+    // looked up row by row.
+    std::vector<int32_t> lastRowOf;
 };
 
 CarTable& carTable() {
@@ -49,7 +56,27 @@ CarTable& carTable() {
         if (row.active) table.active.push_back(row.id);
         table.rows.push_back(std::move(row));
     }
+    for (size_t i = 0; i < table.rows.size(); ++i) {
+        const int id = table.rows[i].id;
+        if (id < 0 || id >= kIndexedIds) continue;
+        if (size_t(id) >= table.lastRowOf.size()) table.lastRowOf.resize(size_t(id) + 1, -1);
+        table.lastRowOf[size_t(id)] = int32_t(i);
+    }
     return table;
+}
+
+// The value modifier LoadFile would give this job, found without copying it.
+float plainValueModifier(const RVJobInfo& job) {
+    if (job.jobType == RVJobType::Crate || job.jobType == RVJobType::SpecialCrate) return 0.0f;
+    const CarTable& table = carTable();
+    if (job.carID >= 0 && job.carID < kIndexedIds) {
+        const int32_t row = size_t(job.carID) < table.lastRowOf.size() ? table.lastRowOf[size_t(job.carID)] : -1;
+        return row < 0 ? job.valueModifier : table.rows[size_t(row)].valueModifier;
+    }
+    float value = job.valueModifier;
+    for (const CarRow& row : table.rows)
+        if (row.id == job.carID) value = row.valueModifier;
+    return value;
 }
 
 }  // namespace
@@ -109,17 +136,20 @@ std::shared_ptr<RVJobInfo> RVJobInfo::FromArgs(const RVArgs& args) {
 }
 
 std::string RVJobInfo::ToBlock() const {
-    std::string out;
-    out += KWUtils::blockStr("id", carID);
-    out += KWUtils::blockStr("s", startCityID);
-    out += KWUtils::blockStr("e", endCityID);
-    out += KWUtils::blockStr("p", passSeed);
-    out += KWUtils::blockStr("c", numCars);
-    out += KWUtils::blockStr("t", static_cast<int>(jobType));
-    RVJobInfo plain = *this;
-    plain.LoadFile();
-    if (plain.valueModifier != valueModifier) out += KWUtils::blockStr("vm", valueModifier);
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVJobInfo::WriteBlock(BlockWriter& out) const {
+    out.field("id", carID);
+    out.field("s", startCityID);
+    out.field("e", endCityID);
+    out.field("p", passSeed);
+    out.field("c", numCars);
+    out.field("t", static_cast<int>(jobType));
+    // Only a value that differs from what LoadFile would give (one dealt under a job boost) is kept.
+    if (plainValueModifier(*this) != valueModifier) out.field("vm", valueModifier);
 }
 
 void RVJobInfo::LoadFile() {

@@ -7,6 +7,8 @@
 #include "core/model/RVJobType.h"
 #include "platform/DateTime.h"
 
+class BlockWriter;
+
 class RVSeededRandom;
 
 // One job: cars of one type to carry between two cities. Lists (a train's cars, a stockyard,
@@ -35,6 +37,7 @@ public:
     // Reads a job block; nullptr when a required value is missing or malformed.
     static std::shared_ptr<RVJobInfo> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
     // Reads a job map ("id", "start", "end", "startTime", "pSeed", "cars", optional "t"); nullptr when a
     // required value is missing or not a number.
     static std::shared_ptr<RVJobInfo> FromArgs(const RVArgs& args);

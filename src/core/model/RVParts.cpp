@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
 #include "core/StringExtension.h"
@@ -63,8 +64,16 @@ bool RVParts::FromBlock(const std::string& block) {
 }
 
 std::string RVParts::ToBlock() {
-    std::string out = KWUtils::blockStr("pcount", int(instance._parts.size()));
-    for (size_t i = 0; i < instance._parts.size(); ++i)
-        out += KWUtils::blockStr("p" + std::to_string(i), instance._parts[i]->ToBlock());
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVParts::WriteBlock(BlockWriter& out) {
+    out.field("pcount", int(instance._parts.size()));
+    for (size_t i = 0; i < instance._parts.size(); ++i) {
+        out.open("p", i);
+        instance._parts[i]->WriteBlock(out);
+        out.close("p", i);
+    }
 }

@@ -6,6 +6,8 @@
 
 #include "core/model/RVPartsInfo.h"
 
+class BlockWriter;
+
 // Parts held per engine model. Entries are never removed; a count may be 0 or below.
 class RVParts {
 public:
@@ -26,4 +28,5 @@ public:
     static void Adopt(PartList parts);
     static bool FromBlock(const std::string& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 };

@@ -1,5 +1,6 @@
 #include "core/model/RVPartsInfo.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
@@ -9,5 +10,12 @@ void RVPartsInfo::FromBlock(const std::string& block) {
 }
 
 std::string RVPartsInfo::ToBlock() const {
-    return KWUtils::blockStr("eID", engineId) + KWUtils::blockStr("c", count);
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVPartsInfo::WriteBlock(BlockWriter& out) const {
+    out.field("eID", engineId);
+    out.field("c", count);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+class BlockWriter;
+
 class RVPartsInfo {
 public:
     RVPartsInfo() = default;
@@ -12,4 +14,5 @@ public:
     // Reads "eID" and "c" when present, leniently.
     void FromBlock(const std::string& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };

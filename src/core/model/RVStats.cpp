@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
@@ -53,16 +54,25 @@ void RVStats::addDailyMiles(int32_t m) { addToday(Field::Miles, m); }
 void RVStats::addDailyCars(int32_t c) { addToday(Field::Cars, c); }
 
 std::string RVStats::ToBlock() {
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVStats::WriteBlock(BlockWriter& out) {
     const RVStats& s = instance();
     const int32_t n = dailyCount();
-    std::string out = KWUtils::blockStr("dscount", n);
-    for (int32_t i = 0; i < n; ++i) out += KWUtils::blockStr("ds" + std::to_string(i), s._daily[i].ToBlock());
-    out += KWUtils::blockStr("tm", s._miles);
-    out += KWUtils::blockStr("tc", s._cars);
-    out += KWUtils::blockStr("tcr", s._crates);
-    out += KWUtils::blockStr("tb", s._bux);
-    out += KWUtils::blockStr("te", s._events);
-    return out;
+    out.field("dscount", n);
+    for (int32_t i = 0; i < n; ++i) {
+        out.open("ds", i);
+        s._daily[i].WriteBlock(out);
+        out.close("ds", i);
+    }
+    out.field("tm", s._miles);
+    out.field("tc", s._cars);
+    out.field("tcr", s._crates);
+    out.field("tb", s._bux);
+    out.field("te", s._events);
 }
 
 std::optional<RVStats::Saved> RVStats::Parse(const std::string& block) {

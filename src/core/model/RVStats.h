@@ -6,6 +6,8 @@
 
 #include "core/model/RVDailyStat.h"
 
+class BlockWriter;
+
 // Lifetime totals and one record per local day with activity, newest first.
 class RVStats {
 public:
@@ -36,6 +38,7 @@ public:
         std::optional<int32_t> cars, crates, bux, events;
     };
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
     static std::optional<Saved> Parse(const std::string& block);
     static void Adopt(const Saved& saved);
     static bool FromBlock(const std::string& block);

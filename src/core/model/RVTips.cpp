@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BlockWriter.h"
 #include "core/RVModelSignals.h"
 #include "core/model/RVIdList.h"
 
@@ -18,6 +19,7 @@ void RVTips::ShowTip(RVTip tip, bool force) {
 
 const std::vector<int32_t>& RVTips::complete() { return _complete; }
 std::string RVTips::ToBlock() { return RVIdList::Write(_complete); }
+void RVTips::WriteBlock(BlockWriter& out) { RVIdList::Write(out, _complete); }
 std::optional<std::vector<int32_t>> RVTips::Parse(const std::string& block) { return RVIdList::Parse(block); }
 void RVTips::Adopt(const std::vector<int32_t>& saved) { _complete = saved; }
 

@@ -6,6 +6,8 @@
 
 #include "core/model/RVTip.h"
 
+class BlockWriter;
+
 // Tips shown once and remembered in the save.
 class RVTips {
 public:
@@ -16,6 +18,7 @@ public:
     static const std::vector<int32_t>& complete();
 
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
     static std::optional<std::vector<int32_t>> Parse(const std::string& block);
     static void Adopt(const std::vector<int32_t>& saved);
     static bool FromBlock(const std::string& block);

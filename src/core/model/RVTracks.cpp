@@ -1,5 +1,6 @@
 #include "core/model/RVTracks.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 #include "core/model/RVTrack.h"
@@ -108,14 +109,20 @@ bool RVTracks::FromBlock(const std::string& block) {
 }
 
 std::string RVTracks::ToBlock() {
-    std::string out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVTracks::WriteBlock(BlockWriter& out) {
     int k = 0;
     for (const auto& t : tracks()) {
         if (!t->unlocked) continue;
-        out += KWUtils::blockStr("t" + std::to_string(k),
-                                 KWUtils::blockStr("id", t->trackID) + KWUtils::blockStr("oid", t->ownerID));
+        out.open("t", k);
+        out.field("id", t->trackID);
+        out.field("oid", t->ownerID);
+        out.close("t", k);
         ++k;
     }
-    out += KWUtils::blockStr("trackcount", k);
-    return out;
+    out.field("trackcount", k);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class BlockWriter;
+
 class RVTrack;
 
 class RVTracks {
@@ -31,6 +33,7 @@ public:
     static void Adopt(TrackList tracks);
     static bool FromBlock(const std::string& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 
 private:
     TrackList parseTable() const;

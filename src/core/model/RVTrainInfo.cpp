@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
@@ -139,23 +140,35 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgs& args) {
 }
 
 std::string RVTrainInfo::ToBlock() const {
-    std::string out;
-    out += KWUtils::blockStr("id", trainID);
-    out += KWUtils::blockStr("eId", engineInfo.engineID);
-    out += KWUtils::blockStr("eL", engineInfo.loadout);
-    out += KWUtils::blockStr("nT", numTrips);
-    out += KWUtils::blockStr("l", KWUtils::ToUnixTimespan(lastArrive));
-    out += KWUtils::blockStr("f", fuel);
-    if (name != engineInfo.name.value_or("")) out += KWUtils::blockStr("name", name);
-    out += KWUtils::blockStr("lR", lastRepair);
-    out += KWUtils::blockStr("b", brokenPart);
-    out += KWUtils::blockStr("bt", brakeTrips);
-    out += KWUtils::blockStr("clr", colorIndex);
-    out += KWUtils::blockStr("jcount", static_cast<int>(jobs.size()));
-    for (size_t i = 0; i < jobs.size(); ++i) out += KWUtils::blockStr("j" + std::to_string(i), jobs[i]->ToBlock());
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVTrainInfo::WriteBlock(BlockWriter& out) const {
+    out.field("id", trainID);
+    out.field("eId", engineInfo.engineID);
+    out.field("eL", engineInfo.loadout);
+    out.field("nT", numTrips);
+    out.field("l", KWUtils::ToUnixTimespan(lastArrive));
+    out.field("f", fuel);
+    if (engineInfo.name ? name != *engineInfo.name : !name.empty()) out.field("name", name);
+    out.field("lR", lastRepair);
+    out.field("b", brokenPart);
+    out.field("bt", brakeTrips);
+    out.field("clr", colorIndex);
+    out.field("jcount", static_cast<int>(jobs.size()));
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        out.open("j", i);
+        jobs[i]->WriteBlock(out);
+        out.close("j", i);
+    }
     // A train that has no trip yet (a new railroad before it is placed) writes none, so the save still reads.
-    if (trip) out += KWUtils::blockStr("trip", trip->ToBlock());
-    return out;
+    if (trip) {
+        out.open("trip");
+        trip->WriteBlock(out);
+        out.close("trip");
+    }
 }
 
 int RVTrainInfo::currentFuel() const {

@@ -9,6 +9,8 @@
 #include "platform/DateTime.h"
 #include "platform/scene/Geometry.h"
 
+class BlockWriter;
+
 class RVTrip;
 
 // One owned train: engine and loadout, carried jobs, fuel, breakdown state, colour and name.
@@ -45,6 +47,7 @@ public:
     // the trip does not read.
     static std::shared_ptr<RVTrainInfo> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
     // Builds a train from an argument map: "id", "numTrips", "engineId", "fuel" and "last" (Unix seconds)
     // are required; "engineLayout", "jobs", "trip", "name", "lastRepair", "brokenPart" and "cIndex" are
     // optional. nullptr when a required value is missing or not a number, or a job or the trip does not read.

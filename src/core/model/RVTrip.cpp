@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
 #include "core/StringExtension.h"
@@ -81,12 +82,21 @@ void RVTrip::rebuildDerived() {
 }
 
 std::string RVTrip::ToBlock() const {
-    std::string out = KWUtils::blockStr("sTime", KWUtils::ToUnixTimespan(startTime));
-    if (complete) out += KWUtils::blockStr("com", 1);
-    if (offloadComplete) out += KWUtils::blockStr("off", 1);
-    out += KWUtils::blockStr("lCount", static_cast<int>(legs.size()));
-    for (size_t i = 0; i < legs.size(); ++i) out += KWUtils::blockStr("l" + std::to_string(i), legs[i]->ToBlock());
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVTrip::WriteBlock(BlockWriter& out) const {
+    out.field("sTime", KWUtils::ToUnixTimespan(startTime));
+    if (complete) out.field("com", 1);
+    if (offloadComplete) out.field("off", 1);
+    out.field("lCount", static_cast<int>(legs.size()));
+    for (size_t i = 0; i < legs.size(); ++i) {
+        out.open("l", i);
+        legs[i]->WriteBlock(out);
+        out.close("l", i);
+    }
 }
 
 bool RVTrip::addLeg(int cityID) {

@@ -7,6 +7,8 @@
 #include "core/model/RVTripLeg.h"
 #include "platform/DateTime.h"
 
+class BlockWriter;
+
 class RVTrainInfo;
 
 // A train's current or last trip: legs over tracks from a start time. Progress is computed from the
@@ -33,6 +35,7 @@ public:
     // or there is no leg.
     static std::shared_ptr<RVTrip> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
     // Reads a trip map ("startTime" in Unix seconds, "legs" as a list of leg maps, presence flags
     // "complete" and "offload"); nullptr under the same conditions as a block.
     static std::shared_ptr<RVTrip> FromArgs(const RVArgs& args);

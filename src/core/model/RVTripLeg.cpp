@@ -1,5 +1,6 @@
 #include "core/model/RVTripLeg.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 #include "core/model/RVTrack.h"
@@ -41,10 +42,14 @@ std::shared_ptr<RVTripLeg> RVTripLeg::FromArgs(const RVArgs& args) {
 }
 
 std::string RVTripLeg::ToBlock() const {
-    std::string out;
-    out += KWUtils::blockStr("tID", trackID);
-    out += KWUtils::blockStr("sID", startCityID);
-    if (legComplete) out += KWUtils::blockStr("c", 1);
-    if (legOffload) out += KWUtils::blockStr("o", 1);
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVTripLeg::WriteBlock(BlockWriter& out) const {
+    out.field("tID", trackID);
+    out.field("sID", startCityID);
+    if (legComplete) out.field("c", 1);
+    if (legOffload) out.field("o", 1);
 }

@@ -4,6 +4,8 @@
 
 #include "core/RVArgReader.h"
 
+class BlockWriter;
+
 // One leg of a trip, over one track.
 class RVTripLeg {
 public:
@@ -20,6 +22,7 @@ public:
     // Reads a leg block; nullptr when "tID" or "sID" is missing or malformed or no track has that id.
     static std::shared_ptr<RVTripLeg> FromBlock(const std::string& block);
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
     // Reads a leg map ("trackID", "startID", presence flags "complete" and "offload").
     static std::shared_ptr<RVTripLeg> FromArgs(const RVArgs& args);
 };

@@ -1,5 +1,6 @@
 #include "core/model/RVYard.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
@@ -63,8 +64,16 @@ bool RVYard::FromBlock(const std::string& block) {
 }
 
 std::string RVYard::ToBlock() {
-    std::string out = KWUtils::blockStr("ycount", int(instance._items.size()));
-    for (size_t i = 0; i < instance._items.size(); ++i)
-        out += KWUtils::blockStr("y" + std::to_string(i), instance._items[i]->ToBlock());
-    return out;
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVYard::WriteBlock(BlockWriter& out) {
+    out.field("ycount", int(instance._items.size()));
+    for (size_t i = 0; i < instance._items.size(); ++i) {
+        out.open("y", i);
+        instance._items[i]->WriteBlock(out);
+        out.close("y", i);
+    }
 }

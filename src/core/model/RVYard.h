@@ -6,6 +6,8 @@
 
 #include "core/model/RVYardInfo.h"
 
+class BlockWriter;
+
 // Spare engine units and fuel cars per engine model.
 class RVYard {
 public:
@@ -23,4 +25,5 @@ public:
     static void Adopt(ItemList items);
     static bool FromBlock(const std::string& block);
     static std::string ToBlock();
+    static void WriteBlock(BlockWriter& out);
 };

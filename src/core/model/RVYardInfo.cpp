@@ -1,5 +1,6 @@
 #include "core/model/RVYardInfo.h"
 
+#include "core/BlockWriter.h"
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
@@ -15,6 +16,13 @@ std::shared_ptr<RVYardInfo> RVYardInfo::FromBlock(const std::string& block) {
 }
 
 std::string RVYardInfo::ToBlock() const {
-    return KWUtils::blockStr("eID", engineID) + KWUtils::blockStr("c", count) +
-           KWUtils::blockStr("t", int(partType));
+    BlockWriter out;
+    WriteBlock(out);
+    return std::move(out).take();
+}
+
+void RVYardInfo::WriteBlock(BlockWriter& out) const {
+    out.field("eID", engineID);
+    out.field("c", count);
+    out.field("t", int(partType));
 }

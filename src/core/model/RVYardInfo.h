@@ -4,6 +4,8 @@
 
 #include "core/model/RVYardType.h"
 
+class BlockWriter;
+
 class RVYardInfo {
 public:
     RVYardInfo() = default;
@@ -17,4 +19,5 @@ public:
     int count = 0;
 
     std::string ToBlock() const;
+    void WriteBlock(BlockWriter& out) const;
 };
