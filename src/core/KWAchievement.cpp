@@ -111,14 +111,12 @@ void KWAchievement::WriteBlock(BlockWriter& out) {
     }
 }
 
-std::optional<KWAchievement::Records> KWAchievement::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<KWAchievement::Records> KWAchievement::Parse(const Block& blocks) {
     Records records;
     for (int32_t n = 1; n <= NumAchievements(); ++n) {
         const auto text = blocks.Get("awd" + std::to_string(n));
         if (!text) continue;
-        const auto v = StringExtension::StrictInt32(*text);
+        const auto v = StringExtension::StrictInt32(text->text());
         if (!v) return std::nullopt;
         records.emplace_back(n, *v);
     }
@@ -127,7 +125,7 @@ std::optional<KWAchievement::Records> KWAchievement::Parse(const std::string& bl
 
 void KWAchievement::Adopt(const Records& saved) { _complete = saved; }
 
-bool KWAchievement::FromBlock(const std::string& block) {
+bool KWAchievement::FromBlock(const Block& block) {
     const auto saved = Parse(block);
     if (!saved) return false;
     Adopt(*saved);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/RVAchievementType.h"
+#include "core/StringExtension.h"
 
 class BlockWriter;
 
@@ -29,9 +30,9 @@ public:
 
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
-    static std::optional<Records> Parse(const std::string& block);
+    static std::optional<Records> Parse(const Block& block);
     static void Adopt(const Records& saved);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
 
 private:
     static Records _complete;

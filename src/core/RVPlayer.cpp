@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/BlockWriter.h"
+#include "core/IdLookup.h"
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
 #include "core/RVModelSignals.h"
@@ -116,8 +117,9 @@ std::unique_ptr<RVPlayer> RVPlayer::Create(const std::optional<std::string>& pro
 }
 
 bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+    // Every marker of the save is found once; each record reads its own block as a view of it.
+    const BlockIndex index(block);
+    const Block blocks(index);
     using SE = StringExtension;
     // Everything is read into fresh values first; nothing current changes until the whole block has read.
     int64_t xpValue = 0;
@@ -127,10 +129,15 @@ bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
         !SE::ReadRequiredInt32(blocks, "curTrain", curTrain))
         return false;
 
-    const auto gift = blocks.Get("gift");
-    const auto pID = blocks.Get("pID");
-    const auto pS = blocks.Get("pS");
-    const auto pE = blocks.Get("pE");
+    const auto text = [&](std::string_view key) -> std::optional<std::string_view> {
+        const auto b = blocks.Get(key);
+        if (!b) return std::nullopt;
+        return b->text();
+    };
+    const auto gift = text("gift");
+    const auto pID = text("pID");
+    const auto pS = text("pS");
+    const auto pE = text("pE");
     const bool pR = blocks.Has("pR");
     const bool pV = blocks.Has("pV");
     // Texts holding a separator of the block would be written back as something else.
@@ -138,14 +145,14 @@ bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
     if (!safe(gift) || !safe(pID) || !safe(pS) || !safe(pE)) return false;
     // What was granted from outside; older saves have neither field.
     std::optional<std::string> grantedItems, grantedGifts;
-    if (const auto b = blocks.Get("PGI")) grantedItems = std::string(*b);
-    if (const auto b = blocks.Get("PGG")) grantedGifts = std::string(*b);
+    if (const auto b = text("PGI")) grantedItems = std::string(*b);
+    if (const auto b = text("PGG")) grantedGifts = std::string(*b);
 
     const auto citiesBlock = blocks.Get("cities");
     const auto tracksBlock = blocks.Get("tracks");
     if (!citiesBlock || !tracksBlock) return false;
-    auto cities = RVCities::Parse(std::string(*citiesBlock));
-    auto tracks = RVTracks::Parse(std::string(*tracksBlock));
+    auto cities = RVCities::Parse(*citiesBlock);
+    auto tracks = RVTracks::Parse(*tracksBlock);
     if (!cities || !tracks) return false;
     // Trips look their tracks up while they read, so the new lists stand in the instances from here on;
     // the old lists come back unless the whole block reads.
@@ -171,52 +178,50 @@ bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
     std::optional<RVEvents::Saved> event;
     std::optional<KWAchievement::Records> awards;
     if (const auto b = blocks.Get("parts")) {
-        if (!(parts = RVParts::Parse(std::string(*b)))) return false;
+        if (!(parts = RVParts::Parse(*b))) return false;
     }
     if (const auto b = blocks.Get("crates")) {
-        if (!(crates = RVCrates::Parse(std::string(*b)))) return false;
+        if (!(crates = RVCrates::Parse(*b))) return false;
     }
     if (const auto b = blocks.Get("yard")) {
-        if (!(yard = RVYard::Parse(std::string(*b)))) return false;
+        if (!(yard = RVYard::Parse(*b))) return false;
     }
     if (const auto b = blocks.Get("stats")) {
-        if (!(stats = RVStats::Parse(std::string(*b)))) return false;
+        if (!(stats = RVStats::Parse(*b))) return false;
     }
-    const auto tut = blocks.Get("tut");
+    const auto tut = text("tut");
     if (const auto b = blocks.Get("bonus")) {
-        if (!(bonus = RVBonus::Parse(std::string(*b)))) return false;
+        if (!(bonus = RVBonus::Parse(b->text()))) return false;
     }
     if (const auto b = blocks.Get("tips")) {
-        if (!(tips = RVTips::Parse(std::string(*b)))) return false;
+        if (!(tips = RVTips::Parse(b->text()))) return false;
     }
 
     RVLicences licenses;
     licenses.set(kEurope, true);
-    if (const auto lic = blocks.Get("licenses"); lic && SE::HasBlock(*lic, "licenseCount")) {
-        const BlockIndex licenseBlocks(*lic);
+    if (const auto lic = blocks.Get("licenses"); lic && lic->Has("licenseCount")) {
         int32_t n = 0;
-        if (!SE::ReadRequiredInt32(licenseBlocks, "licenseCount", n)) return false;
+        if (!SE::ReadRequiredInt32(*lic, "licenseCount", n)) return false;
         for (int32_t i = 0; i < n; ++i) {
-            const auto name = licenseBlocks.Get("lic" + std::to_string(i));
-            if (!name || !SE::IsBlockSafe(*name)) return false;
-            licenses.set(std::string(*name), true);
+            const auto name = lic->Get("lic" + std::to_string(i));
+            if (!name || !SE::IsBlockSafe(name->text())) return false;
+            licenses.set(name->str(), true);
         }
     }
 
-    if (const auto b = blocks.Get("event")) event = RVEvents::Parse(std::string(*b));
+    if (const auto b = blocks.Get("event")) event = RVEvents::Parse(*b);
     if (const auto b = blocks.Get("awards")) {
-        if (!(awards = KWAchievement::Parse(std::string(*b)))) return false;
+        if (!(awards = KWAchievement::Parse(*b))) return false;
     }
 
     TrainList trainList;
-    if (const auto tr = blocks.Get("trains"); tr && SE::HasBlock(*tr, "tcount")) {
-        const BlockIndex trainBlocks(*tr);
+    if (const auto tr = blocks.Get("trains"); tr && tr->Has("tcount")) {
         int32_t n = 0;
-        if (!SE::ReadRequiredInt32(trainBlocks, "tcount", n)) return false;
+        if (!SE::ReadRequiredInt32(*tr, "tcount", n)) return false;
         for (int32_t j = 0; j < n; ++j) {
-            const auto t = trainBlocks.Get("t" + std::to_string(j));
+            const auto t = tr->Get("t" + std::to_string(j));
             if (!t) return false;
-            auto train = RVTrainInfo::FromBlock(std::string(*t));
+            auto train = RVTrainInfo::FromBlock(*t);
             if (!train) return false;
             trainList.push_back(std::move(train));
         }
@@ -224,13 +229,13 @@ bool RVPlayer::FromBlock(const std::string& block, bool adopt) {
     if (!idsKnown(trainList)) return false;
 
     std::vector<RVFriend> friendList;
-    if (const auto f = blocks.Get("PFri")) {
+    if (const auto f = text("PFri")) {
         for (const auto& piece : SE::Split(*f, ","))
             if (auto fr = RVFriend::FromBlock(piece)) friendList.push_back(std::move(*fr));
     }
 
     std::vector<int32_t> lfList;
-    if (const auto p = blocks.Get("PLFP")) {
+    if (const auto p = text("PLFP")) {
         for (const auto& piece : SE::Split(*p, ",")) {
             if (piece.empty()) continue;
             const auto id = SE::StrictInt32(piece);
@@ -509,24 +514,9 @@ void RVPlayer::levelUpgrade() {
 }
 
 std::shared_ptr<RVTrainInfo> RVPlayer::TrainInfoWithId(int32_t id) {
-    // Every trip looks its train up on each tick: a map from id to place keeps that constant. The list
-    // is changed freely by its users, so a hit is checked against the list and a miss falls back to the
-    // scan, which rebuilds the map when it finds the train. Ids are unique; with a repeated one the map
-    // points at the first.
-    static std::unordered_map<int32_t, size_t> placeOf;
-    const TrainList& list = trains();
-    if (auto it = placeOf.find(id); it != placeOf.end()) {
-        const size_t i = it->second;
-        if (i < list.size() && list[i] && list[i]->trainID == id) return list[i];
-    }
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i] || list[i]->trainID != id) continue;
-        placeOf.clear();
-        for (size_t j = list.size(); j-- > 0;)
-            if (list[j]) placeOf[list[j]->trainID] = j;  // backwards: the first of a repeated id wins
-        return list[i];
-    }
-    return nullptr;
+    // Every trip looks its train up on each tick.
+    static IdLookup<RVTrainInfo, [](const RVTrainInfo& t) { return t.trainID; }> lookup;
+    return lookup.find(trains(), id);
 }
 
 // ---- friends

@@ -1,6 +1,7 @@
 #include "core/StringExtension.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <functional>
 #include <cmath>
@@ -51,84 +52,179 @@ std::optional<std::string> StringExtension::GetBlock(std::string_view text, std:
 }
 
 namespace {
-uint64_t keyHash(std::string_view key) {
-    uint64_t h = 1469598103934665603ull;
-    for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h ^ (h >> 29);
+// Keys are a few characters long: their first eight bytes as one number compare and hash at once.
+uint64_t keyWord(std::string_view key) {
+    uint64_t w = 0;
+    const size_t n = std::min<size_t>(key.size(), 8);
+    for (size_t i = 0; i < n; ++i) w |= uint64_t(static_cast<unsigned char>(key[i])) << (8 * i);
+    return w;
 }
 
-bool sameBytes(const char* a, const char* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+// A multiplicative hash: its high bits pick the slot.
+uint64_t keyHash(std::string_view key, uint64_t word) {
+    uint64_t h = word ^ (uint64_t(key.size()) << 58);
+    for (size_t i = 8; i < key.size(); ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 1099511628211ull;
+    return h * 0x9E3779B97F4A7C15ull;
+}
+
+// One bit (the top bit of its byte) for each byte of x that is '[' or ']'; exact, no false hits.
+uint64_t bracketBytes(uint64_t x) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const auto zeroBytes = [](uint64_t v) { return ~(((v & low7) + low7) | v | low7); };
+    return zeroBytes(x ^ 0x5B5B5B5B5B5B5B5Bull) | zeroBytes(x ^ 0x5D5D5D5D5D5D5D5Dull);
+}
+
+// Keys are a few characters long: a plain loop beats a library call.
+bool sameKey(const char* a, const char* b, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 }  // namespace
 
+bool BlockIndex::Slot::holds(std::string_view k, uint64_t w) const {
+    return word == w && keyLength == k.size() && (k.size() <= 8 || sameKey(key + 8, k.data() + 8, k.size() - 8));
+}
+
 const BlockIndex::Slot* BlockIndex::find(std::string_view key) const {
+    if (_slots.empty()) return nullptr;
+    const uint64_t word = keyWord(key);
     const size_t mask = _slots.size() - 1;
-    for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
+    for (size_t i = keyHash(key, word) >> _shift;; i = (i + 1) & mask) {
         const Slot& s = _slots[i];
         if (!s.key) return nullptr;
-        if (s.keyLength == key.size() && sameBytes(s.key, key.data(), key.size())) return &s;
+        if (s.holds(key, word)) return &s;
     }
 }
 
-BlockIndex::Slot& BlockIndex::slotFor(std::string_view key) {
-    if ((_used + 1) * 2 > _slots.size()) {
-        std::vector<Slot> old(std::max<size_t>(64, _slots.size() * 2));
+uint32_t BlockIndex::intern(std::string_view key, uint64_t word) {
+    const uint64_t hash = keyHash(key, word);
+    // At most a quarter full, so that a probe rarely looks past its first slot.
+    if ((_keys + 1) * 4 > _slots.size()) {
+        std::vector<Slot> old(std::max<size_t>(256, _slots.size() * 2));
         old.swap(_slots);
+        _shift = 64 - std::countr_zero(_slots.size());
         const size_t mask = _slots.size() - 1;
         for (const Slot& s : old) {
             if (!s.key) continue;
-            size_t i = keyHash({s.key, s.keyLength}) & mask;
+            size_t i = s.hash >> _shift;
             while (_slots[i].key) i = (i + 1) & mask;
             _slots[i] = s;
         }
     }
     const size_t mask = _slots.size() - 1;
-    for (size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
+    for (size_t i = hash >> _shift;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
         if (!s.key) {
-            s.key = key.data();
-            s.keyLength = key.size();
-            s.contentStart = std::string_view::npos;  // filled by the caller
-            ++_used;
-            return s;
+            s = Slot{key.data(), uint32_t(key.size()), _keys++, hash, word};
+            return s.id;
         }
-        if (s.keyLength == key.size() && sameBytes(s.key, key.data(), key.size())) return s;
+        if (s.holds(key, word)) return s.id;
     }
 }
 
 BlockIndex::BlockIndex(std::string_view text) : _text(text) {
-    // A short record is searched directly: a table costs more than the few searches it saves.
-    if (text.size() < SearchBelow) return;
+    // A short record is searched directly: a table costs more than the few searches it saves. Positions
+    // are kept in 32 bits; a text too long for that (no save comes near) is searched as well.
+    if (text.size() < SearchBelow || text.size() >= UINT32_MAX) return;
     _indexed = true;
-    // A marker is a '[' whose next bracket is a ']'; what lies between is its key. Keys hold no
-    // brackets, so every occurrence of "[key]" is exactly one such marker and no two overlap.
+    // Keys hold no brackets, so every occurrence of "[key]" is exactly one marker and no two overlap.
+    _markers.reserve(text.size() / 4);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    // Markers stand a few characters apart: a plain loop beats a library search per marker.
     const char* open = nullptr;
-    for (const char* q = begin; q < end; ++q) {
+    // The key of the marker before: a field's closing marker repeats it, and needs no lookup.
+    std::string_view previous;
+    uint64_t previousWord = 0;
+    uint32_t previousId = 0;
+    const auto bracket = [&](const char* q) {
         if (*q == '[') {
             open = q;
-        } else if (*q == ']' && open) {
-            Slot& slot = slotFor({open + 1, size_t(q - open - 1)});
-            if (slot.contentStart == std::string_view::npos)
-                slot.contentStart = size_t(q + 1 - begin);
-            else if (slot.secondMarker == std::string_view::npos)
-                slot.secondMarker = size_t(open - begin);
+        } else if (open) {
+            const std::string_view key(open + 1, size_t(q - open - 1));
+            const uint64_t word = keyWord(key);
+            if (_markers.empty() || word != previousWord || key.size() != previous.size() ||
+                (key.size() > 8 && !sameKey(key.data() + 8, previous.data() + 8, key.size() - 8)))
+                previousId = intern(key, word);
+            previous = key;
+            previousWord = word;
+            _markers.push_back({uint32_t(open - begin), previousId});
             open = nullptr;
         }
+    };
+    // Eight characters at a time: the brackets among them found at once, then visited in order.
+    const char* q = begin;
+    for (; end - q >= 8; q += 8) {
+        uint64_t chunk = 0;
+        for (int i = 0; i < 8; ++i) chunk |= uint64_t(static_cast<unsigned char>(q[i])) << (8 * i);
+        for (uint64_t hits = bracketBytes(chunk); hits; hits &= hits - 1) bracket(q + std::countr_zero(hits) / 8);
     }
+    for (; q < end; ++q)
+        if (*q == '[' || *q == ']') bracket(q);
+    // Group the markers by key, keeping text order inside each group.
+    _byKeyStart.assign(size_t(_keys) + 1, 0);
+    for (const Marker& m : _markers) ++_byKeyStart[m.key + 1];
+    for (uint32_t k = 0; k < _keys; ++k) _byKeyStart[k + 1] += _byKeyStart[k];
+    std::vector<uint32_t> next(_byKeyStart.begin(), _byKeyStart.end() - 1);
+    _byKey.resize(_markers.size());
+    for (uint32_t i = 0; i < _markers.size(); ++i) _byKey[next[_markers[i].key]++] = i;
 }
 
 std::optional<std::string_view> BlockIndex::Get(std::string_view key) const {
-    // A key with a bracket is never one marker; the plain search gives the answer such a key has always had.
-    if (!_indexed || key.find_first_of("[]") != std::string_view::npos) {
+    const auto b = root().Get(key);
+    if (!b) return std::nullopt;
+    return b->text();
+}
+
+Block BlockIndex::root() const { return Block(*this); }
+
+Block::Block(const BlockIndex& index)
+    : _text(index.text()),
+      _index(index._indexed ? &index : nullptr),
+      _endMarker(uint32_t(index._markers.size())) {}
+
+std::optional<Block> Block::Get(std::string_view key) const {
+    const auto search = [&]() -> std::optional<Block> {
         const auto at = searchBlock(_text, key);
         if (!at) return std::nullopt;
-        return _text.substr(at->first, at->second);
+        return Block(_text.substr(at->first, at->second));
+    };
+    if (!_index) return search();
+    const BlockIndex::Slot* slot = _index->find(key);
+    if (!slot) {
+        // A key with a bracket is never one marker; the plain search gives the answer such a key has
+        // always had.
+        for (const char c : key)
+            if (c == '[' || c == ']') return search();
+        return std::nullopt;
     }
-    const Slot* s = _slots.empty() ? nullptr : find(key);
-    if (!s || s->secondMarker == std::string_view::npos) return std::nullopt;
-    return _text.substr(s->contentStart, s->secondMarker - s->contentStart);
+    const uint32_t id = slot->id;
+    const auto& markers = _index->_markers;
+    uint32_t first = _endMarker, second = _endMarker;
+    if (_endMarker - _firstMarker <= 32) {
+        // A record holds a few markers: look at each.
+        for (uint32_t i = _firstMarker; i < _endMarker; ++i) {
+            if (markers[i].key != id) continue;
+            if (first == _endMarker) {
+                first = i;
+            } else {
+                second = i;
+                break;
+            }
+        }
+        if (second == _endMarker) return std::nullopt;
+    } else {
+        // The key's markers in text order: the first two inside this block.
+        const uint32_t* begin = _index->_byKey.data() + _index->_byKeyStart[id];
+        const uint32_t* end = _index->_byKey.data() + _index->_byKeyStart[id + 1];
+        const uint32_t* at = _firstMarker == 0 ? begin : std::lower_bound(begin, end, _firstMarker);
+        if (end - at < 2 || at[1] >= _endMarker) return std::nullopt;
+        first = at[0];
+        second = at[1];
+    }
+    const size_t start = markers[first].open + key.size() + 2;
+    const std::string_view text = _index->_text.substr(start, markers[second].open - start);
+    return Block(text, _index, first + 1, second);
 }
 
 bool StringExtension::HasBlock(std::string_view text, std::string_view key) {
@@ -154,6 +250,9 @@ std::vector<std::string> StringExtension::Split(std::string_view text, std::stri
 }
 
 std::string_view StringExtension::Trim(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // Most values have nothing to trim.
+    if (!text.empty() && !isSpace(text.front()) && !isSpace(text.back())) return text;
     const char* ws = " \t\r\n\v\f";
     const size_t b = text.find_first_not_of(ws);
     if (b == std::string_view::npos) return {};
@@ -164,6 +263,18 @@ std::string_view StringExtension::Trim(std::string_view text) {
 namespace {
 template <typename T>
 std::optional<T> parseInteger(std::string_view text) {
+    // Nearly every saved number is a few digits, perhaps after a minus sign: read those directly.
+    if (!text.empty() && text.size() <= 9) {
+        const size_t first = text[0] == '-' ? 1 : 0;
+        T value = 0;
+        size_t i = first;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+            if (digit > 9) break;
+            value = T(value * 10 + T(digit));
+        }
+        if (i == text.size() && i > first) return first ? T(-value) : value;
+    }
     std::string_view t = StringExtension::Trim(text);
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);
@@ -205,19 +316,11 @@ namespace {
 
 // Reads the key's value with parse into out. An absent key fails when required and leaves out alone
 // otherwise; a value that does not parse always fails.
-std::optional<std::string_view> blockOf(std::string_view block, std::string_view key) {
-    const auto at = searchBlock(block, key);
-    if (!at) return std::nullopt;
-    return block.substr(at->first, at->second);
-}
-
-std::optional<std::string_view> blockOf(const BlockIndex& block, std::string_view key) { return block.Get(key); }
-
-template <typename Block, typename T, typename Parse>
+template <typename T, typename Parse>
 bool readBlockNumber(const Block& block, std::string_view key, T& out, bool required, Parse parse) {
-    const auto text = blockOf(block, key);
+    const auto text = block.Get(key);
     if (!text) return !required;
-    const auto v = parse(*text);
+    const auto v = parse(text->text());
     if (!v) return false;
     out = *v;
     return true;
@@ -225,46 +328,25 @@ bool readBlockNumber(const Block& block, std::string_view key, T& out, bool requ
 
 }  // namespace
 
-bool StringExtension::ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out) {
+bool StringExtension::ReadRequiredInt32(const Block& block, std::string_view key, int32_t& out) {
     return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt32(t); });
 }
 
-bool StringExtension::ReadRequiredInt64(std::string_view block, std::string_view key, int64_t& out) {
+bool StringExtension::ReadRequiredInt64(const Block& block, std::string_view key, int64_t& out) {
     return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt64(t); });
 }
 
-bool StringExtension::ReadOptionalInt32(std::string_view block, std::string_view key, int32_t& out) {
+bool StringExtension::ReadOptionalInt32(const Block& block, std::string_view key, int32_t& out) {
     return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt32(t); });
 }
 
-bool StringExtension::ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out) {
+bool StringExtension::ReadOptionalInt64(const Block& block, std::string_view key, int64_t& out) {
     return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt64(t); });
 }
 
-int32_t StringExtension::LenientBlockInt32(std::string_view block, std::string_view key) {
-    const auto text = GetBlock(block, key);
-    return text ? LenientInt32(*text) : 0;
-}
-
-bool StringExtension::ReadRequiredInt32(const BlockIndex& block, std::string_view key, int32_t& out) {
-    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt32(t); });
-}
-
-bool StringExtension::ReadRequiredInt64(const BlockIndex& block, std::string_view key, int64_t& out) {
-    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt64(t); });
-}
-
-bool StringExtension::ReadOptionalInt32(const BlockIndex& block, std::string_view key, int32_t& out) {
-    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt32(t); });
-}
-
-bool StringExtension::ReadOptionalInt64(const BlockIndex& block, std::string_view key, int64_t& out) {
-    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt64(t); });
-}
-
-int32_t StringExtension::LenientBlockInt32(const BlockIndex& block, std::string_view key) {
+int32_t StringExtension::LenientBlockInt32(const Block& block, std::string_view key) {
     const auto text = block.Get(key);
-    return text ? LenientInt32(*text) : 0;
+    return text ? LenientInt32(text->text()) : 0;
 }
 
 bool StringExtension::IsBlockSafe(std::string_view text) {

@@ -1,38 +1,89 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-class StringExtension;
+class Block;
 
-// Every "[key]" marker of a text found in one pass, so reading many blocks of one text costs a lookup
-// each instead of a search of the whole text. Answers exactly as StringExtension::GetBlock does, as
-// views into the text, which must outlive the index.
+// Every "[key]" marker of a save text, found in one pass: a block at any depth of the text is then a
+// lookup instead of a search of its text, and nested blocks are views, never copies. Answers exactly as
+// StringExtension::GetBlock does on the same text. The text must outlive the index.
 class BlockIndex {
 public:
     explicit BlockIndex(std::string_view text);
+    BlockIndex(const BlockIndex&) = delete;
+    BlockIndex& operator=(const BlockIndex&) = delete;
+
     std::optional<std::string_view> Get(std::string_view key) const;
     bool Has(std::string_view key) const { return Get(key).has_value(); }
     std::string_view text() const { return _text; }
+    // The whole text as a block whose nested blocks are looked up here.
+    Block root() const;
     // Texts shorter than this are searched per key instead of indexed.
     static constexpr size_t SearchBelow = 512;
 
 private:
-    // An open-addressed table of the keys seen: no allocation per key, a cheap hash for short keys.
+    friend class Block;
+    // A marker is a '[' whose next bracket is a ']'; what lies between is its key.
+    struct Marker {
+        uint32_t open;  // where its '[' stands
+        uint32_t key;   // the id of its key
+    };
+    // An open-addressed table of the distinct keys: no allocation per key, a cheap hash for short keys.
     struct Slot {
         const char* key = nullptr;  // null: empty slot
-        size_t keyLength = 0;
-        size_t contentStart = 0;  // just past the first marker
-        size_t secondMarker = std::string_view::npos;
+        uint32_t keyLength = 0;
+        uint32_t id = 0;
+        uint64_t hash = 0;
+        uint64_t word = 0;  // the key's first eight bytes
+        bool holds(std::string_view key, uint64_t word) const;
     };
-    Slot& slotFor(std::string_view key);
+    uint32_t intern(std::string_view key, uint64_t word);
     const Slot* find(std::string_view key) const;
     std::string_view _text;
     bool _indexed = false;
     std::vector<Slot> _slots;
-    size_t _used = 0;
+    int _shift = 64;  // a hash's top bits pick its slot
+    uint32_t _keys = 0;
+    std::vector<Marker> _markers;      // in text order
+    // The markers of each key in text order, as places in _markers: key id k's are
+    // _byKey[_byKeyStart[k], _byKeyStart[k + 1]).
+    std::vector<uint32_t> _byKeyStart;
+    std::vector<uint32_t> _byKey;
+};
+
+// A block of a save text: its own text, and the index of the whole text it was found in, if any. With an
+// index its blocks are looked up there; without one its text is searched per key. A view: the text and
+// the index must outlive it.
+class Block {
+public:
+    // A text of its own, searched per key. Texts convert implicitly so that a record can be read from
+    // a literal or a string.
+    Block(std::string_view text) : _text(text) {}
+    Block(const std::string& text) : _text(text) {}
+    Block(const char* text) : _text(text) {}
+    Block(const BlockIndex& index);
+
+    // The block between the first two "[key]" of this text; none when the marker occurs fewer than twice.
+    std::optional<Block> Get(std::string_view key) const;
+    bool Has(std::string_view key) const { return Get(key).has_value(); }
+    std::string_view text() const { return _text; }
+    std::string str() const { return std::string(_text); }
+    // At most this many of n records, each at least "[k][k]" long, can stand in this block: room to
+    // reserve for a count read from the block itself.
+    size_t RoomFor(int32_t n) const { return n <= 0 ? 0 : std::min(size_t(n), _text.size() / 6); }
+
+private:
+    Block(std::string_view text, const BlockIndex* index, uint32_t firstMarker, uint32_t endMarker)
+        : _text(text), _index(index), _firstMarker(firstMarker), _endMarker(endMarker) {}
+    std::string_view _text;
+    const BlockIndex* _index = nullptr;  // only when the text is indexed
+    // The markers lying inside this block: the index's _markers[_firstMarker, _endMarker).
+    uint32_t _firstMarker = 0, _endMarker = 0;
 };
 
 // Readers of the tagged-block save text and the invariant number parsers used by every record.
@@ -60,19 +111,13 @@ public:
 
     // Block-field readers; false means the whole read fails.
     // Required: absent or malformed fails.
-    static bool ReadRequiredInt32(std::string_view block, std::string_view key, int32_t& out);
-    static bool ReadRequiredInt64(std::string_view block, std::string_view key, int64_t& out);
+    static bool ReadRequiredInt32(const Block& block, std::string_view key, int32_t& out);
+    static bool ReadRequiredInt64(const Block& block, std::string_view key, int64_t& out);
     // Optional: absent leaves out untouched and succeeds; present and malformed fails.
-    static bool ReadOptionalInt32(std::string_view block, std::string_view key, int32_t& out);
-    static bool ReadOptionalInt64(std::string_view block, std::string_view key, int64_t& out);
+    static bool ReadOptionalInt32(const Block& block, std::string_view key, int32_t& out);
+    static bool ReadOptionalInt64(const Block& block, std::string_view key, int64_t& out);
     // Lenient field: absent or malformed gives 0.
-    static int32_t LenientBlockInt32(std::string_view block, std::string_view key);
-    // The same, from a text already indexed.
-    static bool ReadRequiredInt32(const BlockIndex& block, std::string_view key, int32_t& out);
-    static bool ReadRequiredInt64(const BlockIndex& block, std::string_view key, int64_t& out);
-    static bool ReadOptionalInt32(const BlockIndex& block, std::string_view key, int32_t& out);
-    static bool ReadOptionalInt64(const BlockIndex& block, std::string_view key, int64_t& out);
-    static int32_t LenientBlockInt32(const BlockIndex& block, std::string_view key);
+    static int32_t LenientBlockInt32(const Block& block, std::string_view key);
 
     static std::string_view Trim(std::string_view text);
     // True when the text holds none of the save text's separators ("[", "]", ",", "|").

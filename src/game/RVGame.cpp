@@ -99,9 +99,9 @@ std::vector<std::string> splitDropEmpty(const std::string& text, const std::stri
 
 // A game always has a train to show: the first screen is a train's.
 bool holdsATrain(const std::string& block) {
-    const auto trains = StringExtension::GetBlock(block, "trains");
-    const auto count = trains ? StringExtension::GetBlock(*trains, "tcount") : std::nullopt;
-    const auto n = count ? StringExtension::StrictInt32(*count) : std::nullopt;
+    const auto trains = Block(block).Get("trains");
+    const auto count = trains ? trains->Get("tcount") : std::nullopt;
+    const auto n = count ? StringExtension::StrictInt32(count->text()) : std::nullopt;
     return n && *n > 0;
 }
 

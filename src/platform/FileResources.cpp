@@ -11,8 +11,22 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
+    // One read of the whole file where its size is known; a character at a time is slow for art.
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+        std::string data(size_t(size), '\0');
+        in.seekg(0);
+        in.read(data.data(), size);
+        data.resize(size_t(in.gcount()));
+        if (in.bad()) return std::nullopt;
+        // A file that grew meanwhile is read to its end.
+        if (in.gcount() == size) data.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return data;
+    }
+    in.seekg(0);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return data;

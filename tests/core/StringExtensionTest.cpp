@@ -88,6 +88,74 @@ TEST(TaggedBlock, IndexedReaderAgreesWithTheSearch) {
     }
 }
 
+// A block at any depth read through the index of the whole text is what the search of each level's
+// own copied text finds: every key path of odd texts, random texts dense in brackets, and nested
+// records with a character dropped or doubled somewhere.
+TEST(TaggedBlock, NestedReadsThroughOneIndexAgreeWithSearchingEachLevel) {
+    const std::vector<std::string> keys = {"a", "b", "ab", "1", "", "a1", "b]"};
+    // The reference: each level copied out and searched again.
+    auto searched = [](std::string text, const std::vector<std::string>& path) -> std::optional<std::string> {
+        for (const auto& key : path) {
+            auto next = SE::GetBlock(text, key);
+            if (!next) return std::nullopt;
+            text = *next;
+        }
+        return text;
+    };
+    auto agree = [&](const std::string& text) {
+        for (const std::string& tail : {std::string(), std::string(BlockIndex::SearchBelow, '.')}) {
+            const std::string whole = text + tail;
+            const BlockIndex index(whole);
+            for (const auto& k1 : keys)
+                for (const auto& k2 : keys)
+                    for (const auto& k3 : {std::string("a"), std::string("b"), std::string("1")}) {
+                        const std::vector<std::string> path = {k1, k2, k3};
+                        std::optional<Block> viaIndex = Block(index);
+                        for (size_t depth = 0; depth < path.size(); ++depth) {
+                            viaIndex = viaIndex->Get(path[depth]);
+                            // The tail lies outside every nested block; only the whole text has it.
+                            auto expected = searched(whole, {path.begin(), path.begin() + long(depth) + 1});
+                            ASSERT_EQ(viaIndex.has_value(), expected.has_value()) << text << " depth " << depth;
+                            if (!viaIndex) break;
+                            ASSERT_EQ(viaIndex->str(), *expected) << text << " depth " << depth;
+                            int32_t a = -7, b = -7;
+                            EXPECT_EQ(SE::ReadOptionalInt32(*viaIndex, "1", a), SE::ReadOptionalInt32(*expected, "1", b));
+                            EXPECT_EQ(a, b);
+                        }
+                    }
+        }
+    };
+    for (const char* text : {"[a][b][1]5[1][b][a]", "[a][a][b]x[b]", "[a][b][a][b]", "[a]1[b][a]2[b]",
+                             "[a][b]1[a][b]", "[ab][a][b][1]2[1][b][a][ab]", "[b][a]q[a][b][a][1]3[1][a]"})
+        agree(text);
+    std::mt19937 rng(7);
+    const char alphabet[] = "[]ab1-";
+    for (int n = 0; n < 200; ++n) {
+        std::string text(rng() % 40, ' ');
+        for (char& ch : text) ch = alphabet[rng() % 6];
+        agree(text);
+    }
+    // Records like the save's: a list of entries holding fields, long enough that blocks inside blocks
+    // hold dozens of markers, then damaged at one place.
+    for (int n = 0; n < 200; ++n) {
+        std::string text;
+        for (int e = 0, entries = int(rng() % 24) + 1; e < entries; ++e) {
+            std::string entry;
+            for (const char* field : {"1", "b"})
+                if (rng() % 3) entry += KWUtils::blockStr(field, int(rng() % 20));
+            text += KWUtils::blockStr(rng() % 2 ? "a" : "ab", KWUtils::blockStr("b", entry));
+        }
+        // Wrapped after entries of the same keys, which a block's own lookups must not see.
+        if (rng() % 2) text = "[a][b]2[b][a][a][b][b][a]" + KWUtils::blockStr("ab", text) + "[a][1]1[1][a]";
+        const size_t at = rng() % (text.size() + 1);
+        if (rng() % 2)
+            text.erase(at, 1);
+        else
+            text.insert(at, 1, text.empty() ? '[' : text[at % text.size()]);
+        agree(text);
+    }
+}
+
 TEST(Numbers, StrictAndLenient) {
     struct Case {
         const char* text;

@@ -1,7 +1,9 @@
 #include "core/model/RVCities.h"
 
 #include "core/BlockWriter.h"
+#include "core/IdLookup.h"
 #include "core/KWUtils.h"
+#include "core/ParsedTable.h"
 #include "core/StringExtension.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVTrack.h"
@@ -26,19 +28,18 @@ RVCities::~RVCities() {
 RVCities::CityList RVCities::parseTable() const {
     CityList list;
     if (!cityFile) return list;
-    const auto lines = StringExtension::Split(*cityFile, "\n");
-    for (size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        // A malformed row is left out: no save can name a city that does not parse.
-        if (auto city = RVCity::FromRow(lines[i])) list.push_back(std::move(city));
-    }
+    // A malformed row is left out: no save can name a city that does not parse.
+    static ParsedTable<RVCity::Row> table;
+    const auto& rows = table.rows(*cityFile, RVCity::ParseRow);
+    list.reserve(rows.size());
+    for (const auto& row : rows) list.push_back(RVCity::FromRow(row));
     return list;
 }
 
 std::shared_ptr<RVCity> RVCities::cityWithID(int cityID) {
-    for (const auto& city : cities())
-        if (city->cityID == cityID) return city;
-    return nullptr;
+    // Looked up for every job and trip read, and for every weight of a job offer.
+    static IdLookup<RVCity, [](const RVCity& c) { return c.cityID; }> lookup;
+    return lookup.find(cities(), cityID);
 }
 
 RVCities::CityList& RVCities::cities() {
@@ -68,11 +69,11 @@ RVCities::CityList RVCities::citiesOnTrack(const RVTrack& track) {
     return {cityWithID(track.cityAID), cityWithID(track.cityBID)};
 }
 
-std::optional<RVCities::CityList> RVCities::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<RVCities::CityList> RVCities::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     CityList list = instance->parseTable();
+    // The first city of an id is the one a save names, as a search of the list would find it.
+    const FirstById<RVCity, [](const RVCity& c) { return c.cityID; }> byID(list);
     int32_t count = 0;
     if (!StringExtension::ReadRequiredInt32(blocks, "ccount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
@@ -80,15 +81,10 @@ std::optional<RVCities::CityList> RVCities::Parse(const std::string& block) {
         if (!cityBlock) return std::nullopt;
         int32_t id = 0;
         if (!StringExtension::ReadRequiredInt32(*cityBlock, "id", id)) return std::nullopt;
-        std::shared_ptr<RVCity> city;
-        for (const auto& c : list)
-            if (c->cityID == id) {
-                city = c;
-                break;
-            }
+        RVCity* city = byID.find(id);
         if (!city) return std::nullopt;
         city->unlocked = true;
-        if (!city->FromBlock(std::string(*cityBlock))) return std::nullopt;
+        if (!city->FromBlock(*cityBlock)) return std::nullopt;
     }
     return list;
 }
@@ -97,7 +93,7 @@ void RVCities::Adopt(CityList cities) {
     if (instance) instance->_cities = std::move(cities);
 }
 
-bool RVCities::FromBlock(const std::string& block) {
+bool RVCities::FromBlock(const Block& block) {
     auto parsed = Parse(block);
     if (!parsed) return false;
     Adopt(std::move(*parsed));

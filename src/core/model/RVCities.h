@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
+
 class BlockWriter;
 
 class RVCity;
@@ -32,9 +34,9 @@ public:
 
     // Fresh cities from the table with the block's state, or none when the block does not read.
     // Nothing current changes until Adopt.
-    static std::optional<CityList> Parse(const std::string& block);
+    static std::optional<CityList> Parse(const Block& block);
     static void Adopt(CityList cities);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
 

@@ -16,9 +16,9 @@ constexpr float mapCordDiff = 1024.0f;
 constexpr int cityUpgradeSlots = 5;
 }  // namespace
 
-std::shared_ptr<RVCity> RVCity::FromRow(const std::string& cityString) {
+std::optional<RVCity::Row> RVCity::ParseRow(const std::string& cityString) {
     const auto cols = StringExtension::Split(cityString, ",");
-    if (cols.size() < 9) return nullptr;
+    if (cols.size() < 9) return std::nullopt;
     const auto id = StringExtension::StrictInt32(cols[0]);
     const auto scenery = StringExtension::StrictInt32(cols[3]);
     const auto station = StringExtension::StrictInt32(cols[4]);
@@ -27,16 +27,25 @@ std::shared_ptr<RVCity> RVCity::FromRow(const std::string& cityString) {
     const auto y = StringExtension::StrictFloat(cols[6]);
     const auto lx = StringExtension::StrictFloat(cols[7]);
     const auto ly = StringExtension::StrictFloat(cols[8]);
-    if (!id || !scenery || !station || !x || !y || !lx || !ly) return nullptr;
+    if (!id || !scenery || !station || !x || !y || !lx || !ly) return std::nullopt;
+    return Row{*id, cols[1], cols[2], *scenery, *station, Vector2{*x - mapCordDiff, mapCordDiff - *y},
+               Vector2{*lx - mapCordDiff, mapCordDiff - *ly}};
+}
 
+std::shared_ptr<RVCity> RVCity::FromRow(const std::string& cityString) {
+    const auto row = ParseRow(cityString);
+    return row ? FromRow(*row) : nullptr;
+}
+
+std::shared_ptr<RVCity> RVCity::FromRow(const Row& row) {
     auto city = std::make_shared<RVCity>();
-    city->cityID = *id;
-    city->region = cols[1];
-    city->name = cols[2];
-    city->sceneryID = *scenery;
-    city->stationID = *station;
-    city->mapPosition = Vector2{*x - mapCordDiff, mapCordDiff - *y};
-    city->labelPosition = Vector2{*lx - mapCordDiff, mapCordDiff - *ly};
+    city->cityID = row.cityID;
+    city->region = row.region;
+    city->name = row.name;
+    city->sceneryID = row.sceneryID;
+    city->stationID = row.stationID;
+    city->mapPosition = row.mapPosition;
+    city->labelPosition = row.labelPosition;
     RVModelSignals::SignalCityMade.raise(*city);
     return city;
 }
@@ -92,18 +101,17 @@ void RVCity::unlockCity() {
     shouldShow = true;
 }
 
-bool RVCity::FromBlock(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+bool RVCity::FromBlock(const Block& blocks) {
     int32_t mlo = 0;
     if (!StringExtension::ReadRequiredInt32(blocks, "mlo", mlo)) return false;
     std::vector<std::shared_ptr<RVJobInfo>> jobs;
     int32_t jcount = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "jcount", jcount)) return false;
+    jobs.reserve(blocks.RoomFor(jcount));
     for (int32_t i = 0; i < jcount; ++i) {
         const auto jobBlock = blocks.Get("j" + std::to_string(i));
         if (!jobBlock) return false;
-        auto job = RVJobInfo::FromBlock(std::string(*jobBlock));
+        auto job = RVJobInfo::FromBlock(*jobBlock);
         if (!job) return false;
         jobs.push_back(std::move(job));
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/Vector2.h"
 
 class BlockWriter;
@@ -13,8 +14,18 @@ class RVJobInfo;
 
 class RVCity {
 public:
+    // What one row of the cities table holds.
+    struct Row {
+        int cityID = 0;
+        std::string region, name;
+        int sceneryID = 0, stationID = 0;
+        Vector2 mapPosition, labelPosition;
+    };
     // One row of the cities table; none when the row is malformed.
+    static std::optional<Row> ParseRow(const std::string& cityString);
     static std::shared_ptr<RVCity> FromRow(const std::string& cityString);
+    // A new city of the row, announced to the views.
+    static std::shared_ptr<RVCity> FromRow(const Row& row);
 
     // The map node, made by the views when the city is read; the model keeps the geometry itself.
     std::shared_ptr<RVCityDot> cityDot;
@@ -41,7 +52,7 @@ public:
     void Redraw();
 
     // Reads "mlo" and the parked jobs; false when the block does not read (this city is then unchanged).
-    bool FromBlock(const std::string& block);
+    bool FromBlock(const Block& block);
     std::string ToBlock() const;
     void WriteBlock(BlockWriter& out) const;
 };

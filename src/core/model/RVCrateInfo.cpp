@@ -4,7 +4,7 @@
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
-std::shared_ptr<RVCrateInfo> RVCrateInfo::FromBlock(const std::string& block) {
+std::shared_ptr<RVCrateInfo> RVCrateInfo::FromBlock(const Block& block) {
     auto info = std::make_shared<RVCrateInfo>(0, 0);
     if (!StringExtension::ReadOptionalInt32(block, "l", info->level)) return nullptr;
     if (!StringExtension::ReadOptionalInt32(block, "c", info->num)) return nullptr;

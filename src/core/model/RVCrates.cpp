@@ -52,9 +52,7 @@ void RVCrates::addCrate(int level, int num) {
     RVModelSignals::SignalBalanceChanged.raise(RVBalance::Crates, true);
 }
 
-std::optional<RVCrates::Saved> RVCrates::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<RVCrates::Saved> RVCrates::Parse(const Block& blocks) {
     Saved saved;
     int32_t n = 0;
     if (!blocks.Has("ccount")) return saved;
@@ -62,7 +60,7 @@ std::optional<RVCrates::Saved> RVCrates::Parse(const std::string& block) {
     for (int32_t i = 0; i < n; ++i) {
         const auto entry = blocks.Get("c" + std::to_string(i));
         if (!entry) return std::nullopt;
-        auto info = RVCrateInfo::FromBlock(std::string(*entry));
+        auto info = RVCrateInfo::FromBlock(*entry);
         if (!info) return std::nullopt;
         if (info->level <= 0)
             saved.numSpecialCrates += info->num;
@@ -79,7 +77,7 @@ void RVCrates::Adopt(Saved saved) {
     instance._numSpecialCrates = saved.numSpecialCrates;
 }
 
-bool RVCrates::FromBlock(const std::string& block) {
+bool RVCrates::FromBlock(const Block& block) {
     auto parsed = Parse(block);
     if (!parsed) return false;
     Adopt(std::move(*parsed));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/model/RVCrateInfo.h"
 
 class BlockWriter;
@@ -30,9 +31,9 @@ public:
     static std::shared_ptr<RVCrateInfo> getSpecialCrate();
     static void addCrate(int level, int num);
 
-    static std::optional<Saved> Parse(const std::string& block);
+    static std::optional<Saved> Parse(const Block& block);
     static void Adopt(Saved saved);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
 };

@@ -4,10 +4,10 @@
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
-std::optional<RVDailyStat> RVDailyStat::FromBlock(const std::string& block) {
+std::optional<RVDailyStat> RVDailyStat::FromBlock(const Block& block) {
     RVDailyStat stat;
-    if (const auto d = StringExtension::GetBlock(block, "d")) {
-        const auto seconds = StringExtension::StrictDouble(*d);
+    if (const auto d = block.Get("d")) {
+        const auto seconds = StringExtension::StrictDouble(d->text());
         const auto day = seconds ? KWUtils::DateFromSavedSeconds(*seconds) : std::nullopt;
         if (!day) return std::nullopt;
         stat.day = *day;

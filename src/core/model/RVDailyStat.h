@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "core/StringExtension.h"
 #include "platform/DateTime.h"
 
 class BlockWriter;
@@ -18,7 +19,7 @@ public:
     explicit RVDailyStat(platform::DateTime day_) : day(day_) {}
 
     // Reads a daily block; none when "d" is present but not a number.
-    static std::optional<RVDailyStat> FromBlock(const std::string& block);
+    static std::optional<RVDailyStat> FromBlock(const Block& block);
     std::string ToBlock() const;
     void WriteBlock(BlockWriter& out) const;
 };

@@ -150,7 +150,7 @@ void RVEvents::WriteBlock(BlockWriter& out) {
     out.field("ecom", completed);
 }
 
-RVEvents::Saved RVEvents::Parse(const std::string& block) {
+RVEvents::Saved RVEvents::Parse(const Block& block) {
     Saved s;
     s.eseed = StringExtension::LenientBlockInt32(block, "eseed");
     s.delivered = StringExtension::LenientBlockInt32(block, "edel");
@@ -167,4 +167,4 @@ void RVEvents::Adopt(const Saved& saved) {
     completed = saved.completed;
 }
 
-void RVEvents::FromBlock(const std::string& block) { Adopt(Parse(block)); }
+void RVEvents::FromBlock(const Block& block) { Adopt(Parse(block)); }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/model/RVEventInfo.h"
 #include "platform/scene/Geometry.h"
 
@@ -45,10 +46,10 @@ public:
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
     // The values read leniently, so parsing never fails.
-    static Saved Parse(const std::string& block);
+    static Saved Parse(const Block& block);
     // Evaluates today's event first, then takes the saved values.
     static void Adopt(const Saved& saved);
-    static void FromBlock(const std::string& block);
+    static void FromBlock(const Block& block);
 
 private:
     static int _delivered;

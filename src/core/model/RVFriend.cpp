@@ -4,12 +4,12 @@
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
-std::optional<RVFriend> RVFriend::FromBlock(const std::string& block) {
-    const auto code = StringExtension::GetBlock(block, "c");
-    if (!code || code->empty()) return std::nullopt;
+std::optional<RVFriend> RVFriend::FromBlock(const Block& block) {
+    const auto code = block.Get("c");
+    if (!code || code->text().empty()) return std::nullopt;
     RVFriend f;
-    f.code = *code;
-    f.name = StringExtension::GetBlock(block, "n").value_or("");
+    f.code = code->str();
+    if (const auto name = block.Get("n")) f.name = name->str();
     if (f.name.empty()) f.name = f.code;
     return f;
 }

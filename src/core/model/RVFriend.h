@@ -5,6 +5,8 @@
 
 class BlockWriter;
 
+#include "core/StringExtension.h"
+
 class RVFriend {
 public:
     RVFriend() = default;
@@ -14,7 +16,7 @@ public:
     std::string code;
 
     // None for a block without a code; an empty name becomes the code.
-    static std::optional<RVFriend> FromBlock(const std::string& block);
+    static std::optional<RVFriend> FromBlock(const Block& block);
     // None for a friend without a code, or one whose code or name could break the save text.
     std::optional<std::string> ToBlock() const;
     // Writes separator and then the fields, unless ToBlock gives none; false (nothing written) then.

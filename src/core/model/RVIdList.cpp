@@ -5,7 +5,7 @@
 #include "core/BlockWriter.h"
 #include "core/StringExtension.h"
 
-std::optional<std::vector<int32_t>> RVIdList::Parse(const std::string& text) {
+std::optional<std::vector<int32_t>> RVIdList::Parse(std::string_view text) {
     std::vector<int32_t> ids;
     if (text.empty()) return ids;
     for (const std::string& piece : StringExtension::Split(text, ",")) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class BlockWriter;
@@ -10,7 +11,7 @@ class BlockWriter;
 struct RVIdList {
     // Duplicates collapse to their first occurrence; the empty text is the empty list; a piece that
     // is not an integer fails the read.
-    static std::optional<std::vector<int32_t>> Parse(const std::string& text);
+    static std::optional<std::vector<int32_t>> Parse(std::string_view text);
     static std::string Write(const std::vector<int32_t>& ids);
     static void Write(BlockWriter& out, const std::vector<int32_t>& ids);
 };

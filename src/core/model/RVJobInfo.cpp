@@ -92,7 +92,7 @@ RVJobInfo::RVJobInfo(int carID_, int startCityID_, int endCityID_, int numCars_,
     LoadFile();
 }
 
-std::shared_ptr<RVJobInfo> RVJobInfo::FromBlock(const std::string& block) {
+std::shared_ptr<RVJobInfo> RVJobInfo::FromBlock(const Block& block) {
     auto job = std::make_shared<RVJobInfo>();
     int32_t type = 0;
     if (!StringExtension::ReadRequiredInt32(block, "id", job->carID) ||
@@ -105,8 +105,8 @@ std::shared_ptr<RVJobInfo> RVJobInfo::FromBlock(const std::string& block) {
     job->jobType = static_cast<RVJobType>(type);
     job->LoadFile();
     // A value dealt under a job boost; without it the car's own modifier holds, as in older saves.
-    if (const auto vm = StringExtension::GetBlock(block, "vm")) {
-        const auto value = StringExtension::StrictFloat(*vm);
+    if (const auto vm = block.Get("vm")) {
+        const auto value = StringExtension::StrictFloat(vm->text());
         if (!value) return nullptr;
         job->valueModifier = *value;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/RVArgReader.h"
+#include "core/StringExtension.h"
 #include "core/model/RVJobType.h"
 #include "platform/DateTime.h"
 
@@ -35,7 +36,7 @@ public:
     RVJobInfo(int carID, int startCityID, int endCityID, int numCars, RVJobType jobType, int passSeed);
 
     // Reads a job block; nullptr when a required value is missing or malformed.
-    static std::shared_ptr<RVJobInfo> FromBlock(const std::string& block);
+    static std::shared_ptr<RVJobInfo> FromBlock(const Block& block);
     std::string ToBlock() const;
     void WriteBlock(BlockWriter& out) const;
     // Reads a job map ("id", "start", "end", "startTime", "pSeed", "cars", optional "t"); nullptr when a

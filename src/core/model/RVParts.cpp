@@ -37,18 +37,16 @@ int RVParts::craftCostForEngineID(int engineID) {
 
 int RVParts::giftCostForEngineID(int engineID) { return RVPlayer::isVip ? 0 : craftCostForEngineID(engineID); }
 
-std::optional<RVParts::PartList> RVParts::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<RVParts::PartList> RVParts::Parse(const Block& blocks) {
     PartList list;
     const auto countText = blocks.Get("pcount");
     if (!countText) return list;
-    const int32_t n = StringExtension::LenientInt32(*countText);
+    const int32_t n = StringExtension::LenientInt32(countText->text());
     for (int32_t i = 0; i < n; ++i) {
         const auto entry = blocks.Get("p" + std::to_string(i));
         if (!entry) return std::nullopt;
         auto info = std::make_shared<RVPartsInfo>(0, 0);
-        info->FromBlock(std::string(*entry));
+        info->FromBlock(*entry);
         list.push_back(std::move(info));
     }
     return list;
@@ -56,7 +54,7 @@ std::optional<RVParts::PartList> RVParts::Parse(const std::string& block) {
 
 void RVParts::Adopt(PartList parts) { instance._parts = std::move(parts); }
 
-bool RVParts::FromBlock(const std::string& block) {
+bool RVParts::FromBlock(const Block& block) {
     auto parsed = Parse(block);
     if (!parsed) return false;
     Adopt(std::move(*parsed));

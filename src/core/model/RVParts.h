@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/model/RVPartsInfo.h"
 
 class BlockWriter;
@@ -24,9 +25,9 @@ public:
     static int craftCostForEngineID(int engineID);
     static int giftCostForEngineID(int engineID);
 
-    static std::optional<PartList> Parse(const std::string& block);
+    static std::optional<PartList> Parse(const Block& block);
     static void Adopt(PartList parts);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
 };

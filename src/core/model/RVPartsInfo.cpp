@@ -4,9 +4,9 @@
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
 
-void RVPartsInfo::FromBlock(const std::string& block) {
-    if (const auto v = StringExtension::GetBlock(block, "eID")) engineId = StringExtension::LenientInt32(*v);
-    if (const auto v = StringExtension::GetBlock(block, "c")) count = StringExtension::LenientInt32(*v);
+void RVPartsInfo::FromBlock(const Block& block) {
+    if (const auto v = block.Get("eID")) engineId = StringExtension::LenientInt32(v->text());
+    if (const auto v = block.Get("c")) count = StringExtension::LenientInt32(v->text());
 }
 
 std::string RVPartsInfo::ToBlock() const {

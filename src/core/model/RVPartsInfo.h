@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/StringExtension.h"
+
 class BlockWriter;
 
 class RVPartsInfo {
@@ -12,7 +14,7 @@ public:
     int count = 0;
 
     // Reads "eID" and "c" when present, leniently.
-    void FromBlock(const std::string& block);
+    void FromBlock(const Block& block);
     std::string ToBlock() const;
     void WriteBlock(BlockWriter& out) const;
 };

@@ -75,26 +75,24 @@ void RVStats::WriteBlock(BlockWriter& out) {
     out.field("te", s._events);
 }
 
-std::optional<RVStats::Saved> RVStats::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<RVStats::Saved> RVStats::Parse(const Block& blocks) {
     Saved saved;
     if (const auto count = blocks.Get("dscount")) {
-        const auto n = StringExtension::StrictInt32(*count);
+        const auto n = StringExtension::StrictInt32(count->text());
         if (!n) return std::nullopt;
         for (int32_t i = 0; i < *n; ++i) {
             const auto text = blocks.Get("ds" + std::to_string(i));
             if (!text) return std::nullopt;
-            auto stat = RVDailyStat::FromBlock(std::string(*text));
+            auto stat = RVDailyStat::FromBlock(*text);
             if (!stat) return std::nullopt;
             saved.daily.push_back(*stat);
         }
     }
-    if (const auto v = blocks.Get("tm")) saved.miles = StringExtension::LenientInt64(*v);
-    if (const auto v = blocks.Get("tc")) saved.cars = StringExtension::LenientInt32(*v);
-    if (const auto v = blocks.Get("tcr")) saved.crates = StringExtension::LenientInt32(*v);
-    if (const auto v = blocks.Get("tb")) saved.bux = StringExtension::LenientInt32(*v);
-    if (const auto v = blocks.Get("te")) saved.events = StringExtension::LenientInt32(*v);
+    if (const auto v = blocks.Get("tm")) saved.miles = StringExtension::LenientInt64(v->text());
+    if (const auto v = blocks.Get("tc")) saved.cars = StringExtension::LenientInt32(v->text());
+    if (const auto v = blocks.Get("tcr")) saved.crates = StringExtension::LenientInt32(v->text());
+    if (const auto v = blocks.Get("tb")) saved.bux = StringExtension::LenientInt32(v->text());
+    if (const auto v = blocks.Get("te")) saved.events = StringExtension::LenientInt32(v->text());
     return saved;
 }
 
@@ -108,7 +106,7 @@ void RVStats::Adopt(const Saved& saved) {
     if (saved.events) s._events = *saved.events;
 }
 
-bool RVStats::FromBlock(const std::string& block) {
+bool RVStats::FromBlock(const Block& block) {
     const auto saved = Parse(block);
     if (!saved) return false;
     Adopt(*saved);

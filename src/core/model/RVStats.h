@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/model/RVDailyStat.h"
 
 class BlockWriter;
@@ -39,9 +40,9 @@ public:
     };
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
-    static std::optional<Saved> Parse(const std::string& block);
+    static std::optional<Saved> Parse(const Block& block);
     static void Adopt(const Saved& saved);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
 
 private:
     std::vector<RVDailyStat> _daily;

@@ -20,10 +20,10 @@ void RVTips::ShowTip(RVTip tip, bool force) {
 const std::vector<int32_t>& RVTips::complete() { return _complete; }
 std::string RVTips::ToBlock() { return RVIdList::Write(_complete); }
 void RVTips::WriteBlock(BlockWriter& out) { RVIdList::Write(out, _complete); }
-std::optional<std::vector<int32_t>> RVTips::Parse(const std::string& block) { return RVIdList::Parse(block); }
+std::optional<std::vector<int32_t>> RVTips::Parse(std::string_view block) { return RVIdList::Parse(block); }
 void RVTips::Adopt(const std::vector<int32_t>& saved) { _complete = saved; }
 
-bool RVTips::FromBlock(const std::string& block) {
+bool RVTips::FromBlock(std::string_view block) {
     const auto saved = Parse(block);
     if (!saved) return false;
     Adopt(*saved);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/RVTip.h"
@@ -19,9 +20,9 @@ public:
 
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
-    static std::optional<std::vector<int32_t>> Parse(const std::string& block);
+    static std::optional<std::vector<int32_t>> Parse(std::string_view block);
     static void Adopt(const std::vector<int32_t>& saved);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(std::string_view block);
 
 private:
     static std::vector<int32_t> _complete;

@@ -24,28 +24,37 @@ std::optional<Vector2> parsePoint(const std::string& text) {
 }
 }  // namespace
 
-std::shared_ptr<RVTrack> RVTrack::FromRow(const std::string& trackString) {
+std::optional<RVTrack::Row> RVTrack::ParseRow(const std::string& trackString) {
     const auto cols = StringExtension::Split(trackString, ",");
-    if (cols.size() < 6) return nullptr;
+    if (cols.size() < 6) return std::nullopt;
     const auto id = StringExtension::StrictInt32(cols[0]);
     const auto a = StringExtension::StrictInt32(cols[1]);
     const auto b = StringExtension::StrictInt32(cols[2]);
     const auto scenery = StringExtension::StrictInt32(cols[3]);
-    if (!id || !a || !b || !scenery) return nullptr;
-
-    auto track = std::make_shared<RVTrack>();
-    track->trackID = *id;
-    track->cityAID = *a;
-    track->cityBID = *b;
-    track->sceneryID = *scenery;
-    track->name = cols[5];
-
-    std::vector<Vector2> points;
+    if (!id || !a || !b || !scenery) return std::nullopt;
+    Row row{*id, *a, *b, *scenery, cols[5], {}};
     for (const auto& pt : StringExtension::Split(cols[4], ";")) {
         const auto p = parsePoint(pt);
-        if (!p) return nullptr;
-        points.push_back(*p);
+        if (!p) return std::nullopt;
+        row.points.push_back(*p);
     }
+    return row;
+}
+
+std::shared_ptr<RVTrack> RVTrack::FromRow(const std::string& trackString) {
+    const auto row = ParseRow(trackString);
+    return row ? FromRow(*row) : nullptr;
+}
+
+std::shared_ptr<RVTrack> RVTrack::FromRow(const Row& row) {
+    auto track = std::make_shared<RVTrack>();
+    track->trackID = row.trackID;
+    track->cityAID = row.cityAID;
+    track->cityBID = row.cityBID;
+    track->sceneryID = row.sceneryID;
+    track->name = row.name;
+    const auto& points = row.points;
+    if (points.size() > 1) track->pieces.reserve(points.size() - 1);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         auto piece = std::make_shared<RVTrackPiece>(points[i], points[i + 1]);
         track->distance += piece->dist;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,16 @@ public:
     static constexpr int seaCrossingScenery = 11;
     static constexpr int seaCrossingRate = 150;
 
+    // What one row of the tracks table holds.
+    struct Row {
+        int trackID = 0, cityAID = 0, cityBID = 0, sceneryID = 0;
+        std::string name;
+        std::vector<Vector2> points;
+    };
     // One row of the tracks table; none when the row is malformed.
+    static std::optional<Row> ParseRow(const std::string& trackString);
     static std::shared_ptr<RVTrack> FromRow(const std::string& trackString);
+    static std::shared_ptr<RVTrack> FromRow(const Row& row);
     virtual ~RVTrack() = default;
 
     std::vector<std::shared_ptr<RVTrackPiece>> pieces;

@@ -1,7 +1,9 @@
 #include "core/model/RVTracks.h"
 
 #include "core/BlockWriter.h"
+#include "core/IdLookup.h"
 #include "core/KWUtils.h"
+#include "core/ParsedTable.h"
 #include "core/StringExtension.h"
 #include "core/model/RVTrack.h"
 #include "platform/Resources.h"
@@ -21,11 +23,10 @@ RVTracks::~RVTracks() {
 RVTracks::TrackList RVTracks::parseTable() const {
     TrackList list;
     if (!trackFile) return list;
-    const auto lines = StringExtension::Split(*trackFile, "\n");
-    for (size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        if (auto track = RVTrack::FromRow(lines[i])) list.push_back(std::move(track));
-    }
+    static ParsedTable<RVTrack::Row> table;
+    const auto& rows = table.rows(*trackFile, RVTrack::ParseRow);
+    list.reserve(rows.size());
+    for (const auto& row : rows) list.push_back(RVTrack::FromRow(row));
     return list;
 }
 
@@ -39,9 +40,9 @@ RVTracks::TrackList& RVTracks::tracks() {
 }
 
 std::shared_ptr<RVTrack> RVTracks::trackWithID(int trackID) {
-    for (const auto& t : tracks())
-        if (t->trackID == trackID) return t;
-    return nullptr;
+    // Looked up for every leg read and every train moved on the map.
+    static IdLookup<RVTrack, [](const RVTrack& t) { return t.trackID; }> lookup;
+    return lookup.find(tracks(), trackID);
 }
 
 RVTracks::TrackList RVTracks::tracksWithCityID(int cityID) {
@@ -71,11 +72,11 @@ int RVTracks::UnlockedCount() {
     return n;
 }
 
-std::optional<RVTracks::TrackList> RVTracks::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<RVTracks::TrackList> RVTracks::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     TrackList list = instance->parseTable();
+    // The first track of an id is the one a save names, as a search of the list would find it.
+    const FirstById<RVTrack, [](const RVTrack& t) { return t.trackID; }> byID(list);
     int32_t count = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "trackcount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
@@ -83,12 +84,7 @@ std::optional<RVTracks::TrackList> RVTracks::Parse(const std::string& block) {
         if (!trackBlock) return std::nullopt;
         int32_t id = 0;
         if (!StringExtension::ReadRequiredInt32(*trackBlock, "id", id)) return std::nullopt;
-        std::shared_ptr<RVTrack> track;
-        for (const auto& t : list)
-            if (t->trackID == id) {
-                track = t;
-                break;
-            }
+        RVTrack* track = byID.find(id);
         if (!track) return std::nullopt;
         // The owner is read leniently: a missing or unreadable value gives 0, not -1.
         track->ownerID = StringExtension::LenientBlockInt32(*trackBlock, "oid");
@@ -101,7 +97,7 @@ void RVTracks::Adopt(TrackList tracks) {
     if (instance) instance->_tracks = std::move(tracks);
 }
 
-bool RVTracks::FromBlock(const std::string& block) {
+bool RVTracks::FromBlock(const Block& block) {
     auto parsed = Parse(block);
     if (!parsed) return false;
     Adopt(std::move(*parsed));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
+
 class BlockWriter;
 
 class RVTrack;
@@ -29,9 +31,9 @@ public:
     static bool cityOnRRTrack(int cityID, int ownerID);
     static int UnlockedCount();
 
-    static std::optional<TrackList> Parse(const std::string& block);
+    static std::optional<TrackList> Parse(const Block& block);
     static void Adopt(TrackList tracks);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
 

@@ -44,9 +44,7 @@ void RVTrainInfo::applyColor() {
     trainColor = platform::Color::bytes(c.r, c.g, c.b, 1.0f);
 }
 
-std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const Block& blocks) {
     auto train = std::make_shared<RVTrainInfo>();
     int32_t engineID = 0;
     if (!StringExtension::ReadRequiredInt32(blocks, "id", train->trainID) ||
@@ -55,37 +53,39 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
         return nullptr;
     const auto last = blocks.Get("l");
     if (!last) return nullptr;
-    const auto lastSeconds = StringExtension::StrictDouble(*last);
+    const auto lastSeconds = StringExtension::StrictDouble(last->text());
     const auto lastDate = lastSeconds ? KWUtils::DateFromSavedSeconds(*lastSeconds) : std::nullopt;
     if (!lastDate) return nullptr;
     train->lastArrive = *lastDate;
     if (!StringExtension::ReadRequiredInt32(blocks, "f", train->fuel)) return nullptr;
 
-    const std::string loadout(blocks.Get("eL").value_or("E"));
+    const auto loadoutBlock = blocks.Get("eL");
+    const std::string loadout = loadoutBlock ? loadoutBlock->str() : "E";
     train->engineInfo = RVEngineInfo(engineID, loadout);
     // An engine the table does not know has no speed: its train would never arrive.
     if (!train->engineInfo.name) return nullptr;
 
     int32_t jobCount = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "jcount", jobCount)) return nullptr;
+    train->jobs.reserve(blocks.RoomFor(jobCount));
     for (int32_t i = 0; i < jobCount; ++i) {
         const auto text = blocks.Get("j" + std::to_string(i));
         if (!text) return nullptr;
-        auto job = RVJobInfo::FromBlock(std::string(*text));
+        auto job = RVJobInfo::FromBlock(*text);
         if (!job) return nullptr;
         train->jobs.push_back(std::move(job));
     }
 
     if (const auto tripText = blocks.Get("trip")) {
-        train->trip = RVTrip::FromBlock(std::string(*tripText));
+        train->trip = RVTrip::FromBlock(*tripText);
         if (!train->trip) return nullptr;
         train->trip->trainID = train->trainID;
     }
 
     const auto name = blocks.Get("name");
     // A name holding a separator would be written back as something else.
-    if (name && !StringExtension::IsBlockSafe(*name)) return nullptr;
-    train->name = name ? std::string(StringExtension::Trim(*name)) : train->engineInfo.name.value_or("");
+    if (name && !StringExtension::IsBlockSafe(name->text())) return nullptr;
+    train->name = name ? std::string(StringExtension::Trim(name->text())) : train->engineInfo.name.value_or("");
 
     if (!StringExtension::ReadOptionalInt32(blocks, "lR", train->lastRepair) ||
         !StringExtension::ReadOptionalInt32(blocks, "b", train->brokenPart) ||
@@ -93,7 +93,7 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const std::string& block) {
         return nullptr;
 
     const auto clr = blocks.Get("clr");
-    train->colorIndex = clr ? StringExtension::LenientInt32(*clr) : train->trainID % 12;
+    train->colorIndex = clr ? StringExtension::LenientInt32(clr->text()) : train->trainID % 12;
     train->applyColor();
     return train;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/StringExtension.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVJobInfo.h"
 #include "platform/DateTime.h"
@@ -45,7 +46,7 @@ public:
 
     // Reads a train block; nullptr when a required value is missing or malformed, or a counted job or
     // the trip does not read.
-    static std::shared_ptr<RVTrainInfo> FromBlock(const std::string& block);
+    static std::shared_ptr<RVTrainInfo> FromBlock(const Block& block);
     std::string ToBlock() const;
     void WriteBlock(BlockWriter& out) const;
     // Builds a train from an argument map: "id", "numTrips", "engineId", "fuel" and "last" (Unix seconds)

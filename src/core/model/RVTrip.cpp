@@ -21,13 +21,11 @@ platform::DateTime startFromUnixSeconds(double seconds) {
 }
 }  // namespace
 
-std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::shared_ptr<RVTrip> RVTrip::FromBlock(const Block& blocks) {
     auto trip = std::make_shared<RVTrip>();
     const auto sTime = blocks.Get("sTime");
     if (!sTime) return nullptr;
-    const auto seconds = StringExtension::StrictDouble(*sTime);
+    const auto seconds = StringExtension::StrictDouble(sTime->text());
     // A start outside the calendar would overflow the clock arithmetic.
     if (!seconds || !KWUtils::DateFromSavedSeconds(*seconds)) return nullptr;
     trip->startTime = startFromUnixSeconds(*seconds);
@@ -35,10 +33,11 @@ std::shared_ptr<RVTrip> RVTrip::FromBlock(const std::string& block) {
     trip->offloadComplete = blocks.Has("off");
     int32_t count = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "lCount", count)) return nullptr;
+    trip->legs.reserve(blocks.RoomFor(count));
     for (int32_t i = 0; i < count; ++i) {
         const auto text = blocks.Get("l" + std::to_string(i));
         if (!text) return nullptr;
-        auto leg = RVTripLeg::FromBlock(std::string(*text));
+        auto leg = RVTripLeg::FromBlock(*text);
         if (!leg) return nullptr;
         trip->legs.push_back(std::move(leg));
     }

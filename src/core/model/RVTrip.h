@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/RVArgReader.h"
+#include "core/StringExtension.h"
 #include "core/model/RVTripLeg.h"
 #include "platform/DateTime.h"
 
@@ -33,7 +34,7 @@ public:
 
     // Reads a trip block; nullptr when "sTime" is missing or malformed, a counted leg does not read,
     // or there is no leg.
-    static std::shared_ptr<RVTrip> FromBlock(const std::string& block);
+    static std::shared_ptr<RVTrip> FromBlock(const Block& block);
     std::string ToBlock() const;
     void WriteBlock(BlockWriter& out) const;
     // Reads a trip map ("startTime" in Unix seconds, "legs" as a list of leg maps, presence flags

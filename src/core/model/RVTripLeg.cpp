@@ -6,7 +6,7 @@
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
 
-std::shared_ptr<RVTripLeg> RVTripLeg::FromBlock(const std::string& block) {
+std::shared_ptr<RVTripLeg> RVTripLeg::FromBlock(const Block& block) {
     auto leg = std::make_shared<RVTripLeg>();
     if (!StringExtension::ReadRequiredInt32(block, "tID", leg->trackID) ||
         !StringExtension::ReadRequiredInt32(block, "sID", leg->startCityID))
@@ -15,8 +15,8 @@ std::shared_ptr<RVTripLeg> RVTripLeg::FromBlock(const std::string& block) {
     if (!track) return nullptr;
     leg->distance = track->distance;
     leg->endCityID = track->trackEnd(leg->startCityID);
-    leg->legComplete = StringExtension::HasBlock(block, "c");
-    leg->legOffload = StringExtension::HasBlock(block, "o");
+    leg->legComplete = block.Has("c");
+    leg->legOffload = block.Has("o");
     return leg;
 }
 

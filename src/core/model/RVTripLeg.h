@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/RVArgReader.h"
+#include "core/StringExtension.h"
 
 class BlockWriter;
 
@@ -20,7 +21,7 @@ public:
     RVTripLeg() = default;
 
     // Reads a leg block; nullptr when "tID" or "sID" is missing or malformed or no track has that id.
-    static std::shared_ptr<RVTripLeg> FromBlock(const std::string& block);
+    static std::shared_ptr<RVTripLeg> FromBlock(const Block& block);
     std::string ToBlock() const;
     void WriteBlock(BlockWriter& out) const;
     // Reads a leg map ("trackID", "startID", presence flags "complete" and "offload").

@@ -37,17 +37,15 @@ void RVYard::addItem(int engineID, RVYardType type, int num) {
     if (!matched && num > 0) list.push_back(std::make_shared<RVYardInfo>(engineID, type, num));
 }
 
-std::optional<RVYard::ItemList> RVYard::Parse(const std::string& block) {
-    // Many blocks are read from this text: find its markers once.
-    const BlockIndex blocks(block);
+std::optional<RVYard::ItemList> RVYard::Parse(const Block& blocks) {
     ItemList list;
     const auto countText = blocks.Get("ycount");
     if (!countText) return list;
-    const int32_t n = StringExtension::LenientInt32(*countText);
+    const int32_t n = StringExtension::LenientInt32(countText->text());
     for (int32_t i = 0; i < n; ++i) {
         const auto entry = blocks.Get("y" + std::to_string(i));
         if (!entry) return std::nullopt;
-        auto info = RVYardInfo::FromBlock(std::string(*entry));
+        auto info = RVYardInfo::FromBlock(*entry);
         if (!info) return std::nullopt;
         list.push_back(std::move(info));
     }
@@ -56,7 +54,7 @@ std::optional<RVYard::ItemList> RVYard::Parse(const std::string& block) {
 
 void RVYard::Adopt(ItemList items) { instance._items = std::move(items); }
 
-bool RVYard::FromBlock(const std::string& block) {
+bool RVYard::FromBlock(const Block& block) {
     auto parsed = Parse(block);
     if (!parsed) return false;
     Adopt(std::move(*parsed));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StringExtension.h"
 #include "core/model/RVYardInfo.h"
 
 class BlockWriter;
@@ -21,9 +22,9 @@ public:
     static std::shared_ptr<RVYardInfo> getYardInfo(int engineID, RVYardType type);
     static void addItem(int engineID, RVYardType type, int num);
 
-    static std::optional<ItemList> Parse(const std::string& block);
+    static std::optional<ItemList> Parse(const Block& block);
     static void Adopt(ItemList items);
-    static bool FromBlock(const std::string& block);
+    static bool FromBlock(const Block& block);
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
 };

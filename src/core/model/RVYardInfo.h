@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/StringExtension.h"
 #include "core/model/RVYardType.h"
 
 class BlockWriter;
@@ -12,7 +13,7 @@ public:
     RVYardInfo(int engineID, RVYardType partType, int count)
         : engineID(engineID), partType(partType), count(count) {}
     // None when a present "t" is malformed.
-    static std::shared_ptr<RVYardInfo> FromBlock(const std::string& block);
+    static std::shared_ptr<RVYardInfo> FromBlock(const Block& block);
 
     int engineID = 0;
     RVYardType partType = RVYardType::engine;
