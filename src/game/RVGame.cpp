@@ -418,6 +418,7 @@ void RVGame::queueNotice(const std::string& text) {
 void RVGame::HandleNoticeRead(RVDialog* dlg) {
     if (dlg) dlg->SignalSelection.remove(this, &RVGame::HandleNoticeRead);
     if (auto train = trainToShow()) viewTrain(train);
+    if (gameHud) gameHud->resumeTutorial();
 }
 
 void RVGame::watchStore() {

@@ -185,9 +185,10 @@ protected:
         return false;
     }
 
-    // Plays until the banner of `stopAfter` has been used and is gone (42: the whole script), checking at
-    // every turn that the player has something sound to do.
-    void play(int stopAfter = 42) {
+    // Plays until the banner of `stopAfter` has been used and is gone (42: the whole script), or with
+    // `stopWhenShown` until that step's banner is on screen, checking at every turn that the player has
+    // something sound to do.
+    void play(int stopAfter = 42, int stopWhenShown = 0) {
         double lastProgress = now();
         int bannerFrames = 0, dialogFrames = 0, idleFrames = 0;
         std::shared_ptr<RVTutorialItem> lastBanner;
@@ -203,6 +204,7 @@ protected:
                 lastShown = int(b->step);
                 lastProgress = now();
             }
+            if (stopWhenShown && b && int(b->step) == stopWhenShown && settled(*b)) return;
             if (lastShown >= stopAfter && (!b || int(b->step) > stopAfter) && !d) return;
             if (now() - lastProgress > kStallSeconds) {
                 FAIL() << "no tutorial step completed for " << kStallSeconds << " s after step " << lastShown
@@ -300,6 +302,22 @@ protected:
         }
     }
 
+    // A first install played until step `shown`'s banner is on screen, left and killed there (the dialog or
+    // screen the banner points into is gone after it), then started again from the store.
+    void restartedWhileShowing(int shown) {
+        name = "showing" + std::to_string(shown);
+        launch();
+        play(42, shown);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(lastShown, shown);
+        leaveAndKill();
+        ASSERT_TRUE(services.prefs.hasKey("RVBLOCK")) << "nothing stored while step " << shown << " shows";
+        launch();
+        play();
+        if (HasFatalFailure()) return;
+        expectDoneAndStored();
+    }
+
     void fromFreshInstall(int w, int h, const std::string& label) {
         width = w;
         height = h;
@@ -340,6 +358,21 @@ protected:
 TEST_F(Playthrough, FreshInstallAt1280x720) { fromFreshInstall(1280, 720, "1280x720"); }
 TEST_F(Playthrough, FreshInstallAt960x720) { fromFreshInstall(960, 720, "960x720"); }
 
+// A notice at start-up (a damaged store whose save was copied out) puts the banner aside; once it is read
+// the run through the menu carries on.
+TEST_F(Playthrough, RestartWithANoticeCarriesOnAfterIt) {
+    name = "notice";
+    launch();
+    play(26);
+    if (HasFatalFailure()) return;
+    leaveAndKill();
+    RVGame::storeNotice = "The save file was damaged.";
+    launch();
+    play();
+    if (HasFatalFailure()) return;
+    expectDoneAndStored();
+}
+
 // A player may leave at any step; each restart point is its own run so they go in parallel.
 class PlaythroughRestart : public Playthrough, public ::testing::WithParamInterface<int> {};
 
@@ -350,3 +383,15 @@ TEST_P(PlaythroughRestart, FinishesFromTheStore) { restartedAfter(GetParam()); }
 const auto stepName = [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(BeforeTheFirstStore, PlaythroughRestart, ::testing::Range(1, 15), stepName);
 INSTANTIATE_TEST_SUITE_P(AfterStep, PlaythroughRestart, ::testing::Range(15, 42), stepName);
+
+// Left while a banner shows, most often over a dialog or a screen that a restart does not bring back.
+class PlaythroughRestartShowing : public PlaythroughRestart {};
+TEST_P(PlaythroughRestartShowing, FinishesFromTheStore) { restartedWhileShowing(GetParam()); }
+// Every step from the first store on, but 19: it is never shown (the build completes it).
+const std::vector<int> shownSteps = [] {
+    std::vector<int> steps;
+    for (int s = 16; s <= 42; ++s)
+        if (s != 19) steps.push_back(s);
+    return steps;
+}();
+INSTANTIATE_TEST_SUITE_P(WhileShowing, PlaythroughRestartShowing, ::testing::ValuesIn(shownSteps), stepName);
