@@ -178,6 +178,15 @@ TEST(Numbers, StrictAndLenient) {
         {"+-1", std::nullopt, std::nullopt},
         {"--1", std::nullopt, std::nullopt},
         {"0x10", std::nullopt, std::nullopt},
+        // Around the short-number reader: a sign alone, leading zeros, nine and ten digits.
+        {"-", std::nullopt, std::nullopt},
+        {"-0", 0, 0},
+        {"007", 7, 7},
+        {"5-", std::nullopt, std::nullopt},
+        {"999999999", 999999999, 999999999},
+        {"-999999999", -999999999, -999999999},
+        {"9999999999", std::nullopt, 9999999999LL},
+        {"1 ", 1, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SE::StrictInt32(c.text), c.i32) << '"' << c.text << '"';
