@@ -1,7 +1,6 @@
 #include "platform/FileResources.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <system_error>
 
 namespace platform {
@@ -11,24 +10,30 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    // One read of the whole file where its size is known; a character at a time is slow for art.
-    const std::streamoff size = in.tellg();
-    if (size > 0) {
-        std::string data(size_t(size), '\0');
-        in.seekg(0);
-        in.read(data.data(), size);
-        data.resize(size_t(in.gcount()));
-        if (in.bad()) return std::nullopt;
-        // A file that grew meanwhile is read to its end.
-        if (in.gcount() == size) data.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::nullopt;
-        return data;
+    // Plain stdio without a buffer of its own: the tables are read again for every save that loads, and
+    // a file stream's set-up costs more than reading them.
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    std::string data;
+    // One read of the whole file where its size is known; the rest (a file that grew, or one whose
+    // size cannot be told) is read on to its end.
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0) data.resize(size_t(size));
+        std::rewind(f);
     }
-    in.seekg(0);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+    data.resize(got);
+    char chunk[4096];
+    while (!std::ferror(f) && !std::feof(f)) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        data.append(chunk, n);
+        if (n == 0) break;
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return std::nullopt;
     return data;
 }
 
