@@ -221,7 +221,7 @@ std::optional<Block> Block::Get(std::string_view key) const {
     const uint32_t id = slot->id;
     const auto& markers = _index->_markers;
     uint32_t first = _endMarker, second = _endMarker;
-    if (_endMarker - _firstMarker <= 32) {
+    if (_endMarker - _firstMarker <= 64) {
         // A record holds a few markers: look at each.
         for (uint32_t i = _firstMarker; i < _endMarker; ++i) {
             if (markers[i].key != id) continue;
@@ -281,8 +281,10 @@ std::string_view StringExtension::Trim(std::string_view text) {
 }
 
 namespace {
+// The value and true, or false when the text is no such number. A plain result rather than an optional:
+// this runs for every number of a save.
 template <typename T>
-std::optional<T> parseInteger(std::string_view text) {
+bool parseInteger(std::string_view text, T& out) {
     // Nearly every saved number is a few digits, perhaps after a minus sign: read those directly.
     if (!text.empty() && text.size() <= 9) {
         const size_t first = text[0] == '-' ? 1 : 0;
@@ -293,18 +295,29 @@ std::optional<T> parseInteger(std::string_view text) {
             if (digit > 9) break;
             value = T(value * 10 + T(digit));
         }
-        if (i == text.size() && i > first) return first ? T(-value) : value;
+        if (i == text.size() && i > first) {
+            out = first ? T(-value) : value;
+            return true;
+        }
     }
     std::string_view t = StringExtension::Trim(text);
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);
         // "+-5" is not a number.
-        if (!t.empty() && t.front() == '-') return std::nullopt;
+        if (!t.empty() && t.front() == '-') return false;
     }
-    if (t.empty()) return std::nullopt;
+    if (t.empty()) return false;
     T value{};
     const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+    if (ec != std::errc() || ptr != t.data() + t.size()) return false;
+    out = value;
+    return true;
+}
+
+template <typename T>
+std::optional<T> parseInteger(std::string_view text) {
+    T value{};
+    if (!parseInteger(text, value)) return std::nullopt;
     return value;
 }
 
@@ -334,34 +347,31 @@ float StringExtension::LenientFloat(std::string_view text) { return StrictFloat(
 
 namespace {
 
-// Reads the key's value with parse into out. An absent key fails when required and leaves out alone
+// Reads the key's number into out. An absent key fails when required and leaves out alone
 // otherwise; a value that does not parse always fails.
-template <typename T, typename Parse>
-bool readBlockNumber(const Block& block, std::string_view key, T& out, bool required, Parse parse) {
+template <typename T>
+bool readBlockNumber(const Block& block, std::string_view key, T& out, bool required) {
     const auto text = block.Get(key);
     if (!text) return !required;
-    const auto v = parse(text->text());
-    if (!v) return false;
-    out = *v;
-    return true;
+    return parseInteger(text->text(), out);
 }
 
 }  // namespace
 
 bool StringExtension::ReadRequiredInt32(const Block& block, std::string_view key, int32_t& out) {
-    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt32(t); });
+    return readBlockNumber(block, key, out, true);
 }
 
 bool StringExtension::ReadRequiredInt64(const Block& block, std::string_view key, int64_t& out) {
-    return readBlockNumber(block, key, out, true, [](std::string_view t) { return StrictInt64(t); });
+    return readBlockNumber(block, key, out, true);
 }
 
 bool StringExtension::ReadOptionalInt32(const Block& block, std::string_view key, int32_t& out) {
-    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt32(t); });
+    return readBlockNumber(block, key, out, false);
 }
 
 bool StringExtension::ReadOptionalInt64(const Block& block, std::string_view key, int64_t& out) {
-    return readBlockNumber(block, key, out, false, [](std::string_view t) { return StrictInt64(t); });
+    return readBlockNumber(block, key, out, false);
 }
 
 int32_t StringExtension::LenientBlockInt32(const Block& block, std::string_view key) {
