@@ -1,6 +1,7 @@
 #include "core/StringExtension.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <functional>
@@ -137,6 +138,14 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
     std::string_view previous;
     uint64_t previousWord = 0;
     uint32_t previousId = 0;
+    // The ids of short keys seen lately, by a few bits of their word: a record's keys come back again
+    // and again, and a hit costs no lookup in the table.
+    struct Seen {
+        uint64_t word = 0;
+        size_t length = SIZE_MAX;
+        uint32_t id = 0;
+    };
+    std::array<Seen, 64> seen{};
     const auto bracket = [&](const char* q) {
         if (*q == '[') {
             open = q;
@@ -144,8 +153,19 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
             const std::string_view key(open + 1, size_t(q - open - 1));
             const uint64_t word = keyWord(key);
             if (_markers.empty() || word != previousWord || key.size() != previous.size() ||
-                (key.size() > 8 && !sameKey(key.data() + 8, previous.data() + 8, key.size() - 8)))
-                previousId = intern(key, word);
+                (key.size() > 8 && !sameKey(key.data() + 8, previous.data() + 8, key.size() - 8))) {
+                if (key.size() <= 8) {
+                    Seen& s = seen[((word + key.size()) * 0x9E3779B97F4A7C15ull) >> 58];
+                    if (s.word == word && s.length == key.size()) {
+                        previousId = s.id;
+                    } else {
+                        previousId = intern(key, word);
+                        s = {word, key.size(), previousId};
+                    }
+                } else {
+                    previousId = intern(key, word);
+                }
+            }
             previous = key;
             previousWord = word;
             _markers.push_back({uint32_t(open - begin), previousId});

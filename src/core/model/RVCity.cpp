@@ -116,7 +116,10 @@ bool RVCity::FromBlock(const Block& blocks) {
         jobs.push_back(std::move(job));
     }
     _maxLayovers = mlo;
-    layovers.insert(layovers.end(), jobs.begin(), jobs.end());
+    if (layovers.empty())
+        layovers = std::move(jobs);
+    else
+        layovers.insert(layovers.end(), jobs.begin(), jobs.end());
     return true;
 }
 

@@ -92,16 +92,22 @@ bool RVEngineInfo::RowReads(const std::string& rowText) {
 }
 
 RVEngineInfo::RVEngineInfo(int id, const std::string& loadoutStr) : engineID(id) {
+    // The rows that read, with their ids, parsed once each time the table's lines are taken in.
+    static std::vector<std::pair<int32_t, Row>> rows;
     if (cachedEngines.empty()) {
+        rows.clear();
         if (const auto text = engineTable()) cachedEngines = StringExtension::Split(*text, "\n");
+        for (size_t i = 1; i < cachedEngines.size(); ++i) {
+            const auto cols = StringExtension::Split(cachedEngines[i], ",");
+            if (cols.empty()) continue;
+            const auto rowID = StringExtension::StrictInt32(cols[0]);
+            if (!rowID) continue;
+            if (auto parsed = parseRow(cols)) rows.emplace_back(*rowID, std::move(*parsed));
+        }
     }
-    for (size_t i = 1; i < cachedEngines.size(); ++i) {
-        const auto cols = StringExtension::Split(cachedEngines[i], ",");
-        if (cols.empty()) continue;
-        const auto rowID = StringExtension::StrictInt32(cols[0]);
-        if (!rowID || *rowID != id) continue;
-        const auto row = parseRow(cols);
-        if (!row) continue;
+    for (const auto& [rowID, parsed] : rows) {
+        if (rowID != id) continue;
+        const Row* row = &parsed;
         // Every row is visited: of two rows with one id the later wins.
         name = row->name;
         lvl = row->lvl;
