@@ -71,10 +71,14 @@ RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) : RVMenu(a
 
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step23)) {
-        if (RVTutorial::CurrentStep() == S::Step22) RVTutorial::Complete(S::Step22);
-        RVPlayer::setBux(RVPlayer::bux() + openCost);
-        RVParts::addParts(1, 3);
-        if (_craftMenu) _craftMenu->updateCounts();
+        // The crate's price and the first parts are given once: a restart before the crate is opened
+        // comes back here with step 22 done and the gift already stored.
+        if (!RVTutorial::ItemComplete(S::Step22)) {
+            RVPlayer::setBux(RVPlayer::bux() + openCost);
+            RVParts::addParts(1, 3);
+            if (_craftMenu) _craftMenu->updateCounts();
+        }
+        RVTutorial::Complete(S::Step22);
         RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step23, SpriteExtension::GlobalRect(*_uncrateBtn->sprite())));
     }
 }

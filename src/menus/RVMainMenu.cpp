@@ -294,8 +294,9 @@ void RVMainMenu::HandleEnginePickerSelection(std::shared_ptr<RVYardInfo> yardInf
                                           std::string("No,Yes"), false, RVDlgEffect::None);
     dlg->data = yardInfo;
     dlg->SignalSelection.add(this, &RVMainMenu::HandlePurchaseDlg);
-    if (!RVTutorial::ItemComplete(Step::Step34)) {
-        // The tutorial's railroad is on the house.
+    if (!RVTutorial::ItemComplete(Step::Step34) && !RVTutorial::ItemComplete(Step::Step33)) {
+        // The tutorial's railroad is on the house, once: a restart that lost this question comes back
+        // here with step 33 done and the coins already stored.
         RVPlayer::setCoins(RVPlayer::coins() + RVGame::newRRCost());
     }
     if (!RVTutorial::ItemComplete(Step::Step36)) {

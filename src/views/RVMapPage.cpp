@@ -573,9 +573,10 @@ void RVMapPage::departTap(const platform::Touch& touch) {
         }
         if (!claim) continue;
         if (!RVTutorial::ItemComplete(Step::Step40)) {
+            // The tutorial's first claim is paid for by the game, once: a restart that lost the claim
+            // dialog comes back here with step 39 done and the coins already stored.
+            if (!RVTutorial::ItemComplete(Step::Step39)) RVPlayer::setCoins(RVPlayer::coins() + price);
             finishStep(Step::Step39);
-            // The tutorial's first claim is paid for by the game.
-            RVPlayer::setCoins(RVPlayer::coins() + price);
             RVTutorial::ShowOnDialog(Step::Step40, *claim, 1);
         }
         claim->data = track;

@@ -204,6 +204,25 @@ TEST_F(MapPlan, TheClaimTutorialPaysForTheFirstClaim) {
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step41);
 }
 
+// A restart that lost the claim dialog: the claim is asked again and paid for once.
+TEST_F(MapPlan, AClaimAskedAgainAfterARestartIsPaidForOnce) {
+    completeTutorialTo(38);
+    tapCity(52);
+    const int coins = RVPlayer::coins();
+    const int price = track(92)->BuyCost(train->engineInfo);
+    tapCity(53);
+    ASSERT_EQ(RVPlayer::coins(), coins + price);
+    RVDialogQueue::removeCurrentDialog();
+    RVTutorial::FromBlock(RVTutorial::ToBlock());
+    frames(20);
+    tapCity(53);
+    EXPECT_EQ(RVPlayer::coins(), coins + price);
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step40);
+    answer(1);
+    EXPECT_EQ(RVPlayer::coins(), coins);
+    EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step41);
+}
+
 TEST_F(MapPlan, ALockedNeighbourOffersItsTrack) {
     tapCity(48);  // Paris, over the locked Paris - Munich: only from tutorial step 16 on
     EXPECT_FALSE(shown());

@@ -156,4 +156,39 @@ TEST_F(NewRailroadTest, TheTutorialPaysForTheFirstAndWalksToTheMap) {
     EXPECT_FLOAT_EQ(game->_mapPage->_currentZoom, 1);
 }
 
+// A restart that lost the purchase question: the picker and the question point the way again, and the
+// railroad the tutorial pays for is paid for once.
+TEST_F(NewRailroadTest, ARestartBeforeThePurchasePaysOnceAndAsksAgain) {
+    using S = RVTutorialStep;
+    boot(block(2, 32));
+    RVYard::addItem(kEngine, RVYardType::engine, 1);
+    RVPlayer::setCoins(0);
+    RVMainMenu* m = open(std::make_shared<RVMainMenu>());
+    m->HandleNewRRButton();
+    host->step(1);
+    pickFirstEngine();
+    const int price = RVGame::newRRCost();
+    ASSERT_EQ(RVPlayer::coins(), price);
+
+    RVMenuContainer::instance->dismissAllMenus();
+    RVDialogQueue::removeCurrentDialog();
+    RVTutorial::FromBlock(RVTutorial::ToBlock());
+    host->step(3);
+
+    m = open(std::make_shared<RVMainMenu>());
+    ASSERT_EQ(RVTutorial::CurrentStep(), S::Step32);
+    m->HandleNewRRButton();
+    host->step(1);
+    auto* picker = top<RVYardList>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(RVTutorial::CurrentStep(), S::Step33);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, picker->_list->itemAtIndex(0)->GlobalRect());
+    pickFirstEngine();
+    EXPECT_EQ(RVPlayer::coins(), price);
+    ASSERT_EQ(RVTutorial::CurrentStep(), S::Step34);
+    answer(1);
+    ASSERT_TRUE(game->isMapShowing());
+    EXPECT_EQ(RVTutorial::CurrentStep(), S::Step35);
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 #include "menusB/MenusWorld.h"
 #include "support/Placement.h"
 #include "screens/RVYardList.h"
+#include "ui/RVMenuContainer.h"
+#include "ui/RVTutorial.h"
+#include "ui/RVTutorialItem.h"
 
 class CraftMenuTest : public MenusWorld {
 protected:
@@ -142,24 +145,36 @@ TEST_F(CraftMenuTest, Screenshot) {
 
 class CraftTutorialTest : public MenusWorld {
 protected:
+    // As the main menu leaves it: step 22's banner on the Craft button.
     CraftTutorialTest() : MenusWorld(false) {
-        for (int i = 1; i <= 22; ++i) RVTutorial::Complete(RVTutorialStep(i));
+        for (int i = 1; i <= 21; ++i) RVTutorial::Complete(RVTutorialStep(i));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step22, platform::Rect{0, 0, 10, 10}));
         drainDialogs();
+        RVParts::Adopt({});
+        RVCrates::Adopt({});
+        RVCrates::addCrate(1, 1);
+        RVPlayer::setBux(0);
+    }
+    // A restart: the menus and dialogs are gone, the progress is what was stored.
+    void restart() {
+        if (RVMenuContainer::instance) RVMenuContainer::instance->dismissAllMenus();
+        drainDialogs();
+        RVTutorial::FromBlock(RVTutorial::ToBlock());
+        step(3);
+    }
+    RVCrateList* cratePage(RVCraftMenu& m) {
+        return dynamic_cast<RVCrateList*>(m._subContainer->children().front().get());
     }
 };
 
 TEST_F(CraftTutorialTest, TutorialCrateGivesEngineOneAndKeepsTheCrate) {
-    RVParts::Adopt({});
-    RVCrates::Adopt({});
-    RVCrates::addCrate(1, 1);
-    RVPlayer::setBux(0);
     auto m = push<RVCraftMenu>({});
     EXPECT_EQ(RVPlayer::bux(), 10);
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 3);
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step23);
     EXPECT_EQ(m->_partBtn->label()->text(), "Parts (3)");
 
-    auto* page = dynamic_cast<RVCrateList*>(m->_subContainer->children().front().get());
+    auto* page = cratePage(*m);
     page->HandleCrateBtn(page->_uncrateBtn.get());
     step(3);
     EXPECT_EQ(RVPlayer::bux(), 0);
@@ -169,4 +184,37 @@ TEST_F(CraftTutorialTest, TutorialCrateGivesEngineOneAndKeepsTheCrate) {
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step24);
     answer(0);
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step25);
+}
+
+TEST_F(CraftTutorialTest, ARestartBeforeTheCrateIsOpenedGivesNothingTwice) {
+    push<RVCraftMenu>({});
+    ASSERT_EQ(RVPlayer::bux(), 10);
+    restart();
+    auto m = push<RVCraftMenu>({});
+    EXPECT_EQ(RVPlayer::bux(), 10);
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 3);
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step23);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*cratePage(*m)->_uncrateBtn->sprite()));
+}
+
+// Restarted with the crafting run cut short, the screen points at the tab that carries it on.
+TEST_F(CraftTutorialTest, ARestartInTheCraftingRunPointsAtTheTabThatLeadsOn) {
+    using S = RVTutorialStep;
+    auto m = push<RVCraftMenu>({});
+    cratePage(*m)->HandleCrateBtn(cratePage(*m)->_uncrateBtn.get());
+    step(3);
+    ASSERT_EQ(RVTutorial::CurrentStep(), S::Step24);
+    restart();  // the "found" dialog is gone, its part is kept
+    m = push<RVCraftMenu>({});
+    EXPECT_TRUE(RVTutorial::ItemComplete(S::Step24));
+    ASSERT_EQ(RVTutorial::CurrentStep(), S::Step25);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*m->_partBtn->sprite()));
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 4);
+
+    // Crafted, but the yard not yet seen: the Yard tab.
+    for (S done : {S::Step25, S::Step26, S::Step27, S::Step28}) RVTutorial::Complete(done);
+    restart();
+    m = push<RVCraftMenu>({});
+    ASSERT_EQ(RVTutorial::CurrentStep(), S::Step29);
+    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*m->_yardBtn->sprite()));
 }
