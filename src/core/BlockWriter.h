@@ -108,3 +108,11 @@ private:
         return p;
     }
 };
+
+// The text one writer gives on its own, as a record's ToBlock returns it.
+template <typename Write>
+std::string BlockText(Write&& write) {
+    BlockWriter out;
+    write(out);
+    return std::move(out).take();
+}

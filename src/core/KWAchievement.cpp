@@ -98,9 +98,7 @@ std::optional<std::string> KWAchievement::playID(int32_t achievement) {
 const KWAchievement::Records& KWAchievement::records() { return _complete; }
 
 std::string KWAchievement::ToBlock() {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void KWAchievement::WriteBlock(BlockWriter& out) {

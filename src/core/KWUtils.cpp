@@ -32,15 +32,11 @@ std::string KWUtils::blockStr(std::string_view key, std::string_view value) {
 
 // The save writer's own number text, so a field reads the same whichever way it was written.
 std::string KWUtils::blockStr(std::string_view key, double value) {
-    BlockWriter out;
-    out.field(key, value);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { out.field(key, value); });
 }
 
 std::string KWUtils::blockStr(std::string_view key, float value) {
-    BlockWriter out;
-    out.field(key, value);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { out.field(key, value); });
 }
 
 std::string KWUtils::CalculateMD5Hash(const std::string& input) { return platform::md5Hex(input); }

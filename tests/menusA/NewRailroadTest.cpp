@@ -39,6 +39,17 @@ protected:
         picker->itemClicked(picker->_list->itemAtIndex(0), {});
         host->step(2);
     }
+    // Tutorial step 32 with an engine in the yard and no coins: New RR opened and its engine picked.
+    // Returns what a new railroad costs, which the tutorial pays.
+    int pickTheTutorialEngine() {
+        boot(block(2, 32));
+        RVYard::addItem(kEngine, RVYardType::engine, 1);
+        RVPlayer::setCoins(0);
+        open(std::make_shared<RVMainMenu>())->HandleNewRRButton();
+        host->step(1);
+        pickFirstEngine();
+        return RVGame::newRRCost();
+    }
     std::string engineName() const { return RVEngineInfo(kEngine, "E").name.value_or("?"); }
     // A real tap on the dot of a city of the open map.
     void tapCity(int cityID) {
@@ -132,14 +143,7 @@ TEST_F(NewRailroadTest, ClosingTheMapBeforeATapCostsNothing) {
 
 TEST_F(NewRailroadTest, TheTutorialPaysForTheFirstAndWalksToTheMap) {
     using S = RVTutorialStep;
-    boot(block(2, 32));
-    RVYard::addItem(kEngine, RVYardType::engine, 1);
-    RVPlayer::setCoins(0);
-    RVMainMenu* m = open(std::make_shared<RVMainMenu>());
-    m->HandleNewRRButton();
-    host->step(1);
-    pickFirstEngine();
-    const int price = RVGame::newRRCost();
+    const int price = pickTheTutorialEngine();
     EXPECT_EQ(RVPlayer::coins(), price);
     EXPECT_TRUE(RVTutorial::ItemComplete(S::Step33));
     ASSERT_EQ(RVTutorial::CurrentStep(), S::Step34);
@@ -160,14 +164,7 @@ TEST_F(NewRailroadTest, TheTutorialPaysForTheFirstAndWalksToTheMap) {
 // railroad the tutorial pays for is paid for once.
 TEST_F(NewRailroadTest, ARestartBeforeThePurchasePaysOnceAndAsksAgain) {
     using S = RVTutorialStep;
-    boot(block(2, 32));
-    RVYard::addItem(kEngine, RVYardType::engine, 1);
-    RVPlayer::setCoins(0);
-    RVMainMenu* m = open(std::make_shared<RVMainMenu>());
-    m->HandleNewRRButton();
-    host->step(1);
-    pickFirstEngine();
-    const int price = RVGame::newRRCost();
+    const int price = pickTheTutorialEngine();
     ASSERT_EQ(RVPlayer::coins(), price);
 
     RVMenuContainer::instance->dismissAllMenus();
@@ -175,7 +172,7 @@ TEST_F(NewRailroadTest, ARestartBeforeThePurchasePaysOnceAndAsksAgain) {
     RVTutorial::FromBlock(RVTutorial::ToBlock());
     host->step(3);
 
-    m = open(std::make_shared<RVMainMenu>());
+    RVMainMenu* m = open(std::make_shared<RVMainMenu>());
     ASSERT_EQ(RVTutorial::CurrentStep(), S::Step32);
     m->HandleNewRRButton();
     host->step(1);

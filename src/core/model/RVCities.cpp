@@ -101,9 +101,7 @@ bool RVCities::FromBlock(const Block& block) {
 }
 
 std::string RVCities::ToBlock() {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVCities::WriteBlock(BlockWriter& out) {

@@ -124,9 +124,7 @@ bool RVCity::FromBlock(const Block& blocks) {
 }
 
 std::string RVCity::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVCity::WriteBlock(BlockWriter& out) const {

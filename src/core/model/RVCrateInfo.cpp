@@ -12,9 +12,7 @@ std::shared_ptr<RVCrateInfo> RVCrateInfo::FromBlock(const Block& block) {
 }
 
 std::string RVCrateInfo::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVCrateInfo::WriteBlock(BlockWriter& out) const {

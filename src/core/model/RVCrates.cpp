@@ -85,9 +85,7 @@ bool RVCrates::FromBlock(const Block& block) {
 }
 
 std::string RVCrates::ToBlock() {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVCrates::WriteBlock(BlockWriter& out) {

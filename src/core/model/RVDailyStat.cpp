@@ -19,9 +19,7 @@ std::optional<RVDailyStat> RVDailyStat::FromBlock(const Block& block) {
 }
 
 std::string RVDailyStat::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVDailyStat::WriteBlock(BlockWriter& out) const {

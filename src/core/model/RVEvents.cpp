@@ -138,9 +138,7 @@ void RVEvents::MakeDeliveries(int numCars) {
 }
 
 std::string RVEvents::ToBlock() {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVEvents::WriteBlock(BlockWriter& out) {

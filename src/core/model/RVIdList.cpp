@@ -17,9 +17,7 @@ std::optional<std::vector<int32_t>> RVIdList::Parse(std::string_view text) {
 }
 
 std::string RVIdList::Write(const std::vector<int32_t>& ids) {
-    BlockWriter out;
-    Write(out, ids);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { Write(out, ids); });
 }
 
 void RVIdList::Write(BlockWriter& out, const std::vector<int32_t>& ids) {

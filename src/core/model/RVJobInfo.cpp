@@ -136,9 +136,7 @@ std::shared_ptr<RVJobInfo> RVJobInfo::FromArgs(const RVArgs& args) {
 }
 
 std::string RVJobInfo::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVJobInfo::WriteBlock(BlockWriter& out) const {

@@ -62,9 +62,7 @@ bool RVParts::FromBlock(const Block& block) {
 }
 
 std::string RVParts::ToBlock() {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVParts::WriteBlock(BlockWriter& out) {

@@ -10,9 +10,7 @@ void RVPartsInfo::FromBlock(const Block& block) {
 }
 
 std::string RVPartsInfo::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVPartsInfo::WriteBlock(BlockWriter& out) const {

@@ -54,9 +54,7 @@ void RVStats::addDailyMiles(int32_t m) { addToday(Field::Miles, m); }
 void RVStats::addDailyCars(int32_t c) { addToday(Field::Cars, c); }
 
 std::string RVStats::ToBlock() {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVStats::WriteBlock(BlockWriter& out) {

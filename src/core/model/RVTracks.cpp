@@ -105,9 +105,7 @@ bool RVTracks::FromBlock(const Block& block) {
 }
 
 std::string RVTracks::ToBlock() {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVTracks::WriteBlock(BlockWriter& out) {

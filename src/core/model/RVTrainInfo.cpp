@@ -140,9 +140,7 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgs& args) {
 }
 
 std::string RVTrainInfo::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVTrainInfo::WriteBlock(BlockWriter& out) const {

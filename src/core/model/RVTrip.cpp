@@ -81,9 +81,7 @@ void RVTrip::rebuildDerived() {
 }
 
 std::string RVTrip::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVTrip::WriteBlock(BlockWriter& out) const {

@@ -42,9 +42,7 @@ std::shared_ptr<RVTripLeg> RVTripLeg::FromArgs(const RVArgs& args) {
 }
 
 std::string RVTripLeg::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVTripLeg::WriteBlock(BlockWriter& out) const {

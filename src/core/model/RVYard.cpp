@@ -62,9 +62,7 @@ bool RVYard::FromBlock(const Block& block) {
 }
 
 std::string RVYard::ToBlock() {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVYard::WriteBlock(BlockWriter& out) {

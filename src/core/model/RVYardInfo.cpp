@@ -16,9 +16,7 @@ std::shared_ptr<RVYardInfo> RVYardInfo::FromBlock(const Block& block) {
 }
 
 std::string RVYardInfo::ToBlock() const {
-    BlockWriter out;
-    WriteBlock(out);
-    return std::move(out).take();
+    return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
 void RVYardInfo::WriteBlock(BlockWriter& out) const {
