@@ -91,9 +91,18 @@ std::optional<fs::path> FileResources::fileFor(const std::string& path, Kind kin
 }
 
 std::optional<std::string> FileResources::text(const std::string& path) const {
+    {
+        const std::lock_guard<std::mutex> hold(_texts->lock);
+        if (const auto it = _texts->texts.find(path); it != _texts->texts.end()) return it->second;
+    }
     const auto file = fileFor(path, Kind::Text);
     if (!file) return std::nullopt;
-    return readFile(*file);
+    auto text = readFile(*file);
+    if (text) {
+        const std::lock_guard<std::mutex> hold(_texts->lock);
+        _texts->texts.emplace(path, *text);
+    }
+    return text;
 }
 
 std::optional<std::vector<uint8_t>> FileResources::bytes(const std::string& path) const {

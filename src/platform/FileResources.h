@@ -1,12 +1,18 @@
 #pragma once
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/Resources.h"
 
 namespace platform {
 
-// Resources read from files under one folder (assets/ on the desktop, a fixture folder in tests).
+// Resources read from files under one folder (assets/ on the desktop, a fixture folder in tests). The
+// files are the game's own and do not change while it runs: a text is read from its file once and kept
+// (the tables are read again for every save that loads). Give a changed folder a new FileResources.
 class FileResources : public Resources {
 public:
     enum class Kind { Text, Binary };
@@ -28,6 +34,12 @@ public:
 
 private:
     std::filesystem::path _root;
+    struct TextCache {
+        std::mutex lock;
+        std::unordered_map<std::string, std::string> texts;
+    };
+    // Shared by copies, which read the same folder.
+    std::shared_ptr<TextCache> _texts = std::make_shared<TextCache>();
 };
 
 }  // namespace platform
