@@ -183,6 +183,10 @@ nlohmann::json asJson() {
 }
 }  // namespace
 
+// The shared build machine's speed drifts by a third within minutes: each figure is the median of five
+// runs, taken one after another.
+constexpr int kRuns = 5;
+
 // Writing and reading the block of the late game at that scale.
 static void writeBlock(benchmark::State& state, int scale) {
     world(scale);
@@ -207,10 +211,10 @@ static void readBlock(benchmark::State& state, int scale) {
 }
 
 static void SaveBlockWrite(benchmark::State& state) { writeBlock(state, 1); }
-BENCHMARK(SaveBlockWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveBlockWrite)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 static void SaveBlockRead(benchmark::State& state) { readBlock(state, 1); }
-BENCHMARK(SaveBlockRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveBlockRead)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 static void SaveBlockJsonDump(benchmark::State& state) {
     world();
@@ -223,7 +227,7 @@ static void SaveBlockJsonDump(benchmark::State& state) {
     }
     state.counters["bytes"] = double(size);
 }
-BENCHMARK(SaveBlockJsonDump)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveBlockJsonDump)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 static void SaveBlockJsonParse(benchmark::State& state) {
     world();
@@ -234,14 +238,14 @@ static void SaveBlockJsonParse(benchmark::State& state) {
     }
     state.counters["bytes"] = double(text.size());
 }
-BENCHMARK(SaveBlockJsonParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveBlockJsonParse)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 // The same at 1x, 4x and 16x the late-game size.
 static void SaveBlockWriteScaled(benchmark::State& state) { writeBlock(state, int(state.range(0))); }
-BENCHMARK(SaveBlockWriteScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveBlockWriteScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 static void SaveBlockReadScaled(benchmark::State& state) { readBlock(state, int(state.range(0))); }
-BENCHMARK(SaveBlockReadScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveBlockReadScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 // The world tick: completion checks, payouts due and the next wake-up over every train.
 static void WorldTickScaled(benchmark::State& state) {
@@ -253,7 +257,7 @@ static void WorldTickScaled(benchmark::State& state) {
     }
     state.counters["trains"] = double(RVPlayer::trains().size());
 }
-BENCHMARK(WorldTickScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WorldTickScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 // The job offers of a train standing in a city, with every city of the world unlocked.
 static void TrainJobsScaled(benchmark::State& state) {
@@ -269,6 +273,6 @@ static void TrainJobsScaled(benchmark::State& state) {
     state.counters["jobs"] = double(jobs);
     state.counters["cities"] = double(RVCities::openCities().size());
 }
-BENCHMARK(TrainJobsScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TrainJobsScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

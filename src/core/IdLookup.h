@@ -8,28 +8,56 @@
 
 // Finds an element of a list by its id in constant time, though the list's users change it freely
 // (push, erase, reorder, a new list in its place): a hit is checked against the list, and a miss falls
-// back to a scan which rebuilds the map when it finds the element. Unknown ids cost the scan. Ids are
-// meant to be unique; with a repeated one the map points at the first.
+// back to a scan which rebuilds the table when it finds the element. Unknown ids cost the scan. Ids are
+// meant to be unique; with a repeated one the table points at the first.
 template <typename T, auto IdOf>
 class IdLookup {
 public:
     std::shared_ptr<T> find(const std::vector<std::shared_ptr<T>>& list, int32_t id) {
-        if (auto it = _placeOf.find(id); it != _placeOf.end()) {
-            const size_t i = it->second;
-            if (i < list.size() && list[i] && IdOf(*list[i]) == id) return list[i];
-        }
+        if (const size_t i = placeOf(id); i < list.size() && list[i] && IdOf(*list[i]) == id) return list[i];
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i] || IdOf(*list[i]) != id) continue;
-            _placeOf.clear();
-            for (size_t j = list.size(); j-- > 0;)
-                if (list[j]) _placeOf[IdOf(*list[j])] = j;  // backwards: the first of a repeated id wins
+            rebuild(list);
             return list[i];
         }
         return nullptr;
     }
 
 private:
-    std::unordered_map<int32_t, size_t> _placeOf;
+    static constexpr size_t kNone = SIZE_MAX;
+    // Ids the game makes are small and close together: a plain array by id then, a map otherwise.
+    std::vector<size_t> _dense;
+    int64_t _first = 0;
+    std::unordered_map<int32_t, size_t> _sparse;
+
+    size_t placeOf(int32_t id) const {
+        if (!_dense.empty()) {
+            const int64_t at = int64_t(id) - _first;
+            return at >= 0 && at < int64_t(_dense.size()) ? _dense[size_t(at)] : kNone;
+        }
+        const auto it = _sparse.find(id);
+        return it == _sparse.end() ? kNone : it->second;
+    }
+
+    void rebuild(const std::vector<std::shared_ptr<T>>& list) {
+        _dense.clear();
+        _sparse.clear();
+        int64_t lo = INT64_MAX, hi = INT64_MIN;
+        for (const auto& e : list)
+            if (e) lo = std::min<int64_t>(lo, IdOf(*e)), hi = std::max<int64_t>(hi, IdOf(*e));
+        const bool dense = lo <= hi && hi - lo < int64_t(4 * list.size() + 64);
+        if (dense) {
+            _first = lo;
+            _dense.assign(size_t(hi - lo + 1), kNone);
+        }
+        for (size_t j = list.size(); j-- > 0;) {  // backwards: the first of a repeated id wins
+            if (!list[j]) continue;
+            if (dense)
+                _dense[size_t(int64_t(IdOf(*list[j])) - lo)] = j;
+            else
+                _sparse[IdOf(*list[j])] = j;
+        }
+    }
 };
 
 // The first element of each id in a list that stays as it is while this is used: one sorted table,

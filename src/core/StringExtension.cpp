@@ -108,7 +108,7 @@ uint32_t BlockIndex::intern(std::string_view key, uint64_t word) {
         const size_t mask = _slots.size() - 1;
         for (const Slot& s : old) {
             if (!s.key) continue;
-            size_t i = s.hash >> _shift;
+            size_t i = keyHash({s.key, s.keyLength}, s.word) >> _shift;
             while (_slots[i].key) i = (i + 1) & mask;
             _slots[i] = s;
         }
@@ -117,7 +117,7 @@ uint32_t BlockIndex::intern(std::string_view key, uint64_t word) {
     for (size_t i = hash >> _shift;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
         if (!s.key) {
-            s = Slot{key.data(), uint32_t(key.size()), _keys++, hash, word};
+            s = Slot{key.data(), uint32_t(key.size()), _keys++, word};
             return s.id;
         }
         if (s.holds(key, word)) return s.id;

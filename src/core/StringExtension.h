@@ -38,7 +38,6 @@ private:
         const char* key = nullptr;  // null: empty slot
         uint32_t keyLength = 0;
         uint32_t id = 0;
-        uint64_t hash = 0;
         uint64_t word = 0;  // the key's first eight bytes
         bool holds(std::string_view key, uint64_t word) const;
     };
