@@ -60,6 +60,17 @@ public:
         open(prefix, index);
     }
 
+    // A counted list: "[countKey]n[countKey]", then each record inside "[prefix0]" .. "[prefix<n-1>]".
+    template <typename List>
+    void records(std::string_view countKey, std::string_view prefix, const List& list) {
+        field(countKey, int(list.size()));
+        for (size_t i = 0; i < list.size(); ++i) {
+            open(prefix, i);
+            list[i]->WriteBlock(*this);
+            close(prefix, i);
+        }
+    }
+
     // Untagged text inside a field: the pieces of a comma-separated list.
     void text(std::string_view value) { done(copy(room(value.size()), value)); }
     void text(char c) {

@@ -89,10 +89,5 @@ std::string RVCrates::ToBlock() {
 }
 
 void RVCrates::WriteBlock(BlockWriter& out) {
-    out.field("ccount", int(instance._crates.size()));
-    for (size_t i = 0; i < instance._crates.size(); ++i) {
-        out.open("c", i);
-        instance._crates[i]->WriteBlock(out);
-        out.close("c", i);
-    }
+    out.records("ccount", "c", instance._crates);
 }

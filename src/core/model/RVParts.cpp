@@ -66,10 +66,5 @@ std::string RVParts::ToBlock() {
 }
 
 void RVParts::WriteBlock(BlockWriter& out) {
-    out.field("pcount", int(instance._parts.size()));
-    for (size_t i = 0; i < instance._parts.size(); ++i) {
-        out.open("p", i);
-        instance._parts[i]->WriteBlock(out);
-        out.close("p", i);
-    }
+    out.records("pcount", "p", instance._parts);
 }

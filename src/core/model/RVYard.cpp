@@ -66,10 +66,5 @@ std::string RVYard::ToBlock() {
 }
 
 void RVYard::WriteBlock(BlockWriter& out) {
-    out.field("ycount", int(instance._items.size()));
-    for (size_t i = 0; i < instance._items.size(); ++i) {
-        out.open("y", i);
-        instance._items[i]->WriteBlock(out);
-        out.close("y", i);
-    }
+    out.records("ycount", "y", instance._items);
 }
