@@ -30,22 +30,6 @@ struct Running : HeadlessGame {
     }
 };
 
-void sendOff(RVTrainInfo& t, double startOffsetSeconds) {
-    auto trip = std::make_shared<RVTrip>(*t.trip);
-    trip->trainID = t.trainID;
-    trip->complete = trip->offloadComplete = false;
-    trip->legs.clear();
-    for (const auto& leg : t.trip->legs) {
-        auto copy = std::make_shared<RVTripLeg>(*leg);
-        copy->legOffload = false;
-        trip->legs.push_back(copy);
-    }
-    trip->startTime = platform::DateTime::Now().AddSeconds(startOffsetSeconds);
-    trip->_endTime = {};
-    trip->rebuildDerived();
-    trip->updateEndTime();
-    t.trip = trip;
-}
 
 fs::path programPath() {
     std::error_code ec;
@@ -102,7 +86,7 @@ void BM_WorldTick50Trains(benchmark::State& state) {
         t->trainID = int(trains.size()) + 100;
         trains.push_back(t);
     }
-    for (size_t i = 0; i < trains.size(); ++i) sendOff(*trains[i], -double(i));
+    for (size_t i = 0; i < trains.size(); ++i) HeadlessGame::sendOffAgain(*trains[i], -double(i));
     for (auto _ : state) {
         r.game->HandleTrainUpdates();
         benchmark::DoNotOptimize(r.game->_nextTrainUpdateTime);

@@ -169,32 +169,11 @@ protected:
         drainDialogs();
     }
 
-    void step(int frames = 1) { host->step(frames); }
-    RVHudPage& hud() { return *game->gameHud; }
-    RVMenuContainer& menus() { return *game->menuContainer; }
-    std::shared_ptr<RVTrainInfo> train(int id) { return RVPlayer::TrainInfoWithId(id); }
     void drainDialogs() {
         for (int i = 0; i < 20 && dialog(); ++i) {
             dialog()->button1Clicked(nullptr);
             step(12);
         }
-    }
-    // Sends the train off again on its last trip, starting now, so that its view is the train page.
-    void sendOff(RVTrainInfo& t) {
-        auto trip = std::make_shared<RVTrip>(*t.trip);
-        trip->trainID = t.trainID;
-        trip->complete = trip->offloadComplete = false;
-        trip->legs.clear();
-        for (const auto& leg : t.trip->legs) {
-            auto copy = std::make_shared<RVTripLeg>(*leg);
-            copy->legOffload = false;
-            trip->legs.push_back(copy);
-        }
-        trip->startTime = platform::DateTime::Now();
-        trip->_endTime = {};
-        trip->rebuildDerived();
-        trip->updateEndTime();
-        t.trip = trip;
     }
 
     std::string suffix() const { return "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h); }
@@ -297,7 +276,7 @@ TEST_P(Screens, PagesMenusAndDialogsMatchTheirPictures) {
     check("station");
 
     ASSERT_TRUE(train(1) && train(1)->trip);
-    sendOff(*train(1));
+    sendOffAgain(*train(1));
     RVGame::viewTrain(train(1));
     step(3);
     ASSERT_EQ(game->_currentPageType, RVPageType::TrainPage);

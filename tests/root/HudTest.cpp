@@ -235,7 +235,7 @@ TEST_F(Hud, CloseHandsTheTutorialOnToTheMenuButton) {
 
 TEST_F(Hud, CloseOnTheTrainViewResumesTheRollingSound) {
     auto t = RVPlayer::trains().front();
-    resend(*t);
+    sendOffAgain(*t);
     RVGame::viewTrain(t);
     ASSERT_TRUE(KWSoundManager::IsPlayingLoop());
     hud->menuButton(nullptr);

@@ -124,7 +124,7 @@ TEST_F(RootWorld, LeaveSchedulesTheArrivalNotifications) {
         std::vector<std::shared_ptr<RVTrainInfo>> sent;
         for (int i = 0; i < c.underWay; ++i) {
             auto& t = *RVPlayer::trains()[size_t(i)];
-            resend(t);
+            sendOffAgain(t);
             t.trip->startTime = DateTime::Now().AddSeconds(-1.0 * i);
             t.trip->_endTime = {};
             t.trip->updateEndTime();

@@ -44,25 +44,7 @@ protected:
         return b;
     }
 
-    std::shared_ptr<RVTrainInfo> train(int id) const { return RVPlayer::TrainInfoWithId(id); }
 
-    // Sends a train off again on its last trip, starting now.
-    static void resend(RVTrainInfo& t) {
-        auto trip = std::make_shared<RVTrip>(*t.trip);
-        trip->trainID = t.trainID;
-        trip->complete = trip->offloadComplete = false;
-        trip->legs.clear();
-        for (const auto& leg : t.trip->legs) {
-            auto copy = std::make_shared<RVTripLeg>(*leg);
-            copy->legOffload = false;
-            trip->legs.push_back(copy);
-        }
-        trip->startTime = platform::DateTime::Now();
-        trip->_endTime = {};
-        trip->rebuildDerived();
-        trip->updateEndTime();
-        t.trip = trip;
-    }
 
     // Lets fades and pop-ins finish.
     void settle(int frames = 15) { host->step(frames); }

@@ -11,7 +11,9 @@
 #include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "services/KWAdManager.h"
+#include "views/RVHudPage.h"
 #include "ui/RVButton.h"
+#include "ui/RVMenuContainer.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
@@ -60,6 +62,11 @@ protected:
                                            std::to_string(level) + "[l]");
         return b;
     }
+
+    void step(int frames = 1) { host->step(frames); }
+    RVHudPage& hud() { return *game->gameHud; }
+    RVMenuContainer& menus() { return *game->menuContainer; }
+    static std::shared_ptr<RVTrainInfo> train(int id) { return RVPlayer::TrainInfoWithId(id); }
 
     static RVDialog* dialog() { return RVDialogQueue::currentDialog(); }
     static std::string dialogText() {

@@ -37,10 +37,6 @@ protected:
         drainDialogs();
     }
 
-    void step(int frames = 1) { host->step(frames); }
-    RVHudPage& hud() { return *game->gameHud; }
-    RVMenuContainer& menus() { return *game->menuContainer; }
-    std::shared_ptr<RVTrainInfo> train(int id) { return RVPlayer::TrainInfoWithId(id); }
 
     template <class M>
     std::shared_ptr<M> push(const RVArgs& args) {

@@ -3,7 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "core/model/RVTrainInfo.h"
+#include "core/model/RVTrip.h"
+#include "core/model/RVTripLeg.h"
 #include "game/RVGame.h"
+#include "platform/DateTime.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Texture.h"
@@ -41,6 +45,25 @@ struct HeadlessGame {
         host.reset();
         scene.reset();
         releaseLoadedAssets();
+    }
+
+    // Sends a train off again on its last trip, starting that many seconds from now, its legs not yet
+    // offloaded.
+    static void sendOffAgain(RVTrainInfo& t, double startOffsetSeconds = 0) {
+        auto trip = std::make_shared<RVTrip>(*t.trip);
+        trip->trainID = t.trainID;
+        trip->complete = trip->offloadComplete = false;
+        trip->legs.clear();
+        for (const auto& leg : t.trip->legs) {
+            auto copy = std::make_shared<RVTripLeg>(*leg);
+            copy->legOffload = false;
+            trip->legs.push_back(copy);
+        }
+        trip->startTime = platform::DateTime::Now().AddSeconds(startOffsetSeconds);
+        trip->_endTime = {};
+        trip->rebuildDerived();
+        trip->updateEndTime();
+        t.trip = trip;
     }
 
     // The art and sound a game loads outlive it in process-wide caches; a new start must not find them.
