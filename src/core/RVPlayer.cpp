@@ -101,10 +101,16 @@ std::optional<std::string> RVPlayer::BlockToRead(const std::optional<std::string
 }
 
 std::unique_ptr<RVPlayer> RVPlayer::Create(const std::optional<std::string>& providedBlock) {
-    const auto block = BlockToRead(providedBlock);
+    if (providedBlock) return Create(*providedBlock);
+    const auto block = BlockToRead(std::nullopt);
     if (!block) return nullptr;
+    return Create(*block);
+}
+
+std::unique_ptr<RVPlayer> RVPlayer::Create(const std::string& block) {
+    // Read where it stands: a save is tens of kilobytes.
     auto player = std::make_unique<RVPlayer>();
-    if (!player->FromBlock(*block)) return nullptr;
+    if (!player->FromBlock(block)) return nullptr;
     if (!_attribCallbackObj) {
         if (auto* host = platform::services().host) {
             _attribCallbackObj = host->findPersistent(AttributionCallbackName);

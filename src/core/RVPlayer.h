@@ -72,6 +72,8 @@ public:
     // The player read from providedBlock, else from the stored save, else from the new-game block.
     // None when that block does not read; then nothing current has changed.
     static std::unique_ptr<RVPlayer> Create(const std::optional<std::string>& providedBlock);
+    // The player read from this block; none when it does not read.
+    static std::unique_ptr<RVPlayer> Create(const std::string& block);
     // The text Create reads for providedBlock: it, the stored save, or the new-game block.
     static std::optional<std::string> BlockToRead(const std::optional<std::string>& providedBlock);
 

@@ -1,7 +1,6 @@
 #include "core/StringExtension.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <charconv>
 #include <functional>
@@ -53,16 +52,64 @@ std::optional<std::string> StringExtension::GetBlock(std::string_view text, std:
 }
 
 namespace {
-// Keys are a few characters long: their first eight bytes as one number compare and hash at once.
-uint64_t keyWord(std::string_view key) {
-    uint64_t w = 0;
-    const size_t n = std::min<size_t>(key.size(), 8);
-    for (size_t i = 0; i < n; ++i) w |= uint64_t(static_cast<unsigned char>(key[i])) << (8 * i);
+constexpr bool littleEndian = std::endian::native == std::endian::little;
+
+uint64_t load64(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
     return w;
 }
 
-// A multiplicative hash: its high bits pick the slot.
+uint64_t load32(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// Eight characters as a number, the first in the lowest byte, whatever the machine.
+uint64_t load64le(const char* p) {
+    if constexpr (littleEndian) return load64(p);
+    uint64_t w = 0;
+    for (int i = 0; i < 8; ++i) w |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return w;
+}
+
+// Keys are a few characters long: their first eight bytes as one number (byte i in bits 8i, zero past
+// the key's end) compare and hash at once. Reads only the key's own bytes.
+[[gnu::always_inline]] inline uint64_t keyWord(std::string_view key) {
+    const char* p = key.data();
+    const size_t n = key.size();
+    if constexpr (littleEndian) {
+        if (n >= 8) return load64(p);
+        // Two loads that overlap, or three bytes of which some are the same: no loop, no call.
+        if (n >= 4) return load32(p) | load32(p + n - 4) << (8 * (n - 4));
+        if (n == 0) return 0;
+        const auto byte = [&](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])) << (8 * i); };
+        return byte(0) | byte(n / 2) | byte(n - 1);
+    }
+    uint64_t w = 0;
+    for (size_t i = 0; i < std::min<size_t>(n, 8); ++i) w |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return w;
+}
+
+// The same number for a key of a text that runs on to limit: one load when eight bytes are there.
+[[gnu::always_inline]] inline uint64_t keyWordIn(std::string_view key, const char* limit) {
+    if constexpr (littleEndian) {
+        if (limit - key.data() >= 8) {
+            // The bytes of a key of n < 8 characters, all eight for a longer one.
+            static constexpr uint64_t keep[9] = {0,       0xFF,       0xFFFF,       0xFFFFFF,       0xFFFFFFFF,
+                                                 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t(0)};
+            return load64(key.data()) & keep[std::min<size_t>(key.size(), 8)];
+        }
+    }
+    return keyWord(key);
+}
+
+// A multiplicative hash: its high bits pick the slot. A key of up to eight bytes hashes by its word alone.
+uint64_t shortKeyHash(uint64_t word, size_t length) { return (word ^ (uint64_t(length) << 58)) * 0x9E3779B97F4A7C15ull; }
+
 uint64_t keyHash(std::string_view key, uint64_t word) {
+    if (key.size() <= 8) return shortKeyHash(word, key.size());
     uint64_t h = word ^ (uint64_t(key.size()) << 58);
     for (size_t i = 8; i < key.size(); ++i) h = (h ^ static_cast<unsigned char>(key[i])) * 1099511628211ull;
     return h * 0x9E3779B97F4A7C15ull;
@@ -98,26 +145,29 @@ const BlockIndex::Slot* BlockIndex::find(std::string_view key) const {
     }
 }
 
-uint32_t BlockIndex::intern(std::string_view key, uint64_t word) {
-    const uint64_t hash = keyHash(key, word);
-    // At most a quarter full, so that a probe rarely looks past its first slot.
-    if ((_keys + 1) * 4 > _slots.size()) {
-        std::vector<Slot> old(std::max<size_t>(256, _slots.size() * 2));
-        old.swap(_slots);
-        _shift = 64 - std::countr_zero(_slots.size());
-        const size_t mask = _slots.size() - 1;
-        for (const Slot& s : old) {
-            if (!s.key) continue;
-            size_t i = keyHash({s.key, s.keyLength}, s.word) >> _shift;
-            while (_slots[i].key) i = (i + 1) & mask;
-            _slots[i] = s;
-        }
-    }
+void BlockIndex::sizeTable(size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(_slots);
+    _shift = 64 - std::countr_zero(_slots.size());
     const size_t mask = _slots.size() - 1;
-    for (size_t i = hash >> _shift;; i = (i + 1) & mask) {
+    for (const Slot& s : old) {
+        if (!s.key) continue;
+        size_t i = keyHash({s.key, s.keyLength}, s.word) >> _shift;
+        while (_slots[i].key) i = (i + 1) & mask;
+        _slots[i] = s;
+    }
+}
+
+uint32_t BlockIndex::intern(std::string_view key, uint64_t word) {
+    // At most half full, so that a probe rarely looks past its first slot or two.
+    if ((_keys + 1) * 2 > _slots.size()) sizeTable(_slots.size() * 2);
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = keyHash(key, word) >> _shift;; i = (i + 1) & mask) {
         Slot& s = _slots[i];
         if (!s.key) {
             s = Slot{key.data(), uint32_t(key.size()), _keys++, word};
+            _lastOfKey.push_back(None);
+            _firstOfKey.push_back(None);
             return s.id;
         }
         if (s.holds(key, word)) return s.id;
@@ -129,65 +179,89 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
     // are kept in 32 bits; a text too long for that (no save comes near) is searched as well.
     if (text.size() < SearchBelow || text.size() >= UINT32_MAX) return;
     _indexed = true;
-    // Keys hold no brackets, so every occurrence of "[key]" is exactly one marker and no two overlap.
-    _markers.reserve(text.size() / 4);
+    // A save holds about one distinct key per hundred characters (entry keys are numbered): room for
+    // them from the start, so the table seldom grows.
+    sizeTable(std::bit_ceil(std::clamp<size_t>(text.size() / 48, 256, size_t(1) << 20)));
+    _lastOfKey.reserve(_slots.size() / 2);
+    _firstOfKey.reserve(_slots.size() / 2);
+    // Markers are written through a plain pointer; room is made once per eight characters, which hold
+    // at most four of them. Keys hold no brackets, so every "[key]" is exactly one marker.
+    size_t capacity = text.size() / 4 + 8;
+    _markers = std::make_unique_for_overwrite<Marker[]>(capacity);
+    Marker* out = _markers.get();
+    Marker* room = out + capacity;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* open = nullptr;
     // The key of the marker before: a field's closing marker repeats it, and needs no lookup.
-    std::string_view previous;
+    const char* previous = nullptr;
+    size_t previousLength = 0;
     uint64_t previousWord = 0;
     uint32_t previousId = 0;
-    // The ids of short keys seen lately, by a few bits of their word: a record's keys come back again
-    // and again, and a hit costs no lookup in the table.
-    struct Seen {
-        uint64_t word = 0;
-        size_t length = SIZE_MAX;
-        uint32_t id = 0;
-    };
-    std::array<Seen, 64> seen{};
     const auto bracket = [&](const char* q) {
         if (*q == '[') {
             open = q;
-        } else if (open) {
-            const std::string_view key(open + 1, size_t(q - open - 1));
-            const uint64_t word = keyWord(key);
-            if (_markers.empty() || word != previousWord || key.size() != previous.size() ||
-                (key.size() > 8 && !sameKey(key.data() + 8, previous.data() + 8, key.size() - 8))) {
-                if (key.size() <= 8) {
-                    Seen& s = seen[((word + key.size()) * 0x9E3779B97F4A7C15ull) >> 58];
-                    if (s.word == word && s.length == key.size()) {
-                        previousId = s.id;
-                    } else {
-                        previousId = intern(key, word);
-                        s = {word, key.size(), previousId};
-                    }
-                } else {
-                    previousId = intern(key, word);
-                }
-            }
-            previous = key;
-            previousWord = word;
-            _markers.push_back({uint32_t(open - begin), previousId});
-            open = nullptr;
+            return;
         }
+        if (!open) return;
+        const std::string_view key(open + 1, size_t(q - open - 1));
+        const uint64_t word = keyWordIn(key, end);
+        if (!previous || word != previousWord || key.size() != previousLength ||
+            (key.size() > 8 && !sameKey(key.data() + 8, previous + 8, key.size() - 8))) {
+            // Nearly every key is short and already known: found in its first slot without a call.
+            const Slot* s = key.size() <= 8 ? &_slots[shortKeyHash(word, key.size()) >> _shift] : nullptr;
+            previousId = s && s->key && s->word == word && s->keyLength == key.size() ? s->id : intern(key, word);
+        }
+        previous = key.data();
+        previousLength = key.size();
+        previousWord = word;
+        // Each marker linked to its key's markers before and after it.
+        const uint32_t place = uint32_t(out - _markers.get());
+        const uint32_t last = _lastOfKey[previousId];
+        *out++ = {uint32_t(open - begin), previousId, last == None ? 0 : last + 1, None};
+        if (last == None)
+            _firstOfKey[previousId] = place;
+        else
+            _markers[last].next = place;
+        _lastOfKey[previousId] = place;
+        open = nullptr;
+    };
+    const auto makeRoom = [&] {
+        if (room - out >= 8) return;
+        const size_t used = size_t(out - _markers.get());
+        auto more = std::make_unique_for_overwrite<Marker[]>(capacity * 2);
+        std::copy(_markers.get(), out, more.get());
+        _markers = std::move(more);
+        capacity *= 2;
+        out = _markers.get() + used;
+        room = _markers.get() + capacity;
     };
     // Eight characters at a time: the brackets among them found at once, then visited in order.
     const char* q = begin;
     for (; end - q >= 8; q += 8) {
-        uint64_t chunk = 0;
-        for (int i = 0; i < 8; ++i) chunk |= uint64_t(static_cast<unsigned char>(q[i])) << (8 * i);
-        for (uint64_t hits = bracketBytes(chunk); hits; hits &= hits - 1) bracket(q + std::countr_zero(hits) / 8);
+        makeRoom();
+        for (uint64_t hits = bracketBytes(load64le(q)); hits; hits &= hits - 1) bracket(q + std::countr_zero(hits) / 8);
     }
+    makeRoom();
     for (; q < end; ++q)
         if (*q == '[' || *q == ']') bracket(q);
-    // Group the markers by key, keeping text order inside each group.
+    _markerCount = uint32_t(out - _markers.get());
+    _lastOfKey = {};
+}
+
+void BlockIndex::group() const {
+    if (_grouped) return;
+    _grouped = true;
+    // The markers of each key in text order, one key after another: each key's chain laid out.
     _byKeyStart.assign(size_t(_keys) + 1, 0);
-    for (const Marker& m : _markers) ++_byKeyStart[m.key + 1];
+    const Marker* const all = _markers.get();
+    for (uint32_t i = 0; i < _markerCount; ++i) ++_byKeyStart[all[i].key + 1];
     for (uint32_t k = 0; k < _keys; ++k) _byKeyStart[k + 1] += _byKeyStart[k];
-    std::vector<uint32_t> next(_byKeyStart.begin(), _byKeyStart.end() - 1);
-    _byKey.resize(_markers.size());
-    for (uint32_t i = 0; i < _markers.size(); ++i) _byKey[next[_markers[i].key]++] = i;
+    _byKey = std::make_unique_for_overwrite<uint32_t[]>(_markerCount);
+    for (uint32_t k = 0; k < _keys; ++k) {
+        uint32_t at = _byKeyStart[k];
+        for (uint32_t m = _firstOfKey[k]; m != None; m = all[m].next) _byKey[at++] = m;
+    }
 }
 
 std::optional<std::string_view> BlockIndex::Get(std::string_view key) const {
@@ -201,7 +275,7 @@ Block BlockIndex::root() const { return Block(*this); }
 Block::Block(const BlockIndex& index)
     : _text(index.text()),
       _index(index._indexed ? &index : nullptr),
-      _endMarker(uint32_t(index._markers.size())) {}
+      _endMarker(index._markerCount) {}
 
 std::optional<Block> Block::Get(std::string_view key) const {
     const auto search = [&]() -> std::optional<Block> {
@@ -210,7 +284,14 @@ std::optional<Block> Block::Get(std::string_view key) const {
         return Block(_text.substr(at->first, at->second));
     };
     if (!_index) return search();
-    const BlockIndex::Slot* slot = _index->find(key);
+    // Nearly every key looked up is short and stands in its first slot: found without a call.
+    const BlockIndex::Slot* slot = nullptr;
+    if (key.size() <= 8) {
+        const uint64_t word = keyWord(key);
+        const BlockIndex::Slot& first = _index->_slots[shortKeyHash(word, key.size()) >> _index->_shift];
+        if (first.key && first.word == word && first.keyLength == key.size()) slot = &first;
+    }
+    if (!slot) slot = _index->find(key);
     if (!slot) {
         // A key with a bracket is never one marker; the plain search gives the answer such a key has
         // always had.
@@ -219,29 +300,36 @@ std::optional<Block> Block::Get(std::string_view key) const {
         return std::nullopt;
     }
     const uint32_t id = slot->id;
-    const auto& markers = _index->_markers;
-    uint32_t first = _endMarker, second = _endMarker;
-    if (_endMarker - _firstMarker <= 64) {
-        // A record holds a few markers: look at each.
-        for (uint32_t i = _firstMarker; i < _endMarker; ++i) {
-            if (markers[i].key != id) continue;
-            if (first == _endMarker) {
+    const BlockIndex::Marker* const markers = _index->_markers.get();
+    // The first of the key's markers inside this block, and the one after it.
+    uint32_t first = _hint;
+    if (first >= _endMarker || markers[first].key != id || markers[first].afterPrevious > _firstMarker) {
+        // A record's fields stand near its start: look at its first markers one by one.
+        first = BlockIndex::None;
+        const uint32_t scanEnd = std::min(_endMarker, _firstMarker + 64);
+        for (uint32_t i = _firstMarker; i < scanEnd; ++i)
+            if (markers[i].key == id) {
                 first = i;
-            } else {
-                second = i;
                 break;
             }
+        if (first == BlockIndex::None && scanEnd < _endMarker) {
+            // Further in: along the key's chain from its first marker in the text, a few steps at most.
+            first = _index->_firstOfKey[id];
+            for (int steps = 0; first < scanEnd && steps < 16; ++steps) first = markers[first].next;
+            if (first < scanEnd) {
+                // A key that stands many times before: the first past the scanned markers by a binary search.
+                _index->group();
+                const uint32_t* begin = _index->_byKey.get() + _index->_byKeyStart[id];
+                const uint32_t* end = _index->_byKey.get() + _index->_byKeyStart[id + 1];
+                const uint32_t* at = std::lower_bound(begin, end, scanEnd);
+                first = at == end ? BlockIndex::None : *at;
+            }
         }
-        if (second == _endMarker) return std::nullopt;
-    } else {
-        // The key's markers in text order: the first two inside this block.
-        const uint32_t* begin = _index->_byKey.data() + _index->_byKeyStart[id];
-        const uint32_t* end = _index->_byKey.data() + _index->_byKeyStart[id + 1];
-        const uint32_t* at = _firstMarker == 0 ? begin : std::lower_bound(begin, end, _firstMarker);
-        if (end - at < 2 || at[1] >= _endMarker) return std::nullopt;
-        first = at[0];
-        second = at[1];
+        if (first >= _endMarker) return std::nullopt;
     }
+    const uint32_t second = markers[first].next;
+    if (second >= _endMarker) return std::nullopt;
+    _hint = second + 1;
     const size_t start = markers[first].open + key.size() + 2;
     const std::string_view text = _index->_text.substr(start, markers[second].open - start);
     return Block(text, _index, first + 1, second);

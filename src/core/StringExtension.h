@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,12 @@ private:
     friend class Block;
     // A marker is a '[' whose next bracket is a ']'; what lies between is its key.
     struct Marker {
-        uint32_t open;  // where its '[' stands
-        uint32_t key;   // the id of its key
+        uint32_t open;           // where its '[' stands
+        uint32_t key;            // the id of its key
+        uint32_t afterPrevious;  // 1 + the place of the key's marker before, 0 if none
+        uint32_t next;           // the place of the key's next marker, None if none
     };
+    static constexpr uint32_t None = UINT32_MAX;
     // An open-addressed table of the distinct keys: no allocation per key, a cheap hash for short keys.
     struct Slot {
         const char* key = nullptr;  // null: empty slot
@@ -42,22 +46,29 @@ private:
         bool holds(std::string_view key, uint64_t word) const;
     };
     uint32_t intern(std::string_view key, uint64_t word);
+    void sizeTable(size_t slots);
     const Slot* find(std::string_view key) const;
     std::string_view _text;
     bool _indexed = false;
     std::vector<Slot> _slots;
     int _shift = 64;  // a hash's top bits pick its slot
     uint32_t _keys = 0;
-    std::vector<Marker> _markers;      // in text order
-    // The markers of each key in text order, as places in _markers: key id k's are
-    // _byKey[_byKeyStart[k], _byKeyStart[k + 1]).
-    std::vector<uint32_t> _byKeyStart;
-    std::vector<uint32_t> _byKey;
+    std::unique_ptr<Marker[]> _markers;  // in text order
+    uint32_t _markerCount = 0;
+    std::vector<uint32_t> _firstOfKey;  // each key's first marker
+    std::vector<uint32_t> _lastOfKey;   // while indexing: each key's latest marker
+    // Made only when a lookup would walk far along a key's chain: the markers of each key in text order,
+    // as places in _markers: key id k's are _byKey[_byKeyStart[k], _byKeyStart[k + 1]).
+    void group() const;
+    mutable bool _grouped = false;
+    mutable std::vector<uint32_t> _byKeyStart;
+    mutable std::unique_ptr<uint32_t[]> _byKey;
 };
 
 // A block of a save text: its own text, and the index of the whole text it was found in, if any. With an
 // index its blocks are looked up there; without one its text is searched per key. A view: the text and
-// the index must outlive it.
+// the index must outlive it. A lookup moves the block's hint (and may group the index's markers), so a
+// block and its index are read by one thread at a time.
 class Block {
 public:
     // A text of its own, searched per key. Texts convert implicitly so that a record can be read from
@@ -78,11 +89,14 @@ public:
 
 private:
     Block(std::string_view text, const BlockIndex* index, uint32_t firstMarker, uint32_t endMarker)
-        : _text(text), _index(index), _firstMarker(firstMarker), _endMarker(endMarker) {}
+        : _text(text), _index(index), _firstMarker(firstMarker), _endMarker(endMarker), _hint(firstMarker) {}
     std::string_view _text;
     const BlockIndex* _index = nullptr;  // only when the text is indexed
     // The markers lying inside this block: the index's _markers[_firstMarker, _endMarker).
     uint32_t _firstMarker = 0, _endMarker = 0;
+    // Where the next lookup looks first: a record's fields are read in the order they were written,
+    // so the field after the one read last is usually the one asked for next.
+    mutable uint32_t _hint = 0;
 };
 
 // Readers of the tagged-block save text and the invariant number parsers used by every record.

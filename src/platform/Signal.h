@@ -11,18 +11,22 @@
 namespace platform {
 
 // Base for objects that signals, tweens and timers hold by plain pointer: they can tell afterwards
-// whether the object still lives. Copies get a life of their own.
+// whether the object still lives. Copies get a life of their own. The life is made when first asked
+// for: most scene nodes are never watched, and a load makes thousands of them. Game thread only.
 class Trackable {
 public:
     Trackable() = default;
-    Trackable(const Trackable&) : _life(std::make_shared<char>(0)) {}
+    Trackable(const Trackable&) {}
     Trackable& operator=(const Trackable&) { return *this; }
     virtual ~Trackable() = default;
 
-    std::weak_ptr<void> lifeToken() const { return _life; }
+    std::weak_ptr<void> lifeToken() const {
+        if (!_life) _life = std::make_shared<char>(0);
+        return _life;
+    }
 
 private:
-    std::shared_ptr<char> _life = std::make_shared<char>(0);
+    mutable std::shared_ptr<char> _life;
 };
 
 namespace signal_detail {

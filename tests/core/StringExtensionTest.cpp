@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <clocale>
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include "core/KWUtils.h"
@@ -50,9 +52,11 @@ TEST(TaggedBlock, IndexedReaderAgreesWithTheSearch) {
         "[[k]]1[[k]]", "[k[k]x[k]]", "[]e[]", "[]", "]k[k]x[k][", "[a][b][a][b]", "[a]1[a]2[a]3[a]",
         "[x][x][x]", "[c][c0]1[c0][c]", "[k]]]][k]", "[[[", "]]]", "[a b]v[a b]", "[k]\n\0[k]",
         std::string("[k]z\0y[k]", 10),
+        "[abcdefgh]1[abcdefgh][abcdefghi]2[abcdefghi][abcdefghij]3[abcdefghij][abcdefgi]4[abcdefgi]",
     };
     const std::vector<std::string> keys = {"k", "", "a", "b", "c", "c0", "x", "lic1", "lic10", "t0",
-                                           "[k", "k]", "a b", "[", "]", "[k]", "missing"};
+                                           "[k", "k]", "a b", "[", "]", "[k]", "missing",
+                                           "abcdefgh", "abcdefghi", "abcdefghij", "abcdefgi", "abcdefg"};
     auto agreeOn = [&](const std::string& text, const std::string& key) {
         const BlockIndex index(text);
         const auto viaIndex = index.Get(key);
@@ -78,6 +82,22 @@ TEST(TaggedBlock, IndexedReaderAgreesWithTheSearch) {
     };
     for (const auto& text : texts)
         for (const auto& key : keys) agree(text, key);
+    // Markers at the very end of an indexed text, in a buffer of exactly its size: keys are read
+    // within the text, never past it.
+    for (const std::string tailText : {"[k]1[k]", "[abcdefghij]2[abcdefghij]", "[ab]3[ab]", "[a]"}) {
+        const std::string whole = std::string(BlockIndex::SearchBelow, '.') + tailText;
+        const auto exact = std::make_unique<char[]>(whole.size());
+        std::memcpy(exact.get(), whole.data(), whole.size());
+        const BlockIndex index(std::string_view(exact.get(), whole.size()));
+        for (const char* key : {"k", "abcdefghij", "ab", "a"}) {
+            const auto got = index.Get(key);
+            const auto want = SE::GetBlock(whole, key);
+            ASSERT_EQ(got.has_value(), want.has_value()) << tailText << " / " << key;
+            if (got) {
+                EXPECT_EQ(std::string(*got), *want);
+            }
+        }
+    }
 
     std::mt19937 rng(42);
     const char alphabet[] = "[]ab1-";
@@ -102,6 +122,10 @@ TEST(TaggedBlock, NestedReadsThroughOneIndexAgreeWithSearchingEachLevel) {
         }
         return text;
     };
+    std::vector<std::string> lookupOrder;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& k : keys) lookupOrder.push_back(k);
+    for (const char* k : {"b", "b", "a", "1", "ab", "a", "missing", "1"}) lookupOrder.push_back(k);
     auto agree = [&](const std::string& text) {
         for (const std::string& tail : {std::string(), std::string(BlockIndex::SearchBelow, '.')}) {
             const std::string whole = text + tail;
@@ -121,6 +145,15 @@ TEST(TaggedBlock, NestedReadsThroughOneIndexAgreeWithSearchingEachLevel) {
                             int32_t a = -7, b = -7;
                             EXPECT_EQ(SE::ReadOptionalInt32(*viaIndex, "1", a), SE::ReadOptionalInt32(*expected, "1", b));
                             EXPECT_EQ(a, b);
+                            // One block asked for many keys in turn, in and out of the order they stand in.
+                            for (const auto& key : lookupOrder) {
+                                const auto got = viaIndex->Get(key);
+                                const auto want = SE::GetBlock(*expected, key);
+                                ASSERT_EQ(got.has_value(), want.has_value()) << text << " / " << key;
+                                if (got) {
+                                    ASSERT_EQ(got->str(), *want) << text << " / " << key;
+                                }
+                            }
                         }
                     }
         }
