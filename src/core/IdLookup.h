@@ -14,13 +14,13 @@ template <typename T, auto IdOf>
 class IdLookup {
 public:
     std::shared_ptr<T> find(const std::vector<std::shared_ptr<T>>& list, int32_t id) {
-        if (const size_t i = placeOf(id); i < list.size() && list[i] && IdOf(*list[i]) == id) return list[i];
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i] || IdOf(*list[i]) != id) continue;
-            rebuild(list);
-            return list[i];
-        }
-        return nullptr;
+        const size_t i = indexOf(list, id);
+        return i == kNone ? nullptr : list[i];
+    }
+    // The same element without a share of it: for checks and reads that keep no hold of it.
+    T* get(const std::vector<std::shared_ptr<T>>& list, int32_t id) {
+        const size_t i = indexOf(list, id);
+        return i == kNone ? nullptr : list[i].get();
     }
 
 private:
@@ -29,6 +29,16 @@ private:
     std::vector<size_t> _dense;
     int64_t _first = 0;
     std::unordered_map<int32_t, size_t> _sparse;
+
+    size_t indexOf(const std::vector<std::shared_ptr<T>>& list, int32_t id) {
+        if (const size_t i = placeOf(id); i < list.size() && list[i] && IdOf(*list[i]) == id) return i;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i] || IdOf(*list[i]) != id) continue;
+            rebuild(list);
+            return i;
+        }
+        return kNone;
+    }
 
     size_t placeOf(int32_t id) const {
         if (!_dense.empty()) {

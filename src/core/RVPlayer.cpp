@@ -61,7 +61,7 @@ bool blockSafe(const std::optional<std::string>& value) {
     return !value || StringExtension::IsBlockSafe(*value);
 }
 
-bool cityKnown(int cityID) { return RVCities::cityWithID(cityID) != nullptr; }
+bool cityKnown(int cityID) { return RVCities::findCity(cityID) != nullptr; }
 
 bool jobCitiesKnown(const RVJobInfo& job) { return cityKnown(job.startCityID) && cityKnown(job.endCityID); }
 
@@ -77,7 +77,7 @@ bool idsKnown(const RVPlayer::TrainList& trains) {
             if (!jobCitiesKnown(*job)) return false;
         if (!train->trip) continue;
         for (const auto& leg : train->trip->legs) {
-            const auto track = RVTracks::trackWithID(leg->trackID);
+            const RVTrack* track = RVTracks::findTrack(leg->trackID);
             if (!track || (leg->startCityID != track->cityAID && leg->startCityID != track->cityBID)) return false;
             if (!cityKnown(track->cityAID) || !cityKnown(track->cityBID)) return false;
         }

@@ -278,6 +278,26 @@ Block::Block(const BlockIndex& index)
       _endMarker(index._markerCount) {}
 
 std::optional<Block> Block::Get(std::string_view key) const {
+    // Most lookups are a short key, known, standing where the field read last ended: answered here,
+    // without the searches below.
+    if (_index && key.size() <= 8) {
+        const uint64_t word = keyWord(key);
+        const BlockIndex::Slot& slot = _index->_slots[shortKeyHash(word, key.size()) >> _index->_shift];
+        const BlockIndex::Marker* const markers = _index->_markers.get();
+        const uint32_t first = _hint;
+        if (slot.key && slot.word == word && slot.keyLength == key.size() && first < _endMarker &&
+            markers[first].key == slot.id && markers[first].afterPrevious <= _firstMarker) {
+            const uint32_t second = markers[first].next;
+            if (second >= _endMarker) return std::nullopt;
+            _hint = second + 1;
+            const size_t start = markers[first].open + key.size() + 2;
+            return Block(_index->_text.substr(start, markers[second].open - start), _index, first + 1, second);
+        }
+    }
+    return find(key);
+}
+
+std::optional<Block> Block::find(std::string_view key) const {
     const auto search = [&]() -> std::optional<Block> {
         const auto at = searchBlock(_text, key);
         if (!at) return std::nullopt;

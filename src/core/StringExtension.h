@@ -88,6 +88,8 @@ public:
     size_t RoomFor(int32_t n) const { return n <= 0 ? 0 : std::min(size_t(n), _text.size() / 6); }
 
 private:
+    // Get's answer by searching: the text, or the key's markers inside this block.
+    [[gnu::noinline]] std::optional<Block> find(std::string_view key) const;
     Block(std::string_view text, const BlockIndex* index, uint32_t firstMarker, uint32_t endMarker)
         : _text(text), _index(index), _firstMarker(firstMarker), _endMarker(endMarker), _hint(firstMarker) {}
     std::string_view _text;

@@ -36,11 +36,17 @@ RVCities::CityList RVCities::parseTable() const {
     return list;
 }
 
-std::shared_ptr<RVCity> RVCities::cityWithID(int cityID) {
-    // Looked up for every job and trip read, and for every weight of a job offer.
+namespace {
+// Looked up for every job and trip read, and for every weight of a job offer.
+auto& cityLookup() {
     static IdLookup<RVCity, [](const RVCity& c) { return c.cityID; }> lookup;
-    return lookup.find(cities(), cityID);
+    return lookup;
 }
+}  // namespace
+
+std::shared_ptr<RVCity> RVCities::cityWithID(int cityID) { return cityLookup().find(cities(), cityID); }
+
+RVCity* RVCities::findCity(int cityID) { return cityLookup().get(cities(), cityID); }
 
 RVCities::CityList& RVCities::cities() {
     static CityList none;

@@ -27,6 +27,8 @@ public:
     CityList _cities;
 
     static std::shared_ptr<RVCity> cityWithID(int cityID);
+    // The same city without a share of it, for checks that keep no hold of it.
+    static RVCity* findCity(int cityID);
     static CityList& cities();
     static CityList visableCities();
     static CityList openCities();

@@ -39,11 +39,17 @@ RVTracks::TrackList& RVTracks::tracks() {
     return instance->_tracks;
 }
 
-std::shared_ptr<RVTrack> RVTracks::trackWithID(int trackID) {
-    // Looked up for every leg read and every train moved on the map.
+namespace {
+// Looked up for every leg read and every train moved on the map.
+auto& trackLookup() {
     static IdLookup<RVTrack, [](const RVTrack& t) { return t.trackID; }> lookup;
-    return lookup.find(tracks(), trackID);
+    return lookup;
 }
+}  // namespace
+
+std::shared_ptr<RVTrack> RVTracks::trackWithID(int trackID) { return trackLookup().find(tracks(), trackID); }
+
+RVTrack* RVTracks::findTrack(int trackID) { return trackLookup().get(tracks(), trackID); }
 
 RVTracks::TrackList RVTracks::tracksWithCityID(int cityID) {
     TrackList out;

@@ -26,6 +26,8 @@ public:
 
     static TrackList& tracks();
     static std::shared_ptr<RVTrack> trackWithID(int trackID);
+    // The same track without a share of it, for checks and reads that keep no hold of it.
+    static RVTrack* findTrack(int trackID);
     static TrackList tracksWithCityID(int cityID);
     static std::shared_ptr<RVTrack> trackBetweenCities(int cityAID, int cityBID);
     static bool cityOnRRTrack(int cityID, int ownerID);

@@ -11,7 +11,7 @@ std::shared_ptr<RVTripLeg> RVTripLeg::FromBlock(const Block& block) {
     if (!StringExtension::ReadRequiredInt32(block, "tID", leg->trackID) ||
         !StringExtension::ReadRequiredInt32(block, "sID", leg->startCityID))
         return nullptr;
-    const auto track = RVTracks::trackWithID(leg->trackID);
+    const RVTrack* track = RVTracks::findTrack(leg->trackID);
     if (!track) return nullptr;
     leg->distance = track->distance;
     leg->endCityID = track->trackEnd(leg->startCityID);
