@@ -112,6 +112,8 @@ RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
     std::sort(onRailroad.begin(), onRailroad.end());
     const RVEventInfo& ev = RVEvents::CurrentEvent();
     const int level = RVPlayer::level();
+    // Nothing below delivers a car: the event's goals stand as they are for the whole list.
+    const bool eventGoalsOpen = level >= 2 && RVEvents::GoalsHit() == 0;
 
     if (visible >= 1) {
         const int vipDiv = static_cast<int>(static_cast<float>(visible) * 1.75f);
@@ -153,7 +155,7 @@ RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
                     job->LoadFile();
                 }
             }
-            if (level >= 2 && RVEvents::GoalsHit() == 0 && job->jobType != RVJobType::Crate) {
+            if (eventGoalsOpen && job->jobType != RVJobType::Crate) {
                 bool eventCar = dest->cityID == RVEvents::eventCityId && ev.jobsIn;
                 if (!eventCar) eventCar = rand.Next() % 2 == 0 && city->cityID == RVEvents::eventCityId && !ev.jobsIn;
                 if (eventCar) {

@@ -53,11 +53,16 @@ const RVEventInfo& RVEvents::CurrentEvent() {
     const auto& defs = events();
     const platform::DateTime now = platform::DateTime::Now();
     const int seed = now.Year() + now.DayOfYear();
-    RVSeededRandom rand(seed);
-    if (seed == eseed) {
-        const int32_t draw = rand.Next();
-        return defs.empty() ? none : defs[static_cast<size_t>(draw) % defs.size()];
+    // The day's first draw picks its event. Asked for many times a frame and for every job offered:
+    // drawn once per day's seed.
+    static int drawnFor = 0;  // no day's seed is 0
+    static int32_t firstDraw = 0;
+    if (drawnFor != seed) {
+        firstDraw = RVSeededRandom(seed).Next();
+        drawnFor = seed;
     }
+    if (seed == eseed) return defs.empty() ? none : defs[static_cast<size_t>(firstDraw) % defs.size()];
+    RVSeededRandom rand(seed);
     _delivered = 0;
     eseed = seed;
     const auto candidates = RVCities::visableCities();

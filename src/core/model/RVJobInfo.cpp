@@ -65,18 +65,24 @@ CarTable& carTable() {
     return table;
 }
 
+// The last row of the car table with this id, the one a job takes its car from; none if there is none.
+const CarRow* lastRowOf(int carID) {
+    const CarTable& table = carTable();
+    if (carID >= 0 && carID < kIndexedIds) {
+        const int32_t row = size_t(carID) < table.lastRowOf.size() ? table.lastRowOf[size_t(carID)] : -1;
+        return row < 0 ? nullptr : &table.rows[size_t(row)];
+    }
+    const CarRow* last = nullptr;
+    for (const CarRow& row : table.rows)
+        if (row.id == carID) last = &row;
+    return last;
+}
+
 // The value modifier LoadFile would give this job, found without copying it.
 float plainValueModifier(const RVJobInfo& job) {
     if (job.jobType == RVJobType::Crate || job.jobType == RVJobType::SpecialCrate) return 0.0f;
-    const CarTable& table = carTable();
-    if (job.carID >= 0 && job.carID < kIndexedIds) {
-        const int32_t row = size_t(job.carID) < table.lastRowOf.size() ? table.lastRowOf[size_t(job.carID)] : -1;
-        return row < 0 ? job.valueModifier : table.rows[size_t(row)].valueModifier;
-    }
-    float value = job.valueModifier;
-    for (const CarRow& row : table.rows)
-        if (row.id == job.carID) value = row.valueModifier;
-    return value;
+    const CarRow* row = lastRowOf(job.carID);
+    return row ? row->valueModifier : job.valueModifier;
 }
 
 }  // namespace
@@ -151,12 +157,11 @@ void RVJobInfo::WriteBlock(BlockWriter& out) const {
 }
 
 void RVJobInfo::LoadFile() {
-    for (const CarRow& row : carTable().rows) {
-        if (row.id != carID) continue;
-        name = row.name;
-        type = row.kind;
-        imgName = row.picture;
-        valueModifier = row.valueModifier;
+    if (const CarRow* row = lastRowOf(carID)) {
+        name = row->name;
+        type = row->kind;
+        imgName = row->picture;
+        valueModifier = row->valueModifier;
     }
     if (jobType == RVJobType::Crate || jobType == RVJobType::SpecialCrate) {
         name = jobType == RVJobType::Crate ? "Train Crate" : "Special Crate";
