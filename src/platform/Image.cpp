@@ -1,8 +1,55 @@
 #include "platform/Image.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
+namespace platform {
+namespace {
+// Where the decoder puts a picture: the vector the picture ends in, handed out once, for the first
+// allocation of exactly the picture's size, so that its pixels need no copy afterwards. The maps are
+// tens of megabytes; a copy doubled what a start spends on them. If the decoder uses that block for
+// something else, it is let go of and the picture is copied in as before.
+struct PixelSink {
+    std::vector<uint8_t>* pixels = nullptr;
+    size_t size = 0;
+    bool handedOut = false;
+    bool released = false;  // freed or moved by the decoder: what it holds is not the picture
+};
+thread_local PixelSink* t_sink = nullptr;
+
+bool isSink(const void* p) { return t_sink && t_sink->handedOut && p && p == t_sink->pixels->data(); }
+
+void* sinkMalloc(size_t size) {
+    if (PixelSink* s = t_sink; s && !s->handedOut && size == s->size) {
+        s->handedOut = true;
+        return s->pixels->data();
+    }
+    return std::malloc(size);
+}
+
+void sinkFree(void* p) {
+    if (isSink(p)) {
+        t_sink->released = true;
+        return;
+    }
+    std::free(p);
+}
+
+void* sinkRealloc(void* p, size_t size) {
+    if (!isSink(p)) return std::realloc(p, size);
+    t_sink->released = true;
+    void* moved = std::malloc(size);
+    if (moved) std::memcpy(moved, p, std::min(size, t_sink->size));
+    return moved;
+}
+}  // namespace
+}  // namespace platform
+
+#define STBI_MALLOC(size) platform::sinkMalloc(size)
+#define STBI_REALLOC(p, size) platform::sinkRealloc(p, size)
+#define STBI_FREE(p) platform::sinkFree(p)
 // Static, so tools that carry their own stb_image copy link without clashes.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -55,13 +102,24 @@ std::optional<Image> decodePng(const std::vector<uint8_t>& bytes) {
     if (!stbi_info_from_memory(png->data(), int(png->size()), &w, &h, &channels) || w <= 0 || h <= 0 ||
         w > kMaxPngSide || h > kMaxPngSide)
         return std::nullopt;
-    stbi_uc* pixels = stbi_load_from_memory(png->data(), int(png->size()), &w, &h, &channels, 4);
-    if (!pixels) return std::nullopt;
     Image img;
     img.width = w;
     img.height = h;
-    img.rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
-    stbi_image_free(pixels);
+    const size_t size = size_t(w) * size_t(h) * 4;
+    img.rgba.resize(size);
+    PixelSink sink{&img.rgba, size};
+    t_sink = &sink;
+    stbi_uc* pixels = stbi_load_from_memory(png->data(), int(png->size()), &w, &h, &channels, 4);
+    t_sink = nullptr;
+    if (!pixels || w != img.width || h != img.height) {
+        if (pixels && pixels != img.rgba.data()) stbi_image_free(pixels);
+        return std::nullopt;
+    }
+    // Decoded in place, or elsewhere and copied in.
+    if (pixels != img.rgba.data()) {
+        std::memcpy(img.rgba.data(), pixels, size);
+        stbi_image_free(pixels);
+    }
     return img;
 }
 

@@ -96,6 +96,32 @@ TEST(Png, EncodesAndDecodes) {
     EXPECT_FALSE(platform::decodePng({}).has_value());
 }
 
+// Pictures of other kinds come out as 8-bit RGBA too, whatever blocks the decoder needs on the way:
+// 16-bit grey with alpha takes a block of the picture's own size before its last step.
+TEST(Png, DecodesOtherKindsToEightBitRgba) {
+    const auto chunk = [](std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(data.size() >> shift));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        png.insert(png.end(), 4, 0);  // the checksum, which the decoder does not read
+    };
+    const auto png = [&](uint8_t depth, uint8_t kind, const std::vector<uint8_t>& rows) {
+        std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+        chunk(out, "IHDR", {0, 0, 0, 2, 0, 0, 0, 1, depth, kind, 0, 0, 0});
+        chunk(out, "IDAT", platform::zlibCompress(rows));
+        chunk(out, "IEND", {});
+        return out;
+    };
+    // Two pixels of 16-bit grey and alpha: (0xABCD, opaque) and (0x1234, half).
+    const auto greyAlpha16 = platform::decodePng(png(16, 4, {0, 0xAB, 0xCD, 0xFF, 0xFF, 0x12, 0x34, 0x80, 0x00}));
+    ASSERT_TRUE(greyAlpha16);
+    EXPECT_EQ(greyAlpha16->rgba, (std::vector<uint8_t>{0xAB, 0xAB, 0xAB, 0xFF, 0x12, 0x12, 0x12, 0x80}));
+    // And 8-bit grey, straight into the picture.
+    const auto grey8 = platform::decodePng(png(8, 0, {0, 7, 250}));
+    ASSERT_TRUE(grey8);
+    EXPECT_EQ(grey8->rgba, (std::vector<uint8_t>{7, 7, 7, 255, 250, 250, 250, 255}));
+}
+
 TEST(Png, DamagedLengthsAndHugePicturesAreRefused) {
     // A chunk claiming more bytes than the file holds, as the fuzzer found it.
     std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/png/chunk-longer-than-file.png", std::ios::binary);
