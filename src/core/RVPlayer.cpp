@@ -4,7 +4,6 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
 
 #include "core/BlockWriter.h"
 #include "core/IdLookup.h"
@@ -92,8 +91,7 @@ RVPlayer::RVPlayer() { _licenses.set(kEurope, true); }
 
 RVPlayer::~RVPlayer() = default;
 
-std::optional<std::string> RVPlayer::BlockToRead(const std::optional<std::string>& providedBlock) {
-    if (providedBlock) return providedBlock;
+std::optional<std::string> RVPlayer::StoredBlock() {
     if (auto* prefs = platform::services().prefs; prefs && prefs->hasKey(SaveKey))
         return prefs->getString(SaveKey);
     if (auto* res = platform::services().resources) return res->text(NewGameResource);
@@ -102,7 +100,7 @@ std::optional<std::string> RVPlayer::BlockToRead(const std::optional<std::string
 
 std::unique_ptr<RVPlayer> RVPlayer::Create(const std::optional<std::string>& providedBlock) {
     if (providedBlock) return Create(*providedBlock);
-    const auto block = BlockToRead(std::nullopt);
+    const auto block = StoredBlock();
     if (!block) return nullptr;
     return Create(*block);
 }

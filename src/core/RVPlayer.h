@@ -74,8 +74,8 @@ public:
     static std::unique_ptr<RVPlayer> Create(const std::optional<std::string>& providedBlock);
     // The player read from this block; none when it does not read.
     static std::unique_ptr<RVPlayer> Create(const std::string& block);
-    // The text Create reads for providedBlock: it, the stored save, or the new-game block.
-    static std::optional<std::string> BlockToRead(const std::optional<std::string>& providedBlock);
+    // The text Create reads when given none: the stored save, or the new-game block.
+    static std::optional<std::string> StoredBlock();
 
     // Reads a whole save block into this player and the class-level state. Either everything it
     // holds is adopted, or (false) nothing changes anywhere. With adopt false the block is only

@@ -37,9 +37,11 @@ RVCities::CityList RVCities::parseTable() const {
 }
 
 namespace {
+int cityIdOf(const RVCity& c) { return c.cityID; }
+
 // Looked up for every job and trip read, and for every weight of a job offer.
-auto& cityLookup() {
-    static IdLookup<RVCity, [](const RVCity& c) { return c.cityID; }> lookup;
+IdLookup<RVCity, cityIdOf>& cityLookup() {
+    static IdLookup<RVCity, cityIdOf> lookup;
     return lookup;
 }
 }  // namespace
@@ -79,7 +81,7 @@ std::optional<RVCities::CityList> RVCities::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     CityList list = instance->parseTable();
     // The first city of an id is the one a save names, as a search of the list would find it.
-    const FirstById<RVCity, [](const RVCity& c) { return c.cityID; }> byID(list);
+    const FirstById<RVCity, cityIdOf> byID(list);
     int32_t count = 0;
     if (!StringExtension::ReadRequiredInt32(blocks, "ccount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {

@@ -40,9 +40,11 @@ RVTracks::TrackList& RVTracks::tracks() {
 }
 
 namespace {
+int trackIdOf(const RVTrack& t) { return t.trackID; }
+
 // Looked up for every leg read and every train moved on the map.
-auto& trackLookup() {
-    static IdLookup<RVTrack, [](const RVTrack& t) { return t.trackID; }> lookup;
+IdLookup<RVTrack, trackIdOf>& trackLookup() {
+    static IdLookup<RVTrack, trackIdOf> lookup;
     return lookup;
 }
 }  // namespace
@@ -82,7 +84,7 @@ std::optional<RVTracks::TrackList> RVTracks::Parse(const Block& blocks) {
     if (!instance) return std::nullopt;
     TrackList list = instance->parseTable();
     // The first track of an id is the one a save names, as a search of the list would find it.
-    const FirstById<RVTrack, [](const RVTrack& t) { return t.trackID; }> byID(list);
+    const FirstById<RVTrack, trackIdOf> byID(list);
     int32_t count = 0;
     if (!StringExtension::ReadOptionalInt32(blocks, "trackcount", count)) return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
