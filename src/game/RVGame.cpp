@@ -536,8 +536,9 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
     if (!trainInfo->trip || trainInfo->trip->complete) {
         if (KWSoundManager::IsPlayingLoop()) KWSoundManager::StopLoop();
         kind = RVPageType::StationPage;
-    } else if (!KWSoundManager::IsPlayingLoop()) {
-        KWSoundManager::PlayLoop("trainroll", 0.3f);
+    } else {
+        if (!KWSoundManager::IsPlayingLoop()) KWSoundManager::PlayLoop("trainroll", 0.3f);
+        // Also when another train's roll still plays: the roll goes at the speed of the train on screen.
         KWSoundManager::SetLoopSpeed(trainInfo->trainSpeed() + 1);
     }
     game->GoToPage(kind, args);
