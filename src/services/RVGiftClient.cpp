@@ -113,8 +113,8 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
     if (!gifts.ok()) return;
     const auto entries = gifts.value.elements();
     static const char* const keys[] = {"from_id", "from", "type", "gift_string", "quantity", "hash"};
-    std::vector<std::string> listed;
     bool grantedNew = false;
+    RVGrantLog::beginGiftReply();
     for (const auto& e : entries) {
         // A malformed entry ends the reply's handling, with no repeat poll.
         if (!e.isObject()) return;
@@ -128,10 +128,9 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
         if (!q) return;
         const std::string expect = KWUtils::CalculateMD5Hash(v[0] + v[1] + v[2] + v[3] + std::to_string(*q) + _ss);
         if (expect != v[5]) continue;
-        // The signature stands for the gift: one the service still lists after it was granted (served
-        // again, or twice in one reply) is not granted again.
-        listed.push_back(v[5]);
-        if (RVGrantLog::giftGranted(v[5])) continue;
+        // The signature stands for the gift, and equal gifts share it: each one the reply lists is granted,
+        // but not those granted before that the service still lists (served again).
+        if (!RVGrantLog::giftIsNew(v[5])) continue;
         const auto outcome = RVSyncItems::Grant(v[2], v[3], *q, true);
         if (outcome.kind == RVSyncItems::Outcome::Unreadable) return;
         if (outcome.kind == RVSyncItems::Outcome::Refused) continue;
@@ -140,7 +139,7 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
         const std::string sender = v[1] == RVSyncItems::MakerName ? v[1] : RVPlayer::FriendName(v[0]);
         RVSyncItems::AnnounceGrant(sender, outcome.thing);
     }
-    RVGrantLog::keepOnly(listed);
+    RVGrantLog::endGiftReply();
     // The service hands gifts out a batch at a time: ask again at once while the last batch brought
     // something new, a bounded number of times; otherwise the next poll waits for the gate.
     if (grantedNew && _repolls < MaxRepolls) {

@@ -125,13 +125,13 @@ TEST_F(UntrustedServer, AGiftServedAgainAndAgainIsGrantedOnceAndPollingBacksOff)
     EXPECT_EQ(RVPlayer::coins(), 125);
 }
 
-TEST_F(UntrustedServer, BadSignaturesAndDuplicatesInOneReplyStopThePolling) {
+TEST_F(UntrustedServer, BadSignaturesAndAListServedAgainStopThePolling) {
     RVPlayer::setGiftID(std::string("AB12"));
     services.web.reply(pollPrefix(), 200,
                        giftList({gift("bux", "5", "1", "Q1", false), gift("bux", "7", "1"), gift("bux", "7", "1")}));
     gifts->checkForGift();
     frames(300);
-    EXPECT_EQ(RVPlayer::bux(), 57);
+    EXPECT_EQ(RVPlayer::bux(), 64);
     EXPECT_EQ(polls(), 2u);
     services.web.clearRules();
     services.web.reply(pollPrefix(), 200, giftList({gift("bux", "5", "1", "Q1", false)}));
@@ -139,7 +139,7 @@ TEST_F(UntrustedServer, BadSignaturesAndDuplicatesInOneReplyStopThePolling) {
     gifts->checkForGiftIfNeeded();
     frames(300);
     EXPECT_EQ(polls(), 3u);
-    EXPECT_EQ(RVPlayer::bux(), 57);
+    EXPECT_EQ(RVPlayer::bux(), 64);
 }
 
 TEST_F(UntrustedServer, AGiftTheServiceDroppedAndSendsAgainIsANewGift) {
