@@ -47,7 +47,7 @@ void RVGiftClient::adoptKeptGiftID() {
     auto* prefs = platform::services().prefs;
     if (!prefs || !prefs->hasKey(GiftIdKey)) return;
     const std::string kept = prefs->getString(GiftIdKey);
-    if (KWWebWait::SafeToken(kept)) RVPlayer::setGiftID(kept);
+    if (KWWebWait::Keepable(kept, "gifts: the kept friend code")) RVPlayer::setGiftID(kept);
 }
 
 void RVGiftClient::checkForGiftIfNeeded() {
@@ -98,8 +98,10 @@ void RVGiftClient::WaitForGiftID(platform::WebRequest& r) {
     platform::Json rec;
     if (!KWWebWait::ReadObject(r, rec)) return;
     const auto id = rec.getString("player_id");
-    // The code goes into the save and into every later address: only a plain token is taken.
-    if (!id.ok() || !KWWebWait::SafeToken(id.value) || !RVPlayer::setGiftID(id.value)) return;
+    // The code goes into the save and into every later address.
+    if (!id.ok() || !KWWebWait::Keepable(id.value, "gifts: the friend code (player_id)") ||
+        !RVPlayer::setGiftID(id.value))
+        return;
     if (auto* prefs = platform::services().prefs) {
         prefs->setString(GiftIdKey, id.value);
         prefs->flush();

@@ -90,9 +90,7 @@ TEST_F(LoopbackGifts, AnOlderSavesLogStillKnowsItsGifts) {
     poll();
     EXPECT_EQ(RVPlayer::coins(), 125);
     // The save that grant wrote knows both, and the next start still does.
-    resetGameState();
-    for (int s = 1; s <= 15; ++s) RVTutorial::Complete(RVTutorialStep(s));
-    ASSERT_TRUE(game->LoadModel(services.prefs.getString(RVPlayer::SaveKey)));
+    restartFromStore();
     poll();
     EXPECT_EQ(RVPlayer::coins(), 125);
     EXPECT_EQ(dialogs(), std::vector<std::string>{"Q9 has sent you 25 Coins."});

@@ -65,13 +65,6 @@ protected:
         for (const auto& u : urls()) n += u.rfind(std::string(Host) + "/get_items/", 0) == 0;
         return n;
     }
-
-    // Reads the stored save back, as the next start does.
-    void restartFromStore() {
-        resetGameState();
-        for (int s = 1; s <= 15; ++s) RVTutorial::Complete(RVTutorialStep(s));
-        ASSERT_TRUE(game->LoadModel(services.prefs.getString(RVPlayer::SaveKey)));
-    }
 };
 
 // ---- a service without a host
@@ -375,9 +368,9 @@ TEST_F(UntrustedServer, AFriendCodeReceivedBeforeTheTutorialSavesIsKept) {
 
 // ---- values from replies that go into the save or into addresses
 
-TEST_F(UntrustedServer, IdsSaltsAndCodesFromRepliesAreCheckedBeforeTheyAreKept) {
-    const std::vector<std::string> bad = {"", "a/b", "x y", "p%2F", "\xC3\xA9t\xC3\xA9", std::string(200, 'a'), "a.b",
-                                          "../up"};
+TEST_F(UntrustedServer, IdsSaltsAndCodesTheSaveCannotHoldAreRefused) {
+    ::testing::internal::CaptureStderr();
+    const std::vector<std::string> bad = {"a,b", "[pID]x", "a|b", "x]", std::string(257, 'a')};
     for (const auto& v : bad) {
         RVPlayer::setPlayerID(std::nullopt);
         RVPlayer::setGiftID(std::nullopt);
@@ -406,11 +399,12 @@ TEST_F(UntrustedServer, IdsSaltsAndCodesFromRepliesAreCheckedBeforeTheyAreKept) 
     RVPlayer::playerRegistered = false;
     std::vector<bool> answers;
     services.web.replyOnce(std::string(Host) + "/verify_device/", 200,
-                           R"({"success":"NewDevice","player_id":"p/9","player_ss":"s9","player_email":"z@b.c"})");
+                           R"({"success":"NewDevice","player_id":"p,9","player_ss":"s9","player_email":"z@b.c"})");
     KWSync::registerCode("123456", [&](bool ok, auto&&...) { answers.push_back(ok); });
     frames(2);
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_FALSE(RVPlayer::playerRegistered);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
 }
 
 }  // namespace
