@@ -788,12 +788,7 @@ void RVGame::connectModel() {
     RVPlayer::tutorial.write = [] { return RVTutorial::ToBlock(); };
     RVPlayer::tutorial.completeAll = [] { RVTutorial::CompleteAll(); };
     RVPlayer::tutorial.saveAllowed = [] { return RVTutorial::ItemComplete(RVTutorialStep::Step15); };
-    RVPlayer::grants.adopt = [](const std::optional<std::string>& items, const std::optional<std::string>& gifts) {
-        std::optional<std::vector<std::string>> i, g;
-        if (items) i = RVGrantLog::Parse(*items);
-        if (gifts) g = RVGrantLog::Parse(*gifts);
-        RVGrantLog::Adopt(std::move(i), std::move(g));
-    };
+    RVPlayer::grants.adopt = &RVGrantLog::AdoptSaved;
     RVPlayer::grants.write = [] { return std::pair(RVGrantLog::itemsText(), RVGrantLog::giftsText()); };
 }
 
