@@ -36,6 +36,17 @@ protected:
         typeAndAnswer(code, 1);
         if (dialogText() == "Enter the players name:") typeAndAnswer(name, 1);
     }
+    // The service's answer to the part on its way.
+    void answerSend(bool sent) {
+        for (const auto& r : services.web.pending())
+            if (r->url.find("/gift/send_gift/") != std::string::npos) {
+                if (sent)
+                    services.web.complete(r, 200, R"({"response":"ok"})");
+                else
+                    services.web.fail(r, "connection reset");
+            }
+        step(1);
+    }
     static RVButton* editButton(const RVListItem& row) {
         for (const auto& c : row.children())
             if (auto* b = dynamic_cast<RVButton*>(c.get())) return b;
@@ -147,7 +158,7 @@ TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
     m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
     step(3);
     EXPECT_EQ(dialogText(), "Sending...");
-    RVGiftClient::SignalGiftSent.raise(false);
+    answerSend(false);
     step(12);
     EXPECT_EQ(dialogText(), "There was an error sending your part. Please try again later.");
     answer(0);
@@ -156,7 +167,7 @@ TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
 
     m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
     step(3);
-    RVGiftClient::SignalGiftSent.raise(true);
+    answerSend(true);
     step(12);
     EXPECT_EQ(dialogText(), "Your part has been sent!");
     EXPECT_EQ(RVPlayer::bux(), 10 - RVParts::craftCostForEngineID(1));
@@ -167,6 +178,35 @@ TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
     EXPECT_NE(top, craft.get());
     EXPECT_EQ(top->_currentSub, RVCraftMenuItem::Parts);
     EXPECT_EQ(menus().children().size(), 1u);
+}
+
+TEST_F(FriendListTest, APartAnsweredAfterTheListHasGoneIsStillCharged) {
+    RVPlayer::friends = {{"BOB", "C3"}};
+    RVParts::Adopt({});
+    RVParts::addParts(1, 2);
+    RVPlayer::setBux(10);
+    push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
+    auto m = push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
+    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
+    step(3);
+    ASSERT_EQ(dialogText(), "Sending...");
+    m.reset();
+    menus().dismissAllMenus();
+    step(12);
+    ASSERT_TRUE(menus().children().empty());
+    // The friend gets the part: the player pays for it, whatever screen is up.
+    answerSend(true);
+    EXPECT_EQ(RVPlayer::bux(), 10 - RVParts::craftCostForEngineID(1));
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
+    // A failed send takes nothing.
+    m = push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
+    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
+    step(3);
+    m.reset();
+    menus().dismissAllMenus();
+    answerSend(false);
+    EXPECT_EQ(RVPlayer::bux(), 10 - RVParts::craftCostForEngineID(1));
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
 }
 
 TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
@@ -187,10 +227,11 @@ TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
     EXPECT_TRUE(menus().children().empty());
     EXPECT_EQ(RVDialogQueue::currentDialog(), nullptr);
     EXPECT_EQ(RVDialogQueue::waitingCount(), 0u);
-    // The late answer finds nobody waiting for it.
-    RVGiftClient::SignalGiftSent.raise(true);
+    // The late answer finds nobody waiting for it; the game now played pays for the part.
+    answerSend(true);
     step(12);
     EXPECT_EQ(RVDialogQueue::currentDialog(), nullptr);
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
 }
 
 TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
