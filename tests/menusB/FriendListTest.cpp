@@ -36,6 +36,21 @@ protected:
         typeAndAnswer(code, 1);
         if (dialogText() == "Enter the players name:") typeAndAnswer(name, 1);
     }
+    // 10 bux, two parts of engine 1 and the friend BOB; the friend list open over the craft screen's Parts
+    // tab to gift one of them.
+    std::shared_ptr<RVCraftMenu> craftUnder;
+    std::shared_ptr<RVFriendList> openGifting() {
+        RVPlayer::friends = {{"BOB", "C3"}};
+        RVParts::Adopt({});
+        RVParts::addParts(1, 2);
+        RVPlayer::setBux(10);
+        craftUnder = push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
+        return push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
+    }
+    void giftToBob(RVFriendList& m) {
+        m.itemClicked(m._list->itemAtIndex(2), {0, 0});
+        step(3);
+    }
     // The service's answer to the part on its way.
     void answerSend(bool sent) {
         for (const auto& r : services.web.pending())
@@ -147,16 +162,9 @@ TEST_F(FriendListTest, RenameAndDelete) {
 }
 
 TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
-    RVPlayer::friends = {{"BOB", "C3"}};
-    RVParts::Adopt({});
-    RVParts::addParts(1, 2);
-    RVPlayer::setBux(10);
-    auto craft = push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
+    auto m = openGifting();
     auto part = RVParts::parts().front();
-    auto m = push<RVFriendList>({{"giftingPart", part}});
-
-    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
-    step(3);
+    giftToBob(*m);
     EXPECT_EQ(dialogText(), "Sending...");
     answerSend(false);
     step(12);
@@ -165,8 +173,7 @@ TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
     EXPECT_EQ(RVPlayer::bux(), 10);
     EXPECT_EQ(part->count, 2);
 
-    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
-    step(3);
+    giftToBob(*m);
     answerSend(true);
     step(12);
     EXPECT_EQ(dialogText(), "Your part has been sent!");
@@ -175,20 +182,14 @@ TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
     answer(0);
     auto* top = dynamic_cast<RVCraftMenu*>(RVMenuContainer::topMenu());
     ASSERT_NE(top, nullptr);
-    EXPECT_NE(top, craft.get());
+    EXPECT_NE(top, craftUnder.get());
     EXPECT_EQ(top->_currentSub, RVCraftMenuItem::Parts);
     EXPECT_EQ(menus().children().size(), 1u);
 }
 
 TEST_F(FriendListTest, APartAnsweredAfterTheListHasGoneIsStillCharged) {
-    RVPlayer::friends = {{"BOB", "C3"}};
-    RVParts::Adopt({});
-    RVParts::addParts(1, 2);
-    RVPlayer::setBux(10);
-    push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
-    auto m = push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
-    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
-    step(3);
+    auto m = openGifting();
+    giftToBob(*m);
     ASSERT_EQ(dialogText(), "Sending...");
     m.reset();
     menus().dismissAllMenus();
@@ -200,8 +201,7 @@ TEST_F(FriendListTest, APartAnsweredAfterTheListHasGoneIsStillCharged) {
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
     // A failed send takes nothing.
     m = push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
-    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
-    step(3);
+    giftToBob(*m);
     m.reset();
     menus().dismissAllMenus();
     answerSend(false);
@@ -210,14 +210,8 @@ TEST_F(FriendListTest, APartAnsweredAfterTheListHasGoneIsStillCharged) {
 }
 
 TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
-    RVPlayer::friends = {{"BOB", "C3"}};
-    RVParts::Adopt({});
-    RVParts::addParts(1, 2);
-    RVPlayer::setBux(10);
-    push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
-    auto m = push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
-    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
-    step(3);
+    auto m = openGifting();
+    giftToBob(*m);
     ASSERT_EQ(dialogText(), "Sending...");
     m.reset();
 
