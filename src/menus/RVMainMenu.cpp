@@ -180,8 +180,11 @@ platform::Vec2 RVMainMenu::cellPosition(int k, float w, float h, float buttonWid
     return {-2 * sx - offset + (float(c) + 0.5f) * sx, 1.5f * sy - 14 - float(r) * sy};
 }
 
-void RVMainMenu::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    RVMenu::layoutScreen(change, shifted);
+void RVMainMenu::layoutScreen(const platform::ScreenSize& size) {
+    const auto c = _guessed.change(size);
+    if (!c) return;
+    const platform::ScreenChange change = *c;
+    platform::reanchorChildren(*this, change, {0, 0});
     btnSpacingX = change.newWidth * 0.25f;
     btnSpacingY = (change.newHeight + 20) * 0.25f;
     for (int k = 0; k < cellCount; ++k) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
 #include "ui/RVTutorial.h"
 
 RVDialogQueue* RVDialogQueue::instance = nullptr;
@@ -101,8 +100,4 @@ void RVDialogQueue::removeDialog(const RVDialog* dlg) {
         return;
     }
     if (_currentDlg.get() == dlg) removeCurrentDialog();
-}
-
-void RVDialogQueue::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    platform::reanchorChildren(*this, change, shifted);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/RVGame.h"
-#include "platform/scene/ScreenLayout.h"
 #include "views/RVHudPage.h"
 
 RVMenuContainer* RVMenuContainer::instance = nullptr;
@@ -65,8 +64,4 @@ const std::vector<std::shared_ptr<RVMenu>>& RVMenuContainer::menus() {
 RVMenu* RVMenuContainer::topMenu() {
     const auto& m = menus();
     return m.empty() ? nullptr : m.back().get();
-}
-
-void RVMenuContainer::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    platform::reanchorChildren(*this, change, shifted);
 }
