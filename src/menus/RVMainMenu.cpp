@@ -33,6 +33,7 @@
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
+#include "ui/RVBackdrop.h"
 #include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
 
@@ -102,13 +103,7 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
     const auto screen = screenNow();
     const float w = screen.width(), h = screen.height();
 
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, 0.9f});
-    if (bg->contentWidth() > 0) {
-        bg->setWidth(w * 2);
-        bg->setHeight(h * 2);
-    }
-    addChild(bg);
+    addChild(RVBackdrop::create(0.9f));
 
     if (RVPlayer::level() > 3) RVTips::ShowTip(RVTip::Bank, false);
 
