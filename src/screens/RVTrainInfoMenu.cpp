@@ -27,7 +27,7 @@
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 #include "views/RVHudPage.h"
-#include "views/RVPageType.h"
+#include "ui/RVPageType.h"
 
 namespace {
 

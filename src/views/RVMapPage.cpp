@@ -150,6 +150,8 @@ RVMapPage::RVMapPage(const RVArgs& args) : RVPage(args) {
     _hudOffset = (hud() ? hud()->bottomHeight : 14.0f) - 1;
 
     _mapBG = platform::Sprite::create("Images/mapbig");
+    // The map's picture has no see-through texel: whatever page lies under the map is not drawn.
+    _mapBG->setOpaque(true);
     _mapContain->addChild(_mapBG);
     _mapContain->addChild(_trackContain);
     _mapContain->addChild(_cityContain);
