@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Resources.h"
@@ -17,15 +19,47 @@ namespace {
 
 constexpr int kEffectSources = 16;
 
+// On a machine without a sound card ALSA and OpenAL Soft print about nine lines of their own while the
+// device is looked for; the game says once that it plays silently instead. ALSA is reached through the
+// library OpenAL loads itself, so nothing here needs it to be installed.
+class QuietDeviceSearch {
+public:
+    QuietDeviceSearch() {
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user asked for is kept
+        _alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (_alsa) _setHandler = reinterpret_cast<SetHandler>(::dlsym(_alsa, "snd_lib_error_set_handler"));
+        if (_setHandler) _setHandler(&quiet);
+    }
+    ~QuietDeviceSearch() {
+        // ALSA's own messages come back for the rest of the run.
+        if (_setHandler) _setHandler(nullptr);
+        if (_alsa) ::dlclose(_alsa);
+    }
+    QuietDeviceSearch(const QuietDeviceSearch&) = delete;
+    QuietDeviceSearch& operator=(const QuietDeviceSearch&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void quiet(const char*, int, const char*, int, const char*, ...) {}
+    void* _alsa = nullptr;
+    SetHandler _setHandler = nullptr;
+};
+
+ALCdevice* openDevice() {
+    QuietDeviceSearch quiet;
+    return alcOpenDevice(nullptr);
+}
+
 }  // namespace
 
 OpenAlAudio::OpenAlAudio() {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) return;
-    ALCcontext* ctx = alcCreateContext(device, nullptr);
+    ALCdevice* device = openDevice();
+    ALCcontext* ctx = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
-        alcCloseDevice(device);
+        if (device) alcCloseDevice(device);
+        std::fprintf(stderr, "railvane: no sound device was found; the game plays silently\n");
         return;
     }
     _device = device;
