@@ -60,6 +60,7 @@ OpenAlAudio::OpenAlAudio() {
         if (ctx) alcDestroyContext(ctx);
         if (device) alcCloseDevice(device);
         std::fprintf(stderr, "railvane: no sound device was found; the game plays silently\n");
+        _music = std::make_unique<MusicStreamer>(false);
         return;
     }
     _device = device;
@@ -68,17 +69,16 @@ OpenAlAudio::OpenAlAudio() {
     alGenSources(kEffectSources, _effects.data());
     alGenSources(1, &_loop);
     alSourcei(_loop, AL_LOOPING, AL_TRUE);
-    alGenSources(1, &_music);
+    _music = std::make_unique<MusicStreamer>(true);
 }
 
 OpenAlAudio::~OpenAlAudio() {
+    _music.reset();
     if (!_context) return;
     alSourceStopv(ALsizei(_effects.size()), _effects.data());
     alSourceStop(_loop);
-    alSourceStop(_music);
     alDeleteSources(ALsizei(_effects.size()), _effects.data());
     alDeleteSources(1, &_loop);
-    alDeleteSources(1, &_music);
     for (auto& [path, c] : _clips)
         if (c) alDeleteBuffers(1, &c->buffer);
     alcMakeContextCurrent(nullptr);
@@ -194,44 +194,18 @@ void OpenAlAudio::stopLoop() {
 bool OpenAlAudio::isLoopPlaying() const { return !_loopPath.empty() && !_loopPaused; }
 
 void OpenAlAudio::playMusic(const std::string& path, float volume) {
-    stopMusic();
-    const Clip* c = clip(path);
-    if (!c) return;
-    if (!_context) {
-        _silentMusicLeft = c->seconds;
-        if (!_allPaused)
-            _silentMusicEnd = std::chrono::steady_clock::now() +
-                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(c->seconds));
+    const Resources* res = services().resources;
+    auto track = res ? res->stream(path) : nullptr;
+    if (!track) {
+        _music->stop();
         return;
     }
-    alSourcei(_music, AL_BUFFER, ALint(c->buffer));
-    alSourcef(_music, AL_GAIN, std::max(0.0f, volume));
-    alSourcePlay(_music);
-    if (_allPaused) {
-        alSourcePause(_music);
-        _pausedByUs.push_back(_music);
-    }
+    _music->play(std::move(track), path, volume);
 }
 
-void OpenAlAudio::stopMusic() {
-    _silentMusicEnd.reset();
-    _silentMusicLeft = 0;
-    if (!_context) return;
-    alSourceStop(_music);
-    alSourcei(_music, AL_BUFFER, 0);
-    _pausedByUs.erase(std::remove(_pausedByUs.begin(), _pausedByUs.end(), _music), _pausedByUs.end());
-}
+void OpenAlAudio::stopMusic() { _music->stop(); }
 
-bool OpenAlAudio::isMusicPlaying() const {
-    if (!_context) {
-        if (_silentMusicEnd) return std::chrono::steady_clock::now() < *_silentMusicEnd;
-        return _silentMusicLeft > 0;  // paused silently
-    }
-    ALint state = 0;
-    alGetSourcei(_music, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_PAUSED;
-}
+bool OpenAlAudio::isMusicPlaying() const { return _music->playing(); }
 
 void OpenAlAudio::setMasterVolume(float volume) {
     if (_context) alListenerf(AL_GAIN, std::max(0.0f, volume));
@@ -240,21 +214,11 @@ void OpenAlAudio::setMasterVolume(float volume) {
 void OpenAlAudio::pauseAll(bool paused) {
     if (paused == _allPaused) return;
     _allPaused = paused;
-    if (!_context) {
-        const auto now = std::chrono::steady_clock::now();
-        if (paused && _silentMusicEnd) {
-            _silentMusicLeft = std::max(0.0, std::chrono::duration<double>(*_silentMusicEnd - now).count());
-            _silentMusicEnd.reset();
-        } else if (!paused && _silentMusicLeft > 0) {
-            _silentMusicEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                        std::chrono::duration<double>(_silentMusicLeft));
-        }
-        return;
-    }
+    _music->pause(paused);
+    if (!_context) return;
     if (paused) {
         std::vector<unsigned> all = _effects;
         all.push_back(_loop);
-        all.push_back(_music);
         for (unsigned s : all) {
             ALint state = 0;
             alGetSourcei(s, AL_SOURCE_STATE, &state);
