@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -143,8 +144,12 @@ public:
         return false;
     }
 
+    // Bindings whose object has died are dropped when a raise starts (not after it: a handler may
+    // destroy the signal itself), so a long-lived signal does not keep one binding per object that
+    // ever listened.
     void raise(Args... args) const {
         if (_list->empty()) return;
+        _dropDead();
         // Holding the list keeps it unchanged for this raise: a handler's change copies it first.
         std::shared_ptr<const std::vector<Binding>> snapshot = _list;
         for (const Binding& b : *snapshot) {
@@ -200,13 +205,20 @@ private:
         return false;
     }
 
-    std::vector<Binding>& _mutable() {
+    void _dropDead() const {
+        auto dead = [](const Binding& b) { return b.watched && b.life.expired(); };
+        if (std::none_of(_list->begin(), _list->end(), dead)) return;
+        std::erase_if(_mutable(), dead);
+    }
+
+    std::vector<Binding>& _mutable() const {
         // Copy on write: a raise in progress keeps the list it started with.
         if (_list.use_count() > 1) _list = std::make_shared<std::vector<Binding>>(*_list);
         return *_list;
     }
 
-    std::shared_ptr<std::vector<Binding>> _list = std::make_shared<std::vector<Binding>>();
+    // Mutable so a raise (const for its callers) can drop dead bindings.
+    mutable std::shared_ptr<std::vector<Binding>> _list = std::make_shared<std::vector<Binding>>();
     Id _nextId = 0;
 };
 

@@ -26,7 +26,7 @@
 #include "ui/TouchScreenKeyboard.h"
 #include "views/RVEngine.h"
 #include "views/RVHudPage.h"
-#include "views/RVPageType.h"
+#include "ui/RVPageType.h"
 
 namespace {
 

@@ -44,6 +44,18 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The texts in double quotes.
+std::vector<std::string> quotedNames(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open)) {
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        out.push_back(text.substr(open + 1, close - open - 1));
+        open = close + 1;
+    }
+    return out;
+}
+
 platform::Vec2 middle(const platform::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 bool inside(const platform::Rect& outer, platform::Vec2 p) { return outer.grown(0.01f).contains(p); }
@@ -248,11 +260,17 @@ protected:
                     FAIL() << "a tap at step " << s << "'s target hits nothing; screen: "
                            << shot("tap-hits-nothing-" + std::to_string(s));
                 }
-                if (d && hasTarget && !std::any_of(d->_buttons.begin(), d->_buttons.end(), [&](const auto& btn) {
+                if (d && hasTarget) {
+                    const auto hit = std::find_if(d->_buttons.begin(), d->_buttons.end(), [&](const auto& btn) {
                         return btn && owns(btn.get(), took);
-                    })) {
-                    FAIL() << "a tap at step " << s << "'s target lands on the dialog, not its button; screen: "
-                           << shot("covered-" + std::to_string(s));
+                    });
+                    if (hit == d->_buttons.end()) {
+                        FAIL() << "a tap at step " << s << "'s target lands on the dialog, not its button; screen: "
+                               << shot("covered-" + std::to_string(s));
+                    }
+                    // A banner that names the button to tap names the one it points at.
+                    for (const std::string& named : quotedNames(b->_msg))
+                        EXPECT_EQ(lower(named), lower(caption(**hit))) << "step " << s << ": " << b->_msg;
                 }
                 continue;
             }

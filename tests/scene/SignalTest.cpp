@@ -172,3 +172,43 @@ TEST_F(SignalTest, SignalDestroyedByItsOwnHandlerFinishesTheRaise) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process-wide signal outlives the screens that listen to it: their bindings must not pile up.
+TEST_F(SignalTest, RaiseDropsTheBindingsOfDeadObjects) {
+    Signal<int> s;
+    Listener keeper("keeper");
+    s.add(&keeper, &Listener::HandleValue);
+    int freeCalls = 0;
+    for (int i = 0; i < 50; ++i) {
+        auto screen = std::make_unique<Listener>("screen");
+        s.add(screen.get(), &Listener::HandleValue);
+        s.connect([&](int) { ++freeCalls; }, screen.get());
+        auto shared = std::make_shared<Plain>();
+        s.add(shared, &Plain::HandleValue);
+    }
+    EXPECT_EQ(s.size(), 151u);
+    s.raise(1);
+    EXPECT_EQ(s.size(), 1u);
+    EXPECT_EQ(freeCalls, 0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"keeper:1"}));
+
+    // A binding that dies during a raise is skipped then, and dropped by the next one.
+    auto victim = std::make_unique<Listener>("victim");
+    s.connect([&](int) { victim.reset(); });
+    s.add(victim.get(), &Listener::HandleValue);
+    s.raise(2);
+    EXPECT_EQ(s.size(), 3u);
+    s.raise(3);
+    EXPECT_EQ(s.size(), 2u);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"keeper:1", "keeper:2", "keeper:3"}));
+    // Unwatched bindings (plain objects, free handlers without an owner) are kept.
+    Plain plain;
+    s.add(&plain, &Plain::HandleValue);
+    s.raise(4);
+    EXPECT_EQ(s.size(), 3u);
+    EXPECT_EQ(plain.calls, 1);
+}
+
+}  // namespace
