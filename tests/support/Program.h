@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileResources.h"
+#include "support/SavedGame.h"
 
 // A folder of the test's own under the build folder, gone when the test ends.
 struct TestDir {
@@ -61,12 +61,4 @@ inline int waitForProgram(pid_t pid) {
 
 inline int runProgram(const std::vector<std::string>& args, const std::filesystem::path& log) {
     return waitForProgram(startProgram(args, log));
-}
-
-// The new-game block of the game's own assets with the tutorial past the point where saving starts.
-inline std::string savedGameBlock() {
-    std::string b = platform::FileResources().text("Text/defblock").value();
-    const std::string from = "[tut][tut]";
-    b.replace(b.find(from), from.size(), "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
-    return b;
 }
