@@ -26,6 +26,9 @@
 #include "platform/scene/Texture.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/TestServices.h"
+#include "screens/RVStationPage.h"
+#include "core/model/RVJobInfo.h"
+#include "core/model/RVTrainInfo.h"
 #include "services/KWAdManager.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
@@ -389,6 +392,33 @@ TEST_F(Playthrough, RestartWithANoticeCarriesOnAfterIt) {
     play();
     if (HasFatalFailure()) return;
     expectDoneAndStored();
+}
+
+// A station deals its jobs once for the train standing there: the list seen before a restart (here after
+// the tutorial has built a track and levelled the player up while the train stood in Milan) is the list
+// after it, until the train departs.
+TEST_F(Playthrough, AStationOffersTheSameJobsAfterARestart) {
+    name = "offers";
+    launch();
+    play(42, 21);
+    if (HasFatalFailure()) return;
+    auto offered = [&] {
+        std::vector<std::string> out;
+        const auto* page = dynamic_cast<const RVStationPage*>(game->_currentPage.get());
+        if (!page) return out;
+        out.push_back(std::to_string(page->_trainInfo ? page->_trainInfo->trainID : -1));
+        for (const auto& j : page->_jobs)
+            out.push_back(std::to_string(j->endCityID) + ":" + std::to_string(j->carID) + "x" +
+                          std::to_string(j->numCars) + "/" + std::to_string(int(j->jobType)) + "#" +
+                          std::to_string(j->passSeed));
+        return out;
+    };
+    const auto before = offered();
+    ASSERT_GT(before.size(), 1u) << "no station with jobs at step 21; screen: " << shot("offers-before");
+    leaveAndKill();
+    launch();
+    host->step(10);
+    EXPECT_EQ(offered(), before) << shot("offers-after");
 }
 
 // A player may leave at any step; each restart point is its own run so they go in parallel.
