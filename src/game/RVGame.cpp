@@ -13,6 +13,7 @@
 #include "core/RVPlayer.h"
 #include "core/RVStartupCheck.h"
 #include "core/StringExtension.h"
+#include "core/model/RVEvents.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
@@ -303,8 +304,7 @@ void RVGame::applyScreenSize(int pixelWidth, int pixelHeight) {
     scene->resize(pixelWidth, pixelHeight);
     scene->screen().setDisplayScale(DisplayScaleFor(std::min(scene->screen().pixelWidth(), scene->screen().pixelHeight())));
     const float w = scene->screen().width(), h = scene->screen().height();
-    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight))
-        scene->layoutScreen({_layoutWidth, _layoutHeight, w, h});
+    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight)) scene->layoutScreen({w, h});
     _layoutWidth = w;
     _layoutHeight = h;
 }
@@ -484,6 +484,8 @@ void RVGame::HandleBackKey() {
 }
 
 void RVGame::HandleTrainUpdates() {
+    // A new day's event begins with the day's first tick, whatever screen is open, so a save holds it.
+    RVEvents::CurrentEvent();
     _nextTrainUpdateTime = _nextTrainUpdateTime.AddDays(1);
     arrivedTrains = 0;
     // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
