@@ -13,6 +13,7 @@
 #include "core/RVPlayer.h"
 #include "core/RVStartupCheck.h"
 #include "core/StringExtension.h"
+#include "core/model/RVEvents.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
@@ -303,8 +304,7 @@ void RVGame::applyScreenSize(int pixelWidth, int pixelHeight) {
     scene->resize(pixelWidth, pixelHeight);
     scene->screen().setDisplayScale(DisplayScaleFor(std::min(scene->screen().pixelWidth(), scene->screen().pixelHeight())));
     const float w = scene->screen().width(), h = scene->screen().height();
-    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight))
-        scene->layoutScreen({_layoutWidth, _layoutHeight, w, h});
+    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight)) scene->layoutScreen({w, h});
     _layoutWidth = w;
     _layoutHeight = h;
 }
@@ -350,6 +350,32 @@ void RVGame::bootGame() {
     instance = this;
     RVGiftClient::Attach();
 
+    // A save that another program holds cannot be read yet, which is not the same as no save: the start
+    // waits for it, saying so, rather than show a new game over it.
+    if (auto* p = prefs(); p && !_startupFailure && !playerData && !p->readable()) {
+        _storeWait = std::make_shared<RVDialog>(StoreWaitText, std::nullopt, false, RVDlgEffect::None);
+        RVDialogQueue::addDialog(_storeWait);
+        _storeWaitSince = secondsSinceLaunch();
+        return;
+    }
+    finishBoot();
+}
+
+void RVGame::waitForStore() {
+    auto* p = prefs();
+    const bool read = !p || p->tryToRead();
+    if (!read && secondsSinceLaunch() - _storeWaitSince < StoreWaitSeconds) return;
+    RVDialogQueue::removeDialog(_storeWait.get());
+    _storeWait.reset();
+    if (!read) _startupFailure = "the save file is in use by another program; close it and start the game again";
+    // The sound settings were read while the store could not answer.
+    KWSoundManager::Init();
+    finishBoot();
+}
+
+void RVGame::finishBoot() {
+    platform::Scene* scene = platform::Scene::current();
+    platform::Host* host = platform::services().host;
     if (_startupFailure || (!playerData && !LoadStartModel())) {
         std::fprintf(stderr, "railvane: cannot start: %s\n", _startupFailure.value_or("unknown").c_str());
         if (host) host->quit();
@@ -446,6 +472,10 @@ void RVGame::watchStore() {
 }
 
 void RVGame::updateFrame() {
+    if (_storeWait) {
+        waitForStore();
+        return;
+    }
     KWSoundManager::CheckTrackComplete();
     if (_booted) watchStore();
     if (playerData && platform::DateTime::Now() >= _nextTrainUpdateTime) HandleTrainUpdates();
@@ -484,6 +514,8 @@ void RVGame::HandleBackKey() {
 }
 
 void RVGame::HandleTrainUpdates() {
+    // A new day's event begins with the day's first tick, whatever screen is open, so a save holds it.
+    RVEvents::CurrentEvent();
     _nextTrainUpdateTime = _nextTrainUpdateTime.AddDays(1);
     arrivedTrains = 0;
     // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.

@@ -20,12 +20,16 @@
 #include <string>
 
 #include "core/KWUtils.h"
+#include "core/RVPlayer.h"
 #include "game/RVGame.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Texture.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/TestServices.h"
+#include "screens/RVStationPage.h"
+#include "core/model/RVJobInfo.h"
+#include "core/model/RVTrainInfo.h"
 #include "services/KWAdManager.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
@@ -277,6 +281,12 @@ protected:
 
             if (d) {
                 idleFrames = 0;
+                if (lastShown < 42 && (d->_msg.find("enough") != std::string::npos ||
+                                       d->_msg.find(" more coins") != std::string::npos ||
+                                       d->_msg.find(" more bux") != std::string::npos)) {
+                    FAIL() << "the tutorial asks for what the player cannot pay after step " << lastShown << ": \""
+                           << d->_msg << "\"; screen: " << shot("cannot-pay-" + std::to_string(lastShown));
+                }
                 if (!settled(*d) || dialogFrames < 10 || dialogFrames % 30 != 10) continue;
                 RVButton* answer = newPlayerAnswer(*d);
                 if (!answer) continue;  // a notice its owner takes down; the player waits
@@ -331,6 +341,23 @@ protected:
         leaveAndKill();
         ASSERT_TRUE(services.prefs.hasKey("RVBLOCK")) << "nothing stored while step " << shown << " shows";
         launch();
+        play();
+        if (HasFatalFailure()) return;
+        expectDoneAndStored();
+    }
+
+    // Left while step `shown` asks for a payment, started again, and everything spent before the menu
+    // leads back to the step (a boost, the bank, a stockyard): the step still gets the player through.
+    void restartedAndSpent(int shown) {
+        name = "spent" + std::to_string(shown);
+        launch();
+        play(42, shown);
+        if (HasFatalFailure()) return;
+        leaveAndKill();
+        launch();
+        host->step(2);
+        RVPlayer::setBux(0);
+        RVPlayer::setCoins(0);
         play();
         if (HasFatalFailure()) return;
         expectDoneAndStored();
@@ -391,6 +418,33 @@ TEST_F(Playthrough, RestartWithANoticeCarriesOnAfterIt) {
     expectDoneAndStored();
 }
 
+// A station deals its jobs once for the train standing there: the list seen before a restart (here after
+// the tutorial has built a track and levelled the player up while the train stood in Milan) is the list
+// after it, until the train departs.
+TEST_F(Playthrough, AStationOffersTheSameJobsAfterARestart) {
+    name = "offers";
+    launch();
+    play(42, 21);
+    if (HasFatalFailure()) return;
+    auto offered = [&] {
+        std::vector<std::string> out;
+        const auto* page = dynamic_cast<const RVStationPage*>(game->_currentPage.get());
+        if (!page) return out;
+        out.push_back(std::to_string(page->_trainInfo ? page->_trainInfo->trainID : -1));
+        for (const auto& j : page->_jobs)
+            out.push_back(std::to_string(j->endCityID) + ":" + std::to_string(j->carID) + "x" +
+                          std::to_string(j->numCars) + "/" + std::to_string(int(j->jobType)) + "#" +
+                          std::to_string(j->passSeed));
+        return out;
+    };
+    const auto before = offered();
+    ASSERT_GT(before.size(), 1u) << "no station with jobs at step 21; screen: " << shot("offers-before");
+    leaveAndKill();
+    launch();
+    host->step(10);
+    EXPECT_EQ(offered(), before) << shot("offers-after");
+}
+
 // A player may leave at any step; each restart point is its own run so they go in parallel.
 class PlaythroughRestart : public Playthrough, public ::testing::WithParamInterface<int> {};
 
@@ -413,3 +467,9 @@ const std::vector<int> shownSteps = [] {
     return steps;
 }();
 INSTANTIATE_TEST_SUITE_P(WhileShowing, PlaythroughRestartShowing, ::testing::ValuesIn(shownSteps), stepName);
+
+// Left at each step that charges (the crate's bux, the new railroad's and the first claim's coins) and the
+// balance spent before the step comes back.
+class PlaythroughRestartSpent : public PlaythroughRestart {};
+TEST_P(PlaythroughRestartSpent, FinishesFromTheStore) { restartedAndSpent(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(BeforeAPaidStep, PlaythroughRestartSpent, ::testing::Values(23, 34, 40), stepName);

@@ -50,3 +50,21 @@ TEST_F(TrainRoll, PitchFollowsTheViewedTrainsSpeed) {
     expectRollFor(*bullet);
     EXPECT_FLOAT_EQ(services.audio.loopPitch(), 1.05f);
 }
+
+// Over the roll, the engine chugs with its puffs at half volume: eight a second for the fastest trains.
+TEST_F(TrainRoll, TheEngineChugsOverTheRollAtHalfVolume) {
+    RVGame::viewTrain(travelling(1, 40));
+    std::vector<int> chugFrames;
+    for (int f = 0; f < 120; ++f) {
+        services.audio.clear();
+        frames(1);
+        for (const auto& c : services.audio.calls()) {
+            if (c.op != "effect") continue;
+            EXPECT_EQ(c.path, "Audio/chug_electric");
+            EXPECT_FLOAT_EQ(c.value, 0.5f);
+            chugFrames.push_back(f);
+        }
+    }
+    ASSERT_GE(chugFrames.size(), 14u);
+    for (size_t i = 1; i < chugFrames.size(); ++i) EXPECT_EQ(chugFrames[i] - chugFrames[i - 1], 8);
+}
