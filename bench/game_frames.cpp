@@ -22,6 +22,8 @@
 #include "menus/RVMainMenu.h"
 #include "platform/scene/RenderList.h"
 #include "platform/scene/SdlSceneRenderer.h"
+#include "platform/scene/SoftwareRasterizer.h"
+#include "platform/scene/Stage.h"
 #include "support/HeadlessGame.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -59,7 +61,8 @@ struct Game : HeadlessGame {
     // One frame as the host runs it, drawn on SDL's software renderer: the update (input, game logic,
     // tweens, end of frame), the vertex list of what can be seen, and the drawing (the comparison with the
     // last frame, the CPU rasteriser, the upload and the copy). Pixels covered per frame are in windows
-    // (1280 x 720), a frame that draws nothing counting none.
+    // (1280 x 720), a frame that draws nothing counting none; `everything` is what drawing every quad of
+    // the last frame in full would cover, as every frame did before a frame drew only what is seen.
     void measure(benchmark::State& state, const char* name) {
         // RAILVANE_BENCH_SHOTS=DIR: a picture of each measured screen, to see what is measured.
         if (const char* dir = std::getenv("RAILVANE_BENCH_SHOTS")) host->saveScreenshot(std::string(dir) + "/" + name + ".png");
@@ -91,6 +94,13 @@ struct Game : HeadlessGame {
         state.counters["screens"] = pixels / n / (1280.0 * 720.0);
         state.counters["drawn"] = double(drawn) / n;
         state.counters["in_boxes"] = double(inBoxes) / n;
+        platform::RenderList all;
+        all.reset(scene->screen().viewMatrix());
+        for (const auto& stage : scene->stages()) stage->renderTree(all, platform::Matrix{}, 1);
+        platform::Image picture;
+        picture.width = 1280;
+        picture.height = 720;
+        state.counters["everything"] = double(platform::rasterize(all, picture)) / (1280.0 * 720.0);
         state.counters["batches"] = double(list.batches().size());
         state.counters["quads"] = double(list.quadCount());
     }
