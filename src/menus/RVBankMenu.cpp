@@ -21,11 +21,6 @@
 
 namespace {
 
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
-
 double secondsSinceLaunch() {
     auto* clock = platform::services().clock;
     return clock ? clock->secondsSinceLaunch() : 0;
@@ -56,26 +51,24 @@ RVBankMenu::RVBankMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
     buxAmt = 1;
     coinAmt = coinsPerBux;
 
-    const auto screen = screenNow();
-    const float hw = screen.halfWidth();
-
     RVMenuFrame::addBackdrop(*this);
     RVMenuFrame::addTitleBar(*this);
     RVMenuFrame::addTitle(*this, "bank");
 
+    // The bux at a quarter of the width from the left, the coins at a quarter from the right.
     auto bux = addChild(platform::Sprite::create("bux"));
-    bux->setPosition(-hw * 0.5f, 16);
     bux->setScale(2);
+    place(bux, [](platform::Sprite& b, const platform::ScreenSize& s) { b.setPosition(-s.halfWidth() * 0.5f, 16); });
     buxLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(buxAmt)));
     buxLbl->setScale(2);
-    buxLbl->setPosition(bux->x() - 4, bux->y() + 22);
+    place(buxLbl, [bux](RVLabel& l, const platform::ScreenSize&) { l.setPosition(bux->x() - 4, bux->y() + 22); });
 
     leftBtn = addChild(std::make_shared<RVButton>("train_focus_top_button_left"));
     leftBtn->setAnchorX(1);
-    leftBtn->setPosition(bux->x() - 10, bux->y() - 3);
+    place(leftBtn, [bux](RVButton& b, const platform::ScreenSize&) { b.setPosition(bux->x() - 10, bux->y() - 3); });
     rightBtn = addChild(std::make_shared<RVButton>("train_focus_top_button_right"));
     rightBtn->setAnchorX(0);
-    rightBtn->setPosition(bux->x() + 10, bux->y() - 3);
+    place(rightBtn, [bux](RVButton& b, const platform::ScreenSize&) { b.setPosition(bux->x() + 10, bux->y() - 3); });
     for (auto* arrow : {leftBtn.get(), rightBtn.get()}) {
         arrow->SignalPress.add(this, &RVBankMenu::HandleArrowBtnStart);
         arrow->SignalRelease.add(this, &RVBankMenu::HandleArrowBtnEnd);
@@ -83,27 +76,27 @@ RVBankMenu::RVBankMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
     }
 
     auto coin = addChild(platform::Sprite::create("coin"));
-    coin->setPosition(hw * 0.5f, 16);
     coin->setScale(2);
+    place(coin, [](platform::Sprite& c, const platform::ScreenSize& s) { c.setPosition(s.halfWidth() * 0.5f, 16); });
     coinLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(coinAmt)));
     coinLbl->setScale(2);
-    coinLbl->setPosition(coin->x() - 4, coin->y() + 20);
+    place(coinLbl, [coin](RVLabel& l, const platform::ScreenSize&) { l.setPosition(coin->x() - 4, coin->y() + 20); });
 
     auto equals = addChild(std::make_shared<RVLabel>("="));
     equals->setScale(2);
     equals->setPosition(0, coinLbl->y());
 
     auto bar = RVMenuFrame::addBottomBar(*this);
-    const float barTop = bar->y() + bar->height();
     rateLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(coinsPerBux) + " coins per bux"));
     rateLbl->setColor(RateColor(coinsPerBux));
-    rateLbl->setPosition(0, barTop + 12);
+    place(rateLbl, [bar](RVLabel& l, const platform::ScreenSize&) { l.setPosition(0, bar->y() + bar->height() + 12); });
     auto rateTitle = addChild(std::make_shared<RVLabel>("today's exchange rate:"));
-    rateTitle->setPosition(0, rateLbl->y() + 9);
+    place(rateTitle, [this](RVLabel& l, const platform::ScreenSize&) { l.setPosition(0, rateLbl->y() + 9); });
 
     exchangeBtn = addChild(std::make_shared<RVButton>("craft_button_on"));
     exchangeBtn->AddLabel("silkscreen", "exchange", platform::Color{1, 1, 1, 1});
-    exchangeBtn->setPosition(0, bar->y() + bar->height() * 0.5f - 1);
+    place(exchangeBtn,
+          [bar](RVButton& b, const platform::ScreenSize&) { b.setPosition(0, bar->y() + bar->height() * 0.5f - 1); });
     exchangeBtn->SignalRelease.add(this, &RVBankMenu::HandleExchangeBtn);
 }
 

@@ -17,10 +17,6 @@ const std::array<const char*, 6> RVLicenseMenu::regions = {"North America", "Eur
 const std::array<const char*, 6>& RVLicenseMenu::regionOrder = RVLicenseMenu::regions;
 
 namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 const std::string* regionOf(const RVButton* btn) { return btn ? std::any_cast<std::string>(&btn->data) : nullptr; }
 }  // namespace
 
@@ -32,8 +28,6 @@ std::string RVLicenseMenu::licenseImage(const std::string& region, bool owned) {
 }
 
 RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = screenNow();
-    const float w = screen.width(), h = screen.height(), hh = screen.halfHeight();
     RVMenuFrame::addBackdrop(*this);
     RVMenuFrame::addTitleBar(*this);
 
@@ -42,15 +36,19 @@ RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMe
         auto btn = std::make_shared<RVButton>(licenseImage(region, RVPlayer::licences().has(region)));
         btn->data = region;
         btn->SignalRelease.add(this, &RVLicenseMenu::HandleLicenseBtn);
-        btn->setPosition((w / 3) * float(i % 3 + 0.5) - 1.5f * (w / 3), h / 3 - 15 - (h / 3) * float(i / 3));
         addChild(btn);
+        // Two rows of three, each in its third of the width.
+        place(btn, [i](RVButton& b, const platform::ScreenSize& s) {
+            const float w = s.width, h = s.height;
+            b.setPosition((w / 3) * float(i % 3 + 0.5) - 1.5f * (w / 3), h / 3 - 15 - (h / 3) * float(i / 3));
+        });
         regionButtons.push_back(btn);
     }
 
     titleLbl = platform::Label::create("silkscreen");
     titleLbl->setColor({69 / 255.0f, 56 / 255.0f, 34 / 255.0f, 1});
-    titleLbl->setPosition(0, hh - 7);
     addChild(titleLbl);
+    place(titleLbl, [](platform::Label& l, const platform::ScreenSize& s) { l.setPosition(0, s.halfHeight() - 7); });
     refreshTitle();
 
     bool all = true;

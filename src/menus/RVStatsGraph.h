@@ -15,6 +15,8 @@ class RVStatsGraph : public platform::Container {
 public:
     // stats newest first; today's record, still growing, is left out.
     explicit RVStatsGraph(const std::vector<RVDailyStat>& stats);
+    // Where the graph stands on a screen of that size.
+    void placeFor(const platform::ScreenSize& size);
 
     static inline float gHeight = 50;
     static inline float gWidth = 100;

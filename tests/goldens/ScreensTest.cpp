@@ -219,8 +219,8 @@ protected:
         // Until each screen lays itself out for the size: the ones that still guess are left out after a
         // change of size. The list empties as the screens are converted.
         static const std::set<std::string> guessing = {
-            "main_menu", "menu_options", "menu_new_rr", "menu_licenses", "menu_stats",
-            "menu_event", "menu_lost___found", "menu_craft", "menu_bank", "menu_awards", "menu_friends",
+            "menu_options", "menu_new_rr", 
+            "menu_lost___found", "menu_craft", "menu_awards", "menu_friends",
             "menu_games",
             "city_info", "train_info", "trains_list"};
         if (resized() && guessing.count(name)) return;
