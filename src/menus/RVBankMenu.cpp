@@ -21,6 +21,11 @@
 
 namespace {
 
+platform::Screen screenNow() {
+    auto* scene = platform::Scene::current();
+    return scene ? scene->screen() : platform::Screen();
+}
+
 double secondsSinceLaunch() {
     auto* clock = platform::services().clock;
     return clock ? clock->secondsSinceLaunch() : 0;
@@ -55,49 +60,54 @@ RVBankMenu::RVBankMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
     RVMenuFrame::addTitleBar(*this);
     RVMenuFrame::addTitle(*this, "bank");
 
-    // The bux at a quarter of the width from the left, the coins at a quarter from the right.
-    auto bux = addChild(platform::Sprite::create("bux"));
-    bux->setScale(2);
-    place(bux, [](platform::Sprite& b, const platform::ScreenSize& s) { b.setPosition(-s.halfWidth() * 0.5f, 16); });
+    _bux = addChild(platform::Sprite::create("bux"));
+    _bux->setScale(2);
     buxLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(buxAmt)));
     buxLbl->setScale(2);
-    place(buxLbl, [bux](RVLabel& l, const platform::ScreenSize&) { l.setPosition(bux->x() - 4, bux->y() + 22); });
 
     leftBtn = addChild(std::make_shared<RVButton>("train_focus_top_button_left"));
     leftBtn->setAnchorX(1);
-    place(leftBtn, [bux](RVButton& b, const platform::ScreenSize&) { b.setPosition(bux->x() - 10, bux->y() - 3); });
     rightBtn = addChild(std::make_shared<RVButton>("train_focus_top_button_right"));
     rightBtn->setAnchorX(0);
-    place(rightBtn, [bux](RVButton& b, const platform::ScreenSize&) { b.setPosition(bux->x() + 10, bux->y() - 3); });
     for (auto* arrow : {leftBtn.get(), rightBtn.get()}) {
         arrow->SignalPress.add(this, &RVBankMenu::HandleArrowBtnStart);
         arrow->SignalRelease.add(this, &RVBankMenu::HandleArrowBtnEnd);
         arrow->SignalReleaseOutside.add(this, &RVBankMenu::HandleArrowBtnEnd);
     }
 
-    auto coin = addChild(platform::Sprite::create("coin"));
-    coin->setScale(2);
-    place(coin, [](platform::Sprite& c, const platform::ScreenSize& s) { c.setPosition(s.halfWidth() * 0.5f, 16); });
+    _coin = addChild(platform::Sprite::create("coin"));
+    _coin->setScale(2);
     coinLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(coinAmt)));
     coinLbl->setScale(2);
-    place(coinLbl, [coin](RVLabel& l, const platform::ScreenSize&) { l.setPosition(coin->x() - 4, coin->y() + 20); });
 
-    auto equals = addChild(std::make_shared<RVLabel>("="));
-    equals->setScale(2);
-    equals->setPosition(0, coinLbl->y());
+    _equals = addChild(std::make_shared<RVLabel>("="));
+    _equals->setScale(2);
 
-    auto bar = RVMenuFrame::addBottomBar(*this);
+    RVMenuFrame::addBottomBar(*this);
     rateLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(coinsPerBux) + " coins per bux"));
     rateLbl->setColor(RateColor(coinsPerBux));
-    place(rateLbl, [bar](RVLabel& l, const platform::ScreenSize&) { l.setPosition(0, bar->y() + bar->height() + 12); });
-    auto rateTitle = addChild(std::make_shared<RVLabel>("today's exchange rate:"));
-    place(rateTitle, [this](RVLabel& l, const platform::ScreenSize&) { l.setPosition(0, rateLbl->y() + 9); });
+    _rateTitle = addChild(std::make_shared<RVLabel>("today's exchange rate:"));
 
     exchangeBtn = addChild(std::make_shared<RVButton>("craft_button_on"));
     exchangeBtn->AddLabel("silkscreen", "exchange", platform::Color{1, 1, 1, 1});
-    place(exchangeBtn,
-          [bar](RVButton& b, const platform::ScreenSize&) { b.setPosition(0, bar->y() + bar->height() * 0.5f - 1); });
     exchangeBtn->SignalRelease.add(this, &RVBankMenu::HandleExchangeBtn);
+    layoutScreen(screenNow().size());
+}
+
+void RVBankMenu::layoutScreen(const platform::ScreenSize& size) {
+    const float hw = size.halfWidth();
+    _bux->setPosition(-hw * 0.5f, 16);
+    buxLbl->setPosition(_bux->x() - 4, _bux->y() + 22);
+    leftBtn->setPosition(_bux->x() - 10, _bux->y() - 3);
+    rightBtn->setPosition(_bux->x() + 10, _bux->y() - 3);
+    _coin->setPosition(hw * 0.5f, 16);
+    coinLbl->setPosition(_coin->x() - 4, _coin->y() + 20);
+    _equals->setPosition(0, coinLbl->y());
+    // The rate stands over the bottom bar, the exchange button on it.
+    rateLbl->setPosition(0, RVBottomBar::top(size) + 12);
+    _rateTitle->setPosition(0, rateLbl->y() + 9);
+    exchangeBtn->setPosition(0, RVBottomBar::buttonY(size));
+    platform::Container::layoutScreen(size);
 }
 
 void RVBankMenu::onAddedToStage() {

@@ -41,14 +41,10 @@ RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(a
     RVMenuFrame::addTitleBar(*this);
     RVMenuFrame::addTitle(*this, "daily event");
 
+    _story = RVEvents::CurrentStory();
     _storyLbl = platform::Label::create("silkscreen");
     _storyLbl->setAnchorY(1);
     addChild(_storyLbl);
-    // Wrapped to three quarters of the width, under the title.
-    place(_storyLbl, [](platform::Label& l, const platform::ScreenSize& s) {
-        l.setText(WrapStory(RVEvents::CurrentStory(), l, 1.5f * s.halfWidth()));
-        l.setPosition(0, s.halfHeight() - 7 - 14);
-    });
 
     auto job = std::make_shared<RVJobInfo>();
     job->carID = event.jobcar;
@@ -66,7 +62,7 @@ RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(a
     _car->setPosition((_car->wheels ? _car->wheels->width() : 0) * 0.5f * 0.5f, -12);
     addChild(_car);
 
-    auto bar = RVMenuFrame::addBottomBar(*this);
+    RVMenuFrame::addBottomBar(*this);
 
     _goalLbl = platform::Label::create(
         "silkscreen", "Deliver " + std::to_string(RVEvents::EventGoal()) + " jobs and earn a\nspecial train crate and bux!");
@@ -81,5 +77,14 @@ RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(a
     _statusLbl = platform::Label::create("silkscreen", status);
     _statusLbl->setColor({0, 1, 0, 1});
     addChild(_statusLbl);
-    place(_statusLbl, [bar](platform::Label& l, const platform::ScreenSize&) { l.setPosition(0, bar->y() + 12); });
+    auto* scene = platform::Scene::current();
+    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{});
+}
+
+void RVEventMenu::layoutScreen(const platform::ScreenSize& size) {
+    // The story under the title, wrapped to three quarters of the screen's width.
+    _storyLbl->setText(WrapStory(_story, *_storyLbl, 1.5f * size.halfWidth()));
+    _storyLbl->setPosition(0, size.halfHeight() - RVMenuFrame::titleBarHeight * 0.5f - 14);
+    _statusLbl->setPosition(0, RVBottomBar::bottom(size) + 12);
+    platform::Container::layoutScreen(size);
 }

@@ -17,6 +17,10 @@ const std::array<const char*, 6> RVLicenseMenu::regions = {"North America", "Eur
 const std::array<const char*, 6>& RVLicenseMenu::regionOrder = RVLicenseMenu::regions;
 
 namespace {
+platform::Screen screenNow() {
+    auto* scene = platform::Scene::current();
+    return scene ? scene->screen() : platform::Screen();
+}
 const std::string* regionOf(const RVButton* btn) { return btn ? std::any_cast<std::string>(&btn->data) : nullptr; }
 }  // namespace
 
@@ -37,18 +41,10 @@ RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMe
         btn->data = region;
         btn->SignalRelease.add(this, &RVLicenseMenu::HandleLicenseBtn);
         addChild(btn);
-        // Two rows of three, each in its third of the width.
-        place(btn, [i](RVButton& b, const platform::ScreenSize& s) {
-            const float w = s.width, h = s.height;
-            b.setPosition((w / 3) * float(i % 3 + 0.5) - 1.5f * (w / 3), h / 3 - 15 - (h / 3) * float(i / 3));
-        });
         regionButtons.push_back(btn);
     }
 
-    titleLbl = platform::Label::create("silkscreen");
-    titleLbl->setColor({69 / 255.0f, 56 / 255.0f, 34 / 255.0f, 1});
-    addChild(titleLbl);
-    place(titleLbl, [](platform::Label& l, const platform::ScreenSize& s) { l.setPosition(0, s.halfHeight() - 7); });
+    titleLbl = RVMenuFrame::addTitle(*this, "");
     refreshTitle();
 
     bool all = true;
@@ -57,6 +53,15 @@ RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMe
                                                         : KWUtils::NumberWithCommas(licenseCost) + " coins per license");
     costLbl->setPosition(0, -50);
     addChild(costLbl);
+    layoutScreen(screenNow().size());
+}
+
+void RVLicenseMenu::layoutScreen(const platform::ScreenSize& size) {
+    // Two rows of three, each licence in the middle of its third of the width.
+    const float w = size.width, h = size.height;
+    for (size_t i = 0; i < regionButtons.size(); ++i)
+        regionButtons[i]->setPosition((w / 3) * float(i % 3 + 0.5) - 1.5f * (w / 3), h / 3 - 15 - (h / 3) * float(i / 3));
+    platform::Container::layoutScreen(size);
 }
 
 void RVLicenseMenu::refreshTitle() {

@@ -5,39 +5,63 @@
 #include "platform/scene/Scene.h"
 #include "ui/RVBackdrop.h"
 
+namespace {
+platform::ScreenSize screenSize() {
+    auto* scene = platform::Scene::current();
+    return scene ? scene->screen().size() : platform::ScreenSize{};
+}
+}  // namespace
+
+RVTitleBar::RVTitleBar() : platform::NineSliceSprite("title_bar", 0, RVMenuFrame::titleBarHeight, 0, 1, 0, 1) {
+    setAnchorY(1);
+    layoutScreen(screenSize());
+}
+
+void RVTitleBar::layoutScreen(const platform::ScreenSize& size) {
+    setWidth(size.width);
+    setY(size.halfHeight());
+}
+
+RVMenuTitle::RVMenuTitle(const std::string& text) : platform::Label("silkscreen", text) {
+    setColor(platform::Color::bytes(69, 56, 34));
+    layoutScreen(screenSize());
+}
+
+void RVMenuTitle::layoutScreen(const platform::ScreenSize& size) {
+    setPosition(0, size.halfHeight() - RVMenuFrame::titleBarHeight * 0.5f);
+}
+
+RVBottomBar::RVBottomBar()
+    : platform::NineSliceSprite("station_focus_bottom_bg", 0, RVMenuFrame::bottomBarHeight, 0, 3, 0, 3) {
+    setAnchorY(0);
+    layoutScreen(screenSize());
+}
+
+void RVBottomBar::layoutScreen(const platform::ScreenSize& size) {
+    setWidth(size.width);
+    setY(bottom(size));
+}
+
+float RVBottomBar::bottom(const platform::ScreenSize& size) { return 13 - size.halfHeight(); }
+
+float RVBottomBar::top(const platform::ScreenSize& size) { return bottom(size) + RVMenuFrame::bottomBarHeight; }
+
+float RVBottomBar::buttonY(const platform::ScreenSize& size) {
+    return bottom(size) + RVMenuFrame::bottomBarHeight * 0.5f - 1;
+}
+
 std::shared_ptr<platform::Sprite> RVMenuFrame::addBackdrop(platform::Container& menu, float alpha) {
     return menu.addChild(RVBackdrop::create(alpha));
 }
 
-std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addTitleBar(RVMenu& menu) {
-    auto bar = std::make_shared<platform::NineSliceSprite>("title_bar", 0, titleBarHeight, 0, 1, 0, 1);
-    bar->setAnchorY(1);
-    menu.addChild(bar);
-    return menu.place(bar, [](platform::NineSliceSprite& b, const platform::ScreenSize& s) {
-        b.setWidth(s.width);
-        b.setY(s.halfHeight());
-    });
+std::shared_ptr<RVTitleBar> RVMenuFrame::addTitleBar(platform::Container& menu) {
+    return menu.addChild(std::make_shared<RVTitleBar>());
 }
 
-std::shared_ptr<platform::Label> RVMenuFrame::addTitle(RVMenu& menu, const std::string& title) {
-    auto lbl = platform::Label::create("silkscreen", title);
-    lbl->setColor(platform::Color::bytes(69, 56, 34));
-    menu.addChild(lbl);
-    return menu.place(lbl, [](platform::Label& l, const platform::ScreenSize& s) {
-        l.setPosition(0, s.halfHeight() - titleBarHeight * 0.5f);
-    });
+std::shared_ptr<RVMenuTitle> RVMenuFrame::addTitle(platform::Container& menu, const std::string& title) {
+    return menu.addChild(std::make_shared<RVMenuTitle>(title));
 }
 
-std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addBottomBar(RVMenu& menu) {
-    auto bar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", 0, bottomBarHeight, 0, 3, 0, 3);
-    bar->setAnchorY(0);
-    menu.addChild(bar);
-    return menu.place(bar, [](platform::NineSliceSprite& b, const platform::ScreenSize& s) {
-        b.setWidth(s.width);
-        b.setY(13 - s.halfHeight());
-    });
-}
-
-float RVMenuFrame::bottomButtonY(const platform::ScreenSize& size) {
-    return 13 - size.halfHeight() + bottomBarHeight * 0.5f - 1;
+std::shared_ptr<RVBottomBar> RVMenuFrame::addBottomBar(platform::Container& menu) {
+    return menu.addChild(std::make_shared<RVBottomBar>());
 }

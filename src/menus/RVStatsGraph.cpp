@@ -25,7 +25,7 @@ RVStatsGraph::RVStatsGraph(const std::vector<RVDailyStat>& stats) {
     _chart->setPosition(0, -10);
     addChild(_chart);
     auto* scene = platform::Scene::current();
-    placeFor(scene ? scene->screen().size() : platform::ScreenSize{0, 180});
+    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{180, 180});
 
     revenueLine = makeLine(platform::Color::bytes(38, 136, 255));
     milesLine = makeLine(platform::Color::bytes(163, 247, 0));
@@ -68,7 +68,6 @@ RVStatsGraph::RVStatsGraph(const std::vector<RVDailyStat>& stats) {
     }
 }
 
-void RVStatsGraph::placeFor(const platform::ScreenSize& size) {
-    // Centred, its chart resting on the bottom edge.
+void RVStatsGraph::layoutScreen(const platform::ScreenSize& size) {
     setPosition(-_chart->contentWidth() * 0.5f, _chart->contentHeight() * 0.5f - size.halfHeight());
 }

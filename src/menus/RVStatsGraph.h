@@ -15,8 +15,9 @@ class RVStatsGraph : public platform::Container {
 public:
     // stats newest first; today's record, still growing, is left out.
     explicit RVStatsGraph(const std::vector<RVDailyStat>& stats);
-    // Where the graph stands on a screen of that size.
-    void placeFor(const platform::ScreenSize& size);
+
+    // Centred, standing on the bottom edge.
+    void layoutScreen(const platform::ScreenSize& size) override;
 
     static inline float gHeight = 50;
     static inline float gWidth = 100;

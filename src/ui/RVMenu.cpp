@@ -15,27 +15,10 @@ void RVMenu::onRemovedFromStage() {
     Container::onRemovedFromStage();
 }
 
-platform::ScreenSize RVMenu::screenSize() {
-    const auto* scene = platform::Scene::current();
-    return scene ? scene->screen().size() : platform::Screen().size();
-}
-
-void RVMenu::layoutScreen(const platform::ScreenSize& size) {
-    if (_rules.empty()) {
-        _guessed.apply(*this, size);
-        return;
-    }
-    // The rules of nodes that are gone go with them.
-    std::erase_if(_rules, [&](const auto& rule) { return !rule(size); });
-    Container::layoutScreen(size);
-}
+void RVMenu::layoutScreen(const platform::ScreenSize& size) { _guessed.apply(*this, size); }
 
 void RVMenu::reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
     // A menu shown inside another screen.
     _guessed.change({change.newWidth, change.newHeight});
-    if (!_rules.empty()) {
-        layoutScreen({change.newWidth, change.newHeight});
-        return;
-    }
     platform::reanchorChildren(*this, change, shifted);
 }
