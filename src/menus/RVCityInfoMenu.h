@@ -8,6 +8,9 @@ class RVCity;
 class RVDialog;
 class RVLabel;
 class RVStationPage;
+namespace platform {
+class NineSliceSprite;
+}
 
 // The station's information screen: its stockyard capacity, an upgrade sold for bux, and the
 // station's crate offer as a way back into the station page's own purchase.
@@ -32,6 +35,10 @@ public:
     void HandleAddCapDlg(RVDialog* dlg);
     void HandleBuyCrate(RVButton* btn);
 
+    // The city's plate hanging from the top edge, the rest in a column under it.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
     void refreshCapacity();
+    std::shared_ptr<platform::NineSliceSprite> _plate;
 };

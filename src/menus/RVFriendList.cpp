@@ -10,6 +10,7 @@
 #include "core/model/RVPartsInfo.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVMenuFrame.h"
+#include "menus/RVWideRow.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
@@ -31,11 +32,16 @@ platform::Screen screenNow() {
 }
 float hudBottom() { return RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0; }
 const RVFriend* friendOf(const std::any& v) { return std::any_cast<RVFriend>(&v); }
-std::shared_ptr<platform::Label> rowLabel(const std::string& text, float rowWidth) {
-    auto lbl = platform::Label::create("silkscreen", text);
+std::shared_ptr<platform::Label> addRowLabel(RVListItem& row, const std::string& text) {
+    auto lbl = row.addChild(platform::Label::create("silkscreen", text));
     lbl->setAnchorX(0);
-    lbl->setX(20 - rowWidth / 2);
     return lbl;
+}
+void placeRowLabel(platform::Label& lbl, float rowWidth) { lbl.setX(20 - rowWidth / 2); }
+std::shared_ptr<RVWideRow> labelledRow(std::any payload, const std::string& text) {
+    auto row = std::make_shared<RVWideRow>("passenger_list_item", std::move(payload));
+    row->placeContent([lbl = addRowLabel(*row, text)](float w) { placeRowLabel(*lbl, w); });
+    return row;
 }
 // Marks the two fixed rows.
 struct OwnCodeRow {};
@@ -45,18 +51,17 @@ struct AddFriendRow {};
 RVFriendList::RVFriendList(const std::map<std::string, std::any>& args) : RVMenu(args) {
     if (auto it = args.find("giftingPart"); it != args.end())
         if (const auto* p = std::any_cast<std::shared_ptr<RVPartsInfo>>(&it->second)) _giftingPart = *p;
-    const auto screen = screenNow();
     RVMenuFrame::addBackdrop(*this);
-    _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
-    _titleBar->setAnchorY(1);
-    _titleBar->setY(screen.halfHeight());
+    _titleBar = std::make_shared<RVTitleBar>();
     _list = buildList();
     addChild(_list);
     addChild(_titleBar);
-    _title = platform::Label::create("silkscreen", "Friends");
-    _title->setColor(platform::Color::bytes(69, 56, 34));
-    _title->setY(screen.halfHeight() - 7);
-    addChild(_title);
+    _title = RVMenuFrame::addTitle(*this, "Friends");
+    layoutScreen(screenNow().size());
+}
+
+void RVFriendList::layoutScreen(const platform::ScreenSize& size) {
+    platform::Container::layoutScreen(size);
 }
 
 RVFriendList::~RVFriendList() {
@@ -68,16 +73,12 @@ RVFriendList::~RVFriendList() {
 std::shared_ptr<RVList> RVFriendList::buildList() {
     auto list = std::make_shared<RVList>();
     list->marginTop = _titleBar->height();
-    auto own = std::make_shared<RVListItem>("passenger_list_item", OwnCodeRow{}, 0.0f);
-    own->addChild(rowLabel(ownCodeText(), own->itemRect.width));
-    list->addItem(own);
-    auto add = std::make_shared<RVListItem>("passenger_list_item", AddFriendRow{}, 0.0f);
-    add->addChild(rowLabel("+ Add Friend", add->itemRect.width));
-    list->addItem(add);
+    list->addItem(labelledRow(OwnCodeRow{}, ownCodeText()));
+    list->addItem(labelledRow(AddFriendRow{}, "+ Add Friend"));
     std::vector<RVFriend> sorted = RVPlayer::friends;
     std::stable_sort(sorted.begin(), sorted.end(), [](const RVFriend& a, const RVFriend& b) { return a.name < b.name; });
     for (const RVFriend& f : sorted) {
-        auto row = std::make_shared<RVListItem>("passenger_list_item", f, 0.0f);
+        auto row = std::make_shared<RVWideRow>("passenger_list_item", f);
         row->SignalDrawItem.add(this, &RVFriendList::drawItem);
         list->addItem(row);
     }
@@ -92,14 +93,18 @@ void RVFriendList::drawItem(RVListItem* listItem) {
     listItem->SignalDrawItem.remove(this, &RVFriendList::drawItem);
     const RVFriend* f = friendOf(listItem->itemObj);
     if (!f) return;
-    listItem->addChild(rowLabel(f->name + " - (" + f->code + ")", listItem->itemRect.width));
+    auto lbl = addRowLabel(*listItem, f->name + " - (" + f->code + ")");
     auto edit = std::make_shared<RVButton>("missiondot");
     edit->setScale(1.5f);
     edit->setScaleY(-1.5f);
-    edit->setX(screenNow().halfWidth() - edit->width() - 10);
     edit->data = *f;
     edit->SignalRelease.add(this, &RVFriendList::HandleEditBtn);
     listItem->addChild(edit);
+    // The edit button against the row's right edge.
+    static_cast<RVWideRow*>(listItem)->placeContent([lbl, edit](float w) {
+        placeRowLabel(*lbl, w);
+        edit->setX(w / 2 - edit->width() - 10);
+    });
 }
 
 std::string RVFriendList::ownCodeText() {
