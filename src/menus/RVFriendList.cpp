@@ -1,6 +1,7 @@
 #include "menus/RVFriendList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/KWUtils.h"
@@ -11,6 +12,7 @@
 #include "menus/RVCraftMenu.h"
 #include "menus/RVMenuFrame.h"
 #include "menus/RVWideRow.h"
+#include "platform/Text.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
@@ -93,17 +95,26 @@ void RVFriendList::drawItem(RVListItem* listItem) {
     listItem->SignalDrawItem.remove(this, &RVFriendList::drawItem);
     const RVFriend* f = friendOf(listItem->itemObj);
     if (!f) return;
-    auto lbl = addRowLabel(*listItem, f->name + " - (" + f->code + ")");
+    const std::string name = f->name + " - (" + f->code + ")";
+    auto lbl = addRowLabel(*listItem, name);
     auto edit = std::make_shared<RVButton>("missiondot");
     edit->setScale(1.5f);
     edit->setScaleY(-1.5f);
     edit->data = *f;
     edit->SignalRelease.add(this, &RVFriendList::HandleEditBtn);
     listItem->addChild(edit);
-    // The edit button against the row's right edge.
-    static_cast<RVWideRow*>(listItem)->placeContent([lbl, edit](float w) {
+    // The edit button against the row's right edge; a long name is cut short of it, its end marked.
+    static_cast<RVWideRow*>(listItem)->placeContent([lbl, edit, name](float w) {
         placeRowLabel(*lbl, w);
         edit->setX(w / 2 - edit->width() - 10);
+        lbl->setText(name);
+        const float room = edit->x() - std::fabs(edit->width()) / 2 - 4 - lbl->x();
+        if (lbl->textWidth() <= room) return;
+        std::vector<char32_t> text = platform::utf8Decode(name);
+        while (text.size() > 1 && lbl->textWidth() > room) {
+            text.pop_back();
+            lbl->setText(platform::utf8Encode(text) + "...");
+        }
     });
 }
 
