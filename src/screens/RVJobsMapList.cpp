@@ -94,6 +94,24 @@ std::shared_ptr<RVJobInfo> tutorialJob(int start, int end, int seed) {
 
 }  // namespace
 
+bool RVJobsMapList::tutorialJobsListed() { return !done(RVTutorialStep::Step4) || !done(RVTutorialStep::Step9); }
+
+RVJobList RVJobsMapList::listedJobs(RVJobList jobs, const RVJobList& carried, const std::shared_ptr<RVCity>& city) {
+    if (!done(RVTutorialStep::Step4)) return {tutorialJob(54, 52, 1)};
+    if (!done(RVTutorialStep::Step9)) return {tutorialJob(53, 52, 1), tutorialJob(53, 52, 2)};
+    std::unordered_map<int, std::shared_ptr<RVJobInfo>> bySeed;
+    for (const auto& job : jobs) bySeed[job->passSeed] = job;
+    for (const auto& job : carried) {
+        if (auto it = bySeed.find(job->passSeed); it != bySeed.end()) {
+            auto pos = std::find(jobs.begin(), jobs.end(), it->second);
+            if (pos != jobs.end()) jobs.erase(pos);
+        }
+        jobs.push_back(job);
+    }
+    std::stable_sort(jobs.begin(), jobs.end(), RVJobDistCompare(city));
+    return jobs;
+}
+
 RVJobsMapList::RVJobsMapList(const RVArgs& args) : RVMenu(args) {
     buildList(args);
     buildMapSide();
@@ -123,28 +141,8 @@ void RVJobsMapList::buildList(const RVArgs& args) {
     for (const auto& job : jobs)
         if (!jobLayover(job)) offers.push_back(job);
 
-    // An offer the train already carries comes back from the station with the same seed: show it once,
-    // as the train's job.
-    std::unordered_map<int, std::shared_ptr<RVJobInfo>> bySeed;
-    for (const auto& job : jobs) bySeed[job->passSeed] = job;
-    for (const auto& carried : *trainJobs) {
-        if (auto it = bySeed.find(carried->passSeed); it != bySeed.end()) {
-            auto pos = std::find(jobs.begin(), jobs.end(), it->second);
-            if (pos != jobs.end()) jobs.erase(pos);
-        }
-        jobs.push_back(carried);
-    }
-    bySeed.clear();
-
-    std::stable_sort(jobs.begin(), jobs.end(), RVJobDistCompare(city()));
-
-    if (!done(RVTutorialStep::Step4)) {
-        jobs = {tutorialJob(54, 52, 1)};
-        offers = jobs;
-    } else if (!done(RVTutorialStep::Step9)) {
-        jobs = {tutorialJob(53, 52, 1), tutorialJob(53, 52, 2)};
-        offers = jobs;
-    }
+    jobs = listedJobs(std::move(jobs), *trainJobs, city());
+    if (tutorialJobsListed()) offers = jobs;
 
     if (auto it = args.find("trainInfo"); it != args.end())
         if (const auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) trainInfo = *t;

@@ -278,7 +278,12 @@ void RVStationPage::buildJobs() {
 
 void RVStationPage::UpdateStatusLabel() {
     if (statusLabel) statusLabel->setText(_city ? _city->name : std::string());
-    if (_jobsLbl) _jobsLbl->setText("Jobs (" + std::to_string(_jobs.size()) + ")");
+    if (!_jobsLbl) return;
+    // The count of the picker's rows: the train's load is listed with the offers, and the tutorial's first
+    // trips list their own jobs.
+    const RVJobList none;
+    const size_t rows = RVJobsMapList::listedJobs(_jobs, _trainInfo ? _trainInfo->jobs : none, _city).size();
+    _jobsLbl->setText("Jobs (" + std::to_string(rows) + ")");
 }
 
 void RVStationPage::HandleBuyCrate(RVButton*) {

@@ -495,6 +495,27 @@ void RVMapPage::offerPlannedBuild(const std::shared_ptr<RVTrack>& track, const s
     RVDialogQueue::addDialog(dlg);
 }
 
+bool RVMapPage::askForFuel(int cityID) {
+    const float need = _departTrip->distanceToCity(cityID) + _departTrip->distance;
+    if (need <= float(_departTrain->currentFuel())) return false;
+    if (need > float(_departTrain->engineInfo.fuelCapacity())) {
+        RVDialogQueue::addDialog(dialog(
+            "This train doesn't have the fuel capacity to reach that desination. Adding fuel cars to a train "
+            "will increase its range!",
+            "ok"));
+        return true;
+    }
+    const int missing = int(std::ceil(need - float(_departTrain->currentFuel())));
+    auto dlg = dialog("This train needs " + KWUtils::secondsToString(missing * RVTrainInfo::SECONDS_PER_REFUEL_UNIT) +
+                          " more refueling time to make this trip.\n\nRefuel now for " +
+                          commas(_departTrain->fuelCost()) + " bux?",
+                      "cancel,Refuel");
+    dlg->data = cityID;
+    dlg->SignalSelection.add(this, &RVMapPage::HandleFuelWarningDlg);
+    RVDialogQueue::addDialog(dlg);
+    return true;
+}
+
 void RVMapPage::departTap(const platform::Touch& touch) {
     const auto cities = mapCities;  // a handler may change the list
     for (const auto& city : cities) {
@@ -509,27 +530,7 @@ void RVMapPage::departTap(const platform::Touch& touch) {
             offerPlannedBuild(track, from, city, "cancel,build track");
             return;
         }
-
-        const float need = _departTrip->distanceToCity(city->cityID) + _departTrip->distance;
-        if (need > float(_departTrain->currentFuel())) {
-            if (need > float(_departTrain->engineInfo.fuelCapacity())) {
-                RVDialogQueue::addDialog(dialog(
-                    "This train doesn't have the fuel capacity to reach that desination. Adding fuel cars to a train "
-                    "will increase its range!",
-                    "ok"));
-            } else {
-                const int missing = int(std::ceil(need - float(_departTrain->currentFuel())));
-                auto dlg = dialog("This train needs " +
-                                      KWUtils::secondsToString(missing * RVTrainInfo::SECONDS_PER_REFUEL_UNIT) +
-                                      " more refueling time to make this trip.\n\nRefuel now for " +
-                                      commas(_departTrain->fuelCost()) + " bux?",
-                                  "cancel,Refuel");
-                dlg->data = city->cityID;
-                dlg->SignalSelection.add(this, &RVMapPage::HandleFuelWarningDlg);
-                RVDialogQueue::addDialog(dlg);
-            }
-            continue;
-        }
+        // What stands in the route's way is told before fuel is sold for it.
         if (!track) {
             addLeg(city->cityID);
             return;
@@ -539,6 +540,7 @@ void RVMapPage::departTap(const platform::Touch& touch) {
             return;
         }
         if (track->ownerID == _departTrain->trainID) {
+            if (askForFuel(city->cityID)) continue;
             addLeg(city->cityID);
             // The claim is stored but a restart lost the planned trip: planned again, it is ready to go.
             if (RVTutorial::ItemComplete(Step::Step40) && !RVTutorial::ItemComplete(Step::Step41) && _mjlist &&
@@ -547,7 +549,6 @@ void RVMapPage::departTap(const platform::Touch& touch) {
             return;
         }
         if (!RVTutorial::ItemComplete(Step::Step38)) return;
-
         const int price = track->BuyCost(_departTrain->engineInfo);
         std::shared_ptr<RVDialog> claim;
         if (track->ownerID == -1) {
@@ -616,11 +617,13 @@ void RVMapPage::HandleRRTrackBuyDlg(RVDialog* dlg) {
     RVPlayer::setCoins(RVPlayer::coins() - price);
     track->Redraw();
     const int next = track->cityAID == planEndCity() ? track->cityBID : track->cityAID;
-    addLeg(next);
+    // The track is the train's now; a tank too low for it is offered its fuel, and the leg waits for a tap.
+    const bool planned = !askForFuel(next);
+    if (planned) addLeg(next);
     SignalMapChanged();
     if (!RVTutorial::ItemComplete(Step::Step41)) {
         finishStep(Step::Step40);
-        if (_mjlist && !_mjlistLife.expired() && _mjlist->departBtn)
+        if (planned && _mjlist && !_mjlistLife.expired() && _mjlist->departBtn)
             showStep(Step::Step41, buttonRect(_mjlist->departBtn.get()));
     }
 }

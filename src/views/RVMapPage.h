@@ -107,6 +107,8 @@ private:
     void tutorialOpening();
 
     void departTap(const platform::Touch& touch);
+    // Queues the refuel offer (or the capacity notice) when the tank cannot take the plan on to the city.
+    bool askForFuel(int cityID);
     void placementTap(const platform::Touch& touch);
     void fullMapTap(const platform::Touch& touch);
     // The build offer for a locked track, after the licence checks; false when a licence is missing.

@@ -153,6 +153,29 @@ TEST_F(MapPlan, ClaimingAnotherTrainsTrack) {
     EXPECT_EQ(changed, 1);
 }
 
+// A track that belongs to another train is told before fuel is sold for the trip; once it is claimed, the
+// tank that cannot take the train on is offered its fuel, and the leg waits for the next tap.
+TEST_F(MapPlan, TheRoutesClaimIsAskedBeforeItsFuel) {
+    completeTutorialTo(42);
+    train->fuel = int(std::ceil(track(91)->distance));  // enough for Milan only
+    tapCity(52);
+    ASSERT_EQ(plan().legs.size(), 1u);
+    const int price = track(92)->BuyCost(train->engineInfo);
+    RVPlayer::setCoins(price);
+    tapCity(53);  // Rome, over train 1's Milan - Rome
+    EXPECT_EQ(shownText().rfind("This track section is already owned by", 0), 0u) << shownText();
+    answer(1);
+    EXPECT_EQ(track(92)->ownerID, 2);
+    EXPECT_EQ(plan().legs.size(), 1u);
+    EXPECT_EQ(shownText().rfind("This train needs ", 0), 0u) << shownText();
+    RVPlayer::setBux(100);
+    answer(1);
+    answer(0);
+    tapCity(53);
+    EXPECT_EQ(plan().legs.size(), 2u);
+    EXPECT_EQ(plan().endCityID, 53);
+}
+
 TEST_F(MapPlan, ClaimRulesForFreeBusyAndPricyTracks) {
     completeTutorialTo(42);
     tapCity(52);

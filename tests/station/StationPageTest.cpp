@@ -13,6 +13,7 @@
 #include "screens/RVTrainInfoMenu.h"
 #include "views/RVHudPage.h"
 #include "ui/RVButton.h"
+#include "ui/RVList.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVTrain.h"
 
@@ -95,6 +96,30 @@ TEST_F(StationPageTest, JobListKeepsUnlockedDestinationsThenTheStoredCars) {
     EXPECT_EQ(p->_jobs.back(), stored);  // the very record, not a copy
     EXPECT_EQ(p->_jobsLbl->text(), "Jobs (" + std::to_string(expected.size() + 1) + ")");
     EXPECT_EQ(p->statusLabel->text(), here->name);
+}
+
+// The Jobs button counts the rows its picker lists: the tutorial's fixed jobs on the first two trips, and
+// later the offers with the train's load (a job carried from elsewhere is a row of its own).
+TEST_F(StationPageTest, TheJobsButtonCountsThePickersRows) {
+    for (const int lastStep : {2, 7, 42}) {
+        boot(block(1, lastStep));
+        auto t = train();
+        if (lastStep == 42) t->jobs.push_back(job(52, t->trainInCity() == 53 ? 54 : 53, 1, 4242));
+        auto* p = openStation(t);
+        ASSERT_NE(p, nullptr);
+        const std::string label = p->_jobsLbl->text();
+        auto* list = openPicker();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(label, "Jobs (" + std::to_string(list->list->itemCount()) + ")") << "after step " << lastStep;
+        if (lastStep < 9) {
+            EXPECT_EQ(list->list->itemCount(), lastStep < 4 ? 1 : 2);
+        }
+        game.reset();
+        host.reset();
+        scene.reset();
+        RVTutorial::FromBlock("");
+        RVTutorial::tutorialShowing = false;
+    }
 }
 
 TEST_F(StationPageTest, StationWithoutATrainOffersOnlyStoredCars) {
