@@ -21,7 +21,7 @@
 #include "platform/scene/RenderList.h"
 #include "support/HeadlessGame.h"
 #include "views/RVHudPage.h"
-#include "views/RVPageType.h"
+#include "ui/RVPageType.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "core/RVPlayer.h"
 #include "core/RVStartupCheck.h"
 #include "core/StringExtension.h"
+#include "core/model/RVEvents.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
@@ -22,6 +23,7 @@
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
+#include "game/RVGameShell.h"
 #include "menus/RVBankMenu.h"
 #include "menus/RVCityInfoMenu.h"
 #include "menus/RVLostFound.h"
@@ -112,7 +114,7 @@ std::optional<int64_t> blockXp(const std::string& block) {
 
 }  // namespace
 
-RVGame::RVGame() {
+RVGame::RVGame() : _shell(std::make_unique<RVGameShell>(*this)) {
     instance = this;
     connectModel();
 }
@@ -138,6 +140,8 @@ RVGame::~RVGame() {
     disconnectModel();
     if (RVPlayer::currentPlayer == playerData.get()) RVPlayer::currentPlayer = nullptr;
     if (instance == this) instance = nullptr;
+    // What is torn down after this asks the shell before it (if anything) and no longer this root.
+    _shell.reset();
 }
 
 // ---- model
@@ -300,8 +304,7 @@ void RVGame::applyScreenSize(int pixelWidth, int pixelHeight) {
     scene->resize(pixelWidth, pixelHeight);
     scene->screen().setDisplayScale(DisplayScaleFor(std::min(scene->screen().pixelWidth(), scene->screen().pixelHeight())));
     const float w = scene->screen().width(), h = scene->screen().height();
-    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight))
-        scene->layoutScreen({_layoutWidth, _layoutHeight, w, h});
+    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight)) scene->layoutScreen({w, h});
     _layoutWidth = w;
     _layoutHeight = h;
 }
@@ -481,6 +484,8 @@ void RVGame::HandleBackKey() {
 }
 
 void RVGame::HandleTrainUpdates() {
+    // A new day's event begins with the day's first tick, whatever screen is open, so a save holds it.
+    RVEvents::CurrentEvent();
     _nextTrainUpdateTime = _nextTrainUpdateTime.AddDays(1);
     arrivedTrains = 0;
     // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
@@ -536,8 +541,9 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
     if (!trainInfo->trip || trainInfo->trip->complete) {
         if (KWSoundManager::IsPlayingLoop()) KWSoundManager::StopLoop();
         kind = RVPageType::StationPage;
-    } else if (!KWSoundManager::IsPlayingLoop()) {
-        KWSoundManager::PlayLoop("trainroll", 0.3f);
+    } else {
+        if (!KWSoundManager::IsPlayingLoop()) KWSoundManager::PlayLoop("trainroll", 0.3f);
+        // Also when another train's roll still plays: the roll goes at the speed of the train on screen.
         KWSoundManager::SetLoopSpeed(trainInfo->trainSpeed() + 1);
     }
     game->GoToPage(kind, args);
@@ -753,11 +759,7 @@ void RVGame::HandleUrl(const std::string& url) {
     if (!codes.empty()) KWSync::registerCode(codes.front(), &RVOptionsMenu::StaticHandleCodeResponse);
 }
 
-void RVGame::getCoins(RVDialog* dlg) {
-    if (!dlg || dlg->buttonIdx != 0) return;
-    if (instance && instance->menuContainer)
-        instance->menuContainer->addMenu(std::make_shared<RVBankMenu>(RVArgs{}), true);
-}
+void RVGame::getCoins(RVDialog* dlg) { RVShell::getCoins(dlg); }
 
 void RVGame::unlockLF() {
     RVPlayer::setBux(RVPlayer::bux() + RVPlayer::lfBux);
@@ -788,12 +790,7 @@ void RVGame::connectModel() {
     RVPlayer::tutorial.write = [] { return RVTutorial::ToBlock(); };
     RVPlayer::tutorial.completeAll = [] { RVTutorial::CompleteAll(); };
     RVPlayer::tutorial.saveAllowed = [] { return RVTutorial::ItemComplete(RVTutorialStep::Step15); };
-    RVPlayer::grants.adopt = [](const std::optional<std::string>& items, const std::optional<std::string>& gifts) {
-        std::optional<std::vector<std::string>> i, g;
-        if (items) i = RVGrantLog::Parse(*items);
-        if (gifts) g = RVGrantLog::Parse(*gifts);
-        RVGrantLog::Adopt(std::move(i), std::move(g));
-    };
+    RVPlayer::grants.adopt = &RVGrantLog::AdoptSaved;
     RVPlayer::grants.write = [] { return std::pair(RVGrantLog::itemsText(), RVGrantLog::giftsText()); };
 }
 

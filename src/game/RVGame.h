@@ -9,7 +9,7 @@
 #include "platform/DateTime.h"
 #include "platform/Host.h"
 #include "platform/Signal.h"
-#include "views/RVPageType.h"
+#include "ui/RVPageType.h"
 
 class RVCities;
 class RVTracks;
@@ -25,6 +25,7 @@ class RVPage;
 class RVTrainInfo;
 class RVCity;
 class RVTrack;
+class RVGameShell;
 enum class RVTip : int;
 enum class RVBalance;
 namespace platform {
@@ -132,6 +133,9 @@ public:
 
     static constexpr const char* UnreadableSaveKey = "RVBLOCK_unreadable";
 
+    // What the screens reach the root through; installed while the root lives.
+    RVGameShell& shell() { return *_shell; }
+
     template <typename T>
     static void Log(const T&) {}
 
@@ -154,6 +158,7 @@ private:
     std::shared_ptr<RVTrainInfo> trainToShow() const;
     // Takes down what would act on a model that is about to be replaced.
     void closeForReload();
+    std::unique_ptr<RVGameShell> _shell;
     bool _booted = false;
     std::optional<std::string> _startupFailure;
     std::string _setAsideNotice;

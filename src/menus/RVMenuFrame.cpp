@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/scene/Scene.h"
+#include "ui/RVBackdrop.h"
 
 namespace {
 platform::Screen screenNow() {
@@ -12,15 +13,7 @@ platform::Screen screenNow() {
 }  // namespace
 
 std::shared_ptr<platform::Sprite> RVMenuFrame::addBackdrop(platform::Container& menu, float alpha) {
-    const auto screen = screenNow();
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, alpha});
-    if (bg->contentWidth() > 0) {
-        bg->setWidth(screen.width() * 2);
-        bg->setHeight(screen.height() * 2);
-    }
-    menu.addChild(bg);
-    return bg;
+    return menu.addChild(RVBackdrop::create(alpha));
 }
 
 std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addTitleBar(platform::Container& menu) {

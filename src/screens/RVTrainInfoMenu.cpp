@@ -24,9 +24,10 @@
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
 #include "ui/TouchScreenKeyboard.h"
+#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 #include "views/RVHudPage.h"
-#include "views/RVPageType.h"
+#include "ui/RVPageType.h"
 
 namespace {
 
@@ -65,14 +66,9 @@ RVTrainInfoMenu::RVTrainInfoMenu(const std::map<std::string, std::any>& args) : 
         if (auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) trainInfo = *t;
 
     const auto screen = screenNow();
-    const float W = screen.width();
     const float H = screen.height();
 
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor(kBlack);
-    bg->setWidth(W * 2);
-    bg->setHeight(H * 2);
-    addChild(bg);
+    addChild(RVBackdrop::create());
 
     textbox = addChild(platform::Sprite::create("white_pixel"));
 

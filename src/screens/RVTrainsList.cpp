@@ -20,6 +20,7 @@
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
+#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 #include "views/RVHudPage.h"
 
@@ -60,11 +61,7 @@ std::string statusText(const RVTrainInfo& t) {
 
 RVTrainsList::RVTrainsList(const std::map<std::string, std::any>& args) : RVMenu(args) {
     const auto screen = screenNow();
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, 1});
-    bg->setWidth(screen.width() * 2);
-    bg->setHeight(screen.height() * 2);
-    addChild(bg);
+    addChild(RVBackdrop::create());
 
     _list = addChild(std::make_shared<RVList>());
 

@@ -20,6 +20,7 @@
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
+#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 #include "views/RVHudPage.h"
 
@@ -65,11 +66,7 @@ RVYardList::RVYardList(const std::map<std::string, std::any>& args) : RVMenu(arg
         if (auto v = boxedInt(it->second)) _excludeEngineID = *v;
 
     const auto screen = screenNow();
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, 1});
-    bg->setWidth(screen.width() * 2);
-    bg->setHeight(screen.height() * 2);
-    addChild(bg);
+    addChild(RVBackdrop::create());
 
     const auto title = RVArgReader::Text(args, "title");
     _list = addChild(buildList(true, title ? 14.0f : 0.0f));

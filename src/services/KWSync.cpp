@@ -128,7 +128,9 @@ void KWSync::getPlayerID() {
         const auto id = textField(rec, "player_id");
         const auto ss = textField(rec, "player_ss");
         // Both go into the save and into every later address.
-        if (!id || !ss || !KWWebWait::SafeToken(*id) || !KWWebWait::SafeToken(*ss)) return;
+        if (!id || !ss || !KWWebWait::Keepable(*id, "sync: the new player id (player_id)") ||
+            !KWWebWait::Keepable(*ss, "sync: the new player salt (player_ss)"))
+            return;
         // The identity is taken whole or not at all.
         const auto oldId = RVPlayer::playerID();
         if (!RVPlayer::setPlayerID(id)) return;
@@ -300,17 +302,7 @@ void KWSync::sendRegisterEmail(const std::string& email) {
         KWUtils::CalculateMD5Hash(_gameID + "/" + id + "/" + _salt + email + playerSaltText() + _ss);
     const std::string url = platform::escapeUri(_host + "/register_email/" + joinPath({_gameID, id, _salt}) + "/" + sig);
     auto req = platform::services().web->post(url, {{"email", email}, {"promote", "1"}}, RegistrationBudget);
-    const double deadline = KWWebWait::Now() + RegistrationBudget;
-    KWWebWait::Start(req, [this, deadline, req](platform::WebRequest& r) {
-        if (!r.isDone() || r.timedOut) {
-            // Counted in real time: a long frame or a trip to the background spends it as it should.
-            if (!r.isDone() && KWWebWait::Now() < deadline) return false;
-            if (auto* web = platform::services().web) web->cancel(req);
-            _running = false;
-            _answerUnknown = true;
-            finishRegister(false, false);
-            return true;
-        }
+    awaitRegistration(req, [this] { finishRegister(false, false); }, [this](platform::WebRequest& r) {
         platform::Json rec;
         if (!KWWebWait::ReadObject(r, rec)) {
             finishRegister(false, false);
@@ -321,6 +313,24 @@ void KWSync::sendRegisterEmail(const std::string& email) {
         }
         _running = false;
         regenSalt();
+    });
+}
+
+void KWSync::awaitRegistration(const platform::WebRequestPtr& req, std::function<void()> outOfTime,
+                               std::function<void(platform::WebRequest&)> onAnswer) {
+    const double deadline = KWWebWait::Now() + RegistrationBudget;
+    KWWebWait::Start(req, [this, deadline, req, outOfTime = std::move(outOfTime),
+                           onAnswer = std::move(onAnswer)](platform::WebRequest& r) {
+        if (!r.isDone() || r.timedOut) {
+            // Counted in real time: a long frame or a trip to the background spends it as it should.
+            if (!r.isDone() && KWWebWait::Now() < deadline) return false;
+            if (auto* web = platform::services().web) web->cancel(req);
+            _running = false;
+            _answerUnknown = true;
+            outOfTime();
+            return true;
+        }
+        onAnswer(r);
         return true;
     });
 }
@@ -353,28 +363,23 @@ void KWSync::sendRegisterCode(const std::string& code) {
     // The one unsigned request of the service.
     const std::string url = platform::escapeUri(_host + "/verify_device/" + joinPath({_gameID, id, code}));
     auto req = platform::services().web->get(url, RegistrationBudget);
-    const double deadline = KWWebWait::Now() + RegistrationBudget;
-    KWWebWait::Start(req, [this, deadline, req](platform::WebRequest& r) {
-        if (!r.isDone() || r.timedOut) {
-            if (!r.isDone() && KWWebWait::Now() < deadline) return false;
-            if (auto* web = platform::services().web) web->cancel(req);
-            _running = false;
-            _answerUnknown = true;
-            finishCode(false, std::nullopt, std::nullopt, std::nullopt);
-            return true;
-        }
+    awaitRegistration(req, [this] { finishCode(false, std::nullopt, std::nullopt, std::nullopt); },
+                      [this](platform::WebRequest& r) {
         platform::Json rec;
         auto success = KWWebWait::ReadObject(r, rec) ? textField(rec, "success") : std::nullopt;
         // Another account's identity is only taken when it could be kept in the save.
         if (success && *success == "NewDevice") {
             const auto otherId = textField(rec, "player_id"), otherSalt = textField(rec, "player_ss");
-            if (!otherId || !otherSalt || !KWWebWait::SafeToken(*otherId) || !KWWebWait::SafeToken(*otherSalt))
+            if (!otherId || !otherSalt || !KWWebWait::Keepable(*otherId, "sync: the account's player id (player_id)") ||
+                !KWWebWait::Keepable(*otherSalt, "sync: the account's player salt (player_ss)"))
                 success.reset();
         }
         if (!success) {
             finishCode(false, std::nullopt, std::nullopt, std::nullopt);
         } else {
-            const auto email = textField(rec, "player_email");
+            auto email = textField(rec, "player_email");
+            if (email && !KWWebWait::Keepable(*email, "sync: the registered e-mail address (player_email)"))
+                email.reset();
             const auto otherID = textField(rec, "player_id");
             // A code of another account changes nothing here: the caller asks whether to switch to that
             // identity, and a "Cancel" leaves the device as it was.
@@ -391,7 +396,6 @@ void KWSync::sendRegisterCode(const std::string& code) {
         }
         _running = false;
         regenSalt();
-        return true;
     });
 }
 
@@ -445,7 +449,8 @@ bool KWSync::updatePlayerDetails(const platform::Json& player, const std::string
         RVPlayer::playerRegistered = true;
     else if (registered == "0")
         RVPlayer::playerRegistered = false;
-    if (!email.empty()) RVPlayer::setPlayerEmail(email);
+    if (!email.empty() && KWWebWait::Keepable(email, "sync: the registered e-mail address (email)"))
+        RVPlayer::setPlayerEmail(email);
     savePlayer();
     if (RVPlayer::playerRegistered) return true;
     const auto v = parseInt32(version);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "game/RVGame.h"
-#include "platform/scene/ScreenLayout.h"
-#include "views/RVHudPage.h"
+#include "ui/RVShell.h"
 
 RVMenuContainer* RVMenuContainer::instance = nullptr;
 
@@ -14,15 +12,12 @@ RVMenuContainer::~RVMenuContainer() {
     if (instance == this) instance = nullptr;
 }
 
-RVHudPage* RVMenuContainer::hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
-
 void RVMenuContainer::addMenu(const std::shared_ptr<RVMenu>& menuItem, bool allowBack) {
     if (!menuItem) return;
-    RVHudPage* h = hud();
-    if (h) {
-        h->showClose();
+    if (auto* close = shell().closeSignal()) {
+        shell().showClose();
         if (allowBack) {
-            h->SignalClose.add(this, &RVMenuContainer::goBack);
+            close->add(this, &RVMenuContainer::goBack);
             _bound.push_back(menuItem.get());
         }
     }
@@ -33,15 +28,14 @@ void RVMenuContainer::addMenu(const std::shared_ptr<RVMenu>& menuItem, bool allo
 void RVMenuContainer::goBack(RVButton*) {
     if (_menus.empty()) return;
     remMenu(_menus.back().get());
-    if (_menus.empty())
-        if (RVHudPage* h = hud()) h->hideClose(nullptr);
+    if (_menus.empty()) shell().hideClose();
 }
 
 void RVMenuContainer::unbind(const RVMenu* menuItem) {
     auto it = std::find(_bound.begin(), _bound.end(), menuItem);
     if (it == _bound.end()) return;
     _bound.erase(it);
-    if (RVHudPage* h = hud()) h->SignalClose.remove(this, &RVMenuContainer::goBack);
+    if (auto* close = shell().closeSignal()) close->remove(this, &RVMenuContainer::goBack);
 }
 
 void RVMenuContainer::remMenu(const RVMenu* menuItem) {
@@ -65,8 +59,4 @@ const std::vector<std::shared_ptr<RVMenu>>& RVMenuContainer::menus() {
 RVMenu* RVMenuContainer::topMenu() {
     const auto& m = menus();
     return m.empty() ? nullptr : m.back().get();
-}
-
-void RVMenuContainer::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    platform::reanchorChildren(*this, change, shifted);
 }

@@ -6,15 +6,13 @@
 #include "ui/RVMenu.h"
 
 class RVButton;
-class RVHudPage;
 
-// The stack of open menus on the main stage, under the HUD. One tap of the HUD close button closes all.
+// The stack of open menus on the main stage, under the HUD. One tap of the HUD close button (the shell's
+// close signal) closes all.
 class RVMenuContainer : public platform::Container {
 public:
     RVMenuContainer();
     ~RVMenuContainer() override;
-    // Every element keeps its place against the screen's edges or centre when the window changes size.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     // The one container of the game (the last one built).
     static RVMenuContainer* instance;
@@ -28,12 +26,11 @@ public:
     static RVMenu* topMenu();
 
 private:
-    static RVHudPage* hud();
     // Takes the close-button binding a menu brought, if it brought one.
     void unbind(const RVMenu* menuItem);
 
     std::vector<std::shared_ptr<RVMenu>> _menus;
-    // The menus pushed with a back binding on the HUD's close button; each gives its binding back when it
+    // The menus pushed with a back binding on the close button; each gives its binding back when it
     // leaves the stack, however it leaves.
     std::vector<const RVMenu*> _bound;
 };

@@ -150,6 +150,8 @@ RVMapPage::RVMapPage(const RVArgs& args) : RVPage(args) {
     _hudOffset = (hud() ? hud()->bottomHeight : 14.0f) - 1;
 
     _mapBG = platform::Sprite::create("Images/mapbig");
+    // The map's picture has no see-through texel: whatever page lies under the map is not drawn.
+    _mapBG->setOpaque(true);
     _mapContain->addChild(_mapBG);
     _mapContain->addChild(_trackContain);
     _mapContain->addChild(_cityContain);
@@ -337,7 +339,12 @@ Vector2 RVMapPage::centeredOn() const {
     return {-_mapContain->x() / s, -_mapContain->y() / s};
 }
 
-void RVMapPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+void RVMapPage::layoutScreen(const platform::ScreenSize& size) {
+    if (const auto c = _guessed.change(size)) reanchorScreen(*c, {0, 0});
+}
+
+void RVMapPage::reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    _guessed.change({change.newWidth, change.newHeight});
     // A mini map keeps the width its screen gave it.
     if (!_miniMode) _halfScreenWidth = change.newWidth / 2;
     const auto children = this->children();

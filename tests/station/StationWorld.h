@@ -25,7 +25,7 @@
 #include "screens/RVJobsMapList.h"
 #include "screens/RVStationPage.h"
 #include "ui/RVMenuContainer.h"
-#include "views/RVPageType.h"
+#include "ui/RVPageType.h"
 
 // The real game started from the new-game save with the tutorial finished unless a test says otherwise.
 class StationWorld : public GameFixture {

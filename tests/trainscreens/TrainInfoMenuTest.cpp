@@ -8,7 +8,7 @@
 #include "screens/RVYardList.h"
 #include "ui/RVButton.h"
 #include "views/RVEngine.h"
-#include "views/RVPageType.h"
+#include "ui/RVPageType.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "screens/RVTrainsList.h"
-#include "views/RVPageType.h"
+#include "ui/RVPageType.h"
 
 namespace {
 

@@ -1,30 +1,42 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "game/RVGame.h"
 #include "ui/RVButton.h"
 #include "ui/RVMenu.h"
 #include "ui/RVMenuContainer.h"
-#include "views/RVHudPage.h"
+#include "ui/RVShell.h"
 
 namespace {
 
+// What the menu stack needs of the game around it: a close button with its mode and its signal.
+class CloseButtonShell : public RVNullShell {
+public:
+    CloseButtonShell() : _before(RVShell::install(this)) {}
+    ~CloseButtonShell() override { RVShell::install(_before); }
+    void showClose() override { _closing = true; }
+    void hideClose() override { _closing = false; }
+    bool isShowingClose() const override { return _closing; }
+    void closeAll() override { SignalClose.raise(nullptr); }
+    platform::Signal<RVButton*>* closeSignal() override { return &SignalClose; }
+
+    platform::Signal<RVButton*> SignalClose;
+
+private:
+    RVShell* _before;
+    bool _closing = false;
+};
+
 class MenuStackTest : public UiTest {
 protected:
-    MenuStackTest() {
-        game.gameHud = std::make_shared<RVHudPage>();
-        hud = game.gameHud.get();
-        container = fx.stage().addChild(std::make_shared<RVMenuContainer>());
-    }
+    MenuStackTest() { container = fx.stage().addChild(std::make_shared<RVMenuContainer>()); }
     std::shared_ptr<RVMenu> push() {
         auto m = std::make_shared<RVMenu>();
         container->addMenu(m, true);
         return m;
     }
-    int goBackSubscriptions() const { return hud->SignalClose.count(container.get(), &RVMenuContainer::goBack); }
+    int goBackSubscriptions() const { return shell.SignalClose.count(container.get(), &RVMenuContainer::goBack); }
 
-    RVGame game;
-    RVHudPage* hud = nullptr;
+    CloseButtonShell shell;
     std::shared_ptr<RVMenuContainer> container;
 };
 
@@ -34,24 +46,24 @@ TEST_F(MenuStackTest, OneCloseTapClosesEveryOpenMenu) {
     auto a = push();
     auto b = push();
     auto c = push();
-    EXPECT_TRUE(hud->isShowingClose());
+    EXPECT_TRUE(shell.isShowingClose());
     EXPECT_EQ(RVMenuContainer::topMenu(), c.get());
     EXPECT_EQ(container->numChildren(), 3);
     EXPECT_EQ(goBackSubscriptions(), 3);
 
-    hud->closeButton(nullptr);
+    shell.closeAll();
     EXPECT_TRUE(RVMenuContainer::menus().empty());
     EXPECT_EQ(container->numChildren(), 0);
-    EXPECT_FALSE(hud->isShowingClose());
+    EXPECT_FALSE(shell.isShowingClose());
     EXPECT_FALSE(a->onStage() || b->onStage() || c->onStage());
     EXPECT_EQ(goBackSubscriptions(), 0) << "each menu gave its binding back";
 
     // Again with one menu: it closes, and nothing is left bound.
     auto d = push();
-    hud->closeButton(nullptr);
+    shell.closeAll();
     EXPECT_TRUE(RVMenuContainer::menus().empty());
     EXPECT_FALSE(d->onStage());
-    EXPECT_FALSE(hud->isShowingClose());
+    EXPECT_FALSE(shell.isShowingClose());
     EXPECT_EQ(goBackSubscriptions(), 0);
 }
 
@@ -60,9 +72,9 @@ TEST_F(MenuStackTest, DirectGoBackCallsPopOneMenuEach) {
     auto top = push();
     container->goBack(nullptr);
     EXPECT_EQ(RVMenuContainer::menus().size(), 1u);
-    EXPECT_TRUE(hud->isShowingClose());
+    EXPECT_TRUE(shell.isShowingClose());
     container->goBack(nullptr);
-    EXPECT_FALSE(hud->isShowingClose());
+    EXPECT_FALSE(shell.isShowingClose());
     EXPECT_EQ(goBackSubscriptions(), 0);
     container->goBack(nullptr);  // empty: nothing
     EXPECT_EQ(goBackSubscriptions(), 0);
@@ -72,9 +84,9 @@ TEST_F(MenuStackTest, AMenuTakenOffAsAPlainChildStaysOnTheStack) {
     auto a = push();
     container->removeChild(a.get());
     EXPECT_EQ(RVMenuContainer::topMenu(), a.get());
-    hud->closeButton(nullptr);
+    shell.closeAll();
     EXPECT_EQ(RVMenuContainer::topMenu(), nullptr);
-    EXPECT_FALSE(hud->isShowingClose());
+    EXPECT_FALSE(shell.isShowingClose());
 }
 
 TEST_F(MenuStackTest, DismissAllLeavesTheHudAsItWas) {
@@ -84,7 +96,7 @@ TEST_F(MenuStackTest, DismissAllLeavesTheHudAsItWas) {
     container->dismissAllMenus();
     EXPECT_TRUE(RVMenuContainer::menus().empty());
     EXPECT_EQ(container->numChildren(), 0);
-    EXPECT_TRUE(hud->isShowingClose());
+    EXPECT_TRUE(shell.isShowingClose());
     EXPECT_EQ(goBackSubscriptions(), 0) << "the menus took their bindings with them";
 }
 

@@ -63,6 +63,12 @@ public:
     bool visible() const { return _visible; }
     void setVisible(bool v) { _visible = v; }
 
+    // Says the node's own picture (not its children's) has no see-through texel. Drawn at full alpha over
+    // the whole window, it hides everything drawn before it, which is then left out of the frame (a
+    // full-screen backdrop over the page and the map). A false claim shows black where it is see-through.
+    bool opaque() const { return _opaque; }
+    void setOpaque(bool o) { _opaque = o; }
+
     // Whatever the code that built the node needs back in its handlers; empty by default.
     std::any data;
 
@@ -91,8 +97,14 @@ public:
     ScreenAnchor screenAnchorX() const { return _anchorH; }
     ScreenAnchor screenAnchorY() const { return _anchorV; }
     // After the screen changed size, with this node already moved by `shifted` (stage points) by whoever
-    // placed it: lay out what is inside. A plain node has nothing inside to place.
-    virtual void layoutScreen(const ScreenChange& /*change*/, Vec2 /*shifted*/) {}
+    // placed it: lay out what is inside by the old guessing rule (ScreenLayout.h), for the screens that
+    // do not lay themselves out yet. A plain node has nothing inside to place.
+    virtual void reanchorScreen(const ScreenChange& /*change*/, Vec2 /*shifted*/) {}
+
+    // Places what is inside for a screen of that size, after whoever holds this node placed it. A node
+    // whose look depends on the screen's size works it out here from the size alone, so a window that
+    // changes size ends in the picture a start at that size gives. A plain node has nothing to place.
+    virtual void layoutScreen(const ScreenSize& /*size*/) {}
 
     // The single-touch target interface; used only while registered with the touch manager.
     virtual bool HandleSingleTouchBegan(const Touch&) { return false; }
@@ -110,6 +122,8 @@ protected:
     friend class Container;
     friend class Scene;
     virtual void setStageRecursive(Stage* s) { _stage = s; }
+    // renderSelf, telling the list whether the quads come from an opaque picture.
+    void renderOwn(RenderList& list, const Matrix& stageMatrix, float alpha);
 
 private:
     Container* _parent = nullptr;
@@ -119,6 +133,7 @@ private:
     float _rotation = 0;
     float _alpha = 1;
     bool _visible = true;
+    bool _opaque = false;
     ScreenAnchor _anchorH = ScreenAnchor::Auto;
     ScreenAnchor _anchorV = ScreenAnchor::Auto;
 };

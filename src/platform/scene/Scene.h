@@ -57,19 +57,19 @@ public:
     void releaseLater(std::shared_ptr<Node> node);
     size_t pendingReleases() const { return _graveyard.size(); }
 
-    // Lays every stage out again for a screen that changed size (stage points before and after).
-    void layoutScreen(const ScreenChange& change);
+    // Lays every stage out for a screen of that size in stage points.
+    void layoutScreen(const ScreenSize& size);
 
     // FrameStage
     void resize(int pixelWidth, int pixelHeight) override;
     void dispatch(const FrameInput& input) override;
     void advance(double dt) override;
-    void draw(SDL_Renderer* renderer) override;
+    bool draw(SDL_Renderer* renderer, bool redraw) override;
     void endFrame() override;
 
     // The vertices of everything shown, batched by texture, in window pixels.
     void buildRenderList(RenderList& out);
-    // Texture batches of the last draw().
+    // Texture batches of the last picture drawn.
     int lastBatchCount() const { return _lastBatches; }
     // Drops the textures made for a renderer that is about to be destroyed.
     void forgetRenderer(SDL_Renderer* renderer);

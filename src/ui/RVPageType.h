@@ -1,5 +1,5 @@
 #pragma once
 #include <cstdint>
 
-// The pages RVGame::GoToPage can make current.
+// The pages the shell can make current (RVShell::GoToPage).
 enum class RVPageType : int32_t { None = 0, TrainPage = 1, MapPage = 2, StationPage = 3 };

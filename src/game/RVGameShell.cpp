@@ -1,0 +1,112 @@
+#include "game/RVGameShell.h"
+
+#include "core/RVArgReader.h"
+#include "game/RVGame.h"
+#include "menus/RVAchievementsList.h"
+#include "menus/RVBankMenu.h"
+#include "menus/RVCraftMenu.h"
+#include "menus/RVEventMenu.h"
+#include "menus/RVFriendList.h"
+#include "menus/RVLicenseMenu.h"
+#include "menus/RVLostFound.h"
+#include "menus/RVMainMenu.h"
+#include "menus/RVOptionsMenu.h"
+#include "menus/RVProgGifts.h"
+#include "menus/RVStatsMenu.h"
+#include "ui/RVMenuContainer.h"
+#include "views/RVHudPage.h"
+#include "views/RVMapPage.h"
+#include "views/RVPage.h"
+
+namespace {
+
+template <class Screen>
+void addPlain(RVScreenRegistry& screens, RVScreenId id) {
+    screens.add(id, [] { return std::make_shared<Screen>(); });
+}
+
+}  // namespace
+
+RVGameShell::RVGameShell(RVGame& game) : _game(game) {
+    addPlain<RVMainMenu>(screens, RVScreenId::MainMenu);
+    addPlain<RVBankMenu>(screens, RVScreenId::BankMenu);
+    addPlain<RVProgGifts>(screens, RVScreenId::ProgGifts);
+    addPlain<RVLicenseMenu>(screens, RVScreenId::LicenseMenu);
+    addPlain<RVOptionsMenu>(screens, RVScreenId::OptionsMenu);
+    addPlain<RVStatsMenu>(screens, RVScreenId::StatsMenu);
+    addPlain<RVEventMenu>(screens, RVScreenId::EventMenu);
+    addPlain<RVLostFound>(screens, RVScreenId::LostFound);
+    addPlain<RVCraftMenu>(screens, RVScreenId::CraftMenu);
+    addPlain<RVAchievementsList>(screens, RVScreenId::AchievementsList);
+    addPlain<RVFriendList>(screens, RVScreenId::FriendList);
+    install(this);
+}
+
+RVGameShell::~RVGameShell() {
+    // As the root's own instance: the last one built is the current one, and one that goes leaves none.
+    if (&current() == this) install(nullptr);
+}
+
+float RVGameShell::bottomInset() const { return _game.gameHud ? _game.gameHud->bottomHeight : 0; }
+
+void RVGameShell::showClose() {
+    if (_game.gameHud) _game.gameHud->showClose();
+}
+
+void RVGameShell::hideClose() {
+    if (_game.gameHud) _game.gameHud->hideClose(nullptr);
+}
+
+bool RVGameShell::isShowingClose() const { return _game.gameHud && _game.gameHud->isShowingClose(); }
+
+void RVGameShell::closeAll() {
+    if (_game.gameHud) _game.gameHud->closeButton(nullptr);
+}
+
+platform::Signal<RVButton*>* RVGameShell::closeSignal() {
+    return _game.gameHud ? &_game.gameHud->SignalClose : nullptr;
+}
+
+void RVGameShell::viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade) { RVGame::viewTrain(train, fade); }
+
+void RVGameShell::GoToPage(RVPageType type, const RVPageParams& params) {
+    RVArgs args;
+    if (params.train) args["trainInfo"] = params.train;
+    if (params.cityID >= 0) args["cityID"] = params.cityID;
+    _game.GoToPage(type, args);
+}
+
+RVPageType RVGameShell::currentPageType() const { return _game._currentPageType; }
+
+std::shared_ptr<platform::Node> RVGameShell::currentPage() const { return _game._currentPage; }
+
+void RVGameShell::showMap(const std::shared_ptr<RVTrainInfo>& placeTrain) {
+    RVArgs args;
+    if (placeTrain) args["placeTrain"] = placeTrain;
+    _game.showMap(args);
+    // The close button takes the overlay down and gives the bar back.
+    if (auto& hud = _game.gameHud) {
+        hud->SignalClose.add(&_game, &RVGame::hideMap);
+        hud->SignalClose.add(hud.get(), &RVHudPage::hideClose);
+    }
+}
+
+void RVGameShell::hideMap() { _game.hideMap(nullptr); }
+
+std::shared_ptr<platform::Node> RVGameShell::mapOverlay() const { return _game._mapPage; }
+
+void RVGameShell::HandleTrainUpdates() { _game.HandleTrainUpdates(); }
+
+int RVGameShell::arrivedTrainCount() const { return _game.arrivedTrains; }
+
+bool RVGameShell::levelChanged() const { return _game.redrawLvl; }
+
+void RVGameShell::clearLevelChange() { _game.redrawLvl = false; }
+
+std::shared_ptr<RVMenu> RVGameShell::openScreen(RVScreenId id, const void* params, const std::type_info& type,
+                                                bool allowBack) {
+    if (!_game.menuContainer) return nullptr;
+    auto menu = screens.make(id, params, type);
+    if (menu) _game.menuContainer->addMenu(menu, allowBack);
+    return menu;
+}
