@@ -99,6 +99,10 @@ public:
     void HandleNoticeRead(RVDialog* dlg);
     // A save the sync service holds under another version than this device.
     void HandleCloudChange(const std::optional<std::string>& block, int version);
+    // A cloud save that does not open, kept aside under that key: the player is told, and asked whether
+    // the game on this device may replace the cloud copy.
+    void HandleCloudRefused(const std::string& key);
+    void HandleCloudRefusedAnswer(RVDialog* dlg);
     void HandleUrl(const std::string& url);
     // The activation codes a link carries: each segment after a "register" segment.
     static std::vector<std::string> RegistrationCodes(const std::string& url);
@@ -132,6 +136,9 @@ public:
     bool ReloadGameData(const std::string& block);
 
     static constexpr const char* UnreadableSaveKey = "RVBLOCK_unreadable";
+    // Shown while the start waits for a store another program holds, for StoreWaitSeconds at most.
+    static constexpr const char* StoreWaitText = "Waiting for your saved game: another program is using the save file.";
+    static constexpr double StoreWaitSeconds = 20;
 
     // What the screens reach the root through; installed while the root lives.
     RVGameShell& shell() { return *_shell; }
@@ -150,7 +157,13 @@ private:
     // ReadModel of a block that holds a train to show: what a start, a reset or a server save opens.
     std::optional<Model> ReadGame(const std::string& block);
     bool failStart(const std::string& why);
-    void queueNotice(const std::string& text);
+    // The start from the save on: the model, the HUD and menus, the services, the first screen.
+    void finishBoot();
+    // Each frame while the start waits for the store: tries to read it, and gives up after a while.
+    void waitForStore();
+    std::shared_ptr<RVDialog> _storeWait;
+    double _storeWaitSince = 0;
+    std::shared_ptr<RVDialog> queueNotice(const std::string& text, const std::string& buttons = "OK");
     // The store refusing writes: told once per spell, and retried now and then.
     void watchStore();
     void commitModel(Model m);
