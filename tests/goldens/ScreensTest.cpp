@@ -220,9 +220,8 @@ protected:
         // Until each screen lays itself out for the size: the ones that still guess are left out after a
         // change of size. The list empties as the screens are converted.
         static const std::set<std::string> guessing = {
-            "train", "main_menu", "menu_new_rr", "menu_lost___found", "menu_craft", "menu_awards",
-            "menu_friends", "menu_games", "dialog_notice", "dialog_two_buttons", "dialog_text_field",
-            "tutorial_banner", "city_info", "train_info", "trains_list"};
+            "menu_new_rr", "menu_lost___found", "menu_craft", "menu_awards", "menu_friends", "menu_games",
+            "city_info", "train_info", "trains_list"};
         if (resized() && guessing.count(name)) return;
         const auto& screen = scene->screen();
         const float hw = screen.halfWidth(), hh = screen.halfHeight();
