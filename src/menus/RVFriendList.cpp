@@ -1,6 +1,7 @@
 #include "menus/RVFriendList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/KWUtils.h"
@@ -10,6 +11,7 @@
 #include "core/model/RVPartsInfo.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVMenuFrame.h"
+#include "platform/Text.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
@@ -69,7 +71,7 @@ std::shared_ptr<RVList> RVFriendList::buildList() {
     auto list = std::make_shared<RVList>();
     list->marginTop = _titleBar->height();
     auto own = std::make_shared<RVListItem>("passenger_list_item", OwnCodeRow{}, 0.0f);
-    own->addChild(rowLabel("Your Friend Code: " + RVPlayer::giftID().value_or(""), own->itemRect.width));
+    own->addChild(rowLabel(ownCodeText(), own->itemRect.width));
     list->addItem(own);
     auto add = std::make_shared<RVListItem>("passenger_list_item", AddFriendRow{}, 0.0f);
     add->addChild(rowLabel("+ Add Friend", add->itemRect.width));
@@ -92,14 +94,30 @@ void RVFriendList::drawItem(RVListItem* listItem) {
     listItem->SignalDrawItem.remove(this, &RVFriendList::drawItem);
     const RVFriend* f = friendOf(listItem->itemObj);
     if (!f) return;
-    listItem->addChild(rowLabel(f->name + " - (" + f->code + ")", listItem->itemRect.width));
+    auto label = listItem->addChild(rowLabel(f->name + " - (" + f->code + ")", listItem->itemRect.width));
     auto edit = std::make_shared<RVButton>("missiondot");
     edit->setScale(1.5f);
     edit->setScaleY(-1.5f);
     edit->setX(screenNow().halfWidth() - edit->width() - 10);
+    // A long name is cut short of the edit button, its end marked.
+    const float room = edit->x() - std::fabs(edit->width()) / 2 - 4 - label->x();
+    if (label->textWidth() > room) {
+        std::vector<char32_t> text = platform::utf8Decode(label->text());
+        while (text.size() > 1 && label->textWidth() > room) {
+            text.pop_back();
+            label->setText(platform::utf8Encode(text) + "...");
+        }
+    }
     edit->data = *f;
     edit->SignalRelease.add(this, &RVFriendList::HandleEditBtn);
     listItem->addChild(edit);
+}
+
+std::string RVFriendList::ownCodeText() {
+    const std::string code = RVPlayer::giftID().value_or("");
+    // Off, the gift service never hands out a code: say where it would come from.
+    if (code.empty() && !RVGiftClient::configured()) return "Your Friend Code comes with the online services";
+    return "Your Friend Code: " + code;
 }
 
 std::string RVFriendList::InviteText() {
@@ -112,7 +130,9 @@ void RVFriendList::itemClicked(RVListItem* listItem, platform::Vec2) {
         // A link without the code would lead nowhere; the code comes with the next gift check.
         const auto& code = RVPlayer::giftID();
         if (!code || code->empty()) {
-            RVDialogQueue::Dlg("Your friend code is not ready yet. Please try again later.");
+            RVDialogQueue::Dlg(RVGiftClient::configured()
+                                   ? "Your friend code is not ready yet. Please try again later."
+                                   : "Your friend code comes with the online services, which are off.");
             return;
         }
         KWShareManager::Share(InviteText(), platform::Rect{0, 0, 0, 0}, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "ui/RVMenu.h"
+#include "ui/RVTutorialItem.h"
 
 class RVButton;
 class RVCity;
@@ -52,6 +53,8 @@ public:
     std::shared_ptr<platform::Label> statusLabel;
     std::shared_ptr<RVMapPage> _map;
     std::shared_ptr<platform::NineSliceSprite> bottomBar;
+    std::shared_ptr<platform::Sprite> _strip;
+    std::shared_ptr<platform::Sprite> _divider;
     std::shared_ptr<RVButton> departBtn;
 
     // The rows listed for a station's jobs and a train's load: each carried job once (an offer the train
@@ -79,6 +82,8 @@ public:
     void ConfirmBrokenDepart(RVDialog* dlg);
     void Depart();
 
+    // The map left of the list, the list along the right edge, the bar along the bottom.
+    void layoutScreen(const platform::ScreenSize& size) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
     bool HandleSingleTouchBegan(const platform::Touch& touch) override;
@@ -98,7 +103,7 @@ private:
     static platform::Label* destinationLabel(RVListItem& row);
     platform::Color destinationColor(const RVJobInfo& job) const;
     float bottomMargin() const;
-    platform::Rect mapDotRect(int dotCityID) const;
+    RVTutorialItem::Target mapDot(int dotCityID) const;
     void subscribeMapChanged();
     void mapZoomOne();
     void mapRefreshJobs();
