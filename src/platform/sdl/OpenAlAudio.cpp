@@ -26,7 +26,7 @@ constexpr int kEffectSources = 16;
 class QuietDeviceSearch {
 public:
     QuietDeviceSearch() {
-        ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user asked for is kept
+        OpenAlAudio::quietenLogs();
         _alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (_alsa) _setHandler = reinterpret_cast<SetHandler>(::dlsym(_alsa, "snd_lib_error_set_handler"));
         if (_setHandler) _setHandler(&quiet);
@@ -53,6 +53,10 @@ ALCdevice* openDevice() {
 }
 
 }  // namespace
+
+void OpenAlAudio::quietenLogs() {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user asked for is kept
+}
 
 OpenAlAudio::OpenAlAudio() {
     ALCdevice* device = openDevice();
