@@ -11,9 +11,7 @@ void RVWideRow::placeContent(std::function<void(float rowWidth)> place) {
 
 void RVWideRow::layoutScreen(const platform::ScreenSize& size) {
     if (itemRect.width != size.width) {
-        itemRect.x = -size.width / 2;
-        itemRect.width = size.width;
-        if (_img && _img->contentWidth() > 0) _img->setScaleX(size.width / _img->contentWidth());
+        setWidth(size.width);
         if (_place) _place(size.width);
     }
     RVListItem::layoutScreen(size);
