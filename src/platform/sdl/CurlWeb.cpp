@@ -120,8 +120,9 @@ WebRequestPtr CurlWeb::start(WebRequestPtr request) {
     if (!_extraAuthority.empty()) {
         curl_blob blob{const_cast<char*>(_extraAuthority.data()), _extraAuthority.size(), CURL_BLOB_COPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
-    } else if (hasDefaultBundle(easy)) {
+    } else if (!_authorityFile.empty() || hasDefaultBundle(easy)) {
         // Read on the first request and kept (in the multi handle) for the rest of the process.
+        if (!_authorityFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, _authorityFile.c_str());
         curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, -1L);
     }
