@@ -37,6 +37,8 @@ public:
 private:
     WebRequestPtr start(WebRequestPtr request) override;
     WebRequestPtr refuse(WebRequestPtr request, const std::string& why);
+    // The multi handle, made with the first request.
+    void* multi();
 
     void* _multi = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> _active;  // by easy handle
