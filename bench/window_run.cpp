@@ -22,9 +22,7 @@
 #include "game/RVGame.h"
 #include "platform/FileResources.h"
 #include "platform/Services.h"
-#include "platform/StandInAds.h"
-#include "platform/StandInNotifications.h"
-#include "platform/StandInServices.h"
+#include "platform/DesktopStandIns.h"
 #include "platform/SystemClock.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/CurlWeb.h"
@@ -130,11 +128,7 @@ void BM_WindowRun(benchmark::State& state) {
         platform::CurlWeb web;
         web.trustAuthorityFile(bundle.string());
         platform::DesktopDevice device(data);
-        platform::StandInNotifications notifications(data / "notifications.json");
-        platform::StandInAds ads;
-        platform::StandInAttribution attribution;
-        platform::StandInGameServices gameServices;
-        platform::StandInNativeSync nativeSync;
+        platform::DesktopStandIns standIns(data);
         platform::SystemClock clock;
         platform::OpenAlAudio::quietenLogs();
         platform::OpenAlAudio audio;
@@ -144,11 +138,7 @@ void BM_WindowRun(benchmark::State& state) {
         s.resources = &resources;
         s.device = &device;
         s.web = &web;
-        s.notifications = &notifications;
-        s.ads = &ads;
-        s.attribution = &attribution;
-        s.gameServices = &gameServices;
-        s.nativeSync = &nativeSync;
+        standIns.install(s);
         s.clock = &clock;
         s.audio = &audio;
 
