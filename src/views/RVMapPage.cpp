@@ -23,7 +23,6 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
 #include "screens/RVJobsMapList.h"
 #include "screens/RVStationPage.h"
 #include "ui/KWSoundManager.h"
