@@ -189,3 +189,8 @@ RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
     }
     return list;
 }
+
+int RVUtils::newRRCost() {
+    const float n = float(RVPlayer::trains().size());
+    return int(std::ceil(std::pow(n, 1.5f) * 1000.0f));
+}

@@ -31,6 +31,9 @@ public:
 
     // The jobs the station of the train's city offers it: the same list until its trip count changes.
     static RVJobList trainJobs(const RVTrainInfo& train);
+    // Coins a new railroad costs now: the player's train count to the power 1.5, times 1000, rounded up
+    // (in single precision, so 2 trains cost 2829).
+    static int newRRCost();
 
     // The generator seed of a train's station list: the id and the trip count, each padded to three digits.
     static int32_t trainJobsSeed(int trainID, int numTrips);

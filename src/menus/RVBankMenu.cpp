@@ -18,13 +18,9 @@
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
+#include "ui/RVShell.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 double secondsSinceLaunch() {
     auto* clock = platform::services().clock;
@@ -56,7 +52,7 @@ RVBankMenu::RVBankMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
     buxAmt = 1;
     coinAmt = coinsPerBux;
 
-    const auto screen = screenNow();
+    const auto screen = shell().screen();
     const float hw = screen.halfWidth();
 
     RVMenuFrame::addBackdrop(*this);

@@ -3,16 +3,10 @@
 #include <memory>
 
 #include "platform/scene/Scene.h"
-
-namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
-}  // namespace
+#include "ui/RVShell.h"
 
 std::shared_ptr<platform::Sprite> RVMenuFrame::addBackdrop(platform::Container& menu, float alpha) {
-    const auto screen = screenNow();
+    const auto screen = shell().screen();
     auto bg = platform::Sprite::create("white_pixel");
     bg->setColor({0, 0, 0, alpha});
     if (bg->contentWidth() > 0) {
@@ -24,7 +18,7 @@ std::shared_ptr<platform::Sprite> RVMenuFrame::addBackdrop(platform::Container& 
 }
 
 std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addTitleBar(platform::Container& menu) {
-    const auto screen = screenNow();
+    const auto screen = shell().screen();
     auto bar =
         std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), titleBarHeight, 0, 1, 0, 1);
     bar->setAnchorY(1);
@@ -36,13 +30,13 @@ std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addTitleBar(platform::Co
 std::shared_ptr<platform::Label> RVMenuFrame::addTitle(platform::Container& menu, const std::string& title) {
     auto lbl = platform::Label::create("silkscreen", title);
     lbl->setColor(platform::Color::bytes(69, 56, 34));
-    lbl->setPosition(0, screenNow().halfHeight() - titleBarHeight * 0.5f);
+    lbl->setPosition(0, shell().screen().halfHeight() - titleBarHeight * 0.5f);
     menu.addChild(lbl);
     return lbl;
 }
 
 std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addBottomBar(platform::Container& menu) {
-    const auto screen = screenNow();
+    const auto screen = shell().screen();
     auto bar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", screen.width(),
                                                            bottomBarHeight, 0, 3, 0, 3);
     bar->setAnchorY(0);
@@ -51,4 +45,4 @@ std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addBottomBar(platform::C
     return bar;
 }
 
-float RVMenuFrame::bottomButtonY() { return 13 - screenNow().halfHeight() + bottomBarHeight * 0.5f - 1; }
+float RVMenuFrame::bottomButtonY() { return 13 - shell().screen().halfHeight() + bottomBarHeight * 0.5f - 1; }

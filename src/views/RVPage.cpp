@@ -2,7 +2,7 @@
 
 #include "platform/scene/ScreenLayout.h"
 
-RVPage::RVPage(const RVArgs&) {}
+void RVPage::HandleStartTut38(RVDialog*) {}
 
 void RVPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
     platform::reanchorChildren(*this, change, shifted);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
@@ -23,7 +22,6 @@
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/ScreenLayout.h"
-#include "screens/RVTrainSwitcher.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -32,8 +30,8 @@
 #include "ui/RVTutorialItem.h"
 #include "views/RVCar.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
 #include "views/RVTrain.h"
+#include "views/RVTrainBar.h"
 
 namespace {
 
@@ -59,19 +57,17 @@ int sign(float v) { return (v > 0) - (v < 0); }
 
 }  // namespace
 
-RVTrainPage::RVTrainPage(const RVArgs& args) : RVPage(args) {
-    auto* scene = platform::Scene::current();
-    const platform::Screen screen = scene ? scene->screen() : platform::Screen();
+RVTrainPage::RVTrainPage(const RVPageParams& params) {
+    const platform::Screen screen = shell().screen();
     _W = screen.width();
     _H = screen.height();
     _hw = screen.halfWidth();
     _hh = screen.halfHeight();
-    const float B = RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 14;
+    const float B = shell().bottomInset();
 
     flybys.clear();
     _rand.seed(unsigned(platform::randomRange(0, 0x7fffffff)));
-    if (auto it = args.find("trainInfo"); it != args.end())
-        if (auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) _trainInfo = *t;
+    _trainInfo = params.train;
     if (!_trainInfo) _trainInfo = std::make_shared<RVTrainInfo>();
     _flybySpeed = std::max(_trainInfo->trainSpeed(), 0.05f);
 
@@ -166,9 +162,11 @@ RVTrainPage::RVTrainPage(const RVArgs& args) : RVPage(args) {
     _boostBtn->SignalRelease.add(this, &RVTrainPage::HandleBoostButton);
     addChild(_boostBtn);
 
-    _switcher = std::make_shared<RVTrainSwitcher>(_trainInfo->trainID, false);
-    _switcher->setY(_hh);
-    addChild(_switcher);
+    _switcher = RVTrainBar::make(_trainInfo->trainID, false);
+    if (_switcher) {
+        _switcher->setY(_hh);
+        addChild(_switcher);
+    }
 
     _progressWidth = 60;
     const float progress = _trainInfo->trip ? _trainInfo->trip->percentTraveled() : 0;
@@ -195,8 +193,9 @@ RVTrainPage::RVTrainPage(const RVArgs& args) : RVPage(args) {
         }
     } else {
         if (RVTutorial::CurrentStep() == RVTutorialStep::Step6) RVTutorial::Complete(RVTutorialStep::Step6);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step7,
-                                                          SpriteExtension::GlobalRect(*_switcher->rightBtn->sprite())));
+        RVButton* next = _switcher ? _switcher->nextTrainButton() : nullptr;
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(
+            RVTutorialStep::Step7, next ? SpriteExtension::GlobalRect(*next->sprite()) : platform::Rect{}));
     }
 
     KWSoundManager::PlayLoop("trainroll");
@@ -305,7 +304,7 @@ void RVTrainPage::HandleUpdate() {
             _trainInfo->trainArrive(trip->endCityID);
             trip->legs.back()->legOffload = true;
         }
-        RVGame::viewTrain(_trainInfo);
+        shell().viewTrain(_trainInfo);
         return;
     }
     if (_currentLeg && _currentLeg->distanceComplete <= trip->distanceTraveled()) {
@@ -314,7 +313,7 @@ void RVTrainPage::HandleUpdate() {
             _trainInfo->trainArrive(_currentLeg->endCityID);
             _currentLeg->legOffload = true;
         }
-        RVGame::viewTrain(_trainInfo);
+        shell().viewTrain(_trainInfo);
     }
 }
 
@@ -443,7 +442,7 @@ void RVTrainPage::HandleBoostDialog(RVDialog* dialog) {
     if (!dialog || dialog->buttonIdx != 1) return;
     // The trip may have ended while the question was open: nothing left to boost or to pay for.
     if (!_trainInfo->trip || _trainInfo->trip->complete) {
-        RVGame::viewTrain(_trainInfo);
+        shell().viewTrain(_trainInfo);
         return;
     }
     const int cost = boostCost();
@@ -456,6 +455,6 @@ void RVTrainPage::HandleBoostDialog(RVDialog* dialog) {
     RVPlayer::setBux(RVPlayer::bux() - cost);
     if (_trainInfo->trip) _trainInfo->trip->boostTrip();
     _trainInfo->lastArrive = platform::DateTime::Now();
-    if (RVGame::instance) RVGame::instance->HandleTrainUpdates();
-    RVGame::viewTrain(_trainInfo);
+    shell().HandleTrainUpdates();
+    shell().viewTrain(_trainInfo);
 }

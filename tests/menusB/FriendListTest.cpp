@@ -45,7 +45,7 @@ protected:
 
 TEST_F(FriendListTest, FixedRowsThenFriendsByName) {
     RVPlayer::friends = {{"ZED", "C1"}, {"ANN", "C2"}, {"BOB", "C3"}, {"ANN", "C4"}};
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     ASSERT_EQ(m->_list->itemCount(), 6);
     EXPECT_EQ(rowText(*m, 0), "Your Friend Code: KQ7");
     EXPECT_EQ(rowText(*m, 1), "+ Add Friend");
@@ -69,7 +69,7 @@ TEST_F(FriendListTest, FixedRowsThenFriendsByName) {
 // A reload (after adding, renaming or deleting) keeps the rows under the title bar, and one title.
 TEST_F(FriendListTest, ReloadKeepsTheTitleBarOnTop) {
     RVPlayer::friends = {{"ANN", "C2"}};
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     m->_list->setY(12);
     RVPlayer::friends.push_back({"BOB", "C3"});
     m->Reload();
@@ -84,7 +84,7 @@ TEST_F(FriendListTest, ReloadKeepsTheTitleBarOnTop) {
 }
 
 TEST_F(FriendListTest, AddingChecksTheCodeThenTheName) {
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     addFriend(*m, "xyz o7", "anna");
     ASSERT_EQ(RVPlayer::friends.size(), 1u);
     EXPECT_EQ(RVPlayer::friends[0].code, "XYZ07");
@@ -107,7 +107,7 @@ TEST_F(FriendListTest, AddingChecksTheCodeThenTheName) {
 
 TEST_F(FriendListTest, RenameAndDelete) {
     RVPlayer::friends = {{"BOB", "C3"}};
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     RVButton* edit = editButton(*m->_list->itemAtIndex(2));
     ASSERT_NE(edit, nullptr);
     edit->simulateTap();
@@ -140,9 +140,9 @@ TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
     RVParts::Adopt({});
     RVParts::addParts(1, 2);
     RVPlayer::setBux(10);
-    auto craft = push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
+    auto craft = push<RVCraftMenu>(RVCraftMenuParams{RVCraftMenuItem::Parts});
     auto part = RVParts::parts().front();
-    auto m = push<RVFriendList>({{"giftingPart", part}});
+    auto m = push<RVFriendList>(RVFriendListParams{part});
 
     m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
     step(3);
@@ -174,8 +174,8 @@ TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
     RVParts::Adopt({});
     RVParts::addParts(1, 2);
     RVPlayer::setBux(10);
-    push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
-    auto m = push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
+    push<RVCraftMenu>(RVCraftMenuParams{RVCraftMenuItem::Parts});
+    auto m = push<RVFriendList>(RVFriendListParams{RVParts::parts().front()});
     m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
     step(3);
     ASSERT_EQ(dialogText(), "Sending...");
@@ -196,7 +196,7 @@ TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
 TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
     for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
         RVPlayer::setGiftID(none);
-        auto m = push<RVFriendList>({});
+        auto m = push<RVFriendList>();
         EXPECT_EQ(rowText(*m, 0), "Your Friend Code: ");
         m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
         step(3);
@@ -207,7 +207,7 @@ TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
         step(2);
     }
     RVPlayer::setGiftID(std::string("KQ7"));
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
     step(3);
     ASSERT_EQ(services.device.shares.size(), 1u);
@@ -216,6 +216,6 @@ TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
 
 TEST_F(FriendListTest, Screenshot) {
     RVPlayer::friends = {{"ZED", "C1"}, {"ANN", "C2"}};
-    push<RVFriendList>({});
+    push<RVFriendList>();
     EXPECT_TRUE(saveShot("friends"));
 }
