@@ -72,8 +72,9 @@ bool idsKnown(const RVPlayer::TrainList& trains) {
             if (!jobCitiesKnown(*job)) return false;
     for (const auto& train : trains) {
         if (!train->engineInfo.name) return false;
-        for (const auto& job : train->jobs)
-            if (!jobCitiesKnown(*job)) return false;
+        for (const auto& list : {&train->jobs, &train->dealtJobs})
+            for (const auto& job : *list)
+                if (!jobCitiesKnown(*job)) return false;
         if (!train->trip) continue;
         for (const auto& leg : train->trip->legs) {
             const RVTrack* track = RVTracks::findTrack(leg->trackID);

@@ -1,5 +1,6 @@
 #include "core/RVStartupCheck.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "core/model/RVTrack.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/Text.h"
 
 std::string RVStartupProblem::message() const {
     return line > 0 ? resource + " line " + std::to_string(line) + ": " + what : resource + ": " + what;
@@ -18,12 +20,16 @@ std::string RVStartupProblem::message() const {
 
 namespace {
 
+std::optional<std::string> readText(const char* path) {
+    auto* res = platform::services().resources;
+    return res ? res->text(path) : std::nullopt;
+}
+
 using RowCheck = std::function<std::optional<std::string>(const std::string& row)>;
 
 // Every row after the header must pass; blank lines (a final line feed) are no rows.
 std::optional<RVStartupProblem> checkTable(const char* path, const RowCheck& check) {
-    auto* res = platform::services().resources;
-    const auto text = res ? res->text(path) : std::nullopt;
+    const auto text = readText(path);
     if (!text) return RVStartupProblem{path, 0, "is missing or cannot be read"};
     const auto lines = StringExtension::Split(*text, "\n");
     int rows = 0;
@@ -38,6 +44,62 @@ std::optional<RVStartupProblem> checkTable(const char* path, const RowCheck& che
 
 std::optional<std::string> plain(bool ok) {
     return ok ? std::nullopt : std::optional<std::string>("the row does not read");
+}
+
+// Words the game shows: readable characters only (a tab or a line's carriage return aside), so a file
+// of other bytes copied over a text is found here and not on the screen.
+bool isText(const std::string& line) {
+    if (line.find("\xEF\xBF\xBD") != std::string::npos) return false;
+    for (char32_t c : platform::utf8Decode(line))
+        if (c == 0xFFFD || (c < 0x20 && c != '\t' && c != '\r') || (c >= 0x7F && c < 0xA0)) return false;
+    return true;
+}
+
+
+// Daily events: definitions apart at "---" lines, each the story, a car of the car table, "in" or
+// anything else for out, and a costume or an empty line.
+std::optional<RVStartupProblem> checkEvents(const std::set<int>& carIDs) {
+    const char* path = "Text/events";
+    const auto text = readText(path);
+    if (!text) return RVStartupProblem{path, 0, "is missing or cannot be read"};
+    int line = 1, definitions = 0;
+    for (const std::string& piece : StringExtension::Split(*text, "---\n")) {
+        const int first = line;
+        line += int(std::count(piece.begin(), piece.end(), '\n')) + 1;
+        if (piece.empty()) continue;
+        ++definitions;
+        // Lines end at a line feed or a carriage return, as the event reader takes them.
+        std::vector<std::string> lines(1);
+        for (char ch : piece) {
+            if (ch == '\n' || ch == '\r')
+                lines.emplace_back();
+            else
+                lines.back() += ch;
+        }
+        if (lines.size() < 4) return RVStartupProblem{path, first, "the event has fewer than four lines"};
+        if (!isText(lines[0]) || StringExtension::Trim(lines[0]).empty())
+            return RVStartupProblem{path, first, "the event's story is no text"};
+        const auto car = StringExtension::StrictInt32(StringExtension::Trim(lines[1]));
+        if (!car || !carIDs.count(*car))
+            return RVStartupProblem{path, first + 1, "the event names no car of Text/cars"};
+    }
+    if (definitions == 0) return RVStartupProblem{path, 0, "holds no event"};
+    return std::nullopt;
+}
+
+// Breakdown messages: one a line.
+std::optional<RVStartupProblem> checkBreakdowns() {
+    const char* path = "Text/breakdown";
+    const auto text = readText(path);
+    if (!text) return RVStartupProblem{path, 0, "is missing or cannot be read"};
+    const auto lines = StringExtension::Split(*text, "\n");
+    int messages = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!isText(lines[i])) return RVStartupProblem{path, int(i) + 1, "the message is no text"};
+        if (!StringExtension::Trim(lines[i]).empty()) ++messages;
+    }
+    if (messages == 0) return RVStartupProblem{path, 0, "holds no message"};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -66,8 +128,10 @@ std::optional<RVStartupProblem> RVStartupCheck::CheckTables() {
             return std::nullopt;
         }))
         return p;
-    if (auto p = checkTable("Text/cars", [](const std::string& row) -> std::optional<std::string> {
+    std::set<int> carIDs;
+    if (auto p = checkTable("Text/cars", [&](const std::string& row) -> std::optional<std::string> {
             if (!RVJobInfo::CarRowReads(row)) return "the row does not read, or its value modifier is missing";
+            carIDs.insert(*StringExtension::StrictInt32(StringExtension::Split(row, ",")[0]));
             return std::nullopt;
         }))
         return p;
@@ -76,5 +140,6 @@ std::optional<RVStartupProblem> RVStartupCheck::CheckTables() {
             return plain(cols.size() >= 4 && !StringExtension::Trim(cols[0]).empty());
         }))
         return p;
-    return std::nullopt;
+    if (auto p = checkEvents(carIDs)) return p;
+    return checkBreakdowns();
 }

@@ -83,7 +83,23 @@ int32_t RVUtils::trainJobsSeed(int trainID, int numTrips) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
-RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
+RVJobList RVUtils::trainJobs(const RVTrainInfo& train) { return boostedJobs(dealJobs(train)); }
+
+RVJobList RVUtils::boostedJobs(const RVJobList& jobs) {
+    const bool boost = platform::DateTime::UtcNow().ticks < RVPlayer::jobBoostEnd;
+    RVJobList out;
+    out.reserve(jobs.size());
+    for (const auto& job : jobs) {
+        auto copy = std::make_shared<RVJobInfo>(*job);
+        if (boost && copy->jobType != RVJobType::Parts && copy->jobType != RVJobType::Crate &&
+            copy->jobType != RVJobType::SpecialCrate)
+            copy->valueModifier = 4;
+        out.push_back(std::move(copy));
+    }
+    return out;
+}
+
+RVJobList RVUtils::dealJobs(const RVTrainInfo& train) {
     RVJobList list;
     RVSeededRandom rand(trainJobsSeed(train.trainID, train.numTrips));
     const auto city = RVCities::cityWithID(train.trainInCity());
@@ -163,10 +179,6 @@ RVJobList RVUtils::trainJobs(const RVTrainInfo& train) {
                     job->LoadFile();
                 }
             }
-            if (job->jobType != RVJobType::Parts && job->jobType != RVJobType::Crate &&
-                job->jobType != RVJobType::SpecialCrate &&
-                platform::DateTime::UtcNow().ticks < RVPlayer::jobBoostEnd)
-                job->valueModifier = 4;
             list.push_back(std::move(job));
         }
     }

@@ -29,8 +29,13 @@ public:
     static int jobReward(const RVJobInfo& job);
     static int jobXP(const RVJobInfo& job);
 
-    // The jobs the station of the train's city offers it: the same list until its trip count changes.
+    // The jobs the station of the train's city deals it from the world as it is now (seeded by the train id
+    // and its trip count), with the job boost's values while the boost runs. A station keeps what it dealt
+    // for the whole stay: RVTrainInfo::offeredJobs.
     static RVJobList trainJobs(const RVTrainInfo& train);
+    static RVJobList dealJobs(const RVTrainInfo& train);
+    // Fresh copies of the jobs, at the boost's value while the job boost runs.
+    static RVJobList boostedJobs(const RVJobList& jobs);
     // Coins a new railroad costs now: the player's train count to the power 1.5, times 1000, rounded up
     // (in single precision, so 2 trains cost 2829).
     static int newRRCost();

@@ -14,6 +14,7 @@
 #include "core/RVStartupCheck.h"
 #include "core/RVUtils.h"
 #include "core/StringExtension.h"
+#include "core/model/RVEvents.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
@@ -486,6 +487,8 @@ void RVGame::HandleBackKey() {
 }
 
 void RVGame::HandleTrainUpdates() {
+    // A new day's event begins with the day's first tick, whatever screen is open, so a save holds it.
+    RVEvents::CurrentEvent();
     _nextTrainUpdateTime = _nextTrainUpdateTime.AddDays(1);
     arrivedTrains = 0;
     // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
@@ -543,8 +546,9 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
     if (!trainInfo->trip || trainInfo->trip->complete) {
         if (KWSoundManager::IsPlayingLoop()) KWSoundManager::StopLoop();
         kind = RVPageType::StationPage;
-    } else if (!KWSoundManager::IsPlayingLoop()) {
-        KWSoundManager::PlayLoop("trainroll", 0.3f);
+    } else {
+        if (!KWSoundManager::IsPlayingLoop()) KWSoundManager::PlayLoop("trainroll", 0.3f);
+        // Also when another train's roll still plays: the roll goes at the speed of the train on screen.
         KWSoundManager::SetLoopSpeed(trainInfo->trainSpeed() + 1);
     }
     game->GoToPage(kind, RVPageParams::ofTrain(trainInfo));
@@ -782,12 +786,7 @@ void RVGame::connectModel() {
     RVPlayer::tutorial.write = [] { return RVTutorial::ToBlock(); };
     RVPlayer::tutorial.completeAll = [] { RVTutorial::CompleteAll(); };
     RVPlayer::tutorial.saveAllowed = [] { return RVTutorial::ItemComplete(RVTutorialStep::Step15); };
-    RVPlayer::grants.adopt = [](const std::optional<std::string>& items, const std::optional<std::string>& gifts) {
-        std::optional<std::vector<std::string>> i, g;
-        if (items) i = RVGrantLog::Parse(*items);
-        if (gifts) g = RVGrantLog::Parse(*gifts);
-        RVGrantLog::Adopt(std::move(i), std::move(g));
-    };
+    RVPlayer::grants.adopt = &RVGrantLog::AdoptSaved;
     RVPlayer::grants.write = [] { return std::pair(RVGrantLog::itemsText(), RVGrantLog::giftsText()); };
 }
 

@@ -49,7 +49,9 @@ public:
     virtual void resize(int pixelWidth, int pixelHeight) = 0;
     virtual void dispatch(const FrameInput& input) = 0;  // touches to the touch manager
     virtual void advance(double dt) = 0;                 // tweens and the per-frame signal
-    virtual void draw(SDL_Renderer* renderer) = 0;
+    // False when nothing was drawn because the renderer still shows this very picture; `redraw` asks for
+    // it to be drawn all the same (the window lost its picture, or the frame is to be read back).
+    virtual bool draw(SDL_Renderer* renderer, bool redraw) = 0;
     virtual void endFrame() = 0;                         // nodes taken off this frame die here
 };
 

@@ -68,6 +68,7 @@ void HostCore::pauseApp(bool paused) {
 }
 
 void HostCore::resizeApp(int pixelWidth, int pixelHeight) {
+    _redraw = true;
     if (_stage) _stage->resize(pixelWidth, pixelHeight);
     if (_started && _app) _app->resized(pixelWidth, pixelHeight);
 }
@@ -76,7 +77,7 @@ void HostCore::focusApp(bool focused) {
     if (_app) _app->focus(focused);
 }
 
-void HostCore::runFrame(const FrameInput& input, double dt, SDL_Renderer* renderer) {
+bool HostCore::runFrame(const FrameInput& input, double dt, SDL_Renderer* renderer) {
     if (!_started) startApp();
     drainPosted();
     if (Web* web = services().web) web->poll();
@@ -100,12 +101,16 @@ void HostCore::runFrame(const FrameInput& input, double dt, SDL_Renderer* render
     keep.insert(keep.end(), std::make_move_iterator(_routines.begin()), std::make_move_iterator(_routines.end()));
     _routines.swap(keep);
 
+    bool drawn = false;
     if (_stage) {
         _stage->advance(dt);
-        if (renderer) _stage->draw(renderer);
+        // Work at the end of the frame may read the screen back, which must then hold this frame.
+        if (renderer) drawn = _stage->draw(renderer, _redraw || !_endOfFrame.empty());
     } else if (renderer) {
         drawWithoutStage(renderer);
+        drawn = true;
     }
+    if (renderer) _redraw = false;
 
     std::vector<std::function<void()>> endWork;
     endWork.swap(_endOfFrame);
@@ -114,6 +119,7 @@ void HostCore::runFrame(const FrameInput& input, double dt, SDL_Renderer* render
     if (_stage) _stage->endFrame();
     _input = FrameInput{};
     ++_frames;
+    return drawn;
 }
 
 void HostCore::drawWithoutStage(SDL_Renderer* renderer) {

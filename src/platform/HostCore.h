@@ -41,8 +41,11 @@ public:
     void resizeApp(int pixelWidth, int pixelHeight);
 
     // One frame: posted work, web and ads polling, dispatch(input), the root's frame, persistent objects,
-    // routines, advance(dt), draw, end-of-frame work, endFrame().
-    void runFrame(const FrameInput& input, double dt, SDL_Renderer* renderer);
+    // routines, advance(dt), draw, end-of-frame work, endFrame(). True when a new picture was drawn (the
+    // desktop host presents only then).
+    bool runFrame(const FrameInput& input, double dt, SDL_Renderer* renderer);
+    // The next frame draws its picture even when it equals the last one: the window lost what it showed.
+    void requestRedraw() { _redraw = true; }
 
     uint64_t frameCount() const { return _frames; }
     size_t routineCount() const { return _routines.size(); }
@@ -60,6 +63,7 @@ private:
     bool _installed = false;
     bool _started = false;
     bool _quit = false;
+    bool _redraw = true;
     int _fps = 60;
     uint64_t _frames = 0;
     FrameInput _input;

@@ -59,6 +59,8 @@ std::string escapeUri(const std::string& uri) {
 }
 
 std::string escapeSegment(const std::string& text) {
+    // "." and ".." would be read as steps in the path and taken out of the address.
+    if (text == "." || text == "..") return text == "." ? "%2E" : "%2E%2E";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {

@@ -66,8 +66,8 @@ protected:
 // Percent-encodes what cannot stand in a URI (space, controls, non-ASCII as UTF-8 bytes, "<>\"{}|\\^`"),
 // keeping reserved characters such as '/', '?', '&' and existing %-escapes.
 std::string escapeUri(const std::string& uri);
-// Percent-encodes everything but ASCII letters, digits and "-._~", so the text stays one path segment
-// or one query value.
+// Percent-encodes everything but ASCII letters, digits and "-._~", and the dots of "." and "..", so the
+// text stays one path segment or one query value.
 std::string escapeSegment(const std::string& text);
 // application/x-www-form-urlencoded body of the fields.
 std::string formEncode(const FormFields& fields);

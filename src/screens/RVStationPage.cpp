@@ -254,7 +254,7 @@ std::shared_ptr<RVJobInfo> RVStationPage::rollCrate(int cityID, const RVTrainInf
 }
 
 void RVStationPage::buildJobs() {
-    if (_trainInfo) _jobs = RVUtils::trainJobs(*_trainInfo);
+    if (_trainInfo) _jobs = _trainInfo->offeredJobs();
     std::erase_if(_jobs, [](const std::shared_ptr<RVJobInfo>& job) {
         auto dest = job ? RVCities::cityWithID(job->endCityID) : nullptr;
         if (!dest) return true;

@@ -128,7 +128,9 @@ void KWSync::getPlayerID() {
         const auto id = textField(rec, "player_id");
         const auto ss = textField(rec, "player_ss");
         // Both go into the save and into every later address.
-        if (!id || !ss || !KWWebWait::SafeToken(*id) || !KWWebWait::SafeToken(*ss)) return;
+        if (!id || !ss || !KWWebWait::Keepable(*id, "sync: the new player id (player_id)") ||
+            !KWWebWait::Keepable(*ss, "sync: the new player salt (player_ss)"))
+            return;
         // The identity is taken whole or not at all.
         const auto oldId = RVPlayer::playerID();
         if (!RVPlayer::setPlayerID(id)) return;
@@ -368,13 +370,16 @@ void KWSync::sendRegisterCode(const std::string& code) {
         // Another account's identity is only taken when it could be kept in the save.
         if (success && *success == "NewDevice") {
             const auto otherId = textField(rec, "player_id"), otherSalt = textField(rec, "player_ss");
-            if (!otherId || !otherSalt || !KWWebWait::SafeToken(*otherId) || !KWWebWait::SafeToken(*otherSalt))
+            if (!otherId || !otherSalt || !KWWebWait::Keepable(*otherId, "sync: the account's player id (player_id)") ||
+                !KWWebWait::Keepable(*otherSalt, "sync: the account's player salt (player_ss)"))
                 success.reset();
         }
         if (!success) {
             finishCode(false, std::nullopt, std::nullopt, std::nullopt);
         } else {
-            const auto email = textField(rec, "player_email");
+            auto email = textField(rec, "player_email");
+            if (email && !KWWebWait::Keepable(*email, "sync: the registered e-mail address (player_email)"))
+                email.reset();
             const auto otherID = textField(rec, "player_id");
             // A code of another account changes nothing here: the caller asks whether to switch to that
             // identity, and a "Cancel" leaves the device as it was.
@@ -445,7 +450,8 @@ bool KWSync::updatePlayerDetails(const platform::Json& player, const std::string
         RVPlayer::playerRegistered = true;
     else if (registered == "0")
         RVPlayer::playerRegistered = false;
-    if (!email.empty()) RVPlayer::setPlayerEmail(email);
+    if (!email.empty() && KWWebWait::Keepable(email, "sync: the registered e-mail address (email)"))
+        RVPlayer::setPlayerEmail(email);
     savePlayer();
     if (RVPlayer::playerRegistered) return true;
     const auto v = parseInt32(version);

@@ -1,5 +1,8 @@
 #include "services/KWWebWait.h"
 
+#include <cstdio>
+
+#include "core/StringExtension.h"
 #include "platform/Clock.h"
 #include "platform/Host.h"
 #include "platform/Json.h"
@@ -48,11 +51,13 @@ bool KWWebWait::ReadObject(const platform::WebRequest& request, platform::Json& 
     return true;
 }
 
-bool KWWebWait::SafeToken(const std::string& value) {
-    if (value.empty() || value.size() > MaxTokenLength) return false;
-    for (unsigned char c : value) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!ok) return false;
-    }
-    return true;
+bool KWWebWait::Keepable(const std::string& value, const char* field, bool rawInSave) {
+    const char* why = nullptr;
+    if (value.size() > MaxKeptLength)
+        why = "it is too long";
+    else if (rawInSave && !StringExtension::IsBlockSafe(value))
+        why = "it holds a character the save text uses as a separator";
+    if (!why) return true;
+    std::fprintf(stderr, "railvane: %s refused: %s\n", field, why);
+    return false;
 }

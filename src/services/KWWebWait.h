@@ -23,8 +23,11 @@ public:
     // Seconds on the launch clock (real time on the desktop).
     static double Now();
 
-    // A value from a reply that is kept in the save or put into an address (ids, salts, codes):
-    // 1 to 128 ASCII letters, digits, '-' and '_'.
-    static bool SafeToken(const std::string& value);
-    static constexpr size_t MaxTokenLength = 128;
+    // Values from replies (ids, salts, codes) are kept as they come: an address escapes them, and the save
+    // text holds them as they are. Only what cannot be kept so is refused, with a line on standard error
+    // that names the field (never its value, which may be a secret): a text longer than MaxKeptLength,
+    // which no real id comes near, or, for a value the save text holds as it is (rawInSave), one holding a
+    // separator of that text.
+    static bool Keepable(const std::string& value, const char* field, bool rawInSave = true);
+    static constexpr size_t MaxKeptLength = 256;
 };

@@ -47,7 +47,7 @@ void RVGiftClient::adoptKeptGiftID() {
     auto* prefs = platform::services().prefs;
     if (!prefs || !prefs->hasKey(GiftIdKey)) return;
     const std::string kept = prefs->getString(GiftIdKey);
-    if (KWWebWait::SafeToken(kept)) RVPlayer::setGiftID(kept);
+    if (KWWebWait::Keepable(kept, "gifts: the kept friend code")) RVPlayer::setGiftID(kept);
 }
 
 void RVGiftClient::checkForGiftIfNeeded() {
@@ -98,8 +98,10 @@ void RVGiftClient::WaitForGiftID(platform::WebRequest& r) {
     platform::Json rec;
     if (!KWWebWait::ReadObject(r, rec)) return;
     const auto id = rec.getString("player_id");
-    // The code goes into the save and into every later address: only a plain token is taken.
-    if (!id.ok() || !KWWebWait::SafeToken(id.value) || !RVPlayer::setGiftID(id.value)) return;
+    // The code goes into the save and into every later address.
+    if (!id.ok() || !KWWebWait::Keepable(id.value, "gifts: the friend code (player_id)") ||
+        !RVPlayer::setGiftID(id.value))
+        return;
     if (auto* prefs = platform::services().prefs) {
         prefs->setString(GiftIdKey, id.value);
         prefs->flush();
@@ -113,8 +115,8 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
     if (!gifts.ok()) return;
     const auto entries = gifts.value.elements();
     static const char* const keys[] = {"from_id", "from", "type", "gift_string", "quantity", "hash"};
-    std::vector<std::string> listed;
     bool grantedNew = false;
+    RVGrantLog::beginGiftReply();
     for (const auto& e : entries) {
         // A malformed entry ends the reply's handling, with no repeat poll.
         if (!e.isObject()) return;
@@ -128,10 +130,9 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
         if (!q) return;
         const std::string expect = KWUtils::CalculateMD5Hash(v[0] + v[1] + v[2] + v[3] + std::to_string(*q) + _ss);
         if (expect != v[5]) continue;
-        // The signature stands for the gift: one the service still lists after it was granted (served
-        // again, or twice in one reply) is not granted again.
-        listed.push_back(v[5]);
-        if (RVGrantLog::giftGranted(v[5])) continue;
+        // The signature stands for the gift, and equal gifts share it: each one the reply lists is granted,
+        // but not those granted before that the service still lists (served again).
+        if (!RVGrantLog::giftIsNew(v[5])) continue;
         const auto outcome = RVSyncItems::Grant(v[2], v[3], *q, true);
         if (outcome.kind == RVSyncItems::Outcome::Unreadable) return;
         if (outcome.kind == RVSyncItems::Outcome::Refused) continue;
@@ -140,7 +141,7 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
         const std::string sender = v[1] == RVSyncItems::MakerName ? v[1] : RVPlayer::FriendName(v[0]);
         RVSyncItems::AnnounceGrant(sender, outcome.thing);
     }
-    RVGrantLog::keepOnly(listed);
+    RVGrantLog::endGiftReply();
     // The service hands gifts out a batch at a time: ask again at once while the last batch brought
     // something new, a bounded number of times; otherwise the next poll waits for the gate.
     if (grantedNew && _repolls < MaxRepolls) {

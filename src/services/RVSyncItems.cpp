@@ -140,12 +140,16 @@ void RVSyncItems::HandleSyncItems(const std::vector<KWSyncItem>& items) {
         const auto next = item.itemStr.find(':', colon + 1);
         const std::string value = item.itemStr.substr(colon + 1, next == std::string::npos ? std::string::npos
                                                                                             : next - colon - 1);
-        // An item is granted once: its id must be one the save can remember.
-        if (!KWWebWait::SafeToken(item.itemId) || RVGrantLog::itemGranted(item.itemId)) continue;
+        // An item with an id is granted once; the log keeps any id (escaped in the save) but an overlong
+        // one. One without an id cannot be told from another: every one the service signs is new.
+        const bool named = !item.itemId.empty();
+        if (named && (!KWWebWait::Keepable(item.itemId, "items: an item id (gift_id)", false) ||
+                      RVGrantLog::itemGranted(item.itemId)))
+            continue;
         const auto outcome = Grant(kind, value, 1, false);
         if (outcome.kind == Outcome::Unreadable) return;
         if (outcome.kind == Outcome::Refused) continue;
-        RVGrantLog::rememberItem(item.itemId);
+        if (named) RVGrantLog::rememberItem(item.itemId);
         AnnounceGrant(MakerName, outcome.thing);
     }
 }

@@ -146,8 +146,8 @@ void KWSoundManager::PlayLoop(const std::string& name, float volume) {
     _currentLoopClip = loadClip(path);
     _currentLoopName = name;
     _loopVolume = volume;
-    _loopPitch = 1.0f;
-    if (_currentLoopClip) audio()->playLoop(path, volume, 1.0f);
+    // The pitch stays the player's: only SetLoopSpeed changes it, so a restarted roll keeps its train's speed.
+    if (_currentLoopClip) audio()->playLoop(path, volume, _loopPitch);
 }
 
 void KWSoundManager::PlayLoop(const std::string& name) {

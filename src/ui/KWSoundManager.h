@@ -65,7 +65,7 @@ private:
     static bool _currentLoopClip;
     static bool _currentMusicClip;
     static float _loopVolume;
-    static float _loopPitch;  // the pitch last given to the playing loop, kept for a restart
+    static float _loopPitch;  // the pitch last given to the playing loop; every start of a loop keeps it
     static std::string _currentLoopName;
     static std::string _currentMusicName;
     static float _volume;

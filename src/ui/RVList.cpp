@@ -89,7 +89,9 @@ void RVList::update(float dt, float wheel) {
     if (!_isDragging) {
         _dragVel *= 0.875f;
         float step;
-        if (y() < marginTop)
+        // The top spring acts past the top only: one below the title bar's margin would pull every
+        // wheel step and short drag from the top straight back.
+        if (y() < 0)
             step = (0 - y()) / 10 * dt;
         else if (y() > maxY)
             step = (maxY - y()) / 10 * dt;

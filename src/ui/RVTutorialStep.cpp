@@ -30,7 +30,7 @@ constexpr std::string_view kStepTexts[kTutorialStepCount] = {
     "mid:Open the menu.:18,18,90",  // 21
     "bottom:tap on the craft button.:32,18,180",  // 22
     "bottom:Train parts are found in crates.\ncrates show up in cities like other jobs.\nLet's open one up!:0,10,0",  // 23
-    "top:Nice!\nTap \"OK\" to continue.\":46,18,90",  // 24
+    "top:Nice!\nTap \"OK\" to continue.:46,18,90",  // 24
     "top:Let's turn some parts into a new engine.\ntap \"Parts\".:30,18,90",  // 25
     "mid:You have enough parts to craft a new engine!\ntap \"craft\" to build it!:18,8,270",  // 26
     "top:Fuel cars can be added to existing trains,\nBut we want an engine.:46,3,270",  // 27
@@ -46,7 +46,7 @@ constexpr std::string_view kStepTexts[kTutorialStepCount] = {
     "top:It's ready to roll!\nTap \"Continue\":46,3,270",  // 37
     "top:We need to claim a section of track for the new engine!\nTap the jobs button.:24,18,90",  // 38
     "top:Send it to munich to claim the new track section.:0,0,315",  // 39
-    "top:tap \"Buy Track\".:46,18,90",  // 40
+    "top:tap \"Claim Track\".:46,18,90",  // 40
     "top:Tap on the depart button.:26,32,90",  // 41
     "top:Your new line is operational!\nyou can now expand at your own pace!\ntap to continue.:",  // 42
 };

@@ -1,5 +1,6 @@
 #include "views/RVEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,7 +18,13 @@ namespace {
 constexpr int kSmokePool = 200;
 constexpr int kParticlesPerPuff = 4;
 constexpr double kPuffInterval = 0.75;
+// A fast train would otherwise puff every frame: its chug would blur into a buzz under the roll, and four
+// particles a frame would take over its own trail. Eight puffs a second is as much as a chug and a pool of
+// 200 particles living 6 to 7 s can carry.
+constexpr double kShortestPuffInterval = 0.125;
 constexpr int kPreloadPuffs = 20;
+
+double puffInterval(float smokespeed) { return std::max(kPuffInterval - double(smokespeed), kShortestPuffInterval); }
 
 float randomBetween(float low, float high) { return RVSeededRandom::general().NextFloat(low, high); }
 
@@ -124,7 +131,7 @@ void RVEngine::emitSmoke(float smokespeed) {
 void RVEngine::updateSmoke(float smokespeed, float volume) {
     if (smokespeed == 0) return;
     const double now = secondsSinceLaunch();
-    if (double(lastSmoke) + kPuffInterval - double(smokespeed) >= now) return;
+    if (double(lastSmoke) + puffInterval(smokespeed) >= now) return;
     for (int i = 0; i < kParticlesPerPuff; ++i) emitSmoke(smokespeed);
     lastSmoke = float(now);
     if (!engineInfo->chugSound.empty() && chugAudible()) KWSoundManager::PlaySound(engineInfo->chugSound, volume);
@@ -133,7 +140,7 @@ void RVEngine::updateSmoke(float smokespeed, float volume) {
 void RVEngine::preloadSmoke(float smokespeed) {
     if (!pSystem) return;
     const double dt = frameDuration();
-    const double frames = std::floor((kPuffInterval - double(smokespeed)) / dt);
+    const double frames = std::floor(puffInterval(smokespeed) / dt);
     if (frames <= 0) return;
     const int f = int(frames);
     for (int i = 0; i < kPreloadPuffs * f; ++i) {

@@ -123,6 +123,8 @@ RVMapPage::RVMapPage(const RVMapParams& params) {
     _hudOffset = shell().bottomInset() - 1;
 
     _mapBG = platform::Sprite::create("Images/mapbig");
+    // The map's picture has no see-through texel: whatever page lies under the map is not drawn.
+    _mapBG->setOpaque(true);
     _mapContain->addChild(_mapBG);
     _mapContain->addChild(_trackContain);
     _mapContain->addChild(_cityContain);

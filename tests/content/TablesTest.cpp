@@ -112,7 +112,7 @@ TEST_F(Tables, EnginesFillEveryCrateLevelAndAwardSet) {
         EXPECT_EQ(e.engineImg, id);
         EXPECT_GE(e.maxEngines, 1) << id;
         EXPECT_LE(e.name->size(), 16u) << id;
-        // A fast engine puffs every frame, so only the near-silent chugs may run that fast.
+        // The fastest engines (speed 0.25 and up) run on electric or hybrid power.
         if (e.speed() >= 0.25f) {
             EXPECT_TRUE(e.chugSound == "chug_electric" || e.chugSound == "chug_hybrid") << id;
         }

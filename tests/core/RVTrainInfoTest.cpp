@@ -1,6 +1,10 @@
 #include "TripWorld.h"
 
 #include "core/model/RVJobInfo.h"
+#include "core/RVUtils.h"
+
+#include <string>
+#include <vector>
 
 using platform::DateTime;
 
@@ -49,6 +53,51 @@ TEST_F(RVTrainInfoTest, BlockIsWrittenInKeyOrderAndReadsBack) {
     EXPECT_EQ(read->jobs[0]->jobType, RVJobType::VIP);
     EXPECT_EQ(read->jobs[0]->name, "Coach");
     EXPECT_TRUE(read->isBroken());
+}
+
+// A station deals a train its jobs once for the stay: a change of the world (here the level, which deals
+// VIP jobs) deals no others, the deal goes into the train's block after its own fields and reads back, and a
+// new trip count deals anew.
+TEST_F(RVTrainInfoTest, TheStaysDealIsKeptInTheBlockUntilTheTripCountChanges) {
+    auto seen = [](const RVJobList& jobs) {
+        std::vector<std::string> out;
+        for (const auto& j : jobs)
+            out.push_back(std::to_string(j->endCityID) + ":" + std::to_string(j->carID) + "/" +
+                          std::to_string(int(j->jobType)) + "#" + std::to_string(j->passSeed));
+        return out;
+    };
+    auto train = addTrain(3, 1, 1, {2}, true);
+    train->numTrips = 4;
+    RVPlayer::setLevel(1);
+    const auto dealt = seen(train->offeredJobs());
+    ASSERT_FALSE(dealt.empty());
+    RVPlayer::setLevel(9);
+    ASSERT_NE(seen(RVUtils::trainJobs(*train)), dealt) << "the level should deal other jobs";
+    EXPECT_EQ(seen(train->offeredJobs()), dealt);
+    // Copies: a screen that changes its rows does not change the deal.
+    EXPECT_NE(train->offeredJobs().front(), train->offeredJobs().front());
+    // At the boost's value while it runs.
+    RVPlayer::jobBoostEnd = platform::DateTime::UtcNow().ticks + DateTime::TicksPerSecond * 60;
+    EXPECT_FLOAT_EQ(train->offeredJobs().front()->valueModifier, 4);
+    RVPlayer::jobBoostEnd = 0;
+
+    const std::string block = train->ToBlock();
+    const auto at = block.find("[dealt]" + std::to_string(dealt.size()) + "[dealt][dj0][id]");
+    ASSERT_NE(at, std::string::npos) << block;
+    EXPECT_GT(at, block.find("[trip]" + train->trip->ToBlock() + "[trip]"));
+    auto read = RVTrainInfo::FromBlock(block);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ToBlock(), block);
+    EXPECT_EQ(seen(read->offeredJobs()), dealt);
+
+    read->numTrips = 5;  // departed
+    EXPECT_EQ(read->ToBlock().find("[dealt]"), std::string::npos);
+    EXPECT_EQ(seen(read->offeredJobs()), seen(RVUtils::trainJobs(*read)));
+    EXPECT_NE(seen(read->offeredJobs()), dealt);
+    // A deal that does not read is a block that does not read.
+    std::string broken = block;
+    broken.replace(broken.find("[dj0][id]"), 9, "[dj0][id]x");
+    EXPECT_FALSE(RVTrainInfo::FromBlock(broken));
 }
 
 TEST_F(RVTrainInfoTest, DefaultsOfAShortBlock) {

@@ -1,6 +1,7 @@
 // Every screen of the game drawn headless at three window sizes and compared pixel for pixel with a
 // stored picture, plus checks that need no stored picture: no text label or button off the screen, no
-// icon covering the digits of the number beside it, nothing drawn blank.
+// icon covering the digits of the number beside it, nothing drawn blank, the same picture when nothing
+// is left out of the frame.
 //
 // The software drawing is deterministic (fixed clock, seeded crowds, same frame count), so any change
 // in a picture is a change in the game. After changing a picture on purpose, regenerate and look at the
@@ -28,6 +29,8 @@
 #include "views/RVHudPage.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
+#include "platform/scene/RenderList.h"
+#include "platform/scene/SoftwareRasterizer.h"
 #include "platform/testing/ScopedTimeZone.h"
 #include "support/Placement.h"
 #include "ui/RVList.h"
@@ -211,6 +214,16 @@ protected:
         for (size_t i = 0; i < shot->rgba.size() && colours.size() < 8; i += 4)
             colours.insert(uint32_t(shot->rgba[i]) << 16 | uint32_t(shot->rgba[i + 1]) << 8 | shot->rgba[i + 2]);
         EXPECT_GE(colours.size(), 8u) << "the screen is (nearly) blank";
+
+        // What the frame leaves out (off the window, under an opaque cover) changes no pixel.
+        platform::RenderList whole;
+        whole.reset(screen.viewMatrix());
+        for (const auto& stage : scene->stages()) stage->renderTree(whole, platform::Matrix{}, 1);
+        platform::Image everything;
+        everything.width = screen.pixelWidth();
+        everything.height = screen.pixelHeight();
+        platform::rasterize(whole, everything);
+        EXPECT_TRUE(everything.rgba == shot->rgba) << "leaving out what cannot be seen changed the picture";
 
         const fs::path golden = kGoldens / (name + suffix() + ".png");
         if (regenerating()) {

@@ -1,4 +1,7 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -192,6 +195,57 @@ TEST(CurlWeb, TlsTrustsTheTestAuthorityOnlyWhenToldTo) {
     EXPECT_EQ(good.requests().size(), 1u);
     EXPECT_TRUE(misnamed.requests().empty());
     EXPECT_TRUE(stranger.requests().empty());
+}
+
+// How often a file is opened while it is watched (by anyone: the test keeps the window short). Closes
+// are watched too, or the queue would fold repeated opens into one.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string& file) {
+        _fd = ::inotify_init1(IN_NONBLOCK);
+        if (_fd >= 0) _watch = ::inotify_add_watch(_fd, file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~OpenCounter() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    bool ok() const { return _fd >= 0 && _watch >= 0; }
+    int opens() {
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = ::read(_fd, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++_opens;
+        return _opens;
+    }
+
+private:
+    int _fd = -1, _watch = -1, _opens = 0;
+};
+
+TEST(CurlWeb, TheSystemsCertificatesAreReadOncePerProcessAndStillChecked) {
+    char* bundle = nullptr;
+    CURL* probe = curl_easy_init();
+    ASSERT_NE(probe, nullptr);
+    curl_easy_getinfo(probe, CURLINFO_CAINFO, &bundle);
+    const std::string file = bundle ? bundle : "";
+    curl_easy_cleanup(probe);
+    if (file.empty() || ::access(file.c_str(), R_OK) != 0) GTEST_SKIP() << "this libcurl names no certificate bundle";
+
+    // The test authority is no system authority: every request is refused, after the store was built.
+    const auto& ca = TestAuthority::shared();
+    LoopbackHttpServer server(ca.loopback());
+    ASSERT_TRUE(server.isRunning());
+    server.route("/v", {200, "secret"});
+    OpenCounter watch(file);
+    ASSERT_TRUE(watch.ok());
+    CurlWeb web;
+    for (int i = 0; i < 3; ++i) {
+        auto r = web.get(server.url("/v"), 5);
+        ASSERT_TRUE(pollUntilDone(web, r));
+        EXPECT_FALSE(r->ok()) << i;
+        EXPECT_FALSE(r->error.empty()) << i;
+    }
+    EXPECT_EQ(watch.opens(), 1);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 // Bodies past the cap fail the request, counted after decompression, plain and over TLS.

@@ -38,10 +38,11 @@ struct RecordingStage : platform::FrameStage {
         log.add("dispatch");
     }
     void advance(double dt) override { log.add(dt > 0 ? "advance" : "advance 0"); }
-    void draw(SDL_Renderer* r) override {
+    bool draw(SDL_Renderer* r, bool) override {
         platform::testing::clearScreen(r, 10, 20, 30);
         platform::testing::fillRect(r, 2, 1, 3, 2, 200, 100, 50);
         log.add("draw");
+        return true;
     }
     void endFrame() override { log.add("endFrame"); }
 };

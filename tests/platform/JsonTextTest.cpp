@@ -90,6 +90,10 @@ TEST(WebEscaping, WholeUriAndSegment) {
     EXPECT_EQ(platform::escapeUri("http://h/100%25/50%"), "http://h/100%25/50%25");
     EXPECT_EQ(platform::escapeSegment("a/b?c#d e&f=g.h-i_j~k"), "a%2Fb%3Fc%23d%20e%26f%3Dg.h-i_j~k");
     EXPECT_EQ(platform::escapeSegment("\xC3\xA9%"), "%C3%A9%25");
+    // Dot segments would be taken out of the path.
+    EXPECT_EQ(platform::escapeSegment(".."), "%2E%2E");
+    EXPECT_EQ(platform::escapeSegment("."), "%2E");
+    EXPECT_EQ(platform::escapeSegment("..."), "...");
     EXPECT_EQ(platform::formEncode({{"a b", "1&2"}, {"c", ""}}), "a%20b=1%262&c=");
 }
 

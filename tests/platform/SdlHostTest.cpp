@@ -100,6 +100,38 @@ TEST(SdlHost, DesktopEventsBecomeFrameInput) {
     EXPECT_LE(clock.frameTime(), 0.25);
 }
 
+// A still picture is neither drawn nor presented again, except when the window may have lost it:
+// uncovered, restored or resized.
+TEST(SdlHost, AStillPictureIsDrawnAgainOnlyWhenTheWindowMayHaveLostIt) {
+    TestServices fx;
+    platform::SystemClock clock;
+    platform::SdlHost host(clock);
+    ASSERT_TRUE(host.open(640, 360)) << host.error();
+    struct StillStage : platform::FrameStage {
+        std::vector<bool> redraws;
+        void resize(int, int) override {}
+        void dispatch(const FrameInput&) override {}
+        void advance(double) override {}
+        bool draw(SDL_Renderer*, bool redraw) override {
+            redraws.push_back(redraw);
+            return redraw;
+        }
+        void endFrame() override {}
+    } stage;
+    ScriptedApp app(host);
+    app.script = {
+        [] {},
+        [] { pushWindowEvent(WindowChange::Exposed); },
+        [] {},
+        [] { pushWindowEvent(WindowChange::Restored); },
+        [] {},
+        [] { pushWindowEvent(WindowChange::Resized, 800, 450); },
+        [] {},
+    };
+    host.run(app, &stage);
+    EXPECT_EQ(stage.redraws, (std::vector<bool>{true, false, true, false, true, false, true, false}));
+}
+
 TEST(SdlHost, ClosingTheWindowPausesThenQuits) {
     TestServices fx;
     platform::SystemClock clock;

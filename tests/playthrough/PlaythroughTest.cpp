@@ -26,6 +26,9 @@
 #include "platform/scene/Texture.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/TestServices.h"
+#include "screens/RVStationPage.h"
+#include "core/model/RVJobInfo.h"
+#include "core/model/RVTrainInfo.h"
 #include "services/KWAdManager.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
@@ -42,6 +45,18 @@ namespace {
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
+}
+
+// The texts in double quotes.
+std::vector<std::string> quotedNames(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open)) {
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string::npos) break;
+        out.push_back(text.substr(open + 1, close - open - 1));
+        open = close + 1;
+    }
+    return out;
 }
 
 platform::Vec2 middle(const platform::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
@@ -248,11 +263,17 @@ protected:
                     FAIL() << "a tap at step " << s << "'s target hits nothing; screen: "
                            << shot("tap-hits-nothing-" + std::to_string(s));
                 }
-                if (d && hasTarget && !std::any_of(d->_buttons.begin(), d->_buttons.end(), [&](const auto& btn) {
+                if (d && hasTarget) {
+                    const auto hit = std::find_if(d->_buttons.begin(), d->_buttons.end(), [&](const auto& btn) {
                         return btn && owns(btn.get(), took);
-                    })) {
-                    FAIL() << "a tap at step " << s << "'s target lands on the dialog, not its button; screen: "
-                           << shot("covered-" + std::to_string(s));
+                    });
+                    if (hit == d->_buttons.end()) {
+                        FAIL() << "a tap at step " << s << "'s target lands on the dialog, not its button; screen: "
+                               << shot("covered-" + std::to_string(s));
+                    }
+                    // A banner that names the button to tap names the one it points at.
+                    for (const std::string& named : quotedNames(b->_msg))
+                        EXPECT_EQ(lower(named), lower(caption(**hit))) << "step " << s << ": " << b->_msg;
                 }
                 continue;
             }
@@ -371,6 +392,33 @@ TEST_F(Playthrough, RestartWithANoticeCarriesOnAfterIt) {
     play();
     if (HasFatalFailure()) return;
     expectDoneAndStored();
+}
+
+// A station deals its jobs once for the train standing there: the list seen before a restart (here after
+// the tutorial has built a track and levelled the player up while the train stood in Milan) is the list
+// after it, until the train departs.
+TEST_F(Playthrough, AStationOffersTheSameJobsAfterARestart) {
+    name = "offers";
+    launch();
+    play(42, 21);
+    if (HasFatalFailure()) return;
+    auto offered = [&] {
+        std::vector<std::string> out;
+        const auto* page = dynamic_cast<const RVStationPage*>(game->_currentPage.get());
+        if (!page) return out;
+        out.push_back(std::to_string(page->_trainInfo ? page->_trainInfo->trainID : -1));
+        for (const auto& j : page->_jobs)
+            out.push_back(std::to_string(j->endCityID) + ":" + std::to_string(j->carID) + "x" +
+                          std::to_string(j->numCars) + "/" + std::to_string(int(j->jobType)) + "#" +
+                          std::to_string(j->passSeed));
+        return out;
+    };
+    const auto before = offered();
+    ASSERT_GT(before.size(), 1u) << "no station with jobs at step 21; screen: " << shot("offers-before");
+    leaveAndKill();
+    launch();
+    host->step(10);
+    EXPECT_EQ(offered(), before) << shot("offers-after");
 }
 
 // A player may leave at any step; each restart point is its own run so they go in parallel.

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,9 @@ void writeFile(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << text;
 }
+
+// The first bytes of a PNG file: what a text resource holds when the wrong file was copied over it.
+std::string pngBytes() { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 24); }
 
 // Replaces the n-th line (1-based) of a table.
 std::string withLine(const std::string& table, int n, const std::string& line) {
@@ -66,8 +70,16 @@ TEST_F(Startup, AMissingOrBrokenAssetEndsTheStartByNameAndTouchesNoSave) {
     struct Case {
         const char* file;
         std::function<std::string(const std::string&)> edit;  // none: the file is gone
-        const char* named;
+        std::string named;
     };
+    // Lines of a shipped file: a line added at its end is the next one.
+    const auto lines = [](const char* file) {
+        const std::string t = readFile(platform::FileResources::defaultRoot() / file);
+        return int(std::count(t.begin(), t.end(), '\n'));
+    };
+    const std::string shortEvent = "Text/events line " + std::to_string(lines("Text/events.txt") + 2) + ":";
+    const std::string addedEvent = "Text/events line " + std::to_string(lines("Text/events.txt") + 3) + ":";
+    const std::string addedMessage = "Text/breakdown line " + std::to_string(lines("Text/breakdown.txt") + 1) + ":";
     const Case cases[] = {
         {"Text/cars.txt", {}, "Text/cars: is missing"},
         {"Text/cars.txt", [](const std::string& t) { return withLine(t, 3, "2,Coal,f,car_coal,,y"); },
@@ -87,6 +99,19 @@ TEST_F(Startup, AMissingOrBrokenAssetEndsTheStartByNameAndTouchesNoSave) {
         {"Atlases/game.png", {}, "Atlases/game: is missing"},
         {"Atlases/silkscreen.fnt", {}, "Atlases/silkscreen: is missing"},
         {"Images/mapbig.png", {}, "Images/mapbig: is missing"},
+        {"Text/events.txt", {}, "Text/events: is missing"},
+        {"Text/events.txt", [](const std::string&) { return pngBytes(); }, "Text/events line 1:"},
+        {"Text/events.txt", [](const std::string& t) { return t + "---\nA fair in %c!\nfive\nin\n\n"; },
+         addedEvent},
+        {"Text/events.txt", [](const std::string& t) { return "A fair in %c!\n777\nout\n\n---\n" + t; },
+         "Text/events line 2:"},
+        {"Text/events.txt", [](const std::string& t) { return t + "---\nA fair in %c!\n5\nout"; }, shortEvent},
+        {"Text/events.txt", [](const std::string&) { return std::string("---\n---\n"); }, "Text/events: holds no"},
+        {"Text/breakdown.txt", {}, "Text/breakdown: is missing"},
+        {"Text/breakdown.txt", [](const std::string&) { return pngBytes(); }, "Text/breakdown line 1:"},
+        {"Text/breakdown.txt", [](const std::string& t) { return t + "%t ran out of\x01 steam\n"; },
+         addedMessage},
+        {"Text/breakdown.txt", [](const std::string&) { return std::string("\n\n"); }, "Text/breakdown: holds no"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + c.named);
@@ -208,4 +233,24 @@ TEST_F(Startup, AStoreThatRefusesWritesIsToldOncePlayGoesOnAndWritesAreRetried) 
     game->leaveGame();
     settle();
     EXPECT_NE(dialogText().find("another program is using the save file"), std::string::npos);
+}
+
+TEST_F(Startup, ADamagedBackgroundIsNamedOnceAndTheGamePlaysOnWithoutIt) {
+    // The new game's first screen is Milan's station, which stands in the first scenery.
+    damage("Images/01_background.png", [](const std::string& png) { return png.substr(0, png.size() / 2); });
+    ::testing::internal::CaptureStderr();
+    boot();
+    settle(30);
+    game->gameHud->mapButton(nullptr);
+    settle(5);
+    game->hideMap(nullptr);
+    RVGame::viewTrain(RVPlayer::trains().front());
+    settle(5);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failure(), "");
+    EXPECT_FALSE(host->quitRequested());
+    EXPECT_EQ(game->_currentPageType, RVPageType::StationPage);
+    const auto first = err.find("Images/01_background");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("Images/01_background", first + 1), std::string::npos) << "said once: " << err;
 }

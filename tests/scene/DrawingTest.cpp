@@ -7,6 +7,7 @@
 #include "platform/scene/QuadBatch.h"
 #include "platform/scene/RenderList.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SoftwareRasterizer.h"
 #include "platform/scene/Sprite.h"
 #include "platform/testing/SceneFixture.h"
 #include "platform/testing/TestServices.h"
@@ -256,6 +257,117 @@ TEST_F(DrawingTest, BatchesFollowTextureChangesInDrawingOrder) {
     ASSERT_EQ(list.batches().size(), 3u);
     EXPECT_EQ(list.batches()[0].indexCount, 4 * 6);
     EXPECT_EQ(list.quadCount(), 6);
+}
+
+// The pixels of the list as drawn, and of the same scene with nothing left out.
+struct BothDrawings {
+    Image seen, whole;
+    RenderList list;
+    explicit BothDrawings(Scene& scene) {
+        const Screen& screen = scene.screen();
+        scene.buildRenderList(list);
+        RenderList all;
+        all.reset(screen.viewMatrix());
+        for (const auto& stage : scene.stages()) stage->renderTree(all, Matrix{}, 1);
+        seen.width = whole.width = screen.pixelWidth();
+        seen.height = whole.height = screen.pixelHeight();
+        rasterize(list, seen);
+        rasterize(all, whole);
+    }
+};
+
+TEST(Culling, QuadsWhollyOffTheWindowAreLeftOutWithoutChangingAPixel) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    platform::testing::SceneFixture fx(40, 40, 2);  // 20 x 20 points; a block is 8 x 8 points
+    ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+    struct Case {
+        float x, y, rotation, scaleX;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, true},
+        {-14, 0, 0, 1, false},     // its right edge on the window's left edge
+        {-13.75f, 0, 0, 1, true},  // half a pixel in
+        {14, 0, 0, 1, false},
+        {13.75f, 3, 0, 1, true},
+        {0, 14, 0, 1, false},
+        {0, -14, 0, 1, false},
+        {0, -13.75f, 0, -1, true},
+        {-14, 0, 0, -1, false},   // mirrored
+        {-16, 5, 45, 1, false},   // turned: its corner stops short of the edge
+        {-15, -5, 45, 1, true},   // turned: its corner reaches in
+        {20, 20, 30, 1, false},
+    };
+    int kept = 0;
+    for (const Case& c : cases) {
+        auto s = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        s->setPosition(c.x, c.y);
+        s->setRotation(c.rotation);
+        s->setScaleX(c.scaleX);
+        s->setAlpha(0.75f);  // overlaps show in the pixels
+        kept += c.kept;
+    }
+    BothDrawings d(fx.scene());
+    EXPECT_EQ(d.list.quadCount(), kept);
+    EXPECT_EQ(d.list.quadsOffWindow(), int(std::size(cases)) - kept);
+    EXPECT_EQ(d.seen.rgba, d.whole.rgba);
+    // A list that measures nodes (no window size) keeps everything.
+    RenderList measuring;
+    measuring.reset(fx.scene().screen().viewMatrix());
+    fx.stage().renderTree(measuring, Matrix{}, 1);
+    EXPECT_EQ(measuring.quadCount(), int(std::size(cases)));
+}
+
+TEST(Culling, AnOpaquePictureOverTheWholeWindowHidesWhatWasDrawnBefore) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    Image white;
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    struct Case {
+        const char* what;
+        float width, rotation, alpha, tintAlpha;
+        bool opaque, shown, hides;
+    };
+    // The window is 20 x 20 points.
+    const Case cases[] = {
+        {"covering", 40, 0, 1, 1, true, true, true},
+        {"exactly the window", 20, 0, 1, 1, true, true, true},
+        {"turned and still covering", 40, 30, 1, 1, true, true, true},
+        {"not said to be opaque", 40, 0, 1, 1, false, true, false},
+        {"fading", 40, 0, 0.99f, 1, true, true, false},
+        {"tinted see-through", 40, 0, 1, 0.9f, true, true, false},
+        {"a pixel short", 19.5f, 0, 1, 1, true, true, false},
+        {"turned off the corners", 20, 30, 1, 1, true, true, false},
+        {"hidden", 40, 0, 1, 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::SceneFixture fx(40, 40, 2);
+        ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+        TextureCache::instance().addImage("white", white);
+        auto under = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        under->setPosition(-4, 3);
+        auto group = fx.stage().addChild(std::make_shared<Container>());
+        group->addChild(std::make_shared<Sprite>("block"))->setPosition(5, -2);
+        auto cover = group->addChild(std::make_shared<Sprite>("white"));
+        cover->setOpaque(c.opaque);
+        cover->setVisible(c.shown);
+        cover->setScale(c.width);
+        cover->setRotation(c.rotation);
+        cover->setAlpha(c.alpha);
+        cover->setColor({0.2f, 0.3f, 0.4f, c.tintAlpha});
+        // Its own children, later siblings and higher stages are drawn over it.
+        cover->addChild(std::make_shared<Sprite>("block"))->setScale(0.05f);
+        fx.stage().addChild(std::make_shared<Sprite>("tile"));
+        auto top = std::make_shared<Stage>("top");
+        fx.scene().addStage(top);
+        top->addChild(std::make_shared<Sprite>("block"))->setPosition(-6, -6);
+
+        BothDrawings d(fx.scene());
+        EXPECT_EQ(d.list.quadsCovered(), c.hides ? 2 : 0);
+        EXPECT_EQ(d.list.quadCount(), (c.hides ? 4 : 6) - (c.shown ? 0 : 2));
+        EXPECT_EQ(d.seen.rgba, d.whole.rgba);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/SceneFixture.h"
+#include "platform/testing/TestDrawing.h"
 #include "platform/testing/TestServices.h"
 
 using namespace platform;
@@ -218,6 +219,52 @@ TEST(SoftwareDrawing, HeadlessFramesShowEveryChange) {
     ASSERT_TRUE(moved);
     EXPECT_NE(moved->rgba, first->rgba);
     EXPECT_EQ(renderToImage(fx.scene(), 40, 40)->rgba, moved->rgba);
+}
+
+// A picture equal to the last one is not drawn again, on the CPU path and on the geometry path a window
+// takes: what the target shows stays until the scene changes, a redraw is asked for (the window lost its
+// picture) or the frame is to be read back.
+TEST(SoftwareDrawing, AStillPictureIsNotDrawnAgain) {
+    for (bool cpu : {true, false}) {
+        SCOPED_TRACE(cpu ? "drawn on the CPU" : "drawn through SDL's geometry");
+        platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+        platform::testing::SceneFixture fx(40, 40, 2);
+        ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+        fx.scene().setCpuDrawingOnSoftware(cpu);
+        platform::testing::IdleApp app;
+        platform::testing::HeadlessHost host(services.clock, 40, 40);
+        host.start(app, &fx.scene());
+        auto s = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        host.step();
+        const auto picture = host.screenshot();
+        ASSERT_TRUE(picture);
+        // Paint over the target behind the renderer's back: what is drawn next shows.
+        auto paintOver = [&] { platform::testing::clearScreen(host.renderer(), 200, 0, 0); };
+        auto painted = [&] {
+            const auto img = host.screenshot();
+            return img && img->rgba[0] == 200 && img->rgba[1] == 0 && img->rgba[2] == 0;
+        };
+
+        paintOver();
+        host.step(2);
+        EXPECT_TRUE(painted()) << "a still picture was drawn again";
+        host.requestRedraw();
+        host.step();
+        EXPECT_EQ(host.screenshot()->rgba, picture->rgba);
+
+        paintOver();
+        std::optional<Image> captured;
+        host.atEndOfFrame([&] { captured = host.screenshot(); });
+        host.step();
+        ASSERT_TRUE(captured);
+        EXPECT_EQ(captured->rgba, picture->rgba);
+
+        paintOver();
+        s->setX(3);
+        host.step();
+        EXPECT_FALSE(painted());
+        EXPECT_NE(host.screenshot()->rgba, picture->rgba);
+    }
 }
 
 }  // namespace

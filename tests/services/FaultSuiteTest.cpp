@@ -234,8 +234,10 @@ TEST_P(FaultSuite, EveryClientSurvivesAndStaysUsable) {
 
     // Grants: only what verified, once, within the counters.
     if (kind == Kind::Duplicates) {
-        EXPECT_EQ(RVPlayer::bux(), 50 + 5 + 7);
-        EXPECT_EQ(dialogs().size(), 2u);
+        // One item id twice is one item; two equal gifts in one reply are two gifts, each granted once
+        // however often the service lists them again.
+        EXPECT_EQ(RVPlayer::bux(), 50 + 5 + 7 + 7);
+        EXPECT_EQ(dialogs().size(), 3u);
     } else if (kind == Kind::BadAmounts) {
         EXPECT_EQ(RVCrates::crateCount(), INT32_MAX);
         EXPECT_EQ(RVParts::partsForEngineID(2).count, INT32_MAX);

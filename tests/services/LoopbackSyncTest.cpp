@@ -1,38 +1,11 @@
-#include "ServicesWorld.h"
-
-#include <chrono>
-#include <thread>
-
-#include "platform/sdl/CurlWeb.h"
-#include "platform/testing/LoopbackHttpServer.h"
+#include "LoopbackWorld.h"
 
 namespace {
 
 using platform::testing::LoopbackHttpServer;
 
 // The sync client over the real HTTP stack against the loopback test server.
-class LoopbackSync : public ServicesWorld {
-protected:
-    LoopbackHttpServer server;
-    platform::CurlWeb curl;
-
-    LoopbackSync() {
-        curl.allowPlainLoopback(true);
-        platform::services().web = &curl;
-        KWSync::_host = server.url("");
-    }
-    ~LoopbackSync() override { platform::services().web = &services.web; }
-
-    // Frames until the condition holds, giving the server's threads time to answer.
-    bool runUntil(const std::function<bool()>& done, int ms = 5000) {
-        for (int i = 0; i < ms / 5; ++i) {
-            if (done()) return true;
-            frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
-};
+class LoopbackSync : public LoopbackWorld {};
 
 TEST_F(LoopbackSync, AVerifiedCheckLeadsToASignedPull) {
     giveIdentity();

@@ -158,4 +158,11 @@ protected:
     }
 
     void frames(int n = 2) { host.step(n); }
+
+    // Reads the stored save back, as the next start does.
+    void restartFromStore() {
+        resetGameState();
+        for (int s = 1; s <= 15; ++s) RVTutorial::Complete(RVTutorialStep(s));
+        ASSERT_TRUE(game->LoadModel(services.prefs.getString(RVPlayer::SaveKey)));
+    }
 };

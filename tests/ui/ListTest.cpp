@@ -147,14 +147,17 @@ TEST_F(ListTest, DragMovesTheListThenItGlidesAndSlowsDown) {
 }
 
 TEST_F(ListTest, SpringsPullBackPastEitherEnd) {
-    // Top spring acts below marginTop and pulls towards 0.
+    // Top spring acts past the top and pulls towards 0; within the title bar's margin the list stays.
     list->marginTop = 40;
     for (int i = 0; i < 20; ++i) list->addItem(row(40, i));
-    list->setY(20);
+    list->setY(-20);
     listFrames(1);
-    EXPECT_FLOAT_EQ(list->y(), 18);  // a tenth of the way per frame
+    EXPECT_FLOAT_EQ(list->y(), -18);  // a tenth of the way per frame
     listFrames(300);
     EXPECT_NEAR(list->y(), 0, 0.01);
+    list->setY(20);
+    listFrames(30);
+    EXPECT_FLOAT_EQ(list->y(), 20);
 
     // Bottom spring: rows end at nextItem = 160 - 40 - 800 = -680; limit |-680 - (0 - 160)| = 520.
     EXPECT_FLOAT_EQ(list->scrollLimit(), 520);
@@ -170,9 +173,43 @@ TEST_F(ListTest, SpringsPullBackPastEitherEnd) {
     EXPECT_FLOAT_EQ(list->y(), 200);
 
     // The step follows the frame time: half the frames of twice the length go as far.
-    list->setY(20);
+    list->setY(-20);
     list->update(1.f / 30, 0);
-    EXPECT_FLOAT_EQ(list->y(), 16);
+    EXPECT_FLOAT_EQ(list->y(), -16);
+}
+
+// A mouse moves a list with a title bar from its top as far as a drag can, and back: a wheel step is
+// smaller than the title bar's margin (14 on the titled lists, 35 on the lost-and-found).
+TEST_F(ListTest, TheWheelScrollsATitledListFromItsTopToItsEndAndBack) {
+    platform::testing::IdleApp app;
+    platform::testing::HeadlessHost host(services.clock, 480, 320);
+    host.start(app, &fx.scene());
+    for (const float margin : {14.f, 35.f}) {
+        list = std::make_shared<RVList>();
+        list->marginTop = margin;
+        list->marginBottom = 14;
+        for (int i = 0; i < 26; ++i) list->addItem(row(24, i));
+        show();
+        const float end = list->scrollLimit();
+        ASSERT_GT(end, 300);
+        // Ten notches a second, as a hand turns a wheel.
+        auto turn = [&](int notches, float dir) {
+            for (int i = 0; i < notches; ++i) {
+                host.wheelAtStage(dir, 0, 0);
+                host.step(6);
+            }
+            host.step(120);
+        };
+        turn(20, -1);
+        EXPECT_GT(list->y(), 100) << "margin " << margin;
+        turn(60, -1);
+        EXPECT_NEAR(list->y(), end, 0.5f) << "margin " << margin;
+        turn(3, 1);
+        EXPECT_LT(list->y(), end - 10) << "margin " << margin;
+        turn(80, 1);
+        EXPECT_NEAR(list->y(), 0, 0.5f) << "margin " << margin;
+        list->removeFromParent();
+    }
 }
 
 TEST_F(ListTest, ScrollLimitUsesPaddingWhenSetAndIsZeroWhenAllRowsFit) {

@@ -230,14 +230,21 @@ TEST_F(SoundManager, LoopPausesResumesAndOnlyTakesPitchWhilePlaying) {
     EXPECT_TRUE(KWSoundManager::IsPlayingLoop());
     EXPECT_EQ(services.audio.loopPath(), "Audio/trainroll");
 
-    // Replacing the loop stops the old one first, also for the same name.
+    // Replacing the loop stops the old one first, also for the same name. It takes the new volume but
+    // keeps the pitch: only SetLoopSpeed sets that, so the train view's restart of the roll keeps the
+    // train's speed.
     services.audio.clear();
     KWSoundManager::PlayLoop("trainroll");
     ASSERT_GE(services.audio.calls().size(), 2u);
     EXPECT_EQ(services.audio.calls()[0].op, "stopLoop");
     EXPECT_EQ(services.audio.calls()[1].op, "loop");
     EXPECT_FLOAT_EQ(services.audio.loopVolume(), 1.0f);
-    EXPECT_FLOAT_EQ(services.audio.loopPitch(), 1.0f);  // a new loop starts at its own pitch
+    EXPECT_FLOAT_EQ(services.audio.loopPitch(), 2.5f);
+    KWSoundManager::PlayLoop("refueling", 0.6f);
+    EXPECT_EQ(services.audio.loopPath(), "Audio/refueling");
+    EXPECT_FLOAT_EQ(services.audio.loopVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(services.audio.loopPitch(), 2.5f);
+    KWSoundManager::PlayLoop("trainroll");
 
     KWSoundManager::SetLoopSpeed(1.75f);
     KWSoundManager::StopLoop();

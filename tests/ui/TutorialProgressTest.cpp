@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "ui/RVTutorial.h"
@@ -38,6 +39,8 @@ TEST(TutorialSteps, EveryStepTextParsesIntoPositionMessageAndArrow) {
         EXPECT_FALSE(parts->message.empty()) << "step " << v;
         // Only the two "tap anywhere" banners go without an arrow.
         EXPECT_EQ(parts->hasArrow, v != 15 && v != 42) << "step " << v;
+        // A quoted button name is closed.
+        EXPECT_EQ(std::count(parts->message.begin(), parts->message.end(), '"') % 2, 0) << "step " << v;
     }
     EXPECT_EQ(tutorialStepText(RVTutorialStep::None), "");
 }

@@ -129,7 +129,9 @@ TEST_F(EngineTest, PuffsAndChugsOnTheIntervalOverFrames) {
         float smokespeed;
         int spacing;  // frames between puffs at 60 per second (intervals off the frame grid)
     };
-    for (const Case& c : {Case{0.26f, 30}, Case{0.51f, 15}, Case{0.71f, 3}}) {
+    // From smokespeed 0.625 on, a puff comes every eighth of a second at most: the fastest engines puff
+    // and chug at one beat instead of every frame.
+    for (const Case& c : {Case{0.26f, 30}, Case{0.51f, 15}, Case{0.61f, 9}, Case{0.71f, 8}, Case{1.35f, 8}}) {
         services.clock.setSecondsSinceLaunch(0);
         services.audio.clear();
         auto engine = stage().addChild(std::make_shared<RVEngine>(record("EF"), true, 1));
@@ -214,7 +216,8 @@ TEST_F(EngineTest, PreloadFillsTheSkyWithTwentyPuffsAlreadyDrifting) {
     EXPECT_EQ(live, 80);
     EXPECT_LT(leftmost, startX - 50);  // blown back while it rose
 
-    RVEngine tooFast(record("EF"), true, 1);
-    tooFast.preloadSmoke(0.75f);
-    EXPECT_EQ(tooFast.pSystem->availableParticleCount(), 199);
+    // A train at the shortest interval (16 / 2 frames here) gets its trail too.
+    RVEngine fast(record("EF"), true, 1);
+    fast.preloadSmoke(1.35f);
+    EXPECT_EQ(fast.pSystem->availableParticleCount(), 199 - 80);
 }

@@ -92,6 +92,22 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const Block& blocks) {
         !StringExtension::ReadOptionalInt32(blocks, "bt", train->brakeTrips))
         return nullptr;
 
+    // The stay's dealt jobs, when the save was made during the same stay.
+    int32_t dealtCount = -1;
+    if (!StringExtension::ReadOptionalInt32(blocks, "dealt", dealtCount)) return nullptr;
+    if (blocks.Get("dealt")) {
+        if (dealtCount < 0) return nullptr;
+        train->dealtJobs.reserve(blocks.RoomFor(dealtCount));
+        for (int32_t i = 0; i < dealtCount; ++i) {
+            const auto text = blocks.Get("dj" + std::to_string(i));
+            if (!text) return nullptr;
+            auto job = RVJobInfo::FromBlock(*text);
+            if (!job) return nullptr;
+            train->dealtJobs.push_back(std::move(job));
+        }
+        train->dealtForTrips = train->numTrips;
+    }
+
     const auto clr = blocks.Get("clr");
     train->colorIndex = clr ? StringExtension::LenientInt32(clr->text()) : train->trainID % 12;
     train->applyColor();
@@ -167,6 +183,23 @@ void RVTrainInfo::WriteBlock(BlockWriter& out) const {
         trip->WriteBlock(out);
         out.close("trip");
     }
+    // After every field of the train's own, so that none of its keys is found inside these jobs.
+    if (dealtForTrips == numTrips) {
+        out.field("dealt", static_cast<int>(dealtJobs.size()));
+        for (size_t i = 0; i < dealtJobs.size(); ++i) {
+            out.open("dj", i);
+            dealtJobs[i]->WriteBlock(out);
+            out.close("dj", i);
+        }
+    }
+}
+
+RVJobList RVTrainInfo::offeredJobs() {
+    if (dealtForTrips != numTrips) {
+        dealtJobs = RVUtils::dealJobs(*this);
+        dealtForTrips = numTrips;
+    }
+    return RVUtils::boostedJobs(dealtJobs);
 }
 
 int RVTrainInfo::currentFuel() const {

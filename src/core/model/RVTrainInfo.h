@@ -40,6 +40,10 @@ public:
     int colorIndex = 0;
     platform::Color trainColor;
     platform::DateTime sortTime;
+    // The jobs the station dealt the train for its stay, and the trip count they were dealt at (-1: none).
+    // Kept in the save, so a track built, a level reached or a restart during the stay deals no others.
+    RVJobList dealtJobs;
+    int dealtForTrips = -1;
 
     RVTrainInfo() = default;
     virtual ~RVTrainInfo() = default;
@@ -53,6 +57,10 @@ public:
     // are required; "engineLayout", "jobs", "trip", "name", "lastRepair", "brokenPart" and "cIndex" are
     // optional. nullptr when a required value is missing or not a number, or a job or the trip does not read.
     static std::shared_ptr<RVTrainInfo> FromArgs(const RVArgs& args);
+
+    // The station's offers for this stay: dealt once (RVUtils::dealJobs) and kept until the trip count
+    // changes; fresh copies each time, at the boost's value while the job boost runs.
+    RVJobList offeredJobs();
 
     virtual int currentFuel() const;
     virtual float trainSpeed() const;

@@ -92,7 +92,7 @@ void Container::renderTree(RenderList& list, const Matrix& parentMatrix, float p
     if (!visible()) return;
     Matrix m = parentMatrix * localMatrix();
     float a = parentAlpha * alpha();
-    renderSelf(list, m, a);
+    renderOwn(list, m, a);
     for (auto& c : _children) c->renderTree(list, m, a);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/scene/Node.h"
 
 #include "platform/scene/Container.h"
+#include "platform/scene/RenderList.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -21,7 +22,13 @@ Matrix Node::concatenatedMatrix() const {
 
 void Node::renderTree(RenderList& list, const Matrix& parentMatrix, float parentAlpha) {
     if (!_visible) return;
-    renderSelf(list, parentMatrix * localMatrix(), parentAlpha * _alpha);
+    renderOwn(list, parentMatrix * localMatrix(), parentAlpha * _alpha);
+}
+
+void Node::renderOwn(RenderList& list, const Matrix& stageMatrix, float alpha) {
+    list.setOpaqueSource(_opaque);
+    renderSelf(list, stageMatrix, alpha);
+    list.setOpaqueSource(false);
 }
 
 }  // namespace platform

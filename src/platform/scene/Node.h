@@ -63,6 +63,12 @@ public:
     bool visible() const { return _visible; }
     void setVisible(bool v) { _visible = v; }
 
+    // Says the node's own picture (not its children's) has no see-through texel. Drawn at full alpha over
+    // the whole window, it hides everything drawn before it, which is then left out of the frame (a
+    // full-screen backdrop over the page and the map). A false claim shows black where it is see-through.
+    bool opaque() const { return _opaque; }
+    void setOpaque(bool o) { _opaque = o; }
+
     // Whatever the code that built the node needs back in its handlers; empty by default.
     std::any data;
 
@@ -110,6 +116,8 @@ protected:
     friend class Container;
     friend class Scene;
     virtual void setStageRecursive(Stage* s) { _stage = s; }
+    // renderSelf, telling the list whether the quads come from an opaque picture.
+    void renderOwn(RenderList& list, const Matrix& stageMatrix, float alpha);
 
 private:
     Container* _parent = nullptr;
@@ -119,6 +127,7 @@ private:
     float _rotation = 0;
     float _alpha = 1;
     bool _visible = true;
+    bool _opaque = false;
     ScreenAnchor _anchorH = ScreenAnchor::Auto;
     ScreenAnchor _anchorV = ScreenAnchor::Auto;
 };

@@ -24,11 +24,20 @@ struct Batch {
 };
 
 // The frame's geometry, built by walking the stages; kept between frames so its storage is reused.
+// Given the window's size it holds only what can be seen there: a quad wholly outside the window is left
+// out, and so is everything drawn before a quad of an opaque picture that covers the whole window.
+// Neither changes a pixel of the picture.
 class RenderList {
 public:
-    void reset(const Matrix& view);
+    // Without a window size (0 x 0) every quad is kept, for measuring what nodes draw.
+    void reset(const Matrix& view, int pixelWidth = 0, int pixelHeight = 0);
     // Stage points to window pixels.
     const Matrix& view() const { return _view; }
+    int pixelWidth() const { return _pixelW; }
+    int pixelHeight() const { return _pixelH; }
+
+    // Set by a node around drawing its own picture when that picture has no see-through texel.
+    void setOpaqueSource(bool opaque) { _opaqueSource = opaque; }
 
     // Corners in the order top left, top right, bottom right, bottom left, already in pixels.
     void addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color& color);
@@ -43,11 +52,17 @@ public:
     const std::vector<int>& indices() const { return _indices; }
     const std::vector<Batch>& batches() const { return _batches; }
     int quadCount() const { return _quads; }
+    // Quads left out since reset: wholly outside the window, and under an opaque cover.
+    int quadsOffWindow() const { return _offWindow; }
+    int quadsCovered() const { return _covered; }
 
 private:
     Batch& batchFor(const Texture* texture);
 
     Matrix _view;
+    int _pixelW = 0, _pixelH = 0;
+    bool _opaqueSource = false;
+    int _offWindow = 0, _covered = 0;
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<Batch> _batches;

@@ -108,11 +108,11 @@ void Scene::advance(double dt) {
 }
 
 void Scene::buildRenderList(RenderList& out) {
-    out.reset(_screen.viewMatrix());
+    out.reset(_screen.viewMatrix(), _screen.pixelWidth(), _screen.pixelHeight());
     for (auto& s : _stages) s->renderTree(out, Matrix{}, 1);
 }
 
-void Scene::draw(SDL_Renderer* renderer) {
+bool Scene::draw(SDL_Renderer* renderer, bool redraw) {
     buildRenderList(*_list);
     SdlSceneRenderer* r = nullptr;
     for (auto& each : _renderers)
@@ -124,7 +124,9 @@ void Scene::draw(SDL_Renderer* renderer) {
         _renderers.push_back(std::make_unique<SdlSceneRenderer>(renderer, _cpuOnSoftware));
         r = _renderers.back().get();
     }
-    _lastBatches = r->draw(*_list);
+    const bool drawn = r->draw(*_list, redraw);
+    _lastBatches = r->batchesDrawn();
+    return drawn;
 }
 
 void Scene::setCpuDrawingOnSoftware(bool on) {

@@ -64,12 +64,12 @@ public:
     void resize(int pixelWidth, int pixelHeight) override;
     void dispatch(const FrameInput& input) override;
     void advance(double dt) override;
-    void draw(SDL_Renderer* renderer) override;
+    bool draw(SDL_Renderer* renderer, bool redraw) override;
     void endFrame() override;
 
     // The vertices of everything shown, batched by texture, in window pixels.
     void buildRenderList(RenderList& out);
-    // Texture batches of the last draw().
+    // Texture batches of the last picture drawn.
     int lastBatchCount() const { return _lastBatches; }
     // Drops the textures made for a renderer that is about to be destroyed.
     void forgetRenderer(SDL_Renderer* renderer);

@@ -29,7 +29,7 @@ std::optional<Image> renderToImage(FrameStage& stage, int pixelWidth, int pixelH
         return std::nullopt;
     }
     stage.resize(pixelWidth, pixelHeight);
-    stage.draw(renderer);
+    stage.draw(renderer, true);
     SDL_RenderFlush(renderer);
     auto img = readPixels(renderer, 0, 0, pixelWidth, pixelHeight);
     if (auto* scene = dynamic_cast<Scene*>(&stage)) scene->forgetRenderer(renderer);

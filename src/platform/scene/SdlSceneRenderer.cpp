@@ -26,45 +26,50 @@ SdlSceneRenderer::~SdlSceneRenderer() {
     if (_frameTexture) SDL_DestroyTexture(_frameTexture);
 }
 
-int SdlSceneRenderer::drawInSoftware(const RenderList& list) {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return 0;
+bool SdlSceneRenderer::sameAsLast(const RenderList& list, int w, int h) {
+    const auto& verts = list.vertices();
+    const auto& idx = list.indices();
+    const auto* vbytes = reinterpret_cast<const unsigned char*>(verts.data());
+    const size_t vsize = verts.size() * sizeof(Vertex);
+    bool same = _drawnOnce && w == _lastW && h == _lastH && list.batches().size() == _lastRuns.size() &&
+                vsize == _lastVertices.size() && idx == _lastIndices &&
+                (vsize == 0 || std::memcmp(vbytes, _lastVertices.data(), vsize) == 0);
+    for (size_t i = 0; same && i < _lastRuns.size(); ++i) {
+        const Batch& b = list.batches()[i];
+        same = _lastRuns[i] == Run{b.texture ? b.texture->id() : 0, b.vertexCount, b.indexCount};
+    }
+    if (same) return true;
+    _drawnOnce = true;
+    _lastW = w;
+    _lastH = h;
+    _lastRuns.clear();
+    for (const Batch& b : list.batches()) _lastRuns.push_back({b.texture ? b.texture->id() : 0, b.vertexCount, b.indexCount});
+    _lastVertices.assign(vbytes, vbytes + vsize);
+    _lastIndices = idx;
+    return false;
+}
+
+void SdlSceneRenderer::drawInSoftware(const RenderList& list, int w, int h, bool changed) {
     if (!_frameTexture || w != _frameW || h != _frameH) {
         if (_frameTexture) SDL_DestroyTexture(_frameTexture);
         _frameTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!_frameTexture) return 0;
+        if (!_frameTexture) {
+            _drawnOnce = false;
+            return;
+        }
         SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
         _frameW = w;
         _frameH = h;
-        _lastList.clear();
+        changed = true;
     }
-    // A still screen (most frames of a test) costs one comparison instead of a drawing.
-    _thisList.clear();
-    auto put = [&](const void* p, size_t n) {
-        if (n == 0) return;
-        const size_t at = _thisList.size();
-        _thisList.resize(at + n);
-        std::memcpy(_thisList.data() + at, p, n);
-    };
-    put(&w, sizeof w);
-    put(&h, sizeof h);
-    for (const Batch& b : list.batches()) {
-        uint64_t id = b.texture ? b.texture->id() : 0;
-        put(&id, sizeof id);
-        put(&b.vertexCount, sizeof b.vertexCount);
-        put(&b.indexCount, sizeof b.indexCount);
-    }
-    put(list.vertices().data(), list.vertices().size() * sizeof(Vertex));
-    put(list.indices().data(), list.indices().size() * sizeof(int));
-    if (_thisList != _lastList) {
+    // The kept frame already holds an unchanged list's picture: only the copy is made again.
+    if (changed) {
         _frame.width = w;
         _frame.height = h;
         rasterize(list, _frame);
         SDL_UpdateTexture(_frameTexture, nullptr, _frame.rgba.data(), w * 4);
-        std::swap(_thisList, _lastList);
     }
     SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr);
-    return int(list.batches().size());
 }
 
 SDL_Texture* SdlSceneRenderer::textureFor(const Texture& t) {
@@ -84,14 +89,19 @@ SDL_Texture* SdlSceneRenderer::textureFor(const Texture& t) {
     return tex;
 }
 
-int SdlSceneRenderer::draw(const RenderList& list, bool clear) {
-    if (!_renderer) return 0;
-    if (_software) return drawInSoftware(list);
-    if (clear) {
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
+bool SdlSceneRenderer::draw(const RenderList& list, bool redraw) {
+    if (!_renderer) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    const bool same = sameAsLast(list, w, h);
+    if (same && !redraw) return false;
+    _batchesDrawn = int(list.batches().size());
+    if (_software) {
+        drawInSoftware(list, w, h, !same);
+        return true;
     }
-    int drawn = 0;
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
     for (const Batch& b : list.batches()) {
@@ -100,9 +110,8 @@ int SdlSceneRenderer::draw(const RenderList& list, bool clear) {
         if (!tex) continue;
         SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + b.firstVertex),
                            b.vertexCount, idx.data() + b.firstIndex, b.indexCount);
-        ++drawn;
     }
-    return drawn;
+    return true;
 }
 
 }  // namespace platform

@@ -22,12 +22,13 @@ inline bool ownsEdge(P a, P b) { return (b.y - a.y) < 0 || ((b.y - a.y) == 0 && 
 
 inline uint8_t mul255(int a, int b) { return uint8_t((a * b + 127) / 255); }
 
-void triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Image& tex, Image& dst) {
+// Returns the pixels covered, each counted whatever its texel (a GPU shades those too).
+uint64_t triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Image& tex, Image& dst) {
     P a{v0.position.x, v0.position.y}, b{v1.position.x, v1.position.y}, c{v2.position.x, v2.position.y};
     const Vertex* vb = &v1;
     const Vertex* vc = &v2;
     float area = edge(a, b, c);
-    if (area == 0 || !std::isfinite(area)) return;
+    if (area == 0 || !std::isfinite(area)) return 0;
     if (area < 0) {
         std::swap(b, c);
         std::swap(vb, vc);
@@ -37,7 +38,8 @@ void triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Image&
     const int x1 = std::min(dst.width - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
     const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
     const int y1 = std::min(dst.height - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
-    if (x0 > x1 || y0 > y1) return;
+    if (x0 > x1 || y0 > y1) return 0;
+    uint64_t covered = 0;
     const bool ownBC = ownsEdge(b, c), ownCA = ownsEdge(c, a), ownAB = ownsEdge(a, b);
     const bool uniform = v0.r == vb->r && v0.r == vc->r && v0.g == vb->g && v0.g == vc->g && v0.b == vb->b &&
                          v0.b == vc->b && v0.a == vb->a && v0.a == vc->a;
@@ -74,6 +76,7 @@ void triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Image&
         for (int x = xs; x <= xe; ++x, w0 += d0, w1 += d1, w2 += d2) {
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !ownBC) || (w1 == 0 && !ownCA) || (w2 == 0 && !ownAB)) continue;
+            ++covered;
             const float l0 = w0 * invArea, l1 = w1 * invArea, l2 = w2 * invArea;
             const float u = l0 * v0.uv.x + l1 * vb->uv.x + l2 * vc->uv.x;
             const float v = l0 * v0.uv.y + l1 * vb->uv.y + l2 * vc->uv.y;
@@ -105,11 +108,13 @@ void triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Image&
             d[3] = uint8_t(sa + (d[3] * (255 - sa) + 127) / 255);
         }
     }
+    return covered;
 }
 
 // An upright quad whose picture runs along its sides (mirrored or not) in one colour: filled row by row.
 // Pixel centres on its left and top edges are inside, on its right and bottom edges outside.
-bool uprightQuad(const Vertex* q, const Image& tex, Image& dst) {
+// False when the quad is not such a one; else adds the pixels it covers to `covered`.
+bool uprightQuad(const Vertex* q, const Image& tex, Image& dst, uint64_t& covered) {
     const Vertex &tl = q[0], &tr = q[1], &br = q[2], &bl = q[3];
     if (tl.position.y != tr.position.y || tr.position.x != br.position.x || br.position.y != bl.position.y ||
         bl.position.x != tl.position.x)
@@ -123,6 +128,7 @@ bool uprightQuad(const Vertex* q, const Image& tex, Image& dst) {
     const int c0 = std::max(0, int(std::ceil(xmin - 0.5f))), c1 = std::min(dst.width, int(std::ceil(xmax - 0.5f)));
     const int r0 = std::max(0, int(std::ceil(ymin - 0.5f))), r1 = std::min(dst.height, int(std::ceil(ymax - 0.5f)));
     if (c0 >= c1 || r0 >= r1) return true;
+    covered += uint64_t(c1 - c0) * uint64_t(r1 - r0);
     const int tw = tex.width, th = tex.height;
     const float du = (tr.uv.x - tl.uv.x) / (xr - xl), dv = (bl.uv.y - tl.uv.y) / (yb - yt);
     auto floorInt = [](float f) {
@@ -172,8 +178,9 @@ bool uprightQuad(const Vertex* q, const Image& tex, Image& dst) {
 
 }  // namespace
 
-void rasterize(const RenderList& list, Image& target) {
-    if (target.width <= 0 || target.height <= 0) return;
+uint64_t rasterize(const RenderList& list, Image& target) {
+    if (target.width <= 0 || target.height <= 0) return 0;
+    uint64_t covered = 0;
     target.rgba.assign(size_t(target.width) * size_t(target.height) * 4, 0);
     for (size_t i = 3; i < target.rgba.size(); i += 4) target.rgba[i] = 255;  // opaque black, as a cleared screen
     const auto& verts = list.vertices();
@@ -188,14 +195,15 @@ void rasterize(const RenderList& list, Image& target) {
             // The render list writes quads as corners 0..3 with the triangles (0, 1, 2) (0, 2, 3).
             if (i + 5 < b.indexCount && ix[i + 1] == ix[i] + 1 && ix[i + 2] == ix[i] + 2 && ix[i + 3] == ix[i] &&
                 ix[i + 4] == ix[i] + 2 && ix[i + 5] == ix[i] + 3 && ix[i] + 3 < b.vertexCount &&
-                uprightQuad(base + ix[i], tex, target)) {
+                uprightQuad(base + ix[i], tex, target, covered)) {
                 i += 6;
                 continue;
             }
-            triangle(base[ix[i]], base[ix[i + 1]], base[ix[i + 2]], tex, target);
+            covered += triangle(base[ix[i]], base[ix[i + 1]], base[ix[i + 2]], tex, target);
             i += 3;
         }
     }
+    return covered;
 }
 
 }  // namespace platform

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/Image.h"
 
 namespace platform {
@@ -9,7 +11,8 @@ class RenderList;
 // multiplied in, alpha blended over what is there; shared triangle edges are filled once.
 // The headless host's pictures come from here, because SDL's software renderer misplaces texels of
 // mirrored and turned quads and leaves seams between triangles; a window's renderer draws the same list
-// through SDL_RenderGeometry.
-void rasterize(const RenderList& list, Image& target);
+// through SDL_RenderGeometry. Returns the pixels covered (a pixel drawn twice counts twice), the fill a
+// GPU would have to do for the same list.
+uint64_t rasterize(const RenderList& list, Image& target);
 
 }  // namespace platform

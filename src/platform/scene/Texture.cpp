@@ -1,6 +1,7 @@
 #include "platform/scene/Texture.h"
 
 #include <atomic>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "platform/Resources.h"
@@ -146,11 +147,16 @@ ElementPtr TextureCache::loadImage(const std::string& path) {
     auto it = _images.find(path);
     if (it != _images.end()) return it->second;
     Resources* res = services().resources;
-    if (!res) return nullptr;
+    if (!res || _unreadable.count(path)) return nullptr;
     auto bytes = res->bytes(path);
-    if (!bytes) return nullptr;
-    auto image = decodePng(*bytes);
-    if (!image) return nullptr;
+    auto image = bytes ? decodePng(*bytes) : std::nullopt;
+    if (!image) {
+        // The screen that shows it goes on without it; the file is named so a broken install is found.
+        std::fprintf(stderr, "railvane: %s: the picture %s; it is left out\n", path.c_str(),
+                     bytes ? "does not decode" : "is missing");
+        _unreadable.insert(path);
+        return nullptr;
+    }
     return addImage(path, std::move(*image));
 }
 
@@ -176,6 +182,7 @@ std::string TextureCache::atlasOf(const std::string& elementName) const {
 }
 
 void TextureCache::clear() {
+    _unreadable.clear();
     _atlases.clear();
     _atlasOrder.clear();
     _images.clear();

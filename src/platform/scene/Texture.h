@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ public:
     // "Atlases/game": the JSON text and the PNG bytes of that resource path.
     bool loadAtlas(const std::string& path);
     bool atlasLoaded(const std::string& path) const { return _atlases.count(path) != 0; }
-    // "Images/line1": a whole PNG as one element named by its path. Loads once.
+    // "Images/line1": a whole PNG as one element named by its path. Loads once; a picture that is missing
+    // or does not decode is named once on standard error and drawn as nothing.
     ElementPtr loadImage(const std::string& path);
 
     // An atlas element, else an image already loaded under that path; null when there is none.
@@ -92,6 +94,7 @@ private:
     std::map<std::string, Atlas> _atlases;
     std::vector<std::string> _atlasOrder;
     std::map<std::string, ElementPtr> _images;
+    std::set<std::string> _unreadable;  // pictures already found missing or damaged
 };
 
 }  // namespace platform

@@ -42,6 +42,18 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Whether this libcurl names a bundle file of the system's certificates. curl keeps the certificate
+// store it built for later requests only when the store comes from that one file; the hashed
+// directory it also consults by default holds the same certificates and would make every request
+// read them again (tens of milliseconds of the frame).
+bool hasDefaultBundle(CURL* easy) {
+    static const bool has = [easy] {
+        char* file = nullptr;
+        return curl_easy_getinfo(easy, CURLINFO_CAINFO, &file) == CURLE_OK && file && *file;
+    }();
+    return has;
+}
+
 }  // namespace
 
 CurlWeb::CurlWeb() {
@@ -108,6 +120,10 @@ WebRequestPtr CurlWeb::start(WebRequestPtr request) {
     if (!_extraAuthority.empty()) {
         curl_blob blob{const_cast<char*>(_extraAuthority.data()), _extraAuthority.size(), CURL_BLOB_COPY};
         curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    } else if (hasDefaultBundle(easy)) {
+        // Read on the first request and kept (in the multi handle) for the rest of the process.
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, -1L);
     }
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, _plainLoopback ? "http,https" : "https");
     // A redirect never leaves https, whatever the first address was.

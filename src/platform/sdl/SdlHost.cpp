@@ -100,9 +100,11 @@ void SdlHost::pumpEvents(FrameInput& input) {
                             pauseApp(true);
                         }
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED: requestRedraw(); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
+                        requestRedraw();
                         if (_minimised) {
                             _minimised = false;
                             if (Audio* audio = services().audio) audio->pauseAll(false);
@@ -182,8 +184,9 @@ void SdlHost::run(HostApp& app, FrameStage* stage) {
         FrameInput input;
         pumpEvents(input);
         if (quitRequested()) break;
-        runFrame(input, _clock.frameTime(), _renderer);
-        SDL_RenderPresent(_renderer);
+        // An unchanged picture is neither drawn nor presented: the window still shows it, and presenting
+        // would show a back buffer that holds an older frame.
+        if (runFrame(input, _clock.frameTime(), _renderer)) SDL_RenderPresent(_renderer);
 
         const auto target = std::chrono::duration<double>(1.0 / framesPerSecond());
         const auto spent = clock::now() - frameStart;

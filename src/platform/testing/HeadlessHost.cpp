@@ -123,7 +123,7 @@ void HeadlessHost::wheelAtStage(float steps, float x, float y) {
 
 std::optional<Image> HeadlessHost::captureScreen(int x, int y, int width, int height) {
     if (!_surface) return std::nullopt;
-    if (!_drawing && stage() && _renderer) stage()->draw(_renderer);
+    if (!_drawing && stage() && _renderer) stage()->draw(_renderer, true);
     return readRendererPixels(_renderer, _width, _height, x, y, width, height);
 }
 

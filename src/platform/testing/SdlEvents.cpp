@@ -62,6 +62,7 @@ void pushWindowEvent(WindowChange change, int w, int h) {
         case WindowChange::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
         case WindowChange::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
         case WindowChange::Resized: e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED; break;
+        case WindowChange::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
     }
     e.window.data1 = w;
     e.window.data2 = h;

@@ -10,7 +10,7 @@ void pushText(const std::string& utf8);
 void pushMouseButton(bool down, int x, int y);
 void pushMouseMotion(int x, int y);
 void pushWheel(float steps);
-enum class WindowChange { Minimised, Restored, FocusGained, FocusLost, Resized };
+enum class WindowChange { Minimised, Restored, FocusGained, FocusLost, Resized, Exposed };
 void pushWindowEvent(WindowChange change, int w = 0, int h = 0);
 void pushQuit();
 
