@@ -306,8 +306,7 @@ void RVGame::applyScreenSize(int pixelWidth, int pixelHeight) {
     scene->resize(pixelWidth, pixelHeight);
     scene->screen().setDisplayScale(DisplayScaleFor(std::min(scene->screen().pixelWidth(), scene->screen().pixelHeight())));
     const float w = scene->screen().width(), h = scene->screen().height();
-    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight))
-        scene->layoutScreen({_layoutWidth, _layoutHeight, w, h});
+    if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight)) scene->layoutScreen({w, h});
     _layoutWidth = w;
     _layoutHeight = h;
 }

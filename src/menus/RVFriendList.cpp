@@ -6,7 +6,6 @@
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVFriend.h"
-#include "core/model/RVParts.h"
 #include "core/model/RVPartsInfo.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVMenuFrame.h"
@@ -210,7 +209,7 @@ void RVFriendList::SendGift(const std::string& fID) {
     RVGiftClient::SignalGiftSent.add(this, &RVFriendList::HandleGiftSent);
     _awaitingGift = true;
     if (RVGiftClient* client = RVGiftClient::Find())
-        client->sendPart(fID, _giftingPart->engineId);
+        client->giftPart(fID, _giftingPart->engineId);
     else
         HandleGiftSent(false);
 }
@@ -226,8 +225,7 @@ void RVFriendList::HandleGiftSent(bool success) {
                                                             std::string("Continue"), false, RVDlgEffect::Breakdown));
         return;
     }
-    RVPlayer::setBux(RVPlayer::bux() - RVParts::giftCostForEngineID(_giftingPart->engineId));
-    if (_giftingPart->count > 0) _giftingPart->count -= 1;
+    // The gift client has taken the part and its price already.
     auto dlg = std::make_shared<RVDialog>("Your part has been sent!", std::string("Continue"), false,
                                           RVDlgEffect::Confetti);
     dlg->SignalSelection.add(this, &RVFriendList::HandlePartSent);

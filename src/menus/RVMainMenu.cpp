@@ -20,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "screens/RVYardList.h"
+#include "ui/RVBackdrop.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -84,13 +85,7 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
     const auto screen = shell().screen();
     const float w = screen.width(), h = screen.height();
 
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, 0.9f});
-    if (bg->contentWidth() > 0) {
-        bg->setWidth(w * 2);
-        bg->setHeight(h * 2);
-    }
-    addChild(bg);
+    addChild(RVBackdrop::create(0.9f));
 
     if (RVPlayer::level() > 3) RVTips::ShowTip(RVTip::Bank, false);
 
@@ -162,8 +157,11 @@ platform::Vec2 RVMainMenu::cellPosition(int k, float w, float h, float buttonWid
     return {-2 * sx - offset + (float(c) + 0.5f) * sx, 1.5f * sy - 14 - float(r) * sy};
 }
 
-void RVMainMenu::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    RVMenu::layoutScreen(change, shifted);
+void RVMainMenu::layoutScreen(const platform::ScreenSize& size) {
+    const auto c = _guessed.change(size);
+    if (!c) return;
+    const platform::ScreenChange change = *c;
+    platform::reanchorChildren(*this, change, {0, 0});
     btnSpacingX = change.newWidth * 0.25f;
     btnSpacingY = (change.newHeight + 20) * 0.25f;
     for (int k = 0; k < cellCount; ++k) {

@@ -32,7 +32,7 @@ public:
     // Where cell k's button stands on a screen of that size (stage points).
     static platform::Vec2 cellPosition(int k, float screenWidth, float screenHeight, float buttonWidth);
     // The grid spreads over the new size; captions and badges go with their buttons.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+    void layoutScreen(const platform::ScreenSize& size) override;
     std::shared_ptr<RVYardList> _yardPicker;
 
     void HandleMenuButton(RVButton* button);

@@ -3,20 +3,11 @@
 #include <memory>
 
 #include "platform/scene/Scene.h"
+#include "ui/RVBackdrop.h"
 #include "ui/RVShell.h"
 
 std::shared_ptr<platform::Sprite> RVMenuFrame::addBackdrop(platform::Container& menu, float alpha) {
-    const auto screen = shell().screen();
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, alpha});
-    // Opaque at full alpha, it hides the page and the map under the menu, which are then not drawn.
-    bg->setOpaque(true);
-    if (bg->contentWidth() > 0) {
-        bg->setWidth(screen.width() * 2);
-        bg->setHeight(screen.height() * 2);
-    }
-    menu.addChild(bg);
-    return bg;
+    return menu.addChild(RVBackdrop::create(alpha));
 }
 
 std::shared_ptr<platform::NineSliceSprite> RVMenuFrame::addTitleBar(platform::Container& menu) {

@@ -21,6 +21,7 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVBackdrop.h"
 
 namespace {
 
@@ -61,16 +62,9 @@ RVProgGifts::RVProgGifts(const std::map<std::string, std::any>& args) : RVMenu(a
         RVPlayer::curProgRewIndex = 0;
     }
 
-    auto* scene = platform::Scene::current();
-    const platform::Screen screen = scene ? scene->screen() : platform::Screen();
     const bool vip = RVPlayer::isVip;
 
-    auto backdrop = addChild(platform::Sprite::create("white_pixel"));
-    backdrop->setColor({0, 0, 0, 0.75f});
-    if (backdrop->contentWidth() > 0) {
-        backdrop->setWidth(screen.width() * 2);
-        backdrop->setHeight(screen.height() * 2);
-    }
+    addChild(RVBackdrop::create(0.75f));
 
     auto gift = addChild(std::make_shared<platform::Container>());
     gift->setPosition(-82.5f, 16);

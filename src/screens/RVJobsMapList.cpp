@@ -279,7 +279,8 @@ void RVJobsMapList::drawItem(RVListItem* row) {
     auto reward = platform::Label::create("silkscreen", KWUtils::NumberWithCommas(RVUtils::jobReward(*job)));
     reward->setAnchor(0, 0);
     reward->setAlignment(platform::Label::Align::Left);
-    reward->setPosition(icon->x() + icon->contentWidth(), dest->y() - 8);
+    // A clear point between the coins and the first digit, or the coin's rim reads as part of it.
+    reward->setPosition(icon->x() + icon->contentWidth() + 1, dest->y() - 8);
     reward->setColor(vip ? kGreen : kWhite);
     row->addChild(reward);
     if (isCrate(*job)) {

@@ -24,6 +24,7 @@
 #include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/TouchScreenKeyboard.h"
+#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 
 namespace {
@@ -55,14 +56,9 @@ std::shared_ptr<RVDialog> question(const std::string& msg, const std::string& bu
 
 RVTrainInfoMenu::RVTrainInfoMenu(const RVTrainInfoMenuParams& params) : trainInfo(params.trainInfo) {
     const auto screen = shell().screen();
-    const float W = screen.width();
     const float H = screen.height();
 
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor(kBlack);
-    bg->setWidth(W * 2);
-    bg->setHeight(H * 2);
-    addChild(bg);
+    addChild(RVBackdrop::create());
 
     textbox = addChild(platform::Sprite::create("white_pixel"));
 

@@ -19,6 +19,7 @@
 #include "ui/RVMenuContainer.h"
 #include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
+#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 
 namespace {
@@ -53,11 +54,7 @@ std::string statusText(const RVTrainInfo& t) {
 
 RVTrainsList::RVTrainsList(const RVTrainsListParams& params) {
     const auto screen = shell().screen();
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, 1});
-    bg->setWidth(screen.width() * 2);
-    bg->setHeight(screen.height() * 2);
-    addChild(bg);
+    addChild(RVBackdrop::create());
 
     _list = addChild(std::make_shared<RVList>());
 

@@ -19,6 +19,7 @@
 #include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
+#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 
 namespace {
@@ -38,11 +39,7 @@ RVYardList::RVYardList(const RVYardListParams& params) {
     _excludeEngineID = params.excludeEngineID;
 
     const auto screen = shell().screen();
-    auto bg = platform::Sprite::create("white_pixel");
-    bg->setColor({0, 0, 0, 1});
-    bg->setWidth(screen.width() * 2);
-    bg->setHeight(screen.height() * 2);
-    addChild(bg);
+    addChild(RVBackdrop::create());
 
     const auto& title = params.title;
     _list = addChild(buildList(true, title ? 14.0f : 0.0f));

@@ -302,17 +302,7 @@ void KWSync::sendRegisterEmail(const std::string& email) {
         KWUtils::CalculateMD5Hash(_gameID + "/" + id + "/" + _salt + email + playerSaltText() + _ss);
     const std::string url = platform::escapeUri(_host + "/register_email/" + joinPath({_gameID, id, _salt}) + "/" + sig);
     auto req = platform::services().web->post(url, {{"email", email}, {"promote", "1"}}, RegistrationBudget);
-    const double deadline = KWWebWait::Now() + RegistrationBudget;
-    KWWebWait::Start(req, [this, deadline, req](platform::WebRequest& r) {
-        if (!r.isDone() || r.timedOut) {
-            // Counted in real time: a long frame or a trip to the background spends it as it should.
-            if (!r.isDone() && KWWebWait::Now() < deadline) return false;
-            if (auto* web = platform::services().web) web->cancel(req);
-            _running = false;
-            _answerUnknown = true;
-            finishRegister(false, false);
-            return true;
-        }
+    awaitRegistration(req, [this] { finishRegister(false, false); }, [this](platform::WebRequest& r) {
         platform::Json rec;
         if (!KWWebWait::ReadObject(r, rec)) {
             finishRegister(false, false);
@@ -323,6 +313,24 @@ void KWSync::sendRegisterEmail(const std::string& email) {
         }
         _running = false;
         regenSalt();
+    });
+}
+
+void KWSync::awaitRegistration(const platform::WebRequestPtr& req, std::function<void()> outOfTime,
+                               std::function<void(platform::WebRequest&)> onAnswer) {
+    const double deadline = KWWebWait::Now() + RegistrationBudget;
+    KWWebWait::Start(req, [this, deadline, req, outOfTime = std::move(outOfTime),
+                           onAnswer = std::move(onAnswer)](platform::WebRequest& r) {
+        if (!r.isDone() || r.timedOut) {
+            // Counted in real time: a long frame or a trip to the background spends it as it should.
+            if (!r.isDone() && KWWebWait::Now() < deadline) return false;
+            if (auto* web = platform::services().web) web->cancel(req);
+            _running = false;
+            _answerUnknown = true;
+            outOfTime();
+            return true;
+        }
+        onAnswer(r);
         return true;
     });
 }
@@ -355,16 +363,8 @@ void KWSync::sendRegisterCode(const std::string& code) {
     // The one unsigned request of the service.
     const std::string url = platform::escapeUri(_host + "/verify_device/" + joinPath({_gameID, id, code}));
     auto req = platform::services().web->get(url, RegistrationBudget);
-    const double deadline = KWWebWait::Now() + RegistrationBudget;
-    KWWebWait::Start(req, [this, deadline, req](platform::WebRequest& r) {
-        if (!r.isDone() || r.timedOut) {
-            if (!r.isDone() && KWWebWait::Now() < deadline) return false;
-            if (auto* web = platform::services().web) web->cancel(req);
-            _running = false;
-            _answerUnknown = true;
-            finishCode(false, std::nullopt, std::nullopt, std::nullopt);
-            return true;
-        }
+    awaitRegistration(req, [this] { finishCode(false, std::nullopt, std::nullopt, std::nullopt); },
+                      [this](platform::WebRequest& r) {
         platform::Json rec;
         auto success = KWWebWait::ReadObject(r, rec) ? textField(rec, "success") : std::nullopt;
         // Another account's identity is only taken when it could be kept in the save.
@@ -396,7 +396,6 @@ void KWSync::sendRegisterCode(const std::string& code) {
         }
         _running = false;
         regenSalt();
-        return true;
     });
 }
 

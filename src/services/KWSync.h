@@ -108,6 +108,10 @@ private:
     void sendRegisterEmail(const std::string& email);
     void sendRegisterCode(const std::string& code);
     void _getUpdatePlayerDetails();
+    // Waits RegistrationBudget seconds of real time for a registration request: past that it is cancelled,
+    // the client is free again, the answer is unknown and outOfTime runs; otherwise onAnswer handles it.
+    void awaitRegistration(const platform::WebRequestPtr& req, std::function<void()> outOfTime,
+                           std::function<void(platform::WebRequest&)> onAnswer);
     void finishRegister(bool ok, bool newDevice);
     void finishCode(bool ok, const std::optional<std::string>& id, const std::optional<std::string>& salt,
                     const std::optional<std::string>& email);

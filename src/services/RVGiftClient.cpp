@@ -6,6 +6,7 @@
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
+#include "core/model/RVParts.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Json.h"
@@ -152,7 +153,11 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
     }
 }
 
-void RVGiftClient::sendPart(const std::string& to, int engineID) {
+void RVGiftClient::sendPart(const std::string& to, int engineID) { sendPart(to, engineID, false); }
+
+void RVGiftClient::giftPart(const std::string& to, int engineID) { sendPart(to, engineID, true); }
+
+void RVGiftClient::sendPart(const std::string& to, int engineID, bool charge) {
     const std::string from = RVPlayer::giftID().value_or("");
     const std::string id = std::to_string(engineID);
     const std::string r = std::to_string(platform::randomRange(0, INT_MAX));
@@ -161,11 +166,14 @@ void RVGiftClient::sendPart(const std::string& to, int engineID) {
         SignalGiftSent.raise(false);
         return;
     }
-    KWWebWait::WhenDone(req, [this](platform::WebRequest& r) { WaitForSendGift(r); });
+    const auto charged = charge ? std::optional<int>(engineID) : std::nullopt;
+    KWWebWait::WhenDone(req, [this, charged](platform::WebRequest& r) { WaitForSendGift(r, charged); });
 }
 
-void RVGiftClient::WaitForSendGift(platform::WebRequest& r) {
+void RVGiftClient::WaitForSendGift(platform::WebRequest& r, std::optional<int> chargedEngine) {
     platform::Json rec;
     const bool sent = KWWebWait::ReadObject(r, rec) && rec.has("response");
+    // Before the signal, so that whoever hears it sees the player as the gift left them.
+    if (sent && chargedEngine) RVParts::takeGiftedPart(*chargedEngine);
     SignalGiftSent.raise(sent);
 }

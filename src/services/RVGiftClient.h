@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "platform/Host.h"
@@ -41,6 +42,9 @@ public:
     void checkForGift();
     void getGiftID();
     void sendPart(const std::string& to, int engineID);
+    // sendPart, and the part and its price taken from the player once the service confirms it, whatever
+    // screen is up by then: the answer may come after the screen that sent it has gone.
+    void giftPart(const std::string& to, int engineID);
 
 private:
     platform::WebRequestPtr send(const std::string& path, const std::string& signedText);
@@ -49,5 +53,6 @@ private:
     int _repolls = 0;
     void WaitForGiftID(platform::WebRequest& r);
     void WaitForGiftRequest(platform::WebRequest& r);
-    void WaitForSendGift(platform::WebRequest& r);
+    void WaitForSendGift(platform::WebRequest& r, std::optional<int> chargedEngine);
+    void sendPart(const std::string& to, int engineID, bool charge);
 };

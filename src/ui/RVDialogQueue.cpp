@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
+#include "ui/RVBackdrop.h"
 #include "ui/RVTutorial.h"
 
 RVDialogQueue* RVDialogQueue::instance = nullptr;
@@ -47,10 +47,7 @@ void RVDialogQueue::popNextDialog() {
     auto* scene = platform::Scene::current();
     if (!q || !scene) return;
     if (!q->bg) {
-        q->bg = platform::Sprite::create("white_pixel");
-        q->bg->setWidth(scene->screen().width() * 2);
-        q->bg->setHeight(scene->screen().height() * 2);
-        q->bg->setColor({0, 0, 0, 0.75f});
+        q->bg = RVBackdrop::create(0.75f);
         q->bg->setVisible(false);
         q->addChildAt(q->bg, 0);
     }
@@ -101,8 +98,4 @@ void RVDialogQueue::removeDialog(const RVDialog* dlg) {
         return;
     }
     if (_currentDlg.get() == dlg) removeCurrentDialog();
-}
-
-void RVDialogQueue::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    platform::reanchorChildren(*this, change, shifted);
 }

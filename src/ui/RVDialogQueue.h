@@ -12,8 +12,6 @@ class RVDialogQueue : public platform::Container {
 public:
     RVDialogQueue();
     ~RVDialogQueue() override;
-    // Every element keeps its place against the screen's edges or centre when the window changes size.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     static RVDialogQueue* instance;
 

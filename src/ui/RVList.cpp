@@ -23,7 +23,7 @@ bool sameSign(float a, float b) { return (a < 0 && b < 0) || (a == 0 && b == 0) 
 
 RVList::RVList() { setScreenAnchors(platform::ScreenAnchor::Centre, platform::ScreenAnchor::Centre); }
 
-void RVList::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+void RVList::reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
     const float dy = change.dy() - shifted.y;
     for (const auto& item : _items) {
         item->setY(item->y() + dy);

@@ -36,7 +36,7 @@ public:
     void update(float dt, float wheel);
 
     // Rows keep their order, spacing and the scroll; they hang from the top and fit the new width.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+    void reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;

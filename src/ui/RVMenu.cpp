@@ -15,6 +15,10 @@ void RVMenu::onRemovedFromStage() {
     Container::onRemovedFromStage();
 }
 
-void RVMenu::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+void RVMenu::layoutScreen(const platform::ScreenSize& size) { _guessed.apply(*this, size); }
+
+void RVMenu::reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    // A menu shown inside another screen.
+    _guessed.change({change.newWidth, change.newHeight});
     platform::reanchorChildren(*this, change, shifted);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/scene/ScreenLayout.h"
 #include "ui/RVShell.h"
 
 RVMenuContainer* RVMenuContainer::instance = nullptr;
@@ -60,8 +59,4 @@ const std::vector<std::shared_ptr<RVMenu>>& RVMenuContainer::menus() {
 RVMenu* RVMenuContainer::topMenu() {
     const auto& m = menus();
     return m.empty() ? nullptr : m.back().get();
-}
-
-void RVMenuContainer::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    platform::reanchorChildren(*this, change, shifted);
 }

@@ -13,8 +13,6 @@ class RVMenuContainer : public platform::Container {
 public:
     RVMenuContainer();
     ~RVMenuContainer() override;
-    // Every element keeps its place against the screen's edges or centre when the window changes size.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     // The one container of the game (the last one built).
     static RVMenuContainer* instance;

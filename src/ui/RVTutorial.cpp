@@ -7,7 +7,6 @@
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
-#include "platform/scene/ScreenLayout.h"
 
 RVTutorial* RVTutorial::instance = nullptr;
 std::vector<int32_t> RVTutorial::_complete;
@@ -129,8 +128,4 @@ bool RVTutorial::FromBlock(const std::string& text) {
     _currentTutorial.reset();
     tutorialShowing = false;
     return true;
-}
-
-void RVTutorial::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    platform::reanchorChildren(*this, change, shifted);
 }

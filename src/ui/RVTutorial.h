@@ -15,8 +15,6 @@ class RVTutorial : public platform::Container {
 public:
     RVTutorial();
     ~RVTutorial() override;
-    // Every element keeps its place against the screen's edges or centre when the window changes size.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     static RVTutorial* instance;
 

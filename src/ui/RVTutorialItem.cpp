@@ -58,7 +58,10 @@ RVTutorialItem::RVTutorialItem(RVTutorialStep s, const platform::Rect& rect) : s
     }
 }
 
-void RVTutorialItem::layoutScreen(const platform::ScreenChange& change, platform::Vec2) {
+void RVTutorialItem::layoutScreen(const platform::ScreenSize& size) {
+    const auto c = _guessed.change(size);
+    if (!c) return;
+    const platform::ScreenChange change = *c;
     if (item.width > 0 || item.height > 0) {
         if (!_targetAnchored) {
             _targetAnchors = platform::inferAnchors(item, change.oldWidth, change.oldHeight);

@@ -37,7 +37,7 @@ public:
     bool belongsTo(const RVDialog* dlg) const { return dlg && dlg == _dialog && !_dialogLife.expired(); }
 
     // The target moves as the controls do, the arrow with it; the banner fits the new width.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+    void layoutScreen(const platform::ScreenSize& size) override;
 
     // The slide-in, started whenever the banner comes on screen.
     void slideIn();
@@ -54,4 +54,5 @@ private:
     std::weak_ptr<void> _dialogLife;
     bool _targetAnchored = false;
     platform::RectAnchors _targetAnchors;
+    platform::GuessedLayout _guessed;
 };

@@ -104,9 +104,9 @@ void RVHudPage::placeOffer(float hw, float hh) {
     _offerBtn->setPosition(x, roomOnTop ? hh - h / 2 : hh - RVTrainBar::barHeight - h / 2 - 2);
 }
 
-void RVHudPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    RVPage::layoutScreen(change, shifted);
-    placeOffer(change.newWidth / 2, change.newHeight / 2);
+void RVHudPage::layoutScreen(const platform::ScreenSize& size) {
+    RVPage::layoutScreen(size);
+    placeOffer(size.halfWidth(), size.halfHeight());
 }
 
 void RVHudPage::layoutCounters() {

@@ -56,7 +56,7 @@ public:
     void HandleOfferBtn(RVButton* button);
     void HandleFreeBuxDialog(RVDialog* dlg);
 
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+    void layoutScreen(const platform::ScreenSize& size) override;
 
 private:
     float barY() const { return _bottomBar->y(); }

@@ -304,7 +304,12 @@ Vector2 RVMapPage::centeredOn() const {
     return {-_mapContain->x() / s, -_mapContain->y() / s};
 }
 
-void RVMapPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+void RVMapPage::layoutScreen(const platform::ScreenSize& size) {
+    if (const auto c = _guessed.change(size)) reanchorScreen(*c, {0, 0});
+}
+
+void RVMapPage::reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+    _guessed.change({change.newWidth, change.newHeight});
     // A mini map keeps the width its screen gave it.
     if (!_miniMode) _halfScreenWidth = change.newWidth / 2;
     const auto children = this->children();

@@ -102,7 +102,8 @@ public:
     void startTut36();
 
     // The map keeps its zoom and centre (within its edges); the buttons keep their corners.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+    void layoutScreen(const platform::ScreenSize& size) override;
+    void reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
     bool HandleSingleTouchBegan(const platform::Touch& touch) override;

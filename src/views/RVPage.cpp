@@ -4,6 +4,4 @@
 
 void RVPage::HandleStartTut38(RVDialog*) {}
 
-void RVPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    platform::reanchorChildren(*this, change, shifted);
-}
+void RVPage::layoutScreen(const platform::ScreenSize& size) { _guessed.apply(*this, size); }

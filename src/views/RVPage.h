@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Container.h"
+#include "platform/scene/ScreenLayout.h"
 
 class RVDialog;
 
@@ -10,6 +11,9 @@ public:
     // The answer to the new railroad's congratulations, on the page it was placed on: a station takes the
     // tutorial on from there; other pages do nothing.
     virtual void HandleStartTut38(RVDialog* dlg);
-    // Every element keeps its place against the screen's edges or centre when the window changes size.
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+    // A page that does not lay itself out keeps each element against the screen's edges or centre.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
+protected:
+    platform::GuessedLayout _guessed;
 };

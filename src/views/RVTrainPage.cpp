@@ -209,13 +209,13 @@ RVTrainPage::~RVTrainPage() {
         }
 }
 
-void RVTrainPage::layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
+void RVTrainPage::layoutScreen(const platform::ScreenSize& size) {
     // The pull-back and the scenery read these.
-    _W = change.newWidth;
-    _H = change.newHeight;
+    _W = size.width;
+    _H = size.height;
     _hw = _W / 2;
     _hh = _H / 2;
-    RVPage::layoutScreen(change, shifted);
+    RVPage::layoutScreen(size);
 }
 
 void RVTrainPage::onAddedToStage() {

@@ -66,7 +66,7 @@ public:
     // Bux to boost the trip now: the whole minutes left, at least 1.
     int boostCost() const;
 
-    void layoutScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+    void layoutScreen(const platform::ScreenSize& size) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
 

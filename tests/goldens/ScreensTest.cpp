@@ -25,6 +25,8 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "menus/RVMainMenu.h"
+#include "screens/RVStationPage.h"
+#include "screens/RVTrainSwitcher.h"
 #include "ui/RVMenuContainer.h"
 #include "views/RVHudPage.h"
 #include "platform/Image.h"
@@ -161,15 +163,32 @@ struct SeededCrowds {
     SeededCrowds() { platform::reseedRandom(19); }
 };
 
-// A level-5 railroad (so that every cell of the main menu opens its screen) with the tutorial done.
-class Screens : private SeededCrowds, public GameFixture, public ::testing::WithParamInterface<Size> {
+// A level-5 railroad (so that every cell of the main menu opens its screen) with the tutorial done, walked
+// through every screen. Each screen is opened on a window of `built` and shown on one of `shown`: the
+// same size for the stored pictures, another one for a window that changes size while the screen is up,
+// which must end in exactly the picture of a start at the size it ends at.
+class ScreenWalk : private SeededCrowds, public GameFixture {
 protected:
-    Screens() {
+    void begin(Size built, Size shown) {
+        _built = built;
+        _shown = shown;
         TouchScreenKeyboard::handheldOverride = false;
-        start(block(5, 42), true, GetParam().w, GetParam().h);
+        start(block(5, 42), true, built.w, built.h);
+        resizeTo(shown);
         host->setDrawing(false);
         step(30);
         drainDialogs();
+    }
+
+    void resizeTo(Size s) {
+        if (host->pixelWidth() != s.w || host->pixelHeight() != s.h) host->resize(s.w, s.h);
+    }
+
+    // Opens a screen on the window it is built at; the window then takes the size it is shown at.
+    void open(const std::function<void()>& opening) {
+        resizeTo(_built);
+        opening();
+        resizeTo(_shown);
     }
 
     void drainDialogs() {
@@ -179,7 +198,9 @@ protected:
         }
     }
 
-    std::string suffix() const { return "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h); }
+    static std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+    std::string suffix() const { return "_" + sizeName(_shown); }
+    bool resized() const { return _built.w != _shown.w || _built.h != _shown.h; }
 
     // Lets every pop-in, fade and slide finish; only the last frame is drawn.
     void settle() {
@@ -189,18 +210,29 @@ protected:
         step(1);
     }
 
+    Size _built{}, _shown{};
+
     // The checks that need no stored picture, then the comparison with the stored one.
     void check(const std::string& name) {
         SCOPED_TRACE(name);
         settle();
+        // Until each screen lays itself out for the size: the ones that still guess are left out after a
+        // change of size. The list empties as the screens are converted.
+        static const std::set<std::string> guessing = {
+            "station", "train", "map", "main_menu", "menu_options", "menu_new_rr", "menu_licenses", "menu_stats",
+            "menu_event", "menu_lost___found", "menu_craft", "menu_bank", "menu_awards", "menu_friends",
+            "menu_games", "dialog_notice", "dialog_two_buttons", "dialog_text_field", "tutorial_banner",
+            "job_picker", "city_info", "train_info", "trains_list"};
+        if (resized() && guessing.count(name)) return;
         const auto& screen = scene->screen();
         const float hw = screen.halfWidth(), hh = screen.halfHeight();
         // Rows of a scrolling list may lie below the screen; walking Dotlings come and go.
         // The map's own content pans under the screen's edges.
-        const platform::Node* mapContent = game->_mapPage ? game->_mapPage->_mapContain.get() : nullptr;
-        const auto skip = [mapContent](platform::Node& n) {
-            return dynamic_cast<RVListItem*>(&n) != nullptr || dynamic_cast<KWDotling*>(&n) != nullptr ||
-                   &n == mapContent;
+        // (The job picker has a map of its own.)
+        const auto skip = [](platform::Node& n) {
+            if (dynamic_cast<RVListItem*>(&n) || dynamic_cast<KWDotling*>(&n)) return true;
+            const auto* map = dynamic_cast<RVMapPage*>(n.parent());
+            return map && &n == map->_mapContain.get();
         };
         for (const auto& stage : scene->stages()) {
             const auto off = placement::offScreen(*stage, hw, hh, false, skip);
@@ -226,7 +258,7 @@ protected:
         EXPECT_TRUE(everything.rgba == shot->rgba) << "leaving out what cannot be seen changed the picture";
 
         const fs::path golden = kGoldens / (name + suffix() + ".png");
-        if (regenerating()) {
+        if (regenerating() && !resized()) {
             int f = 1;
             if (blocksUniform(*shot, 4)) f = 4;
             else if (blocksUniform(*shot, 2)) f = 2;
@@ -242,10 +274,12 @@ protected:
         ASSERT_TRUE(stored);
         const long diff = differingPixels(*shot, *stored);
         if (diff != 0) {
-            const fs::path actual = fs::path(RV_BINARY_DIR) / "goldens" / (name + suffix() + "_actual.png");
+            const std::string drawn = name + suffix() + (resized() ? "_from_" + sizeName(_built) : "") + "_actual.png";
+            const fs::path actual = fs::path(RV_BINARY_DIR) / "goldens" / drawn;
             fs::create_directories(actual.parent_path());
             platform::writePng(actual.string(), *shot);
-            ADD_FAILURE() << name << suffix() << ": " << diff << " pixels differ from " << golden << "; drawn: " << actual;
+            ADD_FAILURE() << name << suffix() << (resized() ? " opened at " + sizeName(_built) : "") << ": "
+                          << diff << " pixels differ from " << golden << "; drawn: " << actual;
         }
     }
 
@@ -274,6 +308,85 @@ protected:
         }
     }
 
+    // Every page, every screen of the main menu, each dialog kind, the tutorial banner and the screens the
+    // station's buttons open, in one run: the crowds' draws depend on what came before.
+    void walk() {
+        settle();
+        check("station");
+
+        ASSERT_TRUE(train(1) && train(1)->trip);
+        sendOffAgain(*train(1));
+        open([] { RVGame::viewTrain(train(1)); });
+        step(3);
+        ASSERT_EQ(game->_currentPageType, RVPageType::TrainPage);
+        check("train");
+        closeAll();
+
+        open([this] { hud().mapButton(nullptr); });
+        check("map");
+        closeAll();
+
+        open([this] { hud().menuButton(nullptr); });
+        check("main_menu");
+        for (int k = 0; k < RVMainMenu::cellCount; ++k) {
+            hud().menuButton(nullptr);
+            step(3);
+            auto* menu = dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu());
+            ASSERT_NE(menu, nullptr);
+            RVButton* button = menu->buttonAt(k);
+            ASSERT_NE(button, nullptr);
+            open([&] { menu->HandleMenuButton(button); });
+            std::string name = RVMainMenu::lbls[size_t(k)];
+            for (char& c : name) c = (c == ' ' || c == '&') ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
+            check("menu_" + name);
+            closeAll();
+        }
+
+        open([] { RVDialogQueue::Dlg("A plain notice with one button."); });
+        check("dialog_notice");
+        closeAll();
+        open([] {
+            RVDialogQueue::addDialog(std::make_shared<RVDialog>("Are you sure you want to depart with a broken train?",
+                                                                std::string("Cancel,Depart"), true, RVDlgEffect::None));
+        });
+        check("dialog_two_buttons");
+        closeAll();
+        open([] {
+            auto field =
+                std::make_shared<RVDialog>("Enter the players name:", std::string("Cancel,OK"), false, RVDlgEffect::None);
+            field->AddTextInput(std::string("name"), "", 0, false);
+            RVDialogQueue::addDialog(field);
+        });
+        check("dialog_text_field");
+        closeAll();
+
+        open([this] {
+            RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step21,
+                                                              SpriteExtension::GlobalRect(*hud()._menuButton->sprite())));
+        });
+        check("tutorial_banner");
+        RVTutorial::CompleteCurrent();
+
+        // The station of the train that stands, and what its buttons open.
+        ASSERT_TRUE(train(2) && train(2)->trip && train(2)->trip->complete);
+        RVGame::viewTrain(train(2));
+        step(3);
+        auto* station = dynamic_cast<RVStationPage*>(game->_currentPage.get());
+        ASSERT_NE(station, nullptr);
+        const std::pair<const char*, std::function<void()>> buttons[] = {
+            {"job_picker", [station] { station->HandleAddCars(nullptr); }},
+            {"city_info", [station] { station->HandleStationButton(nullptr); }},
+            {"train_info", [station] { station->HandleInfoButton(nullptr); }},
+            {"trains_list", [station] { station->_switcher->HandleListClick(nullptr); }},
+        };
+        for (const auto& [name, press] : buttons) {
+            open(press);
+            drainDialogs();  // the tips a screen shows the first time
+            check(name);
+            closeAll();
+        }
+    }
+
     void closeAll() {
         drainDialogs();
         menus().dismissAllMenus();
@@ -284,55 +397,78 @@ protected:
     }
 };
 
-TEST_P(Screens, PagesMenusAndDialogsMatchTheirPictures) {
-    settle();
-    check("station");
+class Screens : public ScreenWalk, public ::testing::WithParamInterface<Size> {
+protected:
+    Screens() { begin(GetParam(), GetParam()); }
+};
 
-    ASSERT_TRUE(train(1) && train(1)->trip);
-    sendOffAgain(*train(1));
-    RVGame::viewTrain(train(1));
-    step(3);
-    ASSERT_EQ(game->_currentPageType, RVPageType::TrainPage);
-    check("train");
-    closeAll();
+TEST_P(Screens, PagesMenusAndDialogsMatchTheirPictures) { walk(); }
 
-    hud().mapButton(nullptr);
-    check("map");
-    closeAll();
+// The window changes size while each screen is up: every screen ends in the picture of a game started at
+// the size the window ends at.
+class ResizedScreens : public ScreenWalk, public ::testing::WithParamInterface<std::pair<Size, Size>> {
+protected:
+    ResizedScreens() { begin(GetParam().first, GetParam().second); }
+};
 
-    hud().menuButton(nullptr);
-    check("main_menu");
-    for (int k = 0; k < RVMainMenu::cellCount; ++k) {
-        hud().menuButton(nullptr);
-        step(3);
-        auto* menu = dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu());
-        ASSERT_NE(menu, nullptr);
-        RVButton* button = menu->buttonAt(k);
-        ASSERT_NE(button, nullptr);
-        menu->HandleMenuButton(button);
-        std::string name = RVMainMenu::lbls[size_t(k)];
-        for (char& c : name) c = (c == ' ' || c == '&') ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
-        check("menu_" + name);
-        closeAll();
+TEST_P(ResizedScreens, EndInThePictureOfAStartAtTheirSize) { walk(); }
+
+// A first start shows the station with the tutorial's first banner; a window resized then shows what a
+// start at its new size shows.
+class FirstStation : private SeededCrowds, public GameFixture, public ::testing::WithParamInterface<std::pair<Size, Size>> {
+protected:
+    std::optional<platform::Image> shoot(Size built, Size shown) {
+        start(std::nullopt, true, built.w, built.h);
+        if (built.w != shown.w || built.h != shown.h) host->resize(shown.w, shown.h);
+        host->setDrawing(false);
+        step(60);
+        host->setDrawing(true);
+        step(1);
+        auto shot = host->screenshot();
+        stop();
+        resetGameState();
+        RVTutorial::FromBlock("");
+        RVTutorial::tutorialShowing = false;
+        return shot;
     }
+};
 
-    RVDialogQueue::Dlg("A plain notice with one button.");
-    check("dialog_notice");
-    closeAll();
-    RVDialogQueue::addDialog(std::make_shared<RVDialog>("Are you sure you want to depart with a broken train?",
-                                                        std::string("Cancel,Depart"), true, RVDlgEffect::None));
-    check("dialog_two_buttons");
-    closeAll();
-    auto field = std::make_shared<RVDialog>("Enter the players name:", std::string("Cancel,OK"), false, RVDlgEffect::None);
-    field->AddTextInput(std::string("name"), "", 0, false);
-    RVDialogQueue::addDialog(field);
-    check("dialog_text_field");
-    closeAll();
-
-    RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step21,
-                                                      SpriteExtension::GlobalRect(*hud()._menuButton->sprite())));
-    check("tutorial_banner");
+TEST_P(FirstStation, ResizedShowsWhatAStartAtThatSizeShows) {
+    GTEST_SKIP() << "the station does not lay itself out yet";
+    const auto [built, shown] = GetParam();
+    const auto resized = shoot(built, shown);
+    platform::reseedRandom(19);
+    const auto fresh = shoot(shown, shown);
+    ASSERT_TRUE(resized && fresh);
+    ASSERT_EQ(resized->width, fresh->width);
+    const long diff = differingPixels(*resized, *fresh);
+    if (diff != 0) {
+        const fs::path dir = fs::path(RV_BINARY_DIR) / "goldens";
+        fs::create_directories(dir);
+        const std::string name = "first_station_" + std::to_string(shown.w) + "x" + std::to_string(shown.h);
+        platform::writePng((dir / (name + "_resized.png")).string(), *resized);
+        platform::writePng((dir / (name + "_fresh.png")).string(), *fresh);
+    }
+    EXPECT_EQ(diff, 0) << "of " << fresh->width * fresh->height << " pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Screens, ::testing::Values(Size{1280, 720}, Size{960, 720}, Size{1680, 720}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+namespace {
+
+std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+std::string changeName(const ::testing::TestParamInfo<std::pair<Size, Size>>& info) {
+    return sizeName(info.param.first) + "_to_" + sizeName(info.param.second);
+}
+
+// The start size of the desktop window and the sizes it is most often dragged to.
+const std::pair<Size, Size> kChanges[] = {{{1280, 720}, {960, 720}},
+                                          {{1280, 720}, {1680, 720}},
+                                          {{1280, 720}, {1280, 560}},
+                                          {{960, 720}, {1280, 720}}};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
+                         ::testing::Values(Size{1280, 720}, Size{960, 720}, Size{1680, 720}, Size{1280, 560}),
+                         [](const auto& info) { return sizeName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Changes, ResizedScreens, ::testing::ValuesIn(kChanges), changeName);
+INSTANTIATE_TEST_SUITE_P(Changes, FirstStation, ::testing::ValuesIn(kChanges), changeName);

@@ -36,6 +36,32 @@ protected:
         typeAndAnswer(code, 1);
         if (dialogText() == "Enter the players name:") typeAndAnswer(name, 1);
     }
+    // 10 bux, two parts of engine 1 and the friend BOB; the friend list open over the craft screen's Parts
+    // tab to gift one of them.
+    std::shared_ptr<RVCraftMenu> craftUnder;
+    std::shared_ptr<RVFriendList> openGifting() {
+        RVPlayer::friends = {{"BOB", "C3"}};
+        RVParts::Adopt({});
+        RVParts::addParts(1, 2);
+        RVPlayer::setBux(10);
+        craftUnder = push<RVCraftMenu>(RVCraftMenuParams{RVCraftMenuItem::Parts});
+        return push<RVFriendList>(RVFriendListParams{RVParts::parts().front()});
+    }
+    void giftToBob(RVFriendList& m) {
+        m.itemClicked(m._list->itemAtIndex(2), {0, 0});
+        step(3);
+    }
+    // The service's answer to the part on its way.
+    void answerSend(bool sent) {
+        for (const auto& r : services.web.pending())
+            if (r->url.find("/gift/send_gift/") != std::string::npos) {
+                if (sent)
+                    services.web.complete(r, 200, R"({"response":"ok"})");
+                else
+                    services.web.fail(r, "connection reset");
+            }
+        step(1);
+    }
     static RVButton* editButton(const RVListItem& row) {
         for (const auto& c : row.children())
             if (auto* b = dynamic_cast<RVButton*>(c.get())) return b;
@@ -136,27 +162,19 @@ TEST_F(FriendListTest, RenameAndDelete) {
 }
 
 TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
-    RVPlayer::friends = {{"BOB", "C3"}};
-    RVParts::Adopt({});
-    RVParts::addParts(1, 2);
-    RVPlayer::setBux(10);
-    auto craft = push<RVCraftMenu>(RVCraftMenuParams{RVCraftMenuItem::Parts});
+    auto m = openGifting();
     auto part = RVParts::parts().front();
-    auto m = push<RVFriendList>(RVFriendListParams{part});
-
-    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
-    step(3);
+    giftToBob(*m);
     EXPECT_EQ(dialogText(), "Sending...");
-    RVGiftClient::SignalGiftSent.raise(false);
+    answerSend(false);
     step(12);
     EXPECT_EQ(dialogText(), "There was an error sending your part. Please try again later.");
     answer(0);
     EXPECT_EQ(RVPlayer::bux(), 10);
     EXPECT_EQ(part->count, 2);
 
-    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
-    step(3);
-    RVGiftClient::SignalGiftSent.raise(true);
+    giftToBob(*m);
+    answerSend(true);
     step(12);
     EXPECT_EQ(dialogText(), "Your part has been sent!");
     EXPECT_EQ(RVPlayer::bux(), 10 - RVParts::craftCostForEngineID(1));
@@ -164,20 +182,36 @@ TEST_F(FriendListTest, GiftingSendsChargesAndReturnsToParts) {
     answer(0);
     auto* top = dynamic_cast<RVCraftMenu*>(RVMenuContainer::topMenu());
     ASSERT_NE(top, nullptr);
-    EXPECT_NE(top, craft.get());
+    EXPECT_NE(top, craftUnder.get());
     EXPECT_EQ(top->_currentSub, RVCraftMenuItem::Parts);
     EXPECT_EQ(menus().children().size(), 1u);
 }
 
+TEST_F(FriendListTest, APartAnsweredAfterTheListHasGoneIsStillCharged) {
+    auto m = openGifting();
+    giftToBob(*m);
+    ASSERT_EQ(dialogText(), "Sending...");
+    m.reset();
+    menus().dismissAllMenus();
+    step(12);
+    ASSERT_TRUE(menus().children().empty());
+    // The friend gets the part: the player pays for it, whatever screen is up.
+    answerSend(true);
+    EXPECT_EQ(RVPlayer::bux(), 10 - RVParts::craftCostForEngineID(1));
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
+    // A failed send takes nothing.
+    m = push<RVFriendList>(RVFriendListParams{RVParts::parts().front()});
+    giftToBob(*m);
+    m.reset();
+    menus().dismissAllMenus();
+    answerSend(false);
+    EXPECT_EQ(RVPlayer::bux(), 10 - RVParts::craftCostForEngineID(1));
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
+}
+
 TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
-    RVPlayer::friends = {{"BOB", "C3"}};
-    RVParts::Adopt({});
-    RVParts::addParts(1, 2);
-    RVPlayer::setBux(10);
-    push<RVCraftMenu>(RVCraftMenuParams{RVCraftMenuItem::Parts});
-    auto m = push<RVFriendList>(RVFriendListParams{RVParts::parts().front()});
-    m->itemClicked(m->_list->itemAtIndex(2), {0, 0});
-    step(3);
+    auto m = openGifting();
+    giftToBob(*m);
     ASSERT_EQ(dialogText(), "Sending...");
     m.reset();
 
@@ -187,10 +221,11 @@ TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
     EXPECT_TRUE(menus().children().empty());
     EXPECT_EQ(RVDialogQueue::currentDialog(), nullptr);
     EXPECT_EQ(RVDialogQueue::waitingCount(), 0u);
-    // The late answer finds nobody waiting for it.
-    RVGiftClient::SignalGiftSent.raise(true);
+    // The late answer finds nobody waiting for it; the game now played pays for the part.
+    answerSend(true);
     step(12);
     EXPECT_EQ(RVDialogQueue::currentDialog(), nullptr);
+    EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
 }
 
 TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {

@@ -37,6 +37,12 @@ int RVParts::craftCostForEngineID(int engineID) {
 
 int RVParts::giftCostForEngineID(int engineID) { return RVPlayer::isVip ? 0 : craftCostForEngineID(engineID); }
 
+void RVParts::takeGiftedPart(int engineID) {
+    RVPlayer::setBux(RVPlayer::bux() - giftCostForEngineID(engineID));
+    auto& parts = partsForEngineID(engineID);
+    if (parts.count > 0) parts.count -= 1;
+}
+
 std::optional<RVParts::PartList> RVParts::Parse(const Block& blocks) {
     PartList list;
     const auto countText = blocks.Get("pcount");

@@ -24,6 +24,8 @@ public:
     static void addParts(int engineId, int num);
     static int craftCostForEngineID(int engineID);
     static int giftCostForEngineID(int engineID);
+    // A part of the engine sent to a friend: its gift cost in bux, and the part while any is held.
+    static void takeGiftedPart(int engineID);
 
     static std::optional<PartList> Parse(const Block& block);
     static void Adopt(PartList parts);

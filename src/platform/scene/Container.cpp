@@ -105,7 +105,13 @@ void Container::collectDrawOrder(std::vector<Node*>& out) {
 
 namespace platform {
 
-void Container::layoutScreen(const ScreenChange& change, Vec2 shifted) {
+void Container::layoutScreen(const ScreenSize& size) {
+    // A copy: laying out may add or take away children.
+    const auto children = _children;
+    for (const auto& child : children) child->layoutScreen(size);
+}
+
+void Container::reanchorScreen(const ScreenChange& change, Vec2 shifted) {
     const auto b = drawnBounds(*this);
     if (!b) return;
     const bool wide = b->width >= change.oldWidth - 0.5f, tall = b->height >= change.oldHeight - 0.5f;

@@ -37,7 +37,9 @@ public:
 
     // A container as wide or as tall as the screen places its children again (see ScreenLayout.h); a
     // smaller one moves as one piece.
-    void layoutScreen(const ScreenChange& change, Vec2 shifted) override;
+    void reanchorScreen(const ScreenChange& change, Vec2 shifted) override;
+    // Each child lays itself out.
+    void layoutScreen(const ScreenSize& size) override;
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;

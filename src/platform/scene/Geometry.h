@@ -26,6 +26,14 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// The screen's size in stage points.
+struct ScreenSize {
+    float width = 0, height = 0;
+    float halfWidth() const { return width * 0.5f; }
+    float halfHeight() const { return height * 0.5f; }
+    bool operator==(const ScreenSize&) const = default;
+};
+
 // Channels 0..1; colours given as bytes are divided by 255.
 struct Color {
     float r = 1;

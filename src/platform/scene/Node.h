@@ -97,8 +97,14 @@ public:
     ScreenAnchor screenAnchorX() const { return _anchorH; }
     ScreenAnchor screenAnchorY() const { return _anchorV; }
     // After the screen changed size, with this node already moved by `shifted` (stage points) by whoever
-    // placed it: lay out what is inside. A plain node has nothing inside to place.
-    virtual void layoutScreen(const ScreenChange& /*change*/, Vec2 /*shifted*/) {}
+    // placed it: lay out what is inside by the old guessing rule (ScreenLayout.h), for the screens that
+    // do not lay themselves out yet. A plain node has nothing inside to place.
+    virtual void reanchorScreen(const ScreenChange& /*change*/, Vec2 /*shifted*/) {}
+
+    // Places what is inside for a screen of that size, after whoever holds this node placed it. A node
+    // whose look depends on the screen's size works it out here from the size alone, so a window that
+    // changes size ends in the picture a start at that size gives. A plain node has nothing to place.
+    virtual void layoutScreen(const ScreenSize& /*size*/) {}
 
     // The single-touch target interface; used only while registered with the touch manager.
     virtual bool HandleSingleTouchBegan(const Touch&) { return false; }

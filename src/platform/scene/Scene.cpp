@@ -88,9 +88,9 @@ void Scene::releaseLater(std::shared_ptr<Node> node) {
 
 void Scene::resize(int pixelWidth, int pixelHeight) { _screen.setPixelSize(pixelWidth, pixelHeight); }
 
-void Scene::layoutScreen(const ScreenChange& change) {
+void Scene::layoutScreen(const ScreenSize& size) {
     const auto stages = _stages;
-    for (const auto& s : stages) reanchorChildren(*s, change, {0, 0});
+    for (const auto& s : stages) s->layoutScreen(size);
 }
 
 void Scene::dispatch(const FrameInput& input) {

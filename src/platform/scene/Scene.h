@@ -57,8 +57,8 @@ public:
     void releaseLater(std::shared_ptr<Node> node);
     size_t pendingReleases() const { return _graveyard.size(); }
 
-    // Lays every stage out again for a screen that changed size (stage points before and after).
-    void layoutScreen(const ScreenChange& change);
+    // Lays every stage out for a screen of that size in stage points.
+    void layoutScreen(const ScreenSize& size);
 
     // FrameStage
     void resize(int pixelWidth, int pixelHeight) override;

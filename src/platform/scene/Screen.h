@@ -10,6 +10,7 @@ public:
     float height() const { return float(_pixelHeight) / float(_scale); }
     float halfWidth() const { return width() * 0.5f; }
     float halfHeight() const { return height() * 0.5f; }
+    ScreenSize size() const { return {width(), height()}; }
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }
     int displayScale() const { return _scale; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/RenderList.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 
 namespace platform {
@@ -99,13 +100,28 @@ void reanchorChild(Container& parent, Node& n, const ScreenChange& c, Vec2 shift
     const float rx = alongX && ax == ScreenAnchor::Stretch && c.oldWidth > 0 ? c.newWidth / c.oldWidth : 1;
     const float ry = alongY && ay == ScreenAnchor::Stretch && c.oldHeight > 0 ? c.newHeight / c.oldHeight : 1;
     if (rx != 1 || ry != 1) stretch(n, rx, ry);
-    n.layoutScreen(c, total);
+    n.reanchorScreen(c, total);
 }
 
 void reanchorChildren(Container& parent, const ScreenChange& c, Vec2 shifted, bool alongX, bool alongY) {
     // A copy: laying out may add or take away children.
     const auto children = parent.children();
     for (const auto& child : children) reanchorChild(parent, *child, c, shifted, alongX, alongY);
+}
+
+GuessedLayout::GuessedLayout() {
+    if (const Scene* scene = Scene::current()) _at = scene->screen().size();
+}
+
+std::optional<ScreenChange> GuessedLayout::change(const ScreenSize& size) {
+    const ScreenSize was = _at;
+    _at = size;
+    if (was == size || was.width <= 0 || was.height <= 0) return std::nullopt;
+    return ScreenChange{was.width, was.height, size.width, size.height};
+}
+
+void GuessedLayout::apply(Container& screen, const ScreenSize& size) {
+    if (const auto c = change(size)) reanchorChildren(screen, *c, {0, 0});
 }
 
 }  // namespace platform

@@ -38,4 +38,20 @@ void reanchorChild(Container& parent, Node& child, const ScreenChange& change, V
 void reanchorChildren(Container& parent, const ScreenChange& change, Vec2 shifted, bool alongX = true,
                       bool alongY = true);
 
+// What a screen that does not lay itself out yet needs for the rule above: the size it was built or last
+// laid out at, and from it the change to a new size.
+class GuessedLayout {
+public:
+    // The size of the screen now (that of a screen being built).
+    GuessedLayout();
+    // The change from the size of the last call (or of the building) to this one; none when the size is
+    // the same.
+    std::optional<ScreenChange> change(const ScreenSize& size);
+    // Lays the screen's children out by the rule for that change.
+    void apply(Container& screen, const ScreenSize& size);
+
+private:
+    ScreenSize _at;
+};
+
 }  // namespace platform
