@@ -23,6 +23,7 @@
 #include "platform/testing/FakeAudio.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/HeadlessHost.h"
+#include "platform/testing/SlowStoreDisk.h"
 #include "services/ServiceSettings.h"
 
 namespace fs = std::filesystem;
@@ -152,8 +153,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "railvane: %s: %s\n", settingsFile.c_str(), settingsProblem.c_str());
 
     platform::FileResources resources;
+    // Each sync says when it starts and ends, so a test that kills the program knows where it was.
+    if (cl.slowStoreMs) platform::testing::slowDownStoreDisk(*cl.slowStoreMs, true);
     // A store that cannot be opened still holds this run's values in memory; the game tells the player.
     const auto store = openStore(dataDir / "prefs.sqlite");
+    if (store->isRefused()) {
+        // Nothing of it is read: a game started now would stand over a save the player still has.
+        const std::string why = store->writeProblem() + "; the game keeps its save only in files of its own. "
+                                                        "Remove the link and start the game again.";
+        std::fprintf(stderr, "railvane: cannot start: %s\n", why.c_str());
+        if (!cl.headless) platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
+        return 1;
+    }
     platform::Preferences* prefs = store.get();
     if (!store->isOpen())
         std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n", store->lastError().c_str());

@@ -352,6 +352,32 @@ void RVGame::bootGame() {
     instance = this;
     RVGiftClient::Attach();
 
+    // A save that another program holds cannot be read yet, which is not the same as no save: the start
+    // waits for it, saying so, rather than show a new game over it.
+    if (auto* p = prefs(); p && !_startupFailure && !playerData && !p->readable()) {
+        _storeWait = std::make_shared<RVDialog>(StoreWaitText, std::nullopt, false, RVDlgEffect::None);
+        RVDialogQueue::addDialog(_storeWait);
+        _storeWaitSince = secondsSinceLaunch();
+        return;
+    }
+    finishBoot();
+}
+
+void RVGame::waitForStore() {
+    auto* p = prefs();
+    const bool read = !p || p->tryToRead();
+    if (!read && secondsSinceLaunch() - _storeWaitSince < StoreWaitSeconds) return;
+    RVDialogQueue::removeDialog(_storeWait.get());
+    _storeWait.reset();
+    if (!read) _startupFailure = "the save file is in use by another program; close it and start the game again";
+    // The sound settings were read while the store could not answer.
+    KWSoundManager::Init();
+    finishBoot();
+}
+
+void RVGame::finishBoot() {
+    platform::Scene* scene = platform::Scene::current();
+    platform::Host* host = platform::services().host;
     if (_startupFailure || (!playerData && !LoadStartModel())) {
         std::fprintf(stderr, "railvane: cannot start: %s\n", _startupFailure.value_or("unknown").c_str());
         if (host) host->quit();
@@ -448,6 +474,10 @@ void RVGame::watchStore() {
 }
 
 void RVGame::updateFrame() {
+    if (_storeWait) {
+        waitForStore();
+        return;
+    }
     KWSoundManager::CheckTrackComplete();
     if (_booted) watchStore();
     if (playerData && platform::DateTime::Now() >= _nextTrainUpdateTime) HandleTrainUpdates();

@@ -135,6 +135,9 @@ public:
     bool ReloadGameData(const std::string& block);
 
     static constexpr const char* UnreadableSaveKey = "RVBLOCK_unreadable";
+    // Shown while the start waits for a store another program holds, for StoreWaitSeconds at most.
+    static constexpr const char* StoreWaitText = "Waiting for your saved game: another program is using the save file.";
+    static constexpr double StoreWaitSeconds = 20;
 
     // What the screens reach the root through; installed while the root lives.
     RVGameShell& shell() { return *_shell; }
@@ -153,6 +156,12 @@ private:
     // ReadModel of a block that holds a train to show: what a start, a reset or a server save opens.
     std::optional<Model> ReadGame(const std::string& block);
     bool failStart(const std::string& why);
+    // The start from the save on: the model, the HUD and menus, the services, the first screen.
+    void finishBoot();
+    // Each frame while the start waits for the store: tries to read it, and gives up after a while.
+    void waitForStore();
+    std::shared_ptr<RVDialog> _storeWait;
+    double _storeWaitSince = 0;
     void queueNotice(const std::string& text);
     // The store refusing writes: told once per spell, and retried now and then.
     void watchStore();

@@ -96,6 +96,10 @@ void RVCrateList::HandleCrateBtn(RVButton* btn) {
             std::make_shared<RVDialog>("You have no crates to open!", std::string("ok"), false, RVDlgEffect::None));
         return;
     }
+    // The opening the tutorial asks for is never refused for want of bux: what the player spent of its gift
+    // (after a restart, before the menu led back here) is made up as the crate is paid for.
+    if (!special && RVTutorial::CurrentStep() == RVTutorialStep::Step23 && RVPlayer::bux() < openCost)
+        RVPlayer::setBux(openCost);
     if (RVPlayer::bux() < openCost) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough bux to open this crate.",
                                                             std::string("ok"), false, RVDlgEffect::None));

@@ -292,7 +292,8 @@ void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
     if (!picked || !*picked) return;
 
     const int price = RVUtils::newRRCost();
-    if (RVPlayer::coins() < price) {
+    // The tutorial's railroad is not refused for want of coins: its placement makes up what was spent.
+    if (RVPlayer::coins() < price && RVTutorial::CurrentStep() != Step::Step34) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough coins to start a new railroad.",
                                                             std::string("ok"), false, RVDlgEffect::None));
         return;

@@ -103,6 +103,11 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             if (!value(cl.dataDir) || cl.dataDir.empty()) return refuse("--data-dir needs a folder");
         } else if (arg == "--url") {
             if (!value(cl.url)) return refuse("--url needs an address");
+        } else if (arg == "--slow-store") {
+            int ms;
+            if (!value(v) || !parseInt(v, ms) || ms < 0 || ms > 60'000)
+                return refuse("--slow-store needs milliseconds (0 to 60000)");
+            cl.slowStoreMs = ms;
         } else {
             return refuse("unknown option " + arg);
         }
@@ -122,7 +127,8 @@ std::string CommandLine::usage() {
            "  --size WxH               window size in pixels (default 1280x720)\n"
            "  --resize FRAME:WxH       headless: change the screen's size before that frame\n"
            "  --data-dir DIR           where saves live (default ~/.local/share/railvane)\n"
-           "  --url URL                open a deep link (railvane://...)\n";
+           "  --url URL                open a deep link (railvane://...)\n"
+           "  --slow-store MS          tests: every commit of the save file waits MS more, as on a busy disk\n";
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@ namespace platform {
 //   --resize FRAME:WxH         headless: the screen takes that size before that frame
 //   --data-dir DIR             where saves live (default ~/.local/share/railvane)
 //   --url URL                  hand the game a deep link, as opening it on the phone would
+//   --slow-store MS            tests: each commit of the store waits MS more (a busy disk)
 struct CommandLine {
     struct Tap {
         int frame = 0;
@@ -44,6 +45,7 @@ struct CommandLine {
     int height = 720;
     std::string dataDir;
     std::string url;
+    std::optional<int> slowStoreMs;
     std::string error;  // non-empty: the arguments were refused
 
     static CommandLine parse(int argc, const char* const* argv);

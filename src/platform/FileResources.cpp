@@ -37,6 +37,28 @@ std::optional<std::string> readFile(const fs::path& file) {
     return data;
 }
 
+class FileStream : public ResourceStream {
+public:
+    // The game's files do not change while it runs: the size is taken once.
+    explicit FileStream(std::FILE* f) : _f(f) {
+        if (std::fseek(f, 0, SEEK_END) == 0) _size = std::ftell(f);
+        std::rewind(f);
+    }
+    ~FileStream() override { std::fclose(_f); }
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    size_t read(void* into, size_t size) override { return std::fread(into, 1, size, _f); }
+    bool seek(int64_t offset, int whence) override {
+        const auto to = seekTarget(tell(), _size, offset, whence);
+        return to && std::fseek(_f, long(*to), SEEK_SET) == 0;
+    }
+    int64_t tell() const override { return std::ftell(_f); }
+
+private:
+    std::FILE* _f;
+    int64_t _size = 0;
+};
+
 bool isRegularFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
@@ -111,6 +133,13 @@ std::optional<std::vector<uint8_t>> FileResources::bytes(const std::string& path
     auto data = readFile(*file);
     if (!data) return std::nullopt;
     return std::vector<uint8_t>(data->begin(), data->end());
+}
+
+std::unique_ptr<ResourceStream> FileResources::stream(const std::string& path) const {
+    const auto file = fileFor(path, Kind::Binary);
+    std::FILE* f = file ? std::fopen(file->c_str(), "rb") : nullptr;
+    if (!f) return nullptr;
+    return std::make_unique<FileStream>(f);
 }
 
 }  // namespace platform

@@ -22,6 +22,8 @@ public:
 
     std::optional<std::string> text(const std::string& path) const override;
     std::optional<std::vector<uint8_t>> bytes(const std::string& path) const override;
+    // Read from the file as it is asked for.
+    std::unique_ptr<ResourceStream> stream(const std::string& path) const override;
 
     // The one place a resource path becomes a file: text is the first existing of <path>.txt, .json, .fnt;
     // binary of <path>.png, .wav, .ogg, or the bare path. Paths that climb out of the root name nothing.

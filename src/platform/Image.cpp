@@ -60,7 +60,7 @@ void* sinkRealloc(void* p, size_t size) {
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include <fstream>
+#include "platform/SafeFile.h"
 
 namespace platform {
 
@@ -159,10 +159,8 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& bytes, int compres
 bool writePng(const std::string& path, const Image& image, bool dropAlpha) {
     const auto png = encodePng(image, dropAlpha);
     if (png.empty()) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return bool(out.flush());
+    return writeFileSafely(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), nullptr,
+                           0644);
 }
 
 }  // namespace platform

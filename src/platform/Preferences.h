@@ -4,7 +4,9 @@
 
 namespace platform {
 
-// Key-value store of the player's settings and the save. Every write is durable when it returns.
+// Key-value store of the player's settings and the save. Reads see every write at once; the desktop
+// store puts writes on disk in the order they were made, away from the frame, and flush waits until
+// they are all there (leaving and quitting call it).
 class Preferences {
 public:
     virtual ~Preferences() = default;
@@ -25,8 +27,14 @@ public:
     // Why writes cannot be made just now ("the disk is full"), empty while the store is fine. A write
     // that fails is kept in memory, so reads still see it, until retryWrites gets it stored.
     virtual std::string writeProblem() const { return {}; }
-    // Tries the kept writes again without waiting on a busy store; true when nothing is left unwritten.
+    // Has the kept writes tried again, without the frame waiting; true when nothing is left unwritten.
     virtual bool retryWrites() { return true; }
+
+    // False while what is stored cannot be read yet: another program held the store when the game
+    // opened it. Reads then give nothing, which does not mean that nothing is stored.
+    virtual bool readable() const { return true; }
+    // Tries again to read a store that was not readable, waiting only briefly; true once it is.
+    virtual bool tryToRead() { return true; }
 };
 
 }  // namespace platform

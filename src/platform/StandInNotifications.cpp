@@ -1,9 +1,11 @@
 #include "platform/StandInNotifications.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "platform/Json.h"
+#include "platform/SafeFile.h"
 
 namespace platform {
 
@@ -51,15 +53,9 @@ void StandInNotifications::save() const {
         e.set("largeIcon", Json::fromString(n.largeIcon));
         list.push(e);
     }
-    const auto tmp = std::filesystem::path(_file.string() + ".tmp");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out << list.dump();
-        if (!out.flush()) return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, _file, ec);
+    // The list as it was stays when this one cannot be written (a full disk): a restart finds that.
+    std::string why;
+    if (!writeFileSafely(_file, list.dump(), &why)) std::fprintf(stderr, "notifications: %s\n", why.c_str());
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "ui/KWSoundManager.h"
 
+#include <cstring>
 #include <memory>
 
 #include "platform/Audio.h"
@@ -75,18 +76,14 @@ bool KWSoundManager::playersReady() {
     return audio() != nullptr;
 }
 
-// A clip is usable when the resource exists and holds a WAV or an Ogg stream.
+// A clip is usable when the resource exists and holds a WAV or an Ogg stream. Only its first bytes are
+// read: a music track is streamed by the audio layer and is never held whole.
 bool KWSoundManager::loadClip(const std::string& path) {
     auto* res = platform::services().resources;
-    if (!res) return false;
-    auto bytes = res->bytes(path);
-    if (!bytes || bytes->size() < 12) return false;
-    const auto& b = *bytes;
-    auto at = [&](size_t off, const char* tag) {
-        for (size_t i = 0; tag[i]; ++i)
-            if (b[off + i] != static_cast<uint8_t>(tag[i])) return false;
-        return true;
-    };
+    auto in = res ? res->stream(path) : nullptr;
+    uint8_t b[12];
+    if (!in || in->read(b, sizeof b) != sizeof b) return false;
+    auto at = [&](size_t off, const char* tag) { return std::memcmp(b + off, tag, std::strlen(tag)) == 0; };
     return (at(0, "RIFF") && at(8, "WAVE")) || at(0, "OggS");
 }
 

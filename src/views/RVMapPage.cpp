@@ -580,6 +580,8 @@ void RVMapPage::HandleRRTrackBuyDlg(RVDialog* dlg) {
     const auto track = dialogTrack(dlg);
     if (!track || dlg->buttonIdx != 1 || !_departTrain) return;
     const int price = track->BuyCost(_departTrain->engineInfo);
+    // The tutorial's first claim is not refused for want of coins: what was spent of its gift is made up.
+    if (RVPlayer::coins() < price && RVTutorial::CurrentStep() == Step::Step40) RVPlayer::setCoins(price);
     if (RVPlayer::coins() < price) {
         auto refuse =
             dialog("You need " + commas(price - RVPlayer::coins()) + " more coins to buy this track.", "Get Coins,OK");
@@ -846,7 +848,17 @@ void RVMapPage::placementTap(const platform::Touch& touch) {
         const auto train = _placeTrain;
         const auto tracks = RVTracks::tracksWithCityID(city->cityID);
         if (tracks.empty()) return;
-        RVPlayer::setCoins(RVPlayer::coins() - RVUtils::newRRCost());
+        const int cost = RVUtils::newRRCost();
+        if (RVPlayer::coins() < cost) {
+            // The tutorial's railroad is paid for as it is placed, whatever was spent since its coins were
+            // given; any other is refused rather than leaving the player in debt.
+            if (RVTutorial::CurrentStep() != Step::Step36) {
+                RVDialogQueue::addDialog(dialog("You do not have enough coins to start a new railroad.", "ok"));
+                return;
+            }
+            RVPlayer::setCoins(cost);
+        }
+        RVPlayer::setCoins(RVPlayer::coins() - cost);
         const auto& track = tracks.front();
         auto leg = std::make_shared<RVTripLeg>();
         leg->startCityID = track->trackEnd(city->cityID);

@@ -23,68 +23,53 @@
 #include "platform/testing/SqlFile.h"
 #include "platform/testing/TestServices.h"
 #include "support/GameState.h"
+#include "support/Program.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The new-game block past the tutorial step from which the game saves.
-std::string savedGame() {
-    std::string b = platform::FileResources().text("Text/defblock").value();
-    const std::string from = "[tut][tut]";
-    b.replace(b.find(from), from.size(), "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
-    return b;
-}
-
 // A short session from that day on: the game reads the save, plays three more days (each one's world
 // tick saves) and saves when it leaves. Every day has its own daily event, so every save is a new text.
-pid_t startSession(const fs::path& dataDir, int64_t unixStart) {
-    // RV_KILL_PROGRAM runs a copy of the program, so a long run is not disturbed by a rebuild.
-    const char* program = std::getenv("RV_KILL_PROGRAM");
-    std::vector<std::string> args{program ? program : RV_BINARY_DIR "/railvane", "--headless", "--frames", "20",
-                                  "--data-dir", dataDir.string(), "--time", std::to_string(unixStart),
+pid_t startSession(const fs::path& dataDir, int64_t unixStart, const std::vector<std::string>& more,
+                   const fs::path& log) {
+    std::vector<std::string> args{"--frames", "20", "--data-dir", dataDir.string(), "--time", std::to_string(unixStart),
                                   "--advance", "5:86400", "--advance", "10:86400", "--advance", "15:86400"};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
+    args.insert(args.end(), more.begin(), more.end());
+    // RV_KILL_PROGRAM runs a copy of the program, so a long run is not disturbed by a rebuild.
+    return startProgram(args, log, std::getenv("RV_KILL_PROGRAM"));
 }
 
-}  // namespace
+struct Sessions {
+    int kills = 0, completed = 0, savesSeen = 0;
+    // Kills that came while the store was waiting for the disk to take a commit.
+    int killsInCommit = 0;
+};
 
-TEST(KillTest, EveryKillLeavesAStoreThatOpensAndTheLastCompletedSave) {
-    // 50 kills in the suite; RV_KILLS asks for more (docs/saves.md).
-    const char* env = std::getenv("RV_KILLS");
-    const int wanted = env ? std::max(1, std::atoi(env)) : 50;
+// Sessions on one data folder, all but the first killed with SIGKILL at a random moment, until that many
+// kills; after each one the store must open, its save read, and be the last completed save or a later one.
+void killSessions(const std::string& name, int wanted, const std::vector<std::string>& more, Sessions& out) {
     platform::testing::TestServices services;
     resetGameState();
-    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("kill-" + std::to_string(::getpid()));
+    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / (name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path file = dir / "prefs.sqlite";
+    const fs::path log = dir.string() + ".log";
     {
         platform::SqlitePreferences prefs(file);
-        prefs.setString("RVBLOCK", savedGame());
+        prefs.setString("RVBLOCK", savedGameBlock());
         prefs.setInt("KWAdManager_AdsOffered", 1);
     }
     std::mt19937 rng(std::random_device{}());
     int64_t day = 1767225600;  // 2026-01-01
     std::chrono::milliseconds session{0};
-    int kills = 0, completed = 0, savesSeen = 0;
-    for (int round = 0; kills < wanted && round < 3 * wanted + 1; ++round) {
+    for (int round = 0; out.kills < wanted && round < 3 * wanted + 1; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         day += 4 * 86400;
         const auto started = Clock::now();
-        const pid_t pid = startSession(dir, day);
+        const pid_t pid = startSession(dir, day, more, log);
         ASSERT_GT(pid, 0);
 
         // Watch the store from outside: every text seen there is a save that was completed.
@@ -115,6 +100,7 @@ TEST(KillTest, EveryKillLeavesAStoreThatOpensAndTheLastCompletedSave) {
                 stop = true;
                 watcher.join();
                 FAIL() << "a session did not end within a minute";
+                return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -122,10 +108,14 @@ TEST(KillTest, EveryKillLeavesAStoreThatOpensAndTheLastCompletedSave) {
         stop = true;
         watcher.join();
         if (WIFSIGNALED(status)) {
-            ++kills;
+            ++out.kills;
+            // The slow disk's last word before the kill: a sync still waiting.
+            const std::string said = readFile(log);
+            const auto last = said.rfind("slow store: sync ");
+            if (last != std::string::npos && said.compare(last, 22, "slow store: sync waits") == 0) ++out.killsInCommit;
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-            ++completed;
+            ++out.completed;
         }
 
         platform::SqlitePreferences prefs(file);
@@ -139,11 +129,39 @@ TEST(KillTest, EveryKillLeavesAStoreThatOpensAndTheLastCompletedSave) {
         if (WIFEXITED(status)) {
             EXPECT_NE(save, seen.front()) << "a session that ended normally saved";
         }
-        savesSeen += int(seen.size()) - 1;
+        out.savesSeen += int(seen.size()) - 1;
     }
-    EXPECT_EQ(kills, wanted);
-    EXPECT_GT(savesSeen, 0) << "the sessions did save between the kills";
-    std::printf("kill test: %d kills, %d sessions ended by themselves, %d saves completed between them\n", kills,
-                completed, savesSeen);
     fs::remove_all(dir);
+    fs::remove(log);
+}
+
+int killsWanted(int byDefault) {
+    const char* env = std::getenv("RV_KILLS");
+    return env ? std::max(1, std::atoi(env)) : byDefault;
+}
+
+}  // namespace
+
+TEST(KillTest, EveryKillLeavesAStoreThatOpensAndTheLastCompletedSave) {
+    // 50 kills in the suite; RV_KILLS asks for more (docs/saves.md).
+    const int wanted = killsWanted(50);
+    Sessions s;
+    killSessions("kill", wanted, {}, s);
+    EXPECT_EQ(s.kills, wanted);
+    EXPECT_GT(s.savesSeen, 0) << "the sessions did save between the kills";
+    std::printf("kill test: %d kills, %d sessions ended by themselves, %d saves completed between them\n", s.kills,
+                s.completed, s.savesSeen);
+}
+
+TEST(KillTest, AKillWhileASlowDiskTakesACommitKeepsTheSaveBeforeIt) {
+    // Every commit waits 300 ms for the disk, so many kills come while one is under way.
+    const int wanted = killsWanted(20);
+    Sessions s;
+    killSessions("kill-slow", wanted, {"--slow-store", "300"}, s);
+    EXPECT_EQ(s.kills, wanted);
+    EXPECT_GT(s.killsInCommit, 0) << "some kills came during a commit";
+    EXPECT_GT(s.savesSeen, 0) << "the sessions did save between the kills";
+    std::printf("kill test, slow disk: %d kills (%d during a commit), %d sessions ended by themselves, %d saves "
+                "completed between them\n",
+                s.kills, s.killsInCommit, s.completed, s.savesSeen);
 }

@@ -285,6 +285,35 @@ TEST_F(MapPlace, ANewRailroadStartsInAnOpenCity) {
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step38);
 }
 
+// A placement is paid for as the city is tapped: without the coins it is refused and the map stays in place
+// mode; the tutorial's railroad makes up what the player spent of the coins it gave.
+TEST_F(MapPlace, APlacementWithoutTheCoinsIsRefusedButTheTutorialsIsPaid) {
+    RVTutorial::CompleteAll();
+    RVYard::addItem(1, RVYardType::engine, 1);
+    auto train = newTrain();
+    auto& map = openMap(placing(train));
+    RVPlayer::setCoins(RVGame::newRRCost() - 1);
+    tapMap(map, city(53)->cityDot->position);
+    frames(20);
+    EXPECT_EQ(shownText(), "You do not have enough coins to start a new railroad.");
+    answer(0);
+    EXPECT_EQ(RVPlayer::trains().size(), 2u);
+    EXPECT_EQ(RVPlayer::coins(), RVGame::newRRCost() - 1);
+    EXPECT_EQ(map._placeTrain, train);
+
+    RVTutorial::FromBlock("");
+    for (int s = 1; s <= 35; ++s) RVTutorial::Complete(RVTutorialStep(s));
+    track(67)->unlocked = true;
+    city(48)->unlocked = true;
+    map.startTut36();
+    ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step36);
+    RVPlayer::setCoins(0);
+    tapMap(map, city(48)->cityDot->position);
+    frames(20);
+    EXPECT_EQ(RVPlayer::trains().size(), 3u);
+    EXPECT_EQ(RVPlayer::coins(), 0);
+}
+
 TEST_F(MapPlace, TheFourthTrainCompletesTheFirstFleetAward) {
     auto extra = std::make_shared<RVTrainInfo>(*RVPlayer::trainInfo(1));
     extra->trainID = 9;

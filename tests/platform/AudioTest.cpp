@@ -9,6 +9,14 @@
 
 #include <vorbis/vorbisenc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#include "platform/sdl/MusicStreamer.h"
 #include "platform/sdl/OpenAlAudio.h"
 #include "platform/testing/TestServices.h"
 
@@ -61,12 +69,12 @@ std::string rawWav(int channels, int bits, int rate, uint32_t dataBytes) {
     return d;
 }
 
-// A mono OGG Vorbis clip of a sine tone, encoded here so the test needs no sample file.
-std::vector<uint8_t> ogg(double seconds, int rate = 22050) {
+// An OGG Vorbis clip of a sine tone, encoded here so the test needs no sample file.
+std::vector<uint8_t> ogg(double seconds, int rate = 22050, int channels = 1) {
     std::vector<uint8_t> out;
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0) return out;
+    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.1f) != 0) return out;
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_dsp_state vd;
@@ -89,7 +97,8 @@ std::vector<uint8_t> ogg(double seconds, int rate = 22050) {
         const int n = std::min(1024, total - done);
         if (n > 0) {
             float** buf = vorbis_analysis_buffer(&vd, n);
-            for (int i = 0; i < n; ++i) buf[0][i] = 0.3f * std::sin(float(done + i) * 0.05f);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i) buf[c][i] = 0.3f * std::sin(float(done + i) * 0.05f * float(c + 1));
         }
         vorbis_analysis_wrote(&vd, n);
         done += n > 0 ? n : 1;
@@ -127,6 +136,16 @@ struct AudioFixture {
     }
     ~AudioFixture() { fs::remove_all(dir); }
 };
+
+// Bytes the process has allocated, whatever thread allocated them.
+size_t allocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
 
 bool waitUntil(const std::function<bool()>& cond, int ms) {
     for (int i = 0; i < ms / 10 && !cond(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -200,8 +219,10 @@ TEST(Audio, DamagedOggIsSkippedWithALineAndTheRestPlays) {
     OpenAlAudio audio;
     ::testing::internal::CaptureStderr();
     audio.playMusic("Audio/music_1", 1.0f);
+    // Found by the streaming thread, at the latest where the damage starts: the track ends there.
+    const bool ended = waitUntil([&] { return !audio.isMusicPlaying(); }, 3000);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_TRUE(ended);
     EXPECT_NE(err.find("Audio/music_1"), std::string::npos) << err;
     audio.playMusic("Audio/short", 1.0f);
     EXPECT_EQ(audio.isMusicPlaying(), audio.hasDevice());
@@ -277,4 +298,50 @@ TEST(Audio, StoppedEffectsStaySilentThroughAGlobalPause) {
     EXPECT_EQ(audio.effectsSounding(), 1);
     audio.stopEffects();
     EXPECT_EQ(audio.effectsSounding(), 0);
+}
+
+// A playing track is a few decoded pieces at a time: twelve seconds of stereo (2 MB decoded) never
+// cost the process more than a small part of that, however long it plays, and a second play of it
+// holds no more than the first.
+TEST(Audio, AStreamedTrackHoldsAFewPiecesWhilePlaying) {
+    AudioFixture f;
+    const auto music = ogg(12, 44100, 2);
+    std::ofstream(f.dir / "Audio/long.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(music.data()), std::streamsize(music.size()));
+    platform::testing::TestServices fx(f.dir);
+    OpenAlAudio audio;
+    const size_t before = allocatedBytes();
+    size_t peak = 0;
+    for (int play = 0; play < 2; ++play) {
+        audio.playMusic("Audio/long", 1.0f);
+        for (int i = 0; i < 60; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            peak = std::max(peak, allocatedBytes());
+            ASSERT_TRUE(audio.isMusicPlaying()) << play << " " << i;
+        }
+        audio.stopMusic();
+        EXPECT_FALSE(audio.isMusicPlaying());
+    }
+    EXPECT_LT(peak - std::min(peak, before), size_t(512 * 1024)) << "bytes held while playing";
+}
+
+// Without a device a track still "plays" for its length, holds through a pause and then ends, so the
+// playlist moves on as it would with sound.
+TEST(Audio, WithoutADeviceATrackLastsItsLengthAndHoldsThroughAPause) {
+    const auto clip = ogg(0.3);
+    platform::MusicStreamer music(false);
+    const auto started = std::chrono::steady_clock::now();
+    music.play(platform::memoryStream(clip), "Audio/music_1", 1.0f);
+    EXPECT_TRUE(music.playing());
+    music.pause(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(music.playing()) << "held, not ended";
+    music.pause(false);
+    EXPECT_TRUE(waitUntil([&] { return !music.playing(); }, 3000));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(750));
+
+    ::testing::internal::CaptureStderr();
+    music.play(platform::memoryStream({'O', 'g', 'g', 'S', 1, 2, 3}), "Audio/junk", 1.0f);
+    EXPECT_TRUE(waitUntil([&] { return !music.playing(); }, 3000));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Audio/junk"), std::string::npos);
 }

@@ -9,11 +9,16 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <limits>
 #include <thread>
 
 #include "platform/sdl/SqlitePreferences.h"
+#include "platform/testing/SlowStoreDisk.h"
 #include "platform/testing/SqlFile.h"
+#include "support/ScratchDisk.h"
 
 namespace fs = std::filesystem;
 using platform::SqlitePreferences;
@@ -73,14 +78,49 @@ TEST(SqlitePreferences, RoundTripAcrossReopening) {
     EXPECT_EQ(p.getInt("i"), -2147483647 - 1);
 }
 
-TEST(SqlitePreferences, SecondInstanceSeesEachWrite) {
+TEST(SqlitePreferences, SecondInstanceSeesEachWriteOnceFlushed) {
     PrefsDir d;
     SqlitePreferences a(d.file);
     SqlitePreferences b(d.file);
     a.setString("RVBLOCK", "one");
+    a.flush();
     EXPECT_EQ(b.getString("RVBLOCK"), "one");
     b.setString("RVBLOCK", "two");
+    b.flush();
     EXPECT_EQ(a.getString("RVBLOCK"), "two");
+}
+
+TEST(SqlitePreferences, ACommitUnderWayHoldsUpNeitherWritesNorReadsAndFlushWaitsForIt) {
+    PrefsDir d;
+    platform::testing::slowDownStoreDisk(0);
+    SqlitePreferences p(d.file);
+    p.setString("RVBLOCK", "before");
+    p.flush();
+    platform::testing::SqlFile outside(d.file);
+
+    platform::testing::holdStoreSyncs();
+    p.setString("RVBLOCK", "first");
+    // The writer is now inside the commit, waiting for the disk.
+    for (int i = 0; i < 500 && platform::testing::heldStoreSyncs() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(platform::testing::heldStoreSyncs(), 1) << "the write handed its commit to the writer";
+    p.setString("RVBLOCK", "second");
+    p.setInt("coins", 12);
+    p.deleteKey("absent");
+    EXPECT_EQ(platform::testing::heldStoreSyncs(), 1) << "the writes came back while the commit was under way";
+    EXPECT_EQ(p.getString("RVBLOCK"), "second") << "reads see the game's own writes at once";
+    EXPECT_EQ(p.getInt("coins"), 12);
+    EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'RVBLOCK'"), "before") << "nothing is on disk yet";
+
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        platform::testing::releaseStoreSyncs();
+    });
+    p.flush();
+    // flush came back only once the later writes were on disk too, all in one moment's state.
+    EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'RVBLOCK'"), "second");
+    EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'coins'"), "12");
+    release.join();
 }
 
 TEST(SqlitePreferences, UnwritableFolderKeepsTheRunsValuesInMemoryAndSaysWhy) {
@@ -131,28 +171,39 @@ TEST(SqlitePreferences, ALockedStoreKeepsWritesInMemoryUntilARetryStoresThem) {
         p.setInt("n", 3);
         EXPECT_EQ(p.getString("k"), "new");
         EXPECT_EQ(p.getInt("n"), 3);
+        p.flush();
         EXPECT_EQ(p.writeProblem(), "another program is using the save file");
+        EXPECT_EQ(p.lastError(), "write: database is locked");
+        EXPECT_EQ(p.getString("k"), "new") << "kept in memory";
         EXPECT_FALSE(p.retryWrites());
         EXPECT_FALSE(p.copyKey("k", "k2")) << "no copy while the writes before it wait";
+        EXPECT_EQ(p.lastError(), "retry: database is locked");
         ASSERT_TRUE(other.exec("ROLLBACK"));
     }
-    EXPECT_TRUE(p.retryWrites());
+    EXPECT_FALSE(p.retryWrites()) << "the retry is under way";
+    p.flush();
     EXPECT_EQ(p.writeProblem(), "");
+    EXPECT_TRUE(p.retryWrites());
     SqlitePreferences fresh(d.file);
     EXPECT_EQ(fresh.getString("k"), "new");
     EXPECT_EQ(fresh.getInt("n"), 3);
 }
 
 TEST(SqlitePreferences, DamagedStoresAreSetAsideWithWhatOfTheKeyStillReads) {
+    enum Damage { Garbage, LastPage, PageHeader };
     struct Case {
         const char* name;
+        Damage damage;
         bool keyReadable;
+        // What standard error gives as the reason.
+        const char* reason;
     };
-    for (const Case c : {Case{"not a database", false}, Case{"a damaged page", true}}) {
+    for (const Case c : {Case{"not a database", Garbage, false, "check: file is not a database"},
+                         Case{"a damaged page", LastPage, true, "check: database disk image is malformed"},
+                         Case{"a broken page header", PageHeader, false, "check: database disk image is malformed"}}) {
         PrefsDir d;
         fs::create_directories(d.file.parent_path());
-        const bool garbage = !c.keyReadable;
-        if (garbage) {
+        if (c.damage == Garbage) {
             std::FILE* f = std::fopen(d.file.c_str(), "wb");
             std::fputs("this is not a store at all, only text of some length to fill a page or two", f);
             std::fclose(f);
@@ -163,17 +214,23 @@ TEST(SqlitePreferences, DamagedStoresAreSetAsideWithWhatOfTheKeyStillReads) {
                 p.setString("junk", std::string(64 * 1024, 'j'));
                 p.flush();
             }
-            // Overwrite the last page, deep inside the big value's overflow chain.
+            // The last page lies deep inside the big value's overflow chain; page 2 is the table's root.
             const auto size = fs::file_size(d.file);
             std::FILE* f = std::fopen(d.file.c_str(), "r+b");
-            std::fseek(f, long(size - 4096), SEEK_SET);
-            for (int i = 0; i < 4096; ++i) std::fputc(0x5A, f);
+            if (c.damage == LastPage) {
+                std::fseek(f, long(size - 4096), SEEK_SET);
+                for (int i = 0; i < 4096; ++i) std::fputc(0x5A, f);
+            } else {
+                std::fseek(f, 4096, SEEK_SET);
+                for (int i = 0; i < 8; ++i) std::fputc(0xFF, f);
+            }
             std::fclose(f);
         }
         {
             SqlitePreferences p(d.file);
             EXPECT_TRUE(p.isDamaged()) << c.name;
             EXPECT_FALSE(p.isOpen()) << c.name;
+            EXPECT_EQ(p.lastError().rfind(c.reason, 0), 0u) << c.name << ": " << p.lastError();
         }
         const auto aside = SqlitePreferences::setAsideDamaged(d.file, "RVBLOCK");
         ASSERT_TRUE(aside) << c.name;
@@ -226,4 +283,116 @@ TEST(SqlitePreferences, WriterKilledMidWriteLeavesOldOrNewValue) {
         writesSeen += p.getInt("counter");
     }
     EXPECT_GT(writesSeen, 0);  // the writers did get to write before they died
+}
+
+TEST(SqlitePreferences, AStoreHeldByAnotherProgramAtOpenIsWaitedForAndGoesBackToWal) {
+    PrefsDir d;
+    { SqlitePreferences(d.file).setString("RVBLOCK", "saved"); }
+    // Another SQLite tool leaves the store in rollback-journal mode and holds it for a while.
+    platform::testing::SqlFile other(d.file);
+    ASSERT_TRUE(other.exec("PRAGMA journal_mode=DELETE"));
+    ASSERT_EQ(other.text("PRAGMA journal_mode"), "delete");
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+
+    SqlitePreferences p(d.file);
+    EXPECT_TRUE(p.isOpen());
+    EXPECT_FALSE(p.isDamaged());
+    EXPECT_FALSE(p.readable());
+    EXPECT_FALSE(p.hasKey("RVBLOCK")) << "nothing can be read yet, which is not the same as nothing stored";
+    p.setInt("n", 1);
+    EXPECT_EQ(p.getInt("n"), 1) << "a write meanwhile waits in memory";
+    EXPECT_FALSE(p.tryToRead());
+    EXPECT_EQ(p.writeProblem(), "");
+
+    ASSERT_TRUE(other.exec("COMMIT"));
+    EXPECT_TRUE(p.tryToRead());
+    EXPECT_TRUE(p.readable());
+    EXPECT_EQ(p.getString("RVBLOCK"), "saved");
+    p.flush();
+    platform::testing::SqlFile fresh(d.file);
+    EXPECT_EQ(fresh.text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(fresh.text("SELECT value FROM prefs WHERE key = 'n'"), "1");
+}
+
+TEST(SqlitePreferences, AStoreWithALinkAmongItsFilesIsRefusedAndNothingIsWrittenThroughIt) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        SCOPED_TRACE(std::string("prefs.sqlite") + suffix);
+        PrefsDir d;
+        { SqlitePreferences(d.file).setString("RVBLOCK", "saved"); }
+        const fs::path victim = d.dir / "victim";
+        { std::ofstream(victim) << "another user's file"; }
+        fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read,
+                        fs::perm_options::replace);
+        const fs::path link = d.file.string() + suffix;
+        fs::remove(link);
+        fs::create_symlink(victim, link);
+
+        SqlitePreferences p(d.file);
+        EXPECT_TRUE(p.isRefused());
+        EXPECT_FALSE(p.isOpen());
+        EXPECT_EQ(p.writeProblem(), link.string() + " is a link to another file");
+        EXPECT_EQ(p.lastError(), "refused: " + link.string() + " is a link to another file");
+        EXPECT_FALSE(p.hasKey("RVBLOCK"));
+        p.setString("RVBLOCK", "new game");
+        p.flush();
+        EXPECT_EQ(p.getString("RVBLOCK"), "new game") << "kept in memory only";
+        EXPECT_FALSE(p.retryWrites());
+
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another user's file");
+        EXPECT_EQ(fs::status(victim).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    }
+}
+
+TEST(SqlitePreferences, WritesTheDiskRefusesSayWhyAndAreRetried) {
+    struct Case {
+        const char* name;
+        const char* problem;
+        const char* reason;
+    };
+    for (const Case c : {Case{"a read-only store", "the save file or its folder cannot be written",
+                              "attempt to write a readonly database"},
+                         Case{"a full disk", "the disk is full", "database or disk is full"}}) {
+        SCOPED_TRACE(c.name);
+        PrefsDir d;
+        fs::create_directories(d.file.parent_path());
+        std::string why;
+        const bool full = std::string(c.name) == "a full disk";
+        std::unique_ptr<ScratchDisk> disk;
+        fs::path file = d.file;
+        if (full) {
+            disk = ScratchDisk::make(d.dir / "disk", 256 * 1024, why);
+            if (!disk) GTEST_SKIP() << why;
+            file = disk->dir() / "prefs.sqlite";
+        }
+        { SqlitePreferences(file).setString("RVBLOCK", "saved"); }
+        if (!full && !ScratchDisk::makeReadOnly(file, why)) GTEST_SKIP() << why;
+        struct Undo {
+            fs::path file;
+            ~Undo() { ScratchDisk::undoReadOnly(file); }
+        } undo{full ? fs::path() : file};
+        {
+            SqlitePreferences p(file);
+            ASSERT_TRUE(p.readable());
+            EXPECT_EQ(p.getString("RVBLOCK"), "saved");
+            if (full) disk->fill();
+            p.setString("RVBLOCK", std::string(100 * 1024, 'n'));
+            p.flush();
+            EXPECT_EQ(p.writeProblem(), c.problem);
+            EXPECT_EQ(p.lastError(), std::string("write: ") + c.reason);
+            EXPECT_FALSE(p.retryWrites());
+            p.flush();
+            EXPECT_EQ(p.lastError(), std::string("retry: ") + c.reason);
+            EXPECT_EQ(p.getString("RVBLOCK").size(), 100 * 1024u) << "kept in memory";
+
+            if (!full) continue;
+            // Room again: the kept write goes in with the next retry.
+            disk->makeRoom();
+            p.retryWrites();
+            p.flush();
+            EXPECT_EQ(p.writeProblem(), "");
+        }
+        EXPECT_EQ(SqlitePreferences(file).getString("RVBLOCK").size(), 100 * 1024u);
+    }
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/KWUtils.h"
+#include "core/RVPlayer.h"
 #include "game/RVGame.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
@@ -280,6 +281,12 @@ protected:
 
             if (d) {
                 idleFrames = 0;
+                if (lastShown < 42 && (d->_msg.find("enough") != std::string::npos ||
+                                       d->_msg.find(" more coins") != std::string::npos ||
+                                       d->_msg.find(" more bux") != std::string::npos)) {
+                    FAIL() << "the tutorial asks for what the player cannot pay after step " << lastShown << ": \""
+                           << d->_msg << "\"; screen: " << shot("cannot-pay-" + std::to_string(lastShown));
+                }
                 if (!settled(*d) || dialogFrames < 10 || dialogFrames % 30 != 10) continue;
                 RVButton* answer = newPlayerAnswer(*d);
                 if (!answer) continue;  // a notice its owner takes down; the player waits
@@ -334,6 +341,23 @@ protected:
         leaveAndKill();
         ASSERT_TRUE(services.prefs.hasKey("RVBLOCK")) << "nothing stored while step " << shown << " shows";
         launch();
+        play();
+        if (HasFatalFailure()) return;
+        expectDoneAndStored();
+    }
+
+    // Left while step `shown` asks for a payment, started again, and everything spent before the menu
+    // leads back to the step (a boost, the bank, a stockyard): the step still gets the player through.
+    void restartedAndSpent(int shown) {
+        name = "spent" + std::to_string(shown);
+        launch();
+        play(42, shown);
+        if (HasFatalFailure()) return;
+        leaveAndKill();
+        launch();
+        host->step(2);
+        RVPlayer::setBux(0);
+        RVPlayer::setCoins(0);
         play();
         if (HasFatalFailure()) return;
         expectDoneAndStored();
@@ -443,3 +467,9 @@ const std::vector<int> shownSteps = [] {
     return steps;
 }();
 INSTANTIATE_TEST_SUITE_P(WhileShowing, PlaythroughRestartShowing, ::testing::ValuesIn(shownSteps), stepName);
+
+// Left at each step that charges (the crate's bux, the new railroad's and the first claim's coins) and the
+// balance spent before the step comes back.
+class PlaythroughRestartSpent : public PlaythroughRestart {};
+TEST_P(PlaythroughRestartSpent, FinishesFromTheStore) { restartedAndSpent(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(BeforeAPaidStep, PlaythroughRestartSpent, ::testing::Values(23, 34, 40), stepName);

@@ -37,6 +37,7 @@ std::string capture(const std::string& cmd) {
     return out;
 }
 
+// env: NAME=value sets, a bare NAME takes the variable away.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& log) {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -382,5 +383,41 @@ TEST(DesktopProgram, NarrowedWindowLaysTheScreenOutAgain) {
 
     ::kill(game, SIGTERM);
     waitExit(game, 10s);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// A machine without a sound card: the game says so once, in its own words, and none of ALSA's or OpenAL
+// Soft's lines from looking for one reach the terminal. SDL's dummy video driver stands in for a display.
+TEST(DesktopProgram, WithoutASoundDeviceTheGameSaysOnceThatItPlaysSilently) {
+    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-silent-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path log = dir / "game.log";
+    // The sound system's own choice of driver, as a player's machine has it.
+    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string()},
+                             {"SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS", "ALSOFT_LOGLEVEL", "ASAN_OPTIONS=detect_leaks=0"},
+                             log);
+    ASSERT_GT(game, 0);
+    const auto read = [&] {
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // Started once the store holds the first values the game writes.
+    for (int i = 0; i < 200 && !fs::exists(dir / "data" / "prefs.sqlite-wal"); ++i) std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(500ms);
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(waitExit(game, 15s), 0);
+    const std::string out = read();
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+    EXPECT_EQ(out.find("AL lib:"), std::string::npos) << out;
+    const std::string silent = "railvane: no sound device was found; the game plays silently\n";
+    size_t told = 0;
+    for (size_t at = out.find(silent); at != std::string::npos; at = out.find(silent, at + 1)) ++told;
+    if (!fs::exists("/dev/snd")) {
+        EXPECT_EQ(out, silent) << "told once, and nothing else";
+    } else {
+        EXPECT_LE(told, 1u) << out;
+    }
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }

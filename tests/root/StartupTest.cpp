@@ -235,6 +235,54 @@ TEST_F(Startup, AStoreThatRefusesWritesIsToldOncePlayGoesOnAndWritesAreRetried) 
     EXPECT_NE(dialogText().find("another program is using the save file"), std::string::npos);
 }
 
+TEST_F(Startup, AStoreAnotherProgramHoldsIsWaitedForAndNoNewGameIsShownOverIt) {
+    std::string stored = storedBlock(false);
+    replace(stored, "[c]" + StringExtension::GetBlock(stored, "c").value_or("") + "[c]", "[c]123456[c]");
+    services.prefs.setString("RVBLOCK", stored);
+    services.prefs.holdUnreadable(true);
+    boot();
+    settle();
+    EXPECT_EQ(failure(), "");
+    EXPECT_EQ(game->playerData, nullptr) << "no new game";
+    EXPECT_EQ(game->gameHud, nullptr);
+    EXPECT_EQ(dialogText(), RVGame::StoreWaitText);
+    EXPECT_TRUE(dialogButtons().empty());
+    // Back, a pause and a focus change while it waits save nothing and answer nothing.
+    host->pressBack();
+    game->handlePause(true);
+    game->handlePause(false);
+    game->handleFocus(false);
+    settle(60);
+    EXPECT_EQ(dialogText(), RVGame::StoreWaitText);
+    EXPECT_GE(services.prefs.readTries(), 60) << "it keeps trying";
+    EXPECT_EQ(services.prefs.values().at("RVBLOCK"), platform::testing::MemoryPreferences::Value(stored));
+    EXPECT_FALSE(services.prefs.values().count("prevcoins"));
+
+    services.prefs.holdUnreadable(false);
+    settle();
+    ASSERT_NE(game->playerData, nullptr);
+    EXPECT_EQ(RVPlayer::coins(), 123456) << "the stored game is the one played";
+    EXPECT_NE(game->gameHud, nullptr);
+    EXPECT_NE(dialogText(), RVGame::StoreWaitText);
+    EXPECT_EQ(services.prefs.getInt("prevcoins"), 123456);
+}
+
+TEST_F(Startup, AStoreThatStaysHeldEndsTheStartAndLeavesTheSave) {
+    const std::string stored = storedBlock(false);
+    services.prefs.setString("RVBLOCK", stored);
+    services.prefs.holdUnreadable(true);
+    boot();
+    settle(int(RVGame::StoreWaitSeconds * 60) - 60);
+    EXPECT_EQ(failure(), "");
+    settle(120);
+    EXPECT_NE(failure().find("the save file is in use by another program"), std::string::npos) << failure();
+    EXPECT_TRUE(host->quitRequested());
+    EXPECT_EQ(game->playerData, nullptr);
+    services.prefs.holdUnreadable(false);
+    EXPECT_EQ(services.prefs.getString("RVBLOCK"), stored);
+    EXPECT_EQ(services.prefs.values().size(), 2u) << "nothing else was written: " << services.prefs.values().size();
+}
+
 TEST_F(Startup, ADamagedBackgroundIsNamedOnceAndTheGamePlaysOnWithoutIt) {
     // The new game's first screen is Milan's station, which stands in the first scenery.
     damage("Images/01_background.png", [](const std::string& png) { return png.substr(0, png.size() / 2); });

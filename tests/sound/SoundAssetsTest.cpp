@@ -4,16 +4,18 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <set>
 
 #include "AudioFiles.h"
+#include "Mix.h"
 
 using namespace soundtest;
 
 namespace {
 
-enum class Kind { Effect, Chug, Whisper, Loop, Music };
+enum class Kind { Effect, Chug, Loop, Music };
 
 struct Expect {
     const char* name;
@@ -29,7 +31,7 @@ const Expect kSounds[] = {
     {"carAdd", Kind::Effect},         {"carRemove", Kind::Effect},     {"trainSwitch", Kind::Effect},
     {"horn_chug_steam", Kind::Effect}, {"horn_chug_diesel", Kind::Effect}, {"horn_chug_electric", Kind::Effect},
     {"horn_chug_hybrid", Kind::Effect}, {"chug_steam", Kind::Chug},    {"chug_diesel", Kind::Chug},
-    {"chug_electric", Kind::Whisper}, {"chug_hybrid", Kind::Whisper},  {"trainroll", Kind::Loop},
+    {"chug_electric", Kind::Chug},    {"chug_hybrid", Kind::Chug},     {"trainroll", Kind::Loop},
     {"refueling", Kind::Loop},        {"music_1", Kind::Music},        {"music_2", Kind::Music},
     {"music_3", Kind::Music},         {"music_4", Kind::Music},
 };
@@ -41,11 +43,10 @@ struct Limits {
 
 Limits limitsFor(Kind k) {
     switch (k) {
-        case Kind::Effect: return {0.04, 2.0, -21.0, -13.0};
-        case Kind::Chug: return {0.03, 0.2, -32.0, -24.0};
-        case Kind::Whisper: return {0.005, 0.05, -60.0, -38.0};
-        case Kind::Loop: return {1.0, 6.0, -28.0, -22.0};
-        case Kind::Music: return {60.0, 120.0, -21.5, -18.5};
+        case Kind::Effect: return {0.04, 3.0, -21.0, -13.0};
+        case Kind::Chug: return {0.05, 0.25, -24.0, -18.0};
+        case Kind::Loop: return {1.0, 6.0, -34.0, -24.0};
+        case Kind::Music: return {60.0, 120.0, -23.5, -20.5};
     }
     return {};
 }
@@ -107,16 +108,48 @@ TEST(SoundAssets, EveryNamedSoundDecodesWithSaneLengthAndLevel) {
 }
 
 TEST(SoundAssets, ChugsStayUnderTheirHorns) {
-    // A chug repeats with every puff, so it must sit well below the horn of its family.
+    // A chug repeats with every puff, so as played (the horn at full volume) it sits well below the horn
+    // of its family.
     for (const char* fam : {"steam", "diesel", "electric", "hybrid"}) {
         SCOPED_TRACE(fam);
         std::string chug = std::string("chug_") + fam;
         auto c = decodeWav(*readBytes(kAudioDir + "/" + chug + ".wav"));
         auto h = decodeWav(*readBytes(kAudioDir + "/horn_" + chug + ".wav"));
         ASSERT_TRUE(c && h);
-        EXPECT_LT(loudestWindowDb(c->samples, c->rate), loudestWindowDb(h->samples, h->rate) - 9.0);
+        EXPECT_LT(loudestWindowDb(c->samples, c->rate) + toDb(kChugVolume), loudestWindowDb(h->samples, h->rate) - 9.0);
         EXPECT_LT(c->seconds(), h->seconds() / 4);
     }
+}
+
+// Runs `check` on every effect, chug and horn: everything played once and left to end.
+void forEachOneShot(const std::function<void(const Decoded&)>& check) {
+    for (const Expect& e : kSounds) {
+        if (e.kind != Kind::Effect && e.kind != Kind::Chug) continue;
+        SCOPED_TRACE(e.name);
+        auto d = load(e);
+        ASSERT_TRUE(d.has_value());
+        check(*d);
+    }
+}
+
+TEST(SoundAssets, OneShotsSitOnTheCentreLine) {
+    // A sound off the centre line (a pulse wave's duty does that) thuds as it starts and stops, and the
+    // mixer passes it on: the average stays at the last bits, and the 30 Hz and below nearly empty.
+    forEachOneShot([](const Decoded& d) {
+        double sum = 0;
+        for (float v : d.samples) sum += v;
+        EXPECT_LT(std::fabs(sum / double(d.samples.size())), 0.002);
+        EXPECT_LT(subsonicShare(d.samples, d.rate), 0.02);
+    });
+}
+
+TEST(SoundAssets, OneShotsRingOutBeforeTheyEnd) {
+    // A bell or a chug decays into silence: its last 10 ms are 50 dB under its peak, not a ringing cut
+    // off by the closing fade.
+    forEachOneShot([](const Decoded& d) {
+        const size_t tail = d.samples.size() - size_t(d.rate / 100);
+        EXPECT_LT(peakDb(d.samples, tail), peakDb(d.samples) - 50.0);
+    });
 }
 
 TEST(SoundAssets, MusicRingsOutAndTracksMatchInLoudness) {

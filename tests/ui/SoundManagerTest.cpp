@@ -3,10 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
+#include "platform/FileResources.h"
 #include "platform/Services.h"
+#include "platform/sdl/OpenAlAudio.h"
 #include "platform/testing/TestServices.h"
 #include "ui/KWSoundManager.h"
 
@@ -263,4 +267,30 @@ TEST_F(SoundManager, VolumeGoesToTheMasterWithoutAPreference) {
     EXPECT_FLOAT_EQ(services.audio.masterVolume(), 1);
     EXPECT_FLOAT_EQ(KWSoundManager::volume(), 1);
     EXPECT_TRUE(services.prefs.values().empty());
+}
+
+// The real audio layer (OpenAL Soft's null backend here, or no device at all): a streamed track's end
+// is seen, and the playlist moves on to the next track and wraps.
+TEST_F(SoundManager, StreamedTracksEndAndThePlaylistMovesOn) {
+    const fs::path audioDir = services.resources.root() / "Audio";
+    for (const char* track : {"music_1.wav", "music_2.wav"})
+        fs::copy_file(platform::FileResources::defaultRoot() / "Audio" / "menuClick.wav", audioDir / track,
+                      fs::copy_options::overwrite_existing);
+    platform::OpenAlAudio audio;
+    platform::services().audio = &audio;
+    KWSoundManager::setResourcePrefix("Audio/");
+    KWSoundManager::Init();
+    KWSoundManager::setNumTracks(2);
+    KWSoundManager::PlayMusicTrack(-1);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    std::vector<int> moves;
+    for (int i = 0; i < 500 && moves.size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int before = KWSoundManager::curTrack();
+        KWSoundManager::CheckTrackComplete();
+        if (KWSoundManager::curTrack() != before) moves.push_back(KWSoundManager::curTrack());
+    }
+    EXPECT_EQ(moves, (std::vector<int>{1, 0, 1}));
+    KWSoundManager::Shutdown();
+    platform::services().audio = &services.audio;
 }

@@ -48,7 +48,7 @@ Buffer trainroll() {
             addAt(knock, noiseBurst(rng, 0.03, 0.0005, 0.004, 2400, 1.2), 0, 0.8);
             Buffer thud = strike(85, {{1.0, 1.0, 0.03}}, 0.12);
             addAt(knock, thud, 0, 0.8);
-            for (double& v : knock) v *= 0.35 * accent * (j == 0 ? 1.0 : 0.8);
+            for (double& v : knock) v *= 0.25 * accent * (j == 0 ? 1.0 : 0.8);
             addWrapped(b, knock, secs(base + 0.13 * j));
         }
     }
@@ -87,7 +87,7 @@ Buffer refueling() {
 
 std::vector<SoundDef> loopDefs() {
     return {
-        {"trainroll", Kind::Loop, -24, trainroll},
+        {"trainroll", Kind::Loop, -32, trainroll},
         {"refueling", Kind::Loop, -26, refueling},
     };
 }

@@ -467,7 +467,7 @@ private:
 std::vector<SoundDef> musicDefs() {
     std::vector<SoundDef> out;
     for (const Track& t : allTracks()) {
-        out.push_back({t.name, Kind::Music, -20, [t] { return Renderer(t).render(); }});
+        out.push_back({t.name, Kind::Music, -22, [t] { return Renderer(t).render(); }});
     }
     return out;
 }

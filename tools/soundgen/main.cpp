@@ -30,10 +30,14 @@ bool produce(const SoundDef& d, const std::string& outDir, uint32_t serial) {
     }
     const double peakMax = dbToGain(-1.05);
     switch (d.kind) {
-        case Kind::Effect:
+        case Kind::Effect: {
+            // The music bus's DC blocker: an effect that leans off the centre line thuds when it starts.
+            OnePole dc(18);
+            for (double& v : b) v = dc.hp(v);
             fadeEnds(b, 0.0005, 0.008);
             levelTo(b, dbToGain(d.levelDb), true, peakMax);
             break;
+        }
         case Kind::Loop:
             levelTo(b, dbToGain(d.levelDb), false, peakMax);
             break;

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/Digest.h"
+#include "platform/SafeFile.h"
 
 namespace platform {
 
@@ -40,12 +41,8 @@ std::string loadOrMakeId(const std::filesystem::path& folder) {
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const auto tmp = folder / "device_id.tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << id << '\n';
-    }
-    std::filesystem::rename(tmp, file, ec);
+    // Not kept is no harm: the next start makes another.
+    writeFileSafely(file, id + "\n");
     return id;
 }
 

@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Resources.h"
@@ -17,15 +19,48 @@ namespace {
 
 constexpr int kEffectSources = 16;
 
+// On a machine without a sound card ALSA and OpenAL Soft print about nine lines of their own while the
+// device is looked for; the game says once that it plays silently instead. ALSA is reached through the
+// library OpenAL loads itself, so nothing here needs it to be installed.
+class QuietDeviceSearch {
+public:
+    QuietDeviceSearch() {
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user asked for is kept
+        _alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (_alsa) _setHandler = reinterpret_cast<SetHandler>(::dlsym(_alsa, "snd_lib_error_set_handler"));
+        if (_setHandler) _setHandler(&quiet);
+    }
+    ~QuietDeviceSearch() {
+        // ALSA's own messages come back for the rest of the run.
+        if (_setHandler) _setHandler(nullptr);
+        if (_alsa) ::dlclose(_alsa);
+    }
+    QuietDeviceSearch(const QuietDeviceSearch&) = delete;
+    QuietDeviceSearch& operator=(const QuietDeviceSearch&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void quiet(const char*, int, const char*, int, const char*, ...) {}
+    void* _alsa = nullptr;
+    SetHandler _setHandler = nullptr;
+};
+
+ALCdevice* openDevice() {
+    QuietDeviceSearch quiet;
+    return alcOpenDevice(nullptr);
+}
+
 }  // namespace
 
 OpenAlAudio::OpenAlAudio() {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) return;
-    ALCcontext* ctx = alcCreateContext(device, nullptr);
+    ALCdevice* device = openDevice();
+    ALCcontext* ctx = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
-        alcCloseDevice(device);
+        if (device) alcCloseDevice(device);
+        std::fprintf(stderr, "railvane: no sound device was found; the game plays silently\n");
+        _music = std::make_unique<MusicStreamer>(false);
         return;
     }
     _device = device;
@@ -34,17 +69,16 @@ OpenAlAudio::OpenAlAudio() {
     alGenSources(kEffectSources, _effects.data());
     alGenSources(1, &_loop);
     alSourcei(_loop, AL_LOOPING, AL_TRUE);
-    alGenSources(1, &_music);
+    _music = std::make_unique<MusicStreamer>(true);
 }
 
 OpenAlAudio::~OpenAlAudio() {
+    _music.reset();
     if (!_context) return;
     alSourceStopv(ALsizei(_effects.size()), _effects.data());
     alSourceStop(_loop);
-    alSourceStop(_music);
     alDeleteSources(ALsizei(_effects.size()), _effects.data());
     alDeleteSources(1, &_loop);
-    alDeleteSources(1, &_music);
     for (auto& [path, c] : _clips)
         if (c) alDeleteBuffers(1, &c->buffer);
     alcMakeContextCurrent(nullptr);
@@ -160,44 +194,18 @@ void OpenAlAudio::stopLoop() {
 bool OpenAlAudio::isLoopPlaying() const { return !_loopPath.empty() && !_loopPaused; }
 
 void OpenAlAudio::playMusic(const std::string& path, float volume) {
-    stopMusic();
-    const Clip* c = clip(path);
-    if (!c) return;
-    if (!_context) {
-        _silentMusicLeft = c->seconds;
-        if (!_allPaused)
-            _silentMusicEnd = std::chrono::steady_clock::now() +
-                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(c->seconds));
+    const Resources* res = services().resources;
+    auto track = res ? res->stream(path) : nullptr;
+    if (!track) {
+        _music->stop();
         return;
     }
-    alSourcei(_music, AL_BUFFER, ALint(c->buffer));
-    alSourcef(_music, AL_GAIN, std::max(0.0f, volume));
-    alSourcePlay(_music);
-    if (_allPaused) {
-        alSourcePause(_music);
-        _pausedByUs.push_back(_music);
-    }
+    _music->play(std::move(track), path, volume);
 }
 
-void OpenAlAudio::stopMusic() {
-    _silentMusicEnd.reset();
-    _silentMusicLeft = 0;
-    if (!_context) return;
-    alSourceStop(_music);
-    alSourcei(_music, AL_BUFFER, 0);
-    _pausedByUs.erase(std::remove(_pausedByUs.begin(), _pausedByUs.end(), _music), _pausedByUs.end());
-}
+void OpenAlAudio::stopMusic() { _music->stop(); }
 
-bool OpenAlAudio::isMusicPlaying() const {
-    if (!_context) {
-        if (_silentMusicEnd) return std::chrono::steady_clock::now() < *_silentMusicEnd;
-        return _silentMusicLeft > 0;  // paused silently
-    }
-    ALint state = 0;
-    alGetSourcei(_music, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_PAUSED;
-}
+bool OpenAlAudio::isMusicPlaying() const { return _music->playing(); }
 
 void OpenAlAudio::setMasterVolume(float volume) {
     if (_context) alListenerf(AL_GAIN, std::max(0.0f, volume));
@@ -206,21 +214,11 @@ void OpenAlAudio::setMasterVolume(float volume) {
 void OpenAlAudio::pauseAll(bool paused) {
     if (paused == _allPaused) return;
     _allPaused = paused;
-    if (!_context) {
-        const auto now = std::chrono::steady_clock::now();
-        if (paused && _silentMusicEnd) {
-            _silentMusicLeft = std::max(0.0, std::chrono::duration<double>(*_silentMusicEnd - now).count());
-            _silentMusicEnd.reset();
-        } else if (!paused && _silentMusicLeft > 0) {
-            _silentMusicEnd = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                        std::chrono::duration<double>(_silentMusicLeft));
-        }
-        return;
-    }
+    _music->pause(paused);
+    if (!_context) return;
     if (paused) {
         std::vector<unsigned> all = _effects;
         all.push_back(_loop);
-        all.push_back(_music);
         for (unsigned s : all) {
             ALint state = 0;
             alGetSourcei(s, AL_SOURCE_STATE, &state);

@@ -1,18 +1,20 @@
 #pragma once
-#include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Audio.h"
 #include "platform/AudioDecode.h"
+#include "platform/sdl/MusicStreamer.h"
 
 namespace platform {
 
-// Sound on OpenAL Soft: a pool of effect sources, one looping source, one music source. Clips come from
-// the installed Resources and are decoded once. Without a device everything is accepted and the music
-// "plays" for the length of its track, so the end of a track is still seen.
+// Sound on OpenAL Soft: a pool of effect sources, one looping source, one music source. Effect and loop
+// clips come from the installed Resources and are decoded once; music is streamed (MusicStreamer).
+// Without a device everything is accepted and the music "plays" for the length of its track, so the end
+// of a track is still seen.
 class OpenAlAudio : public Audio {
 public:
     OpenAlAudio();
@@ -52,15 +54,12 @@ private:
     std::map<std::string, std::optional<Clip>> _clips;
     std::vector<unsigned> _effects;
     unsigned _loop = 0;
-    unsigned _music = 0;
+    std::unique_ptr<MusicStreamer> _music;
     std::string _loopPath;
     bool _loopPaused = false;
     float _loopPitch = 1;
     bool _allPaused = false;
     std::vector<unsigned> _pausedByUs;
-    // Without a device: when the current track would end.
-    std::optional<std::chrono::steady_clock::time_point> _silentMusicEnd;
-    double _silentMusicLeft = 0;
 };
 
 }  // namespace platform

@@ -12,10 +12,14 @@ T read(const std::map<std::string, MemoryPreferences::Value>& values, const std:
 }
 }  // namespace
 
-int MemoryPreferences::getInt(const std::string& key, int def) const { return read(_values, key, def); }
-float MemoryPreferences::getFloat(const std::string& key, float def) const { return read(_values, key, def); }
+int MemoryPreferences::getInt(const std::string& key, int def) const {
+    return _unreadable ? def : read(_values, key, def);
+}
+float MemoryPreferences::getFloat(const std::string& key, float def) const {
+    return _unreadable ? def : read(_values, key, def);
+}
 std::string MemoryPreferences::getString(const std::string& key, const std::string& def) const {
-    return read(_values, key, def);
+    return _unreadable ? def : read(_values, key, def);
 }
 
 void MemoryPreferences::deleteKey(const std::string& key) {

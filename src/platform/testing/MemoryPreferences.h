@@ -13,7 +13,7 @@ class MemoryPreferences : public Preferences {
 public:
     using Value = std::variant<int, float, std::string>;
 
-    bool hasKey(const std::string& key) const override { return _values.count(key) != 0; }
+    bool hasKey(const std::string& key) const override { return !_unreadable && _values.count(key) != 0; }
     int getInt(const std::string& key, int def = 0) const override;
     float getFloat(const std::string& key, float def = 0.0f) const override;
     std::string getString(const std::string& key, const std::string& def = "") const override;
@@ -25,6 +25,15 @@ public:
     bool copyKey(const std::string& key, const std::string& newKey) override;
     std::string writeProblem() const override { return _failing; }
     bool retryWrites() override { return _failing.empty(); }
+    bool readable() const override { return !_unreadable; }
+    bool tryToRead() override {
+        ++_readTries;
+        return !_unreadable;
+    }
+
+    // While held, the store is as one another program holds: nothing it stores can be read.
+    void holdUnreadable(bool held) { _unreadable = held; }
+    int readTries() const { return _readTries; }
 
     // From now on every write, delete and copy fails with that reason (empty: writes work again);
     // failed writes are lost, so a test sees what the game does when the store refuses it.
@@ -43,6 +52,8 @@ private:
     int _flushes = 0;
     std::string _failing;
     int _failedWrites = 0;
+    bool _unreadable = false;
+    int _readTries = 0;
 };
 
 }  // namespace platform::testing
