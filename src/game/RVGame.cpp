@@ -133,6 +133,8 @@ RVGame::~RVGame() {
             platform::Scene::current()->removeStage(_tutStage.get());
         }
         KWSync::SignalNewSave.remove(this, &RVGame::HandleCloudChange);
+        KWSync::SignalSaveRefused.remove(this, &RVGame::HandleCloudRefused);
+        KWSync::saveOpens = nullptr;
         URLScheme::Reset();
         KWAdManager::Reset();
         KWSocial::Reset();
@@ -215,6 +217,15 @@ bool RVGame::failStart(const std::string& why) {
     return false;
 }
 
+namespace {
+// Where a preference key is kept, as the player is told.
+std::string keptAt(const std::string& key) {
+    std::string where = "\"" + key + "\"";
+    if (auto* device = platform::services().device) where += " in " + (device->dataFolder() / "prefs.sqlite").string();
+    return where;
+}
+}  // namespace
+
 bool RVGame::LoadStartModel() {
     // The game's own new-game block first: a fault in it must never be taken for a fault of the save.
     auto* res = platform::services().resources;
@@ -239,10 +250,8 @@ bool RVGame::LoadStartModel() {
                              "); it is left as it is");
         p->deleteKey(RVPlayer::SaveKey);
         p->flush();
-        std::string where = "\"" + key + "\"";
-        if (auto* device = platform::services().device) where += " in " + (device->dataFolder() / "prefs.sqlite").string();
         _setAsideNotice = "Your saved game could not be read, so a new game has started. The old save is kept as " +
-                          where + ".";
+                          keptAt(key) + ".";
     }
     auto m = ReadGame(*fresh);
     if (!m) return failStart(std::string(RVPlayer::NewGameResource) + ": the new-game block does not read");
@@ -400,6 +409,8 @@ void RVGame::finishBoot() {
     KWAdManager::Init();
 
     KWSync::SignalNewSave.add(this, &RVGame::HandleCloudChange);
+    KWSync::saveOpens = &RVGame::BlockOpens;
+    KWSync::SignalSaveRefused.add(this, &RVGame::HandleCloudRefused);
     KWSync::getPlayerIDIfNeeded();
     KWSync::getSaveIfNeeded();
 
@@ -435,8 +446,8 @@ void RVGame::startGame() {
 
 // ---- frame
 
-void RVGame::queueNotice(const std::string& text) {
-    auto dlg = std::make_shared<RVDialog>(text, std::string("OK"), false, RVDlgEffect::None);
+std::shared_ptr<RVDialog> RVGame::queueNotice(const std::string& text, const std::string& buttons) {
+    auto dlg = std::make_shared<RVDialog>(text, buttons, false, RVDlgEffect::None);
     if (RVTutorial::_currentTutorial) {
         // A banner takes every touch but its target's and would leave the notice unanswerable: it makes
         // way (the progress stays), and the page brings its step back once the notice is read.
@@ -444,6 +455,7 @@ void RVGame::queueNotice(const std::string& text) {
         dlg->SignalSelection.add(this, &RVGame::HandleNoticeRead);
     }
     RVDialogQueue::addDialog(dlg);
+    return dlg;
 }
 
 void RVGame::HandleNoticeRead(RVDialog* dlg) {
@@ -768,6 +780,20 @@ void RVGame::HandleCloudChange(const std::optional<std::string>& block, int vers
         RVTutorial::CompleteAll();
         RVTutorial::CompleteCurrent();
     }
+}
+
+void RVGame::HandleCloudRefused(const std::string& key) {
+    // The first answer (also the back key's) keeps the cloud copy as it is.
+    auto dlg = queueNotice("Your cloud save could not be read, so the game on this device was kept. The cloud copy "
+                           "is kept as " + keptAt(key) + ". Replace the cloud copy with the game on this device?",
+                           "Keep Cloud,Replace");
+    dlg->SignalSelection.add(this, &RVGame::HandleCloudRefusedAnswer);
+}
+
+void RVGame::HandleCloudRefusedAnswer(RVDialog* dlg) {
+    if (!dlg) return;
+    dlg->SignalSelection.remove(this, &RVGame::HandleCloudRefusedAnswer);
+    KWSync::answerRefusedSave(dlg->buttonIdx == 1);
 }
 
 std::vector<std::string> RVGame::RegistrationCodes(const std::string& url) {

@@ -102,6 +102,10 @@ public:
     void HandleNoticeRead(RVDialog* dlg);
     // A save the sync service holds under another version than this device.
     void HandleCloudChange(const std::optional<std::string>& block, int version);
+    // A cloud save that does not open, kept aside under that key: the player is told, and asked whether
+    // the game on this device may replace the cloud copy.
+    void HandleCloudRefused(const std::string& key);
+    void HandleCloudRefusedAnswer(RVDialog* dlg);
     void HandleUrl(const std::string& url);
     // The activation codes a link carries: each segment after a "register" segment.
     static std::vector<std::string> RegistrationCodes(const std::string& url);
@@ -162,7 +166,7 @@ private:
     void waitForStore();
     std::shared_ptr<RVDialog> _storeWait;
     double _storeWaitSince = 0;
-    void queueNotice(const std::string& text);
+    std::shared_ptr<RVDialog> queueNotice(const std::string& text, const std::string& buttons = "OK");
     // The store refusing writes: told once per spell, and retried now and then.
     void watchStore();
     void commitModel(Model m);

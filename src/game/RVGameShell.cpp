@@ -1,6 +1,5 @@
 #include "game/RVGameShell.h"
 
-#include "core/KWUtils.h"
 #include "game/RVGame.h"
 #include "menus/RVAchievementsList.h"
 #include "menus/RVBankMenu.h"
@@ -85,13 +84,15 @@ platform::Signal<RVButton*>* RVGameShell::closeSignal() {
     return _game.gameHud ? &_game.gameHud->SignalClose : nullptr;
 }
 
-platform::Rect RVGameShell::hudButtonRect(RVHudButton button) const {
+std::shared_ptr<RVButton> RVGameShell::hudButton(RVHudButton button) const {
     const auto& hud = _game.gameHud;
-    if (!hud) return {};
-    const RVButton* b = button == RVHudButton::Menu  ? hud->_menuButton.get()
-                        : button == RVHudButton::Map ? hud->_mapButton.get()
-                                                     : hud->_closeButton.get();
-    return b && b->sprite() ? SpriteExtension::GlobalRect(*b->sprite()) : platform::Rect{};
+    if (!hud) return nullptr;
+    switch (button) {
+        case RVHudButton::Menu: return hud->_menuButton;
+        case RVHudButton::Map: return hud->_mapButton;
+        case RVHudButton::Close: return hud->_closeButton;
+    }
+    return nullptr;
 }
 
 void RVGameShell::viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade) { RVGame::viewTrain(train, fade); }

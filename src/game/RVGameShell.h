@@ -22,7 +22,7 @@ public:
     bool isShowingClose() const override;
     void closeAll() override;
     platform::Signal<RVButton*>* closeSignal() override;
-    platform::Rect hudButtonRect(RVHudButton button) const override;
+    std::shared_ptr<RVButton> hudButton(RVHudButton button) const override;
 
     void viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade) override;
     void GoToPage(RVPageType type, const RVPageParams& params) override;

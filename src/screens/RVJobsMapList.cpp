@@ -63,8 +63,8 @@ bool tagged(const platform::Node& node, const char* tag) {
     return t && *t == tag;
 }
 
-void showTutorial(RVTutorialStep step, const platform::Rect& target) {
-    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, target));
+void showTutorial(RVTutorialStep step, RVTutorialItem::Target target) {
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, std::move(target)));
 }
 
 bool done(RVTutorialStep step) { return RVTutorial::ItemComplete(step); }
@@ -146,50 +146,39 @@ void RVJobsMapList::buildList(const RVJobsMapListParams& params) {
 
 void RVJobsMapList::buildMapSide() {
     const platform::Screen screen = shell().screen();
-    const float W = screen.width(), H = screen.height();
+    const float W = screen.width();
 
     RVMapParams mapParams;
     if (trainInfo)
         mapParams.trainInfo = trainInfo;
     else
         mapParams.focusCity = city();
-    const float xOffset = (W / 2 - LIST_HWIDTH / 2) / 2 - W / 4;
     mapParams.miniMode = true;
     mapParams.yOffset = 18.0f;
     mapParams.mapWidth = W - LIST_HWIDTH / 2;
     mapParams.jobsList = this;
     _map = std::make_shared<RVMapPage>(mapParams);
-    _map->setPosition(xOffset, 18);
     addChildAt(_map, 0);
     subscribeMapChanged();
 
-    auto strip = platform::Sprite::create("white_pixel");
-    strip->setColor({0, 0, 0, 1});
-    strip->setAnchorX(1);
-    strip->setX(W / 2 + 2);
-    strip->setWidth(LIST_HWIDTH / 2 + 2);
-    strip->setHeight(2 * H);
-    addChild(strip);
+    _strip = platform::Sprite::create("white_pixel");
+    _strip->setColor({0, 0, 0, 1});
+    _strip->setAnchorX(1);
+    _strip->setWidth(LIST_HWIDTH / 2 + 2);
+    addChild(_strip);
 
-    list->setX(W / 2);
     addChild(list);
 
-    auto divider = platform::Sprite::create("mapbar");
-    divider->setAnchor(1, 1);
-    divider->setX(W / 2 - LIST_HWIDTH / 2);
-    divider->setY(H / 2 + 1);
-    divider->setHeight(H);
-    addChild(divider);
+    _divider = platform::Sprite::create("mapbar");
+    _divider->setAnchor(1, 1);
+    addChild(_divider);
 
     bottomBar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", W, BAR_HEIGHT, 0, 3, 0, 3);
     bottomBar->setAnchorY(0);
-    bottomBar->setY(13 - H / 2);
     addChild(bottomBar);
-    const float barMid = bottomBar->y() + BAR_HEIGHT / 2;
 
     if (trainInfo) {
         departBtn = std::make_shared<RVButton>("depart_button");
-        departBtn->setPosition(26 - W / 2, barMid - 6);
         departBtn->SignalRelease.add(this, &RVJobsMapList::HandleDepart);
         addChild(departBtn);
     }
@@ -197,11 +186,32 @@ void RVJobsMapList::buildMapSide() {
     statusLabel = platform::Label::create("silkscreen", "");
     statusLabel->setAnchorX(0);
     statusLabel->setAlignment(platform::Label::Align::Left);
-    statusLabel->setPosition(48 - W / 2, barMid - 1);
     addChild(statusLabel);
+    layoutScreen(screen.size());
     UpdateStatusLabel();
 
     shell().showClose();
+}
+
+void RVJobsMapList::layoutScreen(const platform::ScreenSize& size) {
+    const float W = size.width, H = size.height;
+    // The map fills the screen left of the list, whose rows' centres stand on the right edge.
+    const float xOffset = (W / 2 - LIST_HWIDTH / 2) / 2 - W / 4;
+    _map->setMapWidth(W - LIST_HWIDTH / 2);
+    _map->setPosition(xOffset, 18);
+    _strip->setX(W / 2 + 2);
+    _strip->setHeight(2 * H);
+    list->setX(W / 2);
+    _divider->setX(W / 2 - LIST_HWIDTH / 2);
+    _divider->setY(H / 2 + 1);
+    _divider->setHeight(H);
+
+    bottomBar->setWidth(W);
+    bottomBar->setY(13 - H / 2);
+    const float barMid = bottomBar->y() + BAR_HEIGHT / 2;
+    if (departBtn) departBtn->setPosition(26 - W / 2, barMid - 6);
+    statusLabel->setPosition(48 - W / 2, barMid - 1);
+    Container::layoutScreen(size);
 }
 
 bool RVJobsMapList::jobsMatch(const RVJobInfo& a, const RVJobInfo& b) {
@@ -337,9 +347,8 @@ void RVJobsMapList::mapRefreshJobs() {
 
 std::shared_ptr<RVTrip> RVJobsMapList::plannedTrip() const { return _map ? _map->_departTrip : nullptr; }
 
-platform::Rect RVJobsMapList::mapDotRect(int dotCityID) const {
-    RVCityDot* dot = _map ? _map->cityDotForCityID(dotCityID) : nullptr;
-    return dot ? dot->GlobalRect() : platform::Rect{};
+RVTutorialItem::Target RVJobsMapList::mapDot(int dotCityID) const {
+    return _map ? _map->dotTarget(dotCityID) : nullptr;
 }
 
 void RVJobsMapList::subscribeTutorialDot() {
@@ -360,15 +369,15 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
         if (current() == RVTutorialStep::Step4) RVTutorial::Complete(RVTutorialStep::Step4);
         mapZoomOne();
         subscribeTutorialDot();
-        showTutorial(RVTutorialStep::Step5, mapDotRect(52));
+        showTutorial(RVTutorialStep::Step5, mapDot(52));
     } else if (!done(RVTutorialStep::Step9)) {
         if (current() == RVTutorialStep::Step9) RVTutorial::Complete(RVTutorialStep::Step9);
-        if (list->itemCount() > 1) showTutorial(RVTutorialStep::Step10, list->itemAtIndex(1)->GlobalRect());
+        if (list->itemCount() > 1) showTutorial(RVTutorialStep::Step10, RVTutorialItem::on(*list->itemAtIndex(1)));
     } else if (!done(RVTutorialStep::Step10)) {
         if (current() == RVTutorialStep::Step10) RVTutorial::Complete(RVTutorialStep::Step10);
         mapZoomOne();
         subscribeTutorialDot();
-        showTutorial(RVTutorialStep::Step11, mapDotRect(52));
+        showTutorial(RVTutorialStep::Step11, mapDot(52));
     }
 
     const bool stored = jobLayover(job);
@@ -541,17 +550,16 @@ void RVJobsMapList::UpdateListFromMapChange() {
 }
 
 void RVJobsMapList::HandleTutorialSelect() {
-    auto departRect = [&] { return departBtn ? SpriteExtension::GlobalRect(*departBtn->sprite()) : platform::Rect{}; };
     if (!done(RVTutorialStep::Step6)) {
         if (current() == RVTutorialStep::Step5) RVTutorial::Complete(RVTutorialStep::Step5);
         mapZoomOne();
         unsubscribeTutorialDot();
-        showTutorial(RVTutorialStep::Step6, departRect());
+        showTutorial(RVTutorialStep::Step6, RVTutorialItem::on(departBtn));
     } else if (!done(RVTutorialStep::Step12)) {
         if (current() == RVTutorialStep::Step11) RVTutorial::Complete(RVTutorialStep::Step11);
         mapZoomOne();
         unsubscribeTutorialDot();
-        showTutorial(RVTutorialStep::Step12, departRect());
+        showTutorial(RVTutorialStep::Step12, RVTutorialItem::on(departBtn));
     }
 }
 
@@ -592,7 +600,9 @@ void RVJobsMapList::Depart() {
 void RVJobsMapList::onAddedToStage() {
     RVMenu::onAddedToStage();
 
-    auto firstRow = [&] { return list->itemCount() > 0 ? list->itemAtIndex(0)->GlobalRect() : platform::Rect{}; };
+    auto firstRow = [&] {
+        return list->itemCount() > 0 ? RVTutorialItem::on(*list->itemAtIndex(0)) : RVTutorialItem::Target();
+    };
     if (!done(RVTutorialStep::Step4)) {
         if (current() == RVTutorialStep::Step3) RVTutorial::Complete(RVTutorialStep::Step3);
         showTutorial(RVTutorialStep::Step4, firstRow());
@@ -603,7 +613,7 @@ void RVJobsMapList::onAddedToStage() {
         // Also after a restart that lost the claim dialog or the planned trip: the claim starts at Munich.
         RVTutorial::Complete(RVTutorialStep::Step38);
         mapZoomOne();
-        showTutorial(RVTutorialStep::Step39, mapDotRect(54));
+        showTutorial(RVTutorialStep::Step39, mapDot(54));
     }
 }
 

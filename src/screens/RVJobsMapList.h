@@ -8,6 +8,7 @@
 #include "platform/scene/Sprite.h"
 #include "ui/RVMenu.h"
 #include "ui/RVScreenId.h"
+#include "ui/RVTutorialItem.h"
 #include "views/RVTripPlanHost.h"
 
 class RVButton;
@@ -63,6 +64,8 @@ public:
     std::shared_ptr<platform::Label> statusLabel;
     std::shared_ptr<RVMapPage> _map;
     std::shared_ptr<platform::NineSliceSprite> bottomBar;
+    std::shared_ptr<platform::Sprite> _strip;
+    std::shared_ptr<platform::Sprite> _divider;
     std::shared_ptr<RVButton> departBtn;
 
     // The rows listed for a station's jobs and a train's load: each carried job once (an offer the train
@@ -84,7 +87,7 @@ public:
     void layoversFullError();
 
     void UpdateStatusLabel() override;
-    RVButton* departButton() const override { return departBtn.get(); }
+    std::shared_ptr<RVButton> departButton() const override { return departBtn; }
     std::weak_ptr<void> hostLife() const override { return lifeToken(); }
     void UpdateListFromMapChange();
     void HandleTutorialSelect();
@@ -92,6 +95,8 @@ public:
     void ConfirmBrokenDepart(RVDialog* dlg);
     void Depart();
 
+    // The map left of the list, the list along the right edge, the bar along the bottom.
+    void layoutScreen(const platform::ScreenSize& size) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
     bool HandleSingleTouchBegan(const platform::Touch& touch) override;
@@ -111,7 +116,7 @@ private:
     static platform::Label* destinationLabel(RVListItem& row);
     platform::Color destinationColor(const RVJobInfo& job) const;
     float bottomMargin() const;
-    platform::Rect mapDotRect(int dotCityID) const;
+    RVTutorialItem::Target mapDot(int dotCityID) const;
     void subscribeMapChanged();
     void mapZoomOne();
     void mapRefreshJobs();

@@ -57,8 +57,8 @@ bool holdsJob(const RVJobList& list, const RVJobInfo& job) {
 
 int randomNonNegative() { return platform::randomRange(0, std::numeric_limits<int>::max()); }
 
-void showTutorial(RVTutorialStep step, const platform::Rect& target) {
-    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, target));
+void showTutorial(RVTutorialStep step, RVTutorialItem::Target target) {
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, std::move(target)));
 }
 
 }  // namespace
@@ -88,33 +88,17 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
     auto scenery = RVSceneries::sceneryWithID(sceneryID);
     _scenery = scenery.get();
 
-    const platform::Screen screen = shell().screen();
-    const float W = screen.width(), H = screen.height(), hw = W / 2, hh = H / 2;
-
     _bg = std::make_shared<platform::RepeatingSprite>("Images/" + padded(sceneryID, 2) + "_background", 256, 256);
-    const float bgScale = H / 256;
-    _bg->setScale(bgScale);
-    _bg->setSize(W / bgScale, 256);
     _bg->setAnchorY(0);
-    _bg->setY(52 - hh);
     addChild(_bg);
 
     _tracks = platform::Sprite::create("station_tracks");
-    if (_tracks->contentWidth() > 0) _tracks->setScale(W / _tracks->contentWidth());
     _tracks->setAnchorY(0);
-    _tracks->setY(30 - hh);
     addChild(_tracks);
-    const float stripHeight = _tracks->contentHeight() * _tracks->scaleY();
 
     _station = platform::Sprite::create("station_" + padded(_city ? _city->stationID : 0, 3));
-    if (_station->contentWidth() > 0 && _station->contentHeight() > 0)
-        _station->setScale(std::max(W / _station->contentWidth(), (H - stripHeight) / _station->contentHeight()));
     _station->setAnchorY(0);
-    _station->setY(_tracks->y() + stripHeight);
     addChild(_station);
-
-    _trackY = _tracks->y() + _tracks->scaleY() * 23;
-    const float ground = std::trunc(_station->y() + _station->scaleY() * 9);
 
     buildJobs();
     if (_crate) {
@@ -126,7 +110,6 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
         _crateBtn = std::make_shared<RVButton>(_crate->jobType == RVJobType::SpecialCrate ? "specialcrate_small"
                                                                                           : "crate_small");
         _crateBtn->setAnchorY(0);
-        _crateBtn->setPosition(hw - _crateBtn->width() / 2 + 3, ground);
         _crateBtn->SignalRelease.add(this, &RVStationPage::HandleBuyCrate);
         addChild(_crateBtn);
     }
@@ -137,47 +120,38 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
         if (platform::randomRange(0, 42) == 0)
             if (const auto* c = costumes.randomCostume()) costume = c->name;
         auto dotling = std::make_shared<KWDotling>(randomNonNegative(), 0, costume);
-        dotling->setPosition(platform::randomRange(-hw, hw), ground);
+        // Where along the platform, from its left end to its right: placed for the screen's width.
+        _crowdPlaces.push_back(float(platform::randomFraction()));
         _dotlings.push_back(dotling);
         addChild(dotling);
     }
 
     addChild(_trainContain);
-    if (_train) {
-        _train->setPosition(hw - 32, _trackY);
-        _trainContain->addChild(_train);
-    }
+    if (_train) _trainContain->addChild(_train);
 
-    auto bar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", W, 28, 0, 3, 0, 3);
-    bar->setAnchorY(0);
-    bar->setY(13 - hh);
-    addChild(bar);
+    _bar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", 0, 28, 0, 3, 0, 3);
+    _bar->setAnchorY(0);
+    addChild(_bar);
 
-    auto plate = std::make_shared<platform::NineSliceSprite>("station_focus_cityname_bg", 96, 13, 0, 12, 0, 12);
-    plate->setAnchorY(0);
-    plate->setPosition(0, bar->y() + bar->height());
-    addChild(plate);
+    _plate = std::make_shared<platform::NineSliceSprite>("station_focus_cityname_bg", 96, 13, 0, 12, 0, 12);
+    _plate->setAnchorY(0);
+    addChild(_plate);
 
     statusLabel = platform::Label::create("silkscreen", "");
-    statusLabel->setPosition(-2, plate->y() + plate->height() / 2 - 1);
     addChild(statusLabel);
     UpdateStatusLabel();
 
-    const float buttonY = bar->y() + bar->height() / 2 - 1;
     jobsBtn = std::make_shared<RVButton>("station_focus_jobs_button");
-    jobsBtn->setPosition(jobsBtn->width() / 2 - hw + 4, buttonY);
     jobsBtn->SignalRelease.add(this, &RVStationPage::HandleAddCars);
     addChild(jobsBtn);
 
     cityBtn = std::make_shared<RVButton>("station_focus_station_button");
-    cityBtn->setPosition(jobsBtn->x() + jobsBtn->width() + 2, buttonY);
     cityBtn->AddLabel("silkscreen", "Station", {1, 1, 1, 1});
     if (cityBtn->label()) cityBtn->label()->setX(-2);
     cityBtn->SignalRelease.add(this, &RVStationPage::HandleStationButton);
 
     if (_trainInfo) {
         infoBtn = std::make_shared<RVButton>("station_focus_traininfo_button");
-        infoBtn->setPosition(cityBtn->x() + cityBtn->width() + 2, buttonY);
         infoBtn->SignalRelease.add(this, &RVStationPage::HandleInfoButton);
         infoBtn->AddLabel("silkscreen", "Train", {1, 1, 1, 1});
         if (infoBtn->label()) infoBtn->label()->setX(-2);
@@ -187,11 +161,9 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
 
     if (_crate) {
         _crateBadge = platform::Sprite::create("badge");
-        _crateBadge->setPosition(cityBtn->x() + cityBtn->width() / 2 - 2, cityBtn->y() + cityBtn->height() / 2 - 2);
         addChild(_crateBadge);
         _crateBadgeLbl = platform::Label::create("silkscreen", "!");
         _crateBadgeLbl->setAnchorX(0.5f);
-        _crateBadgeLbl->setPosition(_crateBadge->x() - 0.5f, _crateBadge->y());
         addChild(_crateBadgeLbl);
     }
 
@@ -203,22 +175,23 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
     if (_jobs.empty() && !_trainInfo) jobsBtn->setAlpha(0.5f);
 
     addSwitcher();
+    layoutScreen(shell().screen().size());
 
     if (!_trainInfo && KWSoundManager::IsPlayingLoop()) KWSoundManager::StopLoop();
 
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step1)) {
-        showTutorial(S::Step1, trainsListRect());
+        showTutorial(S::Step1, RVTutorialItem::on(_switcher ? _switcher->_listBtn : nullptr));
     } else if (!RVTutorial::ItemComplete(S::Step3)) {
         if (RVTutorial::CurrentStep() == S::Step2) RVTutorial::Complete(S::Step2);
-        showTutorial(S::Step3, SpriteExtension::GlobalRect(*jobsBtn->sprite()));
+        showTutorial(S::Step3, RVTutorialItem::on(jobsBtn));
     } else if (!RVTutorial::ItemComplete(S::Step8)) {
         if (RVTutorial::CurrentStep() == S::Step7) RVTutorial::Complete(S::Step7);
-        showTutorial(S::Step8, SpriteExtension::GlobalRect(*jobsBtn->sprite()));
+        showTutorial(S::Step8, RVTutorialItem::on(jobsBtn));
     } else if (!RVTutorial::ItemComplete(S::Step15)) {
         if (RVTutorial::CurrentStep() == S::Step14) RVTutorial::Complete(S::Step14);
         RVPlayer::setBux(20);
-        showTutorial(S::Step15, platform::Rect{});
+        showTutorial(S::Step15, nullptr);
         RVPlayer::setXp(RVPlayer::xp() + 1100);
     }
 }
@@ -349,7 +322,7 @@ bool RVStationPage::isNewestTrain() const {
 void RVStationPage::HandleStartTut38(RVDialog*) {
     if (RVTutorial::ItemComplete(RVTutorialStep::Step38)) return;
     RVTutorial::Complete(RVTutorialStep::Step37);
-    showTutorial(RVTutorialStep::Step38, jobsBtn ? SpriteExtension::GlobalRect(*jobsBtn->sprite()) : platform::Rect{});
+    showTutorial(RVTutorialStep::Step38, RVTutorialItem::on(jobsBtn));
 }
 
 void RVStationPage::HandleJobLayover(std::shared_ptr<RVJobInfo> job) {
@@ -381,13 +354,7 @@ void RVStationPage::HandleReloadTrain(bool) {
 void RVStationPage::addSwitcher() {
     _switcher = _trainInfo ? std::make_shared<RVTrainSwitcher>(_trainInfo->trainID, false)
                            : std::make_shared<RVTrainSwitcher>(-1, true);
-    _switcher->setY(shell().screen().height() / 2);
     addChild(_switcher);
-}
-
-platform::Rect RVStationPage::trainsListRect() const {
-    return _switcher && _switcher->_listBtn ? SpriteExtension::GlobalRect(*_switcher->_listBtn->sprite())
-                                            : platform::Rect{};
 }
 
 void RVStationPage::updateSwitcherName() {
@@ -395,8 +362,66 @@ void RVStationPage::updateSwitcherName() {
 }
 
 void RVStationPage::placeTrain() {
-    const float hw = shell().screen().width() / 2;
-    if (_train) _train->setPosition(hw - 32, _trackY);
+    if (_train) _train->setPosition(_laidOut.halfWidth() - 32, _trackY);
+}
+
+void RVStationPage::layoutScreen(const platform::ScreenSize& size) {
+    const float W = size.width, H = size.height, hw = W / 2, hh = H / 2;
+
+    const float bgScale = H / 256;
+    _bg->setScale(bgScale);
+    _bg->setSize(W / bgScale, 256);
+    _bg->setY(52 - hh);
+
+    if (_tracks->contentWidth() > 0) _tracks->setScale(W / _tracks->contentWidth());
+    _tracks->setY(30 - hh);
+    const float stripHeight = _tracks->contentHeight() * _tracks->scaleY();
+
+    if (_station->contentWidth() > 0 && _station->contentHeight() > 0)
+        _station->setScale(std::max(W / _station->contentWidth(), (H - stripHeight) / _station->contentHeight()));
+    _station->setY(_tracks->y() + stripHeight);
+
+    _trackY = _tracks->y() + _tracks->scaleY() * 23;
+    const float ground = std::trunc(_station->y() + _station->scaleY() * 9);
+
+    if (_crateBtn) _crateBtn->setPosition(hw - _crateBtn->width() / 2 + 3, ground);
+
+    // A Dotling that has walked keeps how far it walked from its place (and stays on the platform); one
+    // that has not stands where a crowd built for this width stands.
+    const float wasHalf = _laidOut.halfWidth();
+    const auto place = [](float along, float half) { return -half + (half - -half) * along; };
+    for (size_t i = 0; i < _dotlings.size(); ++i) {
+        KWDotling& d = *_dotlings[i];
+        const float at = place(_crowdPlaces[i], hw);
+        const float walked = wasHalf > 0 ? d.x() - place(_crowdPlaces[i], wasHalf) : 0;
+        d.setPosition(walked == 0 ? at : std::clamp(at + walked, -hw, hw), ground);
+    }
+
+    // The parked train keeps how far it was dragged from its place against the right edge.
+    if (_train) {
+        const float dragged = wasHalf > 0 ? _train->x() - (wasHalf - 32) : 0;
+        _train->setPosition(hw - 32 + dragged, _trackY);
+    }
+
+    _bar->setWidth(W);
+    _bar->setY(13 - hh);
+    _plate->setPosition(0, _bar->y() + _bar->height());
+    statusLabel->setPosition(-2, _plate->y() + _plate->height() / 2 - 1);
+
+    const float buttonY = _bar->y() + _bar->height() / 2 - 1;
+    jobsBtn->setPosition(jobsBtn->width() / 2 - hw + 4, buttonY);
+    cityBtn->setPosition(jobsBtn->x() + jobsBtn->width() + 2, buttonY);
+    if (infoBtn) infoBtn->setPosition(cityBtn->x() + cityBtn->width() + 2, buttonY);
+    if (_crateBadge) {
+        _crateBadge->setPosition(cityBtn->x() + cityBtn->width() / 2 - 2, cityBtn->y() + cityBtn->height() / 2 - 2);
+        _crateBadgeLbl->setPosition(_crateBadge->x() - 0.5f, _crateBadge->y());
+    }
+
+    _switcher->setY(hh);
+    Container::layoutScreen(size);
+    for (const auto& d : _dotlings)
+        if (d->walking()) d->destX = std::clamp(d->destX, -hw, hw);
+    _laidOut = size;
 }
 
 void RVStationPage::HandleAddCars(RVButton*) {
@@ -448,14 +473,14 @@ void RVStationPage::HandleUpdate() {
     if (RVTutorial::CurrentStep() != S::Step16 && RVTutorial::CurrentStep() != S::Step15 &&
         !RVTutorial::ItemComplete(S::Step19) && nothingOpen && RVPlayer::level() >= 2) {
         RVTutorial::Complete(S::Step15);
-        showTutorial(S::Step16, shell().hudButtonRect(RVHudButton::Map));
+        showTutorial(S::Step16, RVTutorialItem::on(shell().hudButton(RVHudButton::Map)));
     }
     // The new railroad is placed but its first trip is not under way: after a restart (the confirmation,
     // the claim or the planned trip lost) its station points at the jobs button again.
     if (RVTutorial::CurrentStep() == S::None && RVTutorial::ItemComplete(S::Step36) &&
         !RVTutorial::ItemComplete(S::Step41) && nothingOpen && jobsBtn && isNewestTrain()) {
         RVTutorial::Complete(S::Step37);
-        showTutorial(S::Step38, SpriteExtension::GlobalRect(*jobsBtn->sprite()));
+        showTutorial(S::Step38, RVTutorialItem::on(jobsBtn));
     }
 
     if (_trainInfo && !KWSoundManager::IsPlayingLoop() &&

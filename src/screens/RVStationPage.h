@@ -71,6 +71,7 @@ public:
     void HandleInfoButton(RVButton* btn);
     void HandleUpdate();
 
+    void layoutScreen(const platform::ScreenSize& size) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
     bool HandleSingleTouchBegan(const platform::Touch& touch) override;
@@ -83,7 +84,11 @@ private:
     void dropCrateOffer();
     void placeTrain();
     void addSwitcher();
-    platform::Rect trainsListRect() const;
     void updateSwitcherName();
     bool _subscribed = false;
+    std::shared_ptr<platform::NineSliceSprite> _bar;
+    std::shared_ptr<platform::NineSliceSprite> _plate;
+    // Each Dotling's place along the platform, 0 its left end and 1 its right.
+    std::vector<float> _crowdPlaces;
+    platform::ScreenSize _laidOut;
 };

@@ -37,7 +37,6 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
     _trainID = trainId;
     _trainInfo = RVPlayer::TrainInfoWithId(trainId);
     const bool hidden = hideSwitcher || !_trainInfo;
-    const float hw = shell().screen().halfWidth();
 
     _bg = std::make_shared<platform::NineSliceSprite>("train_focus_top_bg", 2 * (barReach - 6), barHeight, 0, 35, 0, 35);
     _bg->setAnchorY(1);
@@ -85,7 +84,6 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
     }
 
     _listBtn = std::make_shared<RVButton>("trainlist_button");
-    _listBtn->setPosition(hw - _listBtn->width() / 2, -_listBtn->height() / 2);
     _listBtn->SignalRelease.add(this, &RVTrainSwitcher::HandleListClick);
     addChild(_listBtn);
     // The numbers sit in the buttons' top rows, a point below the art's top edge (the edge of the screen).
@@ -95,28 +93,17 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
     _listBtn->addChild(_badgeLbl);
     updateBadge();
 
-    auto lvlBtn = std::make_shared<RVButton>("level_button");
-    lvlBtn->setPosition(lvlBtn->width() / 2 - hw, -lvlBtn->height() / 2);
-    lvlBtn->SignalRelease.add(this, &RVTrainSwitcher::HandleLvlButton);
-    addChild(lvlBtn);
+    _lvlBtn = std::make_shared<RVButton>("level_button");
+    _lvlBtn->SignalRelease.add(this, &RVTrainSwitcher::HandleLvlButton);
+    addChild(_lvlBtn);
     _lvlLbl = platform::Label::create(kFont, std::to_string(RVPlayer::level()));
-    _lvlLbl->setPosition(-3.5f, lvlBtn->height() / 2 - digitHalf - 1);
-    lvlBtn->addChild(_lvlLbl);
+    _lvlLbl->setPosition(-3.5f, _lvlBtn->height() / 2 - digitHalf - 1);
+    _lvlBtn->addChild(_lvlLbl);
     _lvlProgress = std::make_shared<platform::NineSliceSprite>("level_slice", lvlWidth(), 3, 0, 0, 0, 0);
     _lvlProgress->setAnchorX(0);
     _lvlProgress->setPosition(-12, -0.5f);
-    lvlBtn->addChild(_lvlProgress);
-
-    // The bar and what sits on it stay centred when the screen changes size; the two buttons keep their corners.
-    const auto onBar = [](platform::Node& n) {
-        n.setScreenAnchors(platform::ScreenAnchor::Centre, platform::ScreenAnchor::End);
-    };
-    onBar(*_bg);
-    onBar(*rightBtn);
-    onBar(*leftBtn);
-    onBar(*_trainName);
-    onBar(*_marker);
-    onBar(*_fuelBar);
+    _lvlBtn->addChild(_lvlProgress);
+    layoutScreen({shell().screen().width(), 0});
 
     shell().clearLevelChange();
 }
@@ -124,6 +111,17 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
 RVTrainSwitcher::~RVTrainSwitcher() {
     if (_subscribed)
         if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVTrainSwitcher::HandleUpdate);
+}
+
+void RVTrainSwitcher::layoutScreen(const platform::ScreenSize& size) {
+    // The bar and what sits on it stay centred; the two buttons stand in the top corners.
+    const float hw = size.halfWidth();
+    _listBtn->setPosition(hw - _listBtn->width() / 2, -_listBtn->height() / 2);
+    _lvlBtn->setPosition(_lvlBtn->width() / 2 - hw, -_lvlBtn->height() / 2);
+}
+
+void RVTrainSwitcher::reanchorScreen(const platform::ScreenChange& change, platform::Vec2) {
+    layoutScreen({change.newWidth, change.newHeight});
 }
 
 float RVTrainSwitcher::fuelBarWidth() const {

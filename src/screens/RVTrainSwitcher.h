@@ -18,7 +18,7 @@ public:
     RVTrainSwitcher(int trainId, bool hideSwitcher);
     ~RVTrainSwitcher() override;
 
-    RVButton* nextTrainButton() const override { return rightBtn.get(); }
+    std::shared_ptr<RVButton> nextTrainButton() const override { return rightBtn; }
 
     std::shared_ptr<platform::NineSliceSprite> _bg;
     int _trainID = -1;
@@ -50,11 +50,17 @@ public:
     void updateLvl();
     float lvlWidth() const;
 
+    // Its owner puts it at the middle of the screen's top edge.
+    void layoutScreen(const platform::ScreenSize& size) override;
+    // Inside a page that does not lay itself out yet.
+    void reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+
     void onAddedToStage() override;
     void onRemovedFromStage() override;
 
 private:
     void placeMarker();
     void stopBlink();
+    std::shared_ptr<RVButton> _lvlBtn;
     bool _subscribed = false;
 };

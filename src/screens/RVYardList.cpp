@@ -70,7 +70,7 @@ RVYardList::RVYardList(const RVYardListParams& params) {
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step30)) {
         RVTutorial::Complete(S::Step29);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, shell().hudButtonRect(RVHudButton::Close)));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, RVTutorialItem::on(shell().hudButton(RVHudButton::Close))));
     } else if ((!RVTutorial::ItemComplete(S::Step33) ||
                 (_typeFilter == RVYardType::engine && !RVTutorial::ItemComplete(S::Step36))) &&
                _list->itemCount() > 0) {

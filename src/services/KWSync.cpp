@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <memory>
 
 #include "core/KWUtils.h"
@@ -146,6 +147,7 @@ void KWSync::getPlayerID() {
 
 void KWSync::getSaveIfNeeded() {
     startInstanceIfNeeded();
+    askAboutRefusedSave();
     const auto& id = RVPlayer::playerID();
     if (!id || id->empty() || instance->_running || !RVPlayer::playerRegistered) return;
     instance->checkForNewerSave();
@@ -210,6 +212,13 @@ void KWSync::getCurrentSave() {
                                                              playerSaltText() + _ss);
         if (*h != expect || SignalNewSave.empty()) return;
         const std::optional<std::string> block = decodeSave(data.valueOr(""));
+        if (saveOpens && !saveOpens(*block)) {
+            refuseSave(block->empty() ? data.valueOr("") : *block, int(version));
+            endTakeOver();
+            return;
+        }
+        // The service holds a copy that opens: whatever was held over a refused one is over.
+        if (auto* prefs = platform::services().prefs; prefs && prefs->hasKey(heldKey())) prefs->deleteKey(heldKey());
         SignalNewSave.raise(block, int(version));
         // The handler records the version of a copy it has dealt with; only then may pushes go on.
         if (saveVersion() == int(version)) endTakeOver();
@@ -222,7 +231,7 @@ void KWSync::pushToServer() {
     if (!_syncEnabled || !configured()) return;
     startInstanceIfNeeded();
     // The local game must not overwrite the copy the player asked to load before it has been pulled.
-    if (takeOverPending()) return;
+    if (takeOverPending() || pushHeld()) return;
     const auto& id = RVPlayer::playerID();
     if (!id || id->empty()) return;
     auto* plugin = platform::services().nativeSync;
@@ -259,6 +268,53 @@ void KWSync::endTakeOver() {
     prefs->flush();
     // What the game now holds (the loaded copy, or the local game when there was none) is the identity's save.
     savePlayer();
+}
+
+// ---- a cloud save that does not open
+
+std::string KWSync::heldKey() { return "KWSync_" + _prefName + "_held"; }
+std::string KWSync::refusedCopyKey() { return "KWSync_" + _prefName + "_unreadable"; }
+
+bool KWSync::pushHeld() {
+    auto* prefs = platform::services().prefs;
+    return prefs && prefs->hasKey(heldKey());
+}
+
+void KWSync::refuseSave(const std::string& copy, int version) {
+    auto* prefs = platform::services().prefs;
+    if (!prefs) return;
+    // Kept as it came, never over an earlier copy.
+    std::string key = refusedCopyKey();
+    for (int n = 1; prefs->hasKey(key); ++n) key = refusedCopyKey() + std::to_string(n);
+    prefs->setString(key, copy);
+    prefs->setString(heldKey(), key);
+    setSaveVersion(version);
+    prefs->flush();
+    std::fprintf(stderr, "railvane: the cloud save (version %d) does not open; it is kept as \"%s\"\n", version,
+                 key.c_str());
+    _askedAboutRefusal = false;
+    askAboutRefusedSave();
+}
+
+void KWSync::askAboutRefusedSave() {
+    auto* prefs = platform::services().prefs;
+    if (!instance || instance->_askedAboutRefusal || !prefs || !prefs->hasKey(heldKey()) || SignalSaveRefused.empty())
+        return;
+    const std::string key = prefs->getString(heldKey());
+    if (key.empty()) return;
+    instance->_askedAboutRefusal = true;
+    SignalSaveRefused.raise(key);
+}
+
+void KWSync::answerRefusedSave(bool replace) {
+    auto* prefs = platform::services().prefs;
+    if (!prefs || !prefs->hasKey(heldKey())) return;
+    if (replace)
+        prefs->deleteKey(heldKey());
+    else
+        prefs->setString(heldKey(), "");
+    prefs->flush();
+    if (replace) savePlayer();
 }
 
 // ---- version preference
@@ -485,6 +541,10 @@ void KWSync::switchRegisteredPlayer(const std::optional<std::string>& id, const 
         prefs->flush();
     }
     savePlayer();
-    if (registered && prefs) prefs->deleteKey(versionKey());
+    if (registered && prefs) {
+        prefs->deleteKey(versionKey());
+        // A refused copy was the old identity's; the kept copy stays where it is.
+        prefs->deleteKey(heldKey());
+    }
     if (pullFromServer) getSaveIfNeeded();
 }

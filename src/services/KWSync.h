@@ -36,6 +36,22 @@ public:
     // (save block text, server save version): a verified save of another version than the one held.
     static inline platform::Signal<const std::optional<std::string>&, int> SignalNewSave;
 
+    // Whether a pulled save opens as a game; the root sets it. Without it every pulled save is handed on.
+    static inline std::function<bool(const std::string&)> saveOpens;
+    // (preference key): a verified cloud save that does not open has been kept aside under that key. Its
+    // version is held, so it is not pulled again, and nothing is pushed over the cloud copy until the
+    // player has been asked (answerRefusedSave). Raised when it happens, and once a run after that while
+    // the player has not answered.
+    static inline platform::Signal<const std::string&> SignalSaveRefused;
+    // The player's answer: replace pushes the local game over the cloud copy now; otherwise nothing is
+    // pushed until the service holds a copy of another version.
+    static void answerRefusedSave(bool replace);
+    // Present while pushes are held over a refused copy: the key of the kept copy until the player has
+    // answered, then the empty text.
+    static std::string heldKey();
+    static std::string refusedCopyKey();
+    static bool pushHeld();
+
     using RegisterCallback = std::function<void(bool ok, bool newDevice)>;
     // (ok, player id, player salt, e-mail)
     using CodeCallback = std::function<void(bool, const std::optional<std::string>&, const std::optional<std::string>&,
@@ -117,6 +133,10 @@ private:
                     const std::optional<std::string>& email);
     void finishDetails(bool ok);
     void endTakeOver();
+    void refuseSave(const std::string& copy, int version);
+    // Raises SignalSaveRefused when a kept copy waits for the player's answer and this run has not asked.
+    static void askAboutRefusedSave();
+    bool _askedAboutRefusal = false;
 
     platform::WebRequestPtr send(const std::string& path, const std::vector<std::string>& values,
                                  const std::optional<std::string>& signature);

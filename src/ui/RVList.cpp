@@ -36,6 +36,19 @@ void RVList::reanchorScreen(const platform::ScreenChange& change, platform::Vec2
     nextItem += dy;
 }
 
+void RVList::layoutScreen(const platform::ScreenSize& size) {
+    if (!_items.empty()) {
+        float top = size.halfHeight() - marginTop;
+        for (const auto& item : _items) {
+            const float h = item->itemRect.height;
+            item->setY(top - h / 2);
+            top -= h;
+        }
+        nextItem = top;
+    }
+    Container::layoutScreen(size);
+}
+
 RVList::~RVList() {
     if (_subscribed)
         if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVList::HandleUpdate);

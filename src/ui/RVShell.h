@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "platform/Signal.h"
-#include "platform/scene/Geometry.h"
 #include "platform/scene/Screen.h"
 #include "ui/RVPageType.h"
 #include "ui/RVScreenId.h"
@@ -62,8 +61,8 @@ public:
     virtual void closeAll() = 0;
     // Raised by the close button (with the button; none when code closes); none without a HUD.
     virtual platform::Signal<RVButton*>* closeSignal() = 0;
-    // Where a HUD button is on the screen (an empty rectangle without a HUD).
-    virtual platform::Rect hudButtonRect(RVHudButton button) const = 0;
+    // A HUD button, for a tutorial step to point at; none without a HUD.
+    virtual std::shared_ptr<RVButton> hudButton(RVHudButton button) const = 0;
 
     // Pages. viewTrain shows the train's view while it travels and its station once it stands.
     virtual void viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade = false) = 0;
@@ -116,7 +115,7 @@ public:
     bool isShowingClose() const override { return false; }
     void closeAll() override {}
     platform::Signal<RVButton*>* closeSignal() override { return nullptr; }
-    platform::Rect hudButtonRect(RVHudButton) const override { return {}; }
+    std::shared_ptr<RVButton> hudButton(RVHudButton) const override { return nullptr; }
     void viewTrain(const std::shared_ptr<RVTrainInfo>&, bool) override {}
     void GoToPage(RVPageType, const RVPageParams&) override {}
     RVPageType currentPageType() const override { return RVPageType::None; }

@@ -34,8 +34,8 @@ void RVTutorial::Show(const std::shared_ptr<RVTutorialItem>& item) {
 
 void RVTutorial::ShowOnDialog(RVTutorialStep step, const RVDialog& dlg, int idx) {
     const RVButton* button = dlg.ButtonWithIndex(idx);
-    auto item = std::make_shared<RVTutorialItem>(
-        step, button && button->sprite() ? SpriteExtension::GlobalRect(*button->sprite()) : platform::Rect{});
+    auto item = button && button->sprite() ? std::make_shared<RVTutorialItem>(step, RVTutorialItem::on(button->sprite()))
+                                           : std::make_shared<RVTutorialItem>(step, platform::Rect{});
     item->pointAtDialog(dlg);
     Show(item);
 }

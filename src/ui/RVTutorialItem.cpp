@@ -2,7 +2,9 @@
 
 #include "core/KWUtils.h"
 #include "platform/scene/Scene.h"
+#include "ui/RVButton.h"
 #include "ui/RVDialog.h"
+#include "ui/RVListItem.h"
 #include "ui/RVTutorial.h"
 
 namespace {
@@ -20,66 +22,76 @@ RVTutorialItem::RVTutorialItem(RVTutorialStep s, float x, float y, float width, 
     : RVTutorialItem(s, platform::Rect{x, y, width, height}) {}
 
 RVTutorialItem::RVTutorialItem(RVTutorialStep s, const platform::Rect& rect) : step(s), item(rect) {
-    auto* scene = platform::Scene::current();
-    const float screenW = scene ? scene->screen().width() : 0;
-    const float halfH = scene ? scene->screen().halfHeight() : 0;
-
     _msgCont = addChild(std::make_shared<platform::Container>());
     _bar = platform::Sprite::create("white_pixel");
     _bar->setColor(platform::Color::bytes(59, 202, 56, 0.95f));
-    _bar->setWidth(2 * screenW);
     _bar->setHeight(_barHeight);
     _msgCont->addChild(_bar);
-    _msgCont->setX(-screenW);
 
     auto parts = parseTutorialStep(tutorialStepText(step));
     if (parts) {
         _msgPos = parts->position;
         _msg = parts->message;
     }
-    _msgLbl = platform::Label::create("silkscreen", KWUtils::wrapString(_msg, screenW, 40, 1));
+    _msgLbl = platform::Label::create("silkscreen", "");
     _msgCont->addChild(_msgLbl);
-
-    if (_msgPos == "top")
-        _msgCont->setY(halfH - 15);
-    else if (_msgPos == "bottom")
-        _msgCont->setY(15 - halfH);
-    else
-        _msgCont->setY(0);
 
     if (parts && parts->hasArrow) {
         arrow = platform::Sprite::create("arrow");
         arrow->setAnchorX(1);
-        arrow->setPosition(item.x + parts->dx, item.y + parts->dy);
+        _arrowOffset = {parts->dx, parts->dy};
         // Step angles turn clockwise; the scene turns counter-clockwise.
         arrow->setRotation(-parts->rot);
         arrow->setAlpha(0);
         addChild(arrow);
     }
+    auto* scene = platform::Scene::current();
+    const platform::ScreenSize size = scene ? scene->screen().size() : platform::ScreenSize{};
+    layoutScreen(size);
+    _msgCont->setX(-size.width);
+}
+
+RVTutorialItem::RVTutorialItem(RVTutorialStep s, Target target)
+    : RVTutorialItem(s, target ? target().value_or(platform::Rect{}) : platform::Rect{}) {
+    _target = std::move(target);
+}
+
+RVTutorialItem::Target RVTutorialItem::on(const std::shared_ptr<platform::Sprite>& sprite) {
+    std::weak_ptr<platform::Sprite> seen = sprite;
+    return [seen]() -> std::optional<platform::Rect> {
+        if (auto s = seen.lock()) return SpriteExtension::GlobalRect(*s);
+        return std::nullopt;
+    };
+}
+
+RVTutorialItem::Target RVTutorialItem::on(const RVListItem& row) {
+    std::weak_ptr<void> life = row.lifeToken();
+    const RVListItem* seen = &row;
+    return [seen, life]() -> std::optional<platform::Rect> {
+        if (life.expired()) return std::nullopt;
+        return seen->GlobalRect();
+    };
+}
+
+RVTutorialItem::Target RVTutorialItem::on(const std::shared_ptr<RVButton>& button) {
+    return button ? on(button->sprite()) : Target();
 }
 
 void RVTutorialItem::layoutScreen(const platform::ScreenSize& size) {
-    const auto c = _guessed.change(size);
-    if (!c) return;
-    const platform::ScreenChange change = *c;
-    if (item.width > 0 || item.height > 0) {
-        if (!_targetAnchored) {
-            _targetAnchors = platform::inferAnchors(item, change.oldWidth, change.oldHeight);
-            _targetAnchored = true;
-        }
-        const platform::Vec2 d = platform::shiftOf(item, _targetAnchors, change);
-        item.x += d.x;
-        item.y += d.y;
-        if (arrow) arrow->setPosition(arrow->x() + d.x, arrow->y() + d.y);
-    }
-    _bar->setWidth(2 * change.newWidth);
+    if (_target)
+        if (const auto r = _target()) item = *r;
+    if (arrow) arrow->setPosition(item.x + _arrowOffset.x, item.y + _arrowOffset.y);
+    _bar->setWidth(2 * size.width);
     // Still sliding in: the slide ends where it would have.
-    if (_msgCont->x() != 0) _msgCont->setX(_msgCont->x() * change.newWidth / change.oldWidth);
-    _msgLbl->setText(KWUtils::wrapString(_msg, change.newWidth, 40, 1));
+    if (_msgCont->x() != 0 && _laidOutWidth > 0) _msgCont->setX(_msgCont->x() * size.width / _laidOutWidth);
+    _laidOutWidth = size.width;
+    _msgLbl->setText(KWUtils::wrapString(_msg, size.width, 40, 1));
     if (_msgPos == "top")
-        _msgCont->setY(change.newHeight / 2 - 15);
+        _msgCont->setY(size.halfHeight() - 15);
     else if (_msgPos == "bottom")
-        _msgCont->setY(15 - change.newHeight / 2);
+        _msgCont->setY(15 - size.halfHeight());
+    else
+        _msgCont->setY(0);
 }
 
 RVTutorialItem::~RVTutorialItem() {
@@ -94,7 +106,9 @@ void RVTutorialItem::pointAtDialog(const RVDialog& dlg) {
 void RVTutorialItem::slideIn() {
     auto* scene = platform::Scene::current();
     if (!scene) return;
-    // From the start each time: a banner held back behind a dialog slides in again when it returns.
+    // From the start each time: a banner held back behind a dialog slides in again when it returns, laid
+    // out for the screen as it is now.
+    layoutScreen(scene->screen().size());
     _msgCont->setX(-scene->screen().width());
     if (arrowPulse) {
         arrowPulse->stop();

@@ -66,12 +66,19 @@ float w(const SpritePtr& s) { return s->contentWidth(); }
 
 float KWDotling::noDestination() {
     const auto* scene = platform::Scene::current();
-    return -1.0f - (scene ? scene->screen().halfWidth() : 0.0f);
+    return noDestination(scene ? scene->screen().halfWidth() : 0.0f);
+}
+
+void KWDotling::layoutScreen(const platform::ScreenSize& size) {
+    if (!walking()) destX = noDestination(size.halfWidth());
+    _halfScreenWidth = size.halfWidth();
+    Container::layoutScreen(size);
 }
 
 KWDotling::KWDotling(int seed_, int vseed_, std::optional<std::string> costume_)
     : seed(seed_), vseed(vseed_), costumeName(std::move(costume_)), _rand(seed_) {
     destX = noDestination();
+    _halfScreenWidth = -1.0f - destX;
     build();
     layout();
     wearCostume();

@@ -52,6 +52,8 @@ public:
 
     // The x that means "no destination": one left of the screen's left edge.
     static float noDestination();
+    static float noDestination(float halfScreenWidth) { return -1.0f - halfScreenWidth; }
+    bool walking() const { return destX > noDestination(_halfScreenWidth); }
 
     // Kept for the callers that ask for it; the figure is complete after construction.
     void drawDotling() {}
@@ -69,6 +71,8 @@ public:
     unsigned yawnTimer() const { return _yawnTimer; }
     float walkSpeed() const { return _walkSpeed; }
 
+    // Standing is told by a destination left of the screen, which moves with the screen's left edge.
+    void layoutScreen(const platform::ScreenSize& size) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
 
@@ -83,6 +87,7 @@ private:
     unsigned _blinkTimer = 0;
     unsigned _yawnTimer = 0;
     bool _subscribed = false;
+    float _halfScreenWidth = 0;  // of the screen it was last laid out for
 };
 
 using KWDotlingPtr = std::shared_ptr<KWDotling>;

@@ -32,11 +32,7 @@ bool progOptOut() {
 }  // namespace
 
 RVHudPage::RVHudPage() {
-    const platform::Screen screen = shell().screen();
-    const float hw = screen.halfWidth(), hh = screen.halfHeight();
-
     _offerBtn = std::make_shared<RVButton>("freebux");
-    placeOffer(hw, hh);
     _offerBtn->setVisible(false);
     _offerBtn->SignalRelease.add(this, &RVHudPage::HandleOfferBtn);
     _offerBadge = platform::Sprite::create("note_ad_badge");
@@ -46,23 +42,19 @@ RVHudPage::RVHudPage() {
     _offerBtn->addChild(_offerBadge);
     addChild(_offerBtn);
 
-    _bottomBar = std::make_shared<platform::NineSliceSprite>("menu_bar", screen.width(), 14, 0, 2, 0, 2);
-    _bottomBar->setY(7 - hh);
+    _bottomBar = std::make_shared<platform::NineSliceSprite>("menu_bar", 0, 14, 0, 2, 0, 2);
     addChild(_bottomBar);
     bottomHeight = _bottomBar->height();
 
     _menuButton = std::make_shared<RVButton>("menu_button");
-    _menuButton->setPosition(hw - _menuButton->width() / 2 - 4, barY() + 19);
     _menuButton->SignalRelease.add(this, &RVHudPage::menuButton);
     addChild(_menuButton);
 
     _mapButton = std::make_shared<RVButton>("map_button");
-    _mapButton->setPosition(hw - _menuButton->width() - _mapButton->width() / 1.8f - 4, barY() + 19);
     _mapButton->SignalRelease.add(this, &RVHudPage::mapButton);
     addChild(_mapButton);
 
     _closeButton = std::make_shared<RVButton>("menu_close");
-    _closeButton->setPosition(hw - _closeButton->width() / 2 - 4, barY() + 19);
     _closeButton->SignalRelease.add(this, &RVHudPage::closeButton);
     _closeButton->setVisible(false);
     addChild(_closeButton);
@@ -72,7 +64,6 @@ RVHudPage::RVHudPage() {
         auto l = platform::Label::create("silkscreen", text);
         l->setAnchorX(0);
         l->setColor(ink);
-        l->setY(barY());
         addChild(l);
         return l;
     };
@@ -80,7 +71,6 @@ RVHudPage::RVHudPage() {
     buxText = KWUtils::NumberWithCommas(RVPlayer::bux());
     coinsText = KWUtils::NumberWithCommas(RVPlayer::coins());
     _crateLbl = makeLabel(cratesText);
-    _crateLbl->setX(20 - hw);
     _buxLbl = makeLabel(buxText);
     _coinLbl = makeLabel(coinsText);
 
@@ -91,8 +81,7 @@ RVHudPage::RVHudPage() {
     // Likewise the bux note: centred 7 units left of its number, as wide as 14, it would touch the first digit.
     bux->setAnchorX(1);
     crate = addChild(platform::Sprite::create("crate"));
-    crate->setPosition(_crateLbl->x() - 7, _crateLbl->y());
-    layoutCounters();
+    layoutScreen(shell().screen().size());
 }
 
 void RVHudPage::placeOffer(float hw, float hh) {
@@ -105,8 +94,22 @@ void RVHudPage::placeOffer(float hw, float hh) {
 }
 
 void RVHudPage::layoutScreen(const platform::ScreenSize& size) {
-    RVPage::layoutScreen(size);
-    placeOffer(size.halfWidth(), size.halfHeight());
+    const float hw = size.halfWidth(), hh = size.halfHeight();
+    placeOffer(hw, hh);
+    _bottomBar->setWidth(size.width);
+    _bottomBar->setY(7 - hh);
+    _menuButton->setPosition(hw - _menuButton->width() / 2 - 4, barY() + 19);
+    _mapButton->setPosition(hw - _menuButton->width() - _mapButton->width() / 1.8f - 4, barY() + 19);
+    _closeButton->setPosition(hw - _closeButton->width() / 2 - 4, barY() + 19);
+    auto* scene = platform::Scene::current();
+    for (platform::Label* l : {_crateLbl.get(), _buxLbl.get(), _coinLbl.get()}) {
+        // A counter bobbing towards the old bar would end off it.
+        if (scene) scene->tweens().stop(l, platform::TweenProperty::Y);
+        l->setY(barY());
+    }
+    _crateLbl->setX(20 - hw);
+    crate->setPosition(_crateLbl->x() - 7, _crateLbl->y());
+    layoutCounters();
 }
 
 void RVHudPage::layoutCounters() {
@@ -162,11 +165,11 @@ void RVHudPage::closeButton(RVButton* button) {
     using S = RVTutorialStep;
     if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step21)) {
         RVTutorial::Complete(S::Step20);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, RVTutorialItem::on(_menuButton->sprite())));
     }
     if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step31)) {
         RVTutorial::Complete(S::Step30);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, RVTutorialItem::on(_menuButton->sprite())));
     }
     SignalClose.raise(button);
 }
@@ -178,10 +181,10 @@ void RVHudPage::resumeTutorial() {
     // that a restart does not bring back: until its end is stored, it starts again at the menu button.
     if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step29)) {
         RVTutorial::Complete(S::Step20);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, RVTutorialItem::on(_menuButton->sprite())));
     } else if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step36)) {
         RVTutorial::Complete(S::Step30);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, SpriteExtension::GlobalRect(*_menuButton->sprite())));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, RVTutorialItem::on(_menuButton->sprite())));
     }
 }
 

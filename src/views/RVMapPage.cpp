@@ -61,10 +61,8 @@ void finishStep(Step step) {
         RVTutorial::Complete(step);
 }
 
-void showStep(Step step, const platform::Rect& rect) { RVTutorial::Show(std::make_shared<RVTutorialItem>(step, rect)); }
-
-platform::Rect buttonRect(const RVButton* button) {
-    return button && button->sprite() ? SpriteExtension::GlobalRect(*button->sprite()) : platform::Rect{};
+void showStep(Step step, RVTutorialItem::Target target) {
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, std::move(target)));
 }
 
 std::shared_ptr<RVTrack> dialogTrack(const RVDialog* dlg) {
@@ -256,20 +254,24 @@ void RVMapPage::addPlanningIcon() {
 }
 
 void RVMapPage::addButtons() {
-    const float halfHeight = shell().screen().halfHeight();
     if (_departMode) {
         _undoBtn = std::make_shared<RVButton>("undo_button");
-        _undoBtn->setPosition(_halfScreenWidth - _undoBtn->width() * 0.5f - 6,
-                              halfHeight - _undoBtn->height() * 0.5f - 2 - yOffset);
         _undoBtn->SignalRelease.add(this, &RVMapPage::HandleUndo);
         _undoBtn->setVisible(false);
         addChild(_undoBtn);
     }
     _zoomBtn = std::make_shared<RVButton>("map_zoomin");
-    _zoomBtn->setPosition(_zoomBtn->width() * 0.5f - _halfScreenWidth + 2,
-                          halfHeight - _zoomBtn->height() * 0.5f - 2 - yOffset);
     _zoomBtn->SignalRelease.add(this, &RVMapPage::HandleZoomMap);
     addChild(_zoomBtn);
+    placeButtons(shell().screen().halfHeight());
+}
+
+void RVMapPage::placeButtons(float halfHeight) {
+    if (_undoBtn)
+        _undoBtn->setPosition(_halfScreenWidth - _undoBtn->width() * 0.5f - 6,
+                              halfHeight - _undoBtn->height() * 0.5f - 2 - yOffset);
+    _zoomBtn->setPosition(_zoomBtn->width() * 0.5f - _halfScreenWidth + 2,
+                          halfHeight - _zoomBtn->height() * 0.5f - 2 - yOffset);
 }
 
 void RVMapPage::tutorialOpening() {
@@ -279,11 +281,8 @@ void RVMapPage::tutorialOpening() {
     _firstTouch = true;
     scaleMap(1);
     if (auto* focus = cityDotForCityID(tutorialFocusCity)) scrollTo(focus->position);
-    if (auto* target = cityDotForCityID(tutorialTargetCity)) {
-        platform::Rect r = target->GlobalRect();
-        r.width = 60;
-        showStep(Step::Step17, r);
-    }
+    // The dot and the line beside it.
+    if (auto target = dotTarget(tutorialTargetCity, 60)) showStep(Step::Step17, target);
 }
 
 // ---- view
@@ -294,6 +293,7 @@ void RVMapPage::scaleMap(float newScale) {
 }
 
 void RVMapPage::scrollTo(Vector2 p) {
+    _wanted = p;
     const float s = _mapContain->scale();
     _mapContain->setPosition(-s * p.x, -s * p.y);
     snapToEdge();
@@ -305,18 +305,15 @@ Vector2 RVMapPage::centeredOn() const {
 }
 
 void RVMapPage::layoutScreen(const platform::ScreenSize& size) {
-    if (const auto c = _guessed.change(size)) reanchorScreen(*c, {0, 0});
+    // A mini map is as wide as the screen holding it says (setMapWidth).
+    if (!_miniMode) _halfScreenWidth = size.halfWidth();
+    placeButtons(size.halfHeight());
+    // The same centre as before, kept within the map's edges for this size.
+    scrollTo(_wanted);
+    Container::layoutScreen(size);
 }
 
-void RVMapPage::reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    _guessed.change({change.newWidth, change.newHeight});
-    // A mini map keeps the width its screen gave it.
-    if (!_miniMode) _halfScreenWidth = change.newWidth / 2;
-    const auto children = this->children();
-    for (const auto& child : children)
-        if (child != _mapContain) platform::reanchorChild(*this, *child, change, shifted);
-    snapToEdge();
-}
+void RVMapPage::setMapWidth(float width) { _halfScreenWidth = width / 2; }
 
 void RVMapPage::snapToEdge() {
     const float s = _mapContain->scale();
@@ -334,6 +331,20 @@ void RVMapPage::snapToEdge() {
     if (_dragVel.x < 0.00001f) X = std::rint(X);
     if (_dragVel.y < 0.00001f) Y = std::rint(Y);
     _mapContain->setPosition(X, Y);
+}
+
+RVTutorialItem::Target RVMapPage::dotTarget(int cityID, float width) const {
+    std::weak_ptr<RVCityDot> seen;
+    for (const auto& c : mapCities)
+        if (c->cityID == cityID) seen = c->cityDot;
+    if (seen.expired()) return nullptr;
+    return [seen, width]() -> std::optional<platform::Rect> {
+        const auto dot = seen.lock();
+        if (!dot) return std::nullopt;
+        platform::Rect r = dot->GlobalRect();
+        if (width > 0) r.width = width;
+        return r;
+    };
 }
 
 RVCityDot* RVMapPage::cityDotForCityID(int cityID) const {
@@ -372,6 +383,7 @@ void RVMapPage::HandleUpdate() {
     if (!_isDragging) {
         _mapContain->setPosition(_mapContain->position() + _dragVel);
         snapToEdge();
+        if (_dragVel.x != 0 || _dragVel.y != 0) _wanted = centeredOn();
         _dragVel = _dragVel + (Vector2{} - _dragVel) * inertiaDecay;
     }
 }
@@ -423,6 +435,7 @@ void RVMapPage::HandleSingleTouchMoved(const platform::Touch& touch) {
     _dragLength += std::fabs(d.x) + std::fabs(d.y);
     _mapContain->setPosition(_mapContain->position() + d);
     snapToEdge();
+    _wanted = centeredOn();
     _dragStart = touch.position;
 }
 
@@ -447,8 +460,8 @@ void RVMapPage::leaveMap() {
 }
 
 void RVMapPage::showDepartStep() {
-    RVButton* depart = _mjlist && !_mjlistLife.expired() ? _mjlist->departButton() : nullptr;
-    if (depart) showStep(Step::Step41, buttonRect(depart));
+    const auto depart = _mjlist && !_mjlistLife.expired() ? _mjlist->departButton() : nullptr;
+    if (depart) showStep(Step::Step41, RVTutorialItem::on(depart));
 }
 
 // ---- trip planning
@@ -800,7 +813,7 @@ void RVMapPage::HandleUnlockSelection(RVDialog* dlg) {
     if (!RVTutorial::ItemComplete(Step::Step20)) {
         finishStep(Step::Step19);
         if (RVTutorial::CurrentStep() == Step::Step18) RVTutorial::CompleteCurrent();
-        showStep(Step::Step20, shell().hudButtonRect(RVHudButton::Close));
+        showStep(Step::Step20, RVTutorialItem::on(shell().hudButton(RVHudButton::Close)));
     }
     std::vector<std::shared_ptr<RVCity>> newCities;
     for (const auto& city : track->cities()) {
@@ -903,5 +916,5 @@ void RVMapPage::startTut36() {
     _firstTouch = true;
     scaleMap(1);
     if (auto* focus = cityDotForCityID(tutorialFocusCity)) scrollTo(focus->position);
-    if (auto* target = cityDotForCityID(tutorialTargetCity)) showStep(Step::Step36, target->GlobalRect());
+    if (auto target = dotTarget(tutorialTargetCity)) showStep(Step::Step36, target);
 }

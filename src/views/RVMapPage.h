@@ -9,6 +9,7 @@
 #include "platform/scene/Container.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Tween.h"
+#include "ui/RVTutorialItem.h"
 #include "views/RVPage.h"
 
 class RVButton;
@@ -74,6 +75,8 @@ public:
     bool _firstTouch = false;
     platform::TweenChainPtr _tweenChain;
     platform::Signal<> SignalMapChanged;
+    // The map point the view was last centred on (before keeping it within the edges).
+    Vector2 _wanted;
 
     // View.
     void scaleMap(float newScale);
@@ -101,9 +104,13 @@ public:
     void HandleScrapTrack(RVDialog* dlg);
     void startTut36();
 
-    // The map keeps its zoom and centre (within its edges); the buttons keep their corners.
+    // The map keeps its zoom and centre (within its edges); the buttons stand in its top corners.
     void layoutScreen(const platform::ScreenSize& size) override;
-    void reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
+    // The width the map treats as its screen, when it is not the screen's (the job picker's map).
+    void setMapWidth(float width);
+    // The dot of a city on this map for a tutorial banner to follow (given a width, the rectangle is that
+    // wide); none when the map shows no such city.
+    RVTutorialItem::Target dotTarget(int cityID, float width = 0) const;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
     bool HandleSingleTouchBegan(const platform::Touch& touch) override;
@@ -121,6 +128,7 @@ private:
     void addTrainIcons();
     void addPlanningIcon();
     void addButtons();
+    void placeButtons(float halfHeight);
     void tutorialOpening();
 
     void departTap(const platform::Touch& touch);

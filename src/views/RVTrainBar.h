@@ -15,7 +15,7 @@ public:
     static constexpr float barHeight = 24;
 
     // The next-train arrow (a tutorial step points at it).
-    virtual RVButton* nextTrainButton() const = 0;
+    virtual std::shared_ptr<RVButton> nextTrainButton() const = 0;
 
     // The bar of that train (none with hideSwitcher: the corner buttons alone); none until the root says
     // how bars are made.

@@ -193,7 +193,7 @@ RVTrainPage::RVTrainPage(const RVPageParams& params) {
         }
     } else {
         if (RVTutorial::CurrentStep() == RVTutorialStep::Step6) RVTutorial::Complete(RVTutorialStep::Step6);
-        RVButton* next = _switcher ? _switcher->nextTrainButton() : nullptr;
+        const auto next = _switcher ? _switcher->nextTrainButton() : nullptr;
         RVTutorial::Show(std::make_shared<RVTutorialItem>(
             RVTutorialStep::Step7, next ? SpriteExtension::GlobalRect(*next->sprite()) : platform::Rect{}));
     }

@@ -10,7 +10,7 @@ public:
     // The planned trip changed: its status line is due.
     virtual void UpdateStatusLabel() = 0;
     // The depart button; none without a train.
-    virtual RVButton* departButton() const = 0;
+    virtual std::shared_ptr<RVButton> departButton() const = 0;
     // Expires when the host dies, so that a map outliving it calls it no more.
     virtual std::weak_ptr<void> hostLife() const = 0;
 

@@ -219,10 +219,10 @@ protected:
         // Until each screen lays itself out for the size: the ones that still guess are left out after a
         // change of size. The list empties as the screens are converted.
         static const std::set<std::string> guessing = {
-            "station", "train", "map", "main_menu", "menu_options", "menu_new_rr", "menu_licenses", "menu_stats",
+            "train", "main_menu", "menu_options", "menu_new_rr", "menu_licenses", "menu_stats",
             "menu_event", "menu_lost___found", "menu_craft", "menu_bank", "menu_awards", "menu_friends",
-            "menu_games", "dialog_notice", "dialog_two_buttons", "dialog_text_field", "tutorial_banner",
-            "job_picker", "city_info", "train_info", "trains_list"};
+            "menu_games", "dialog_notice", "dialog_two_buttons", "dialog_text_field",
+            "tutorial_banner", "city_info", "train_info", "trains_list"};
         if (resized() && guessing.count(name)) return;
         const auto& screen = scene->screen();
         const float hw = screen.halfWidth(), hh = screen.halfHeight();
@@ -361,8 +361,8 @@ protected:
         closeAll();
 
         open([this] {
-            RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step21,
-                                                              SpriteExtension::GlobalRect(*hud()._menuButton->sprite())));
+            RVTutorial::Show(
+                std::make_shared<RVTutorialItem>(RVTutorialStep::Step21, RVTutorialItem::on(hud()._menuButton)));
         });
         check("tutorial_banner");
         RVTutorial::CompleteCurrent();
@@ -434,7 +434,6 @@ protected:
 };
 
 TEST_P(FirstStation, ResizedShowsWhatAStartAtThatSizeShows) {
-    GTEST_SKIP() << "the station does not lay itself out yet";
     const auto [built, shown] = GetParam();
     const auto resized = shoot(built, shown);
     platform::reseedRandom(19);

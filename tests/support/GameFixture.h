@@ -35,6 +35,7 @@ protected:
         KWAdManager::Reset();
         RVTutorial::FromBlock("");
         RVTutorial::tutorialShowing = false;
+        RVTutorial::checkAgePrompt = nullptr;
         TouchScreenKeyboard::handheldOverride.reset();
     }
 
