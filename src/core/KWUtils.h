@@ -75,6 +75,12 @@ public:
 
     static std::string filterString(const std::string& str, KWStringFilterType filterType);
     static std::string cleanString(const std::string& stringToClean, const std::string& emptyString);
+    // Whether a character typed on a hardware keyboard may enter a text: printable ASCII that is no
+    // separator of the save text.
+    static bool typedCharAllowed(char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code >= 32 && code <= 126 && c != ',' && c != '|' && c != '[' && c != ']';
+    }
 
     // Breaks the message at spaces so that no line of the pixel font is wider than width - padding.
     static std::string wrapString(const std::string& message, float width, float padding, float scale);

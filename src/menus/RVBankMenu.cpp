@@ -52,55 +52,58 @@ RVBankMenu::RVBankMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
     buxAmt = 1;
     coinAmt = coinsPerBux;
 
-    const auto screen = shell().screen();
-    const float hw = screen.halfWidth();
-
     RVMenuFrame::addBackdrop(*this);
     RVMenuFrame::addTitleBar(*this);
     RVMenuFrame::addTitle(*this, "bank");
 
-    auto bux = addChild(platform::Sprite::create("bux"));
-    bux->setPosition(-hw * 0.5f, 16);
-    bux->setScale(2);
+    _bux = addChild(platform::Sprite::create("bux"));
+    _bux->setScale(2);
     buxLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(buxAmt)));
     buxLbl->setScale(2);
-    buxLbl->setPosition(bux->x() - 4, bux->y() + 22);
 
     leftBtn = addChild(std::make_shared<RVButton>("train_focus_top_button_left"));
     leftBtn->setAnchorX(1);
-    leftBtn->setPosition(bux->x() - 10, bux->y() - 3);
     rightBtn = addChild(std::make_shared<RVButton>("train_focus_top_button_right"));
     rightBtn->setAnchorX(0);
-    rightBtn->setPosition(bux->x() + 10, bux->y() - 3);
     for (auto* arrow : {leftBtn.get(), rightBtn.get()}) {
         arrow->SignalPress.add(this, &RVBankMenu::HandleArrowBtnStart);
         arrow->SignalRelease.add(this, &RVBankMenu::HandleArrowBtnEnd);
         arrow->SignalReleaseOutside.add(this, &RVBankMenu::HandleArrowBtnEnd);
     }
 
-    auto coin = addChild(platform::Sprite::create("coin"));
-    coin->setPosition(hw * 0.5f, 16);
-    coin->setScale(2);
+    _coin = addChild(platform::Sprite::create("coin"));
+    _coin->setScale(2);
     coinLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(coinAmt)));
     coinLbl->setScale(2);
-    coinLbl->setPosition(coin->x() - 4, coin->y() + 20);
 
-    auto equals = addChild(std::make_shared<RVLabel>("="));
-    equals->setScale(2);
-    equals->setPosition(0, coinLbl->y());
+    _equals = addChild(std::make_shared<RVLabel>("="));
+    _equals->setScale(2);
 
-    auto bar = RVMenuFrame::addBottomBar(*this);
-    const float barTop = bar->y() + bar->height();
+    RVMenuFrame::addBottomBar(*this);
     rateLbl = addChild(std::make_shared<RVLabel>(KWUtils::NumberWithCommas(coinsPerBux) + " coins per bux"));
     rateLbl->setColor(RateColor(coinsPerBux));
-    rateLbl->setPosition(0, barTop + 12);
-    auto rateTitle = addChild(std::make_shared<RVLabel>("today's exchange rate:"));
-    rateTitle->setPosition(0, rateLbl->y() + 9);
+    _rateTitle = addChild(std::make_shared<RVLabel>("today's exchange rate:"));
 
     exchangeBtn = addChild(std::make_shared<RVButton>("craft_button_on"));
     exchangeBtn->AddLabel("silkscreen", "exchange", platform::Color{1, 1, 1, 1});
-    exchangeBtn->setPosition(0, bar->y() + bar->height() * 0.5f - 1);
     exchangeBtn->SignalRelease.add(this, &RVBankMenu::HandleExchangeBtn);
+    layoutScreen(shell().screen().size());
+}
+
+void RVBankMenu::layoutScreen(const platform::ScreenSize& size) {
+    const float hw = size.halfWidth();
+    _bux->setPosition(-hw * 0.5f, 16);
+    buxLbl->setPosition(_bux->x() - 4, _bux->y() + 22);
+    leftBtn->setPosition(_bux->x() - 10, _bux->y() - 3);
+    rightBtn->setPosition(_bux->x() + 10, _bux->y() - 3);
+    _coin->setPosition(hw * 0.5f, 16);
+    coinLbl->setPosition(_coin->x() - 4, _coin->y() + 20);
+    _equals->setPosition(0, coinLbl->y());
+    // The rate stands over the bottom bar, the exchange button on it.
+    rateLbl->setPosition(0, RVBottomBar::top(size) + 12);
+    _rateTitle->setPosition(0, rateLbl->y() + 9);
+    exchangeBtn->setPosition(0, RVBottomBar::buttonY(size));
+    platform::Container::layoutScreen(size);
 }
 
 void RVBankMenu::onAddedToStage() {

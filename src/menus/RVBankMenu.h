@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/scene/Geometry.h"
+#include "platform/scene/Sprite.h"
 #include "ui/RVMenu.h"
 
 class RVButton;
@@ -46,6 +47,12 @@ public:
     void onAddedToStage() override;
     void onRemovedFromStage() override;
 
+    // The bux and the coins a quarter of the width either side of the middle, the rate and the exchange
+    // button on the bottom bar.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
     void showAmounts();
+    std::shared_ptr<platform::Sprite> _bux, _coin;
+    std::shared_ptr<RVLabel> _equals, _rateTitle;
 };

@@ -33,24 +33,17 @@ std::string RVEventMenu::WrapStory(const std::string& story, platform::Label& la
 }
 
 RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    auto* scene = platform::Scene::current();
-    const auto screen = scene ? scene->screen() : platform::Screen();
-    const float hw = screen.halfWidth(), hh = screen.halfHeight();
     RVMenuFrame::addBackdrop(*this);
 
     // A new local day starts its new event before anything is read.
     const RVEventInfo& event = RVEvents::CurrentEvent();
 
     RVMenuFrame::addTitleBar(*this);
-    auto title = platform::Label::create("silkscreen", "daily event");
-    title->setColor(platform::Color::bytes(69, 56, 34));
-    title->setPosition(0, hh - 7);
-    addChild(title);
+    RVMenuFrame::addTitle(*this, "daily event");
 
+    _story = RVEvents::CurrentStory();
     _storyLbl = platform::Label::create("silkscreen");
-    _storyLbl->setText(WrapStory(RVEvents::CurrentStory(), *_storyLbl, 1.5f * hw));
     _storyLbl->setAnchorY(1);
-    _storyLbl->setPosition(0, title->y() - 14);
     addChild(_storyLbl);
 
     auto job = std::make_shared<RVJobInfo>();
@@ -69,11 +62,7 @@ RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(a
     _car->setPosition((_car->wheels ? _car->wheels->width() : 0) * 0.5f * 0.5f, -12);
     addChild(_car);
 
-    auto bar =
-        std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", screen.width(), 28, 0, 3, 0, 3);
-    bar->setAnchorY(0);
-    bar->setY(13 - hh);
-    addChild(bar);
+    RVMenuFrame::addBottomBar(*this);
 
     _goalLbl = platform::Label::create(
         "silkscreen", "Deliver " + std::to_string(RVEvents::EventGoal()) + " jobs and earn a\nspecial train crate and bux!");
@@ -87,6 +76,15 @@ RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(a
             : std::string("You've completed the event!\nCheck back tomorrow for a new one!");
     _statusLbl = platform::Label::create("silkscreen", status);
     _statusLbl->setColor({0, 1, 0, 1});
-    _statusLbl->setPosition(0, bar->y() + 12);
     addChild(_statusLbl);
+    auto* scene = platform::Scene::current();
+    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{});
+}
+
+void RVEventMenu::layoutScreen(const platform::ScreenSize& size) {
+    // The story under the title, wrapped to three quarters of the screen's width.
+    _storyLbl->setText(WrapStory(_story, *_storyLbl, 1.5f * size.halfWidth()));
+    _storyLbl->setPosition(0, size.halfHeight() - RVMenuFrame::titleBarHeight * 0.5f - 14);
+    _statusLbl->setPosition(0, RVBottomBar::bottom(size) + 12);
+    platform::Container::layoutScreen(size);
 }

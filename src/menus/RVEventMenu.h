@@ -20,4 +20,10 @@ public:
 
     std::shared_ptr<platform::Label> _storyLbl, _goalLbl, _statusLbl;
     std::shared_ptr<RVCar> _car;
+
+    // The story under the title, the car and the goal in the middle, the status over the bottom bar.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
+private:
+    std::string _story;
 };

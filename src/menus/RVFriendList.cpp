@@ -61,7 +61,7 @@ std::shared_ptr<RVList> RVFriendList::buildList() {
     auto list = std::make_shared<RVList>();
     list->marginTop = _titleBar->height();
     auto own = std::make_shared<RVListItem>("passenger_list_item", OwnCodeRow{}, 0.0f);
-    own->addChild(rowLabel("Your Friend Code: " + RVPlayer::giftID().value_or(""), own->itemRect.width));
+    own->addChild(rowLabel(ownCodeText(), own->itemRect.width));
     list->addItem(own);
     auto add = std::make_shared<RVListItem>("passenger_list_item", AddFriendRow{}, 0.0f);
     add->addChild(rowLabel("+ Add Friend", add->itemRect.width));
@@ -94,6 +94,13 @@ void RVFriendList::drawItem(RVListItem* listItem) {
     listItem->addChild(edit);
 }
 
+std::string RVFriendList::ownCodeText() {
+    const std::string code = RVPlayer::giftID().value_or("");
+    // Off, the gift service never hands out a code: say where it would come from.
+    if (code.empty() && !RVGiftClient::configured()) return "Your Friend Code comes with the online services";
+    return "Your Friend Code: " + code;
+}
+
 std::string RVFriendList::InviteText() {
     return "Add me on Railvane by tapping this link! " + KWSync::_host + "/af/qz/" + RVPlayer::giftID().value_or("");
 }
@@ -104,7 +111,9 @@ void RVFriendList::itemClicked(RVListItem* listItem, platform::Vec2) {
         // A link without the code would lead nowhere; the code comes with the next gift check.
         const auto& code = RVPlayer::giftID();
         if (!code || code->empty()) {
-            RVDialogQueue::Dlg("Your friend code is not ready yet. Please try again later.");
+            RVDialogQueue::Dlg(RVGiftClient::configured()
+                                   ? "Your friend code is not ready yet. Please try again later."
+                                   : "Your friend code comes with the online services, which are off.");
             return;
         }
         KWShareManager::Share(InviteText(), platform::Rect{0, 0, 0, 0}, nullptr);

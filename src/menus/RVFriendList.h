@@ -43,6 +43,8 @@ public:
 
     // The text the own-code row shares.
     static std::string InviteText();
+    // The own-code row: the player's friend code, or where it comes from while the gift service is off.
+    static std::string ownCodeText();
 
     std::shared_ptr<RVList> _list;
     std::shared_ptr<platform::NineSliceSprite> _titleBar;

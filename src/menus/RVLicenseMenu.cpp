@@ -28,8 +28,6 @@ std::string RVLicenseMenu::licenseImage(const std::string& region, bool owned) {
 }
 
 RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = shell().screen();
-    const float w = screen.width(), h = screen.height(), hh = screen.halfHeight();
     RVMenuFrame::addBackdrop(*this);
     RVMenuFrame::addTitleBar(*this);
 
@@ -38,15 +36,11 @@ RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMe
         auto btn = std::make_shared<RVButton>(licenseImage(region, RVPlayer::licences().has(region)));
         btn->data = region;
         btn->SignalRelease.add(this, &RVLicenseMenu::HandleLicenseBtn);
-        btn->setPosition((w / 3) * float(i % 3 + 0.5) - 1.5f * (w / 3), h / 3 - 15 - (h / 3) * float(i / 3));
         addChild(btn);
         regionButtons.push_back(btn);
     }
 
-    titleLbl = platform::Label::create("silkscreen");
-    titleLbl->setColor({69 / 255.0f, 56 / 255.0f, 34 / 255.0f, 1});
-    titleLbl->setPosition(0, hh - 7);
-    addChild(titleLbl);
+    titleLbl = RVMenuFrame::addTitle(*this, "");
     refreshTitle();
 
     bool all = true;
@@ -55,6 +49,15 @@ RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMe
                                                         : KWUtils::NumberWithCommas(licenseCost) + " coins per license");
     costLbl->setPosition(0, -50);
     addChild(costLbl);
+    layoutScreen(shell().screen().size());
+}
+
+void RVLicenseMenu::layoutScreen(const platform::ScreenSize& size) {
+    // Two rows of three, each licence in the middle of its third of the width.
+    const float w = size.width, h = size.height;
+    for (size_t i = 0; i < regionButtons.size(); ++i)
+        regionButtons[i]->setPosition((w / 3) * float(i % 3 + 0.5) - 1.5f * (w / 3), h / 3 - 15 - (h / 3) * float(i / 3));
+    platform::Container::layoutScreen(size);
 }
 
 void RVLicenseMenu::refreshTitle() {

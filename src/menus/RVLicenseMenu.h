@@ -32,6 +32,9 @@ public:
     void HandleLicenseBtn(RVButton* button);
     void HandleLicenseDlg(RVDialog* dialog);
 
+    // The licences in two rows of three over the screen, the price under them.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
     void refreshTitle();
 };

@@ -46,16 +46,14 @@ std::string trimmed(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-std::shared_ptr<platform::Label> text(platform::Container& parent, const std::string& s, float x, float y) {
-    auto lbl = parent.addChild(platform::Label::create("silkscreen", s));
-    lbl->setPosition(x, y);
-    return lbl;
+std::shared_ptr<platform::Label> text(platform::Container& parent, const std::string& s) {
+    return parent.addChild(platform::Label::create("silkscreen", s));
 }
 
-// A caption above a control's top left corner.
-void caption(platform::Container& parent, const std::string& s, float left, float top) {
-    auto lbl = text(parent, s, left - 3, top + 4);
-    lbl->setAnchorX(0);
+// Above the control's top left corner.
+template <class Control>
+void placeCaption(platform::Label& caption, const Control& control) {
+    caption.setPosition(control.x() - control.width() / 2 - 3, control.y() + control.height() / 2 + 4);
 }
 
 void closeEverything() {
@@ -86,65 +84,63 @@ std::string RVOptionsMenu::syncLabel() {
 }
 
 RVOptionsMenu::RVOptionsMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = shell().screen();
-    const float hw = screen.halfWidth(), hh = screen.halfHeight();
-
     RVMenuFrame::addBackdrop(*this);
     RVMenuFrame::addTitleBar(*this);
     RVMenuFrame::addTitle(*this, "options");
 
-    auto version = text(*this, "ver " + AppUtil::VersionString(), 2 - hw, 14 - hh);
-    version->setAnchor(0, 0);
-    version->setColor({0.5f, 0.5f, 0.5f, 1});
+    _version = text(*this, "ver " + AppUtil::VersionString());
+    _version->setAnchor(0, 0);
+    _version->setColor({0.5f, 0.5f, 0.5f, 1});
 
-    auto makeSwitch = [&](const std::string& title, float x, float y, bool on, void (RVOptionsMenu::*handler)(RVButton*)) {
+    // A caption stands above its control's top left corner.
+    auto caption = [this](const std::string& title) {
+        auto lbl = text(*this, title);
+        lbl->setAnchorX(0);
+        return lbl;
+    };
+    auto makeSwitch = [&](const std::string& title, bool on, void (RVOptionsMenu::*handler)(RVButton*)) {
         auto btn = addChild(std::make_shared<RVButton>(on ? kOnElement : kOffElement));
-        btn->setPosition(x, y);
         setSwitch(*btn, on);
         btn->SignalRelease.add(this, handler);
-        caption(*this, title, x - btn->width() / 2, y + btn->height() / 2);
+        _switchCaptions.emplace_back(btn.get(), caption(title));
         return btn;
     };
-    _musicBtn = makeSwitch("Music:", -0.25f * hw, hh - 35, !KWSoundManager::isMusicMuted(), &RVOptionsMenu::HandleMusicBtn);
-    _adBtn = makeSwitch("Video Offers:", 0.25f * hw, hh - 35, !KWAdManager::adsDisabled(), &RVOptionsMenu::HandleAdBtn);
-    _sfxBtn = makeSwitch("Sounds:", -0.25f * hw, hh - 65, !KWSoundManager::isSFXMuted(), &RVOptionsMenu::HandleSfxBtn);
+    _musicBtn = makeSwitch("Music:", !KWSoundManager::isMusicMuted(), &RVOptionsMenu::HandleMusicBtn);
+    _adBtn = makeSwitch("Video Offers:", !KWAdManager::adsDisabled(), &RVOptionsMenu::HandleAdBtn);
+    _sfxBtn = makeSwitch("Sounds:", !KWSoundManager::isSFXMuted(), &RVOptionsMenu::HandleSfxBtn);
 
     _syncBtn = addChild(std::make_shared<RVSliceButton>(kOnElement, 125, _sfxBtn->sprite()->height(), 0, 4, 0, 4));
     _syncBtn->upColor = _upColor;
     _syncBtn->downColor = _downColor;
     _syncBtn->sprite()->setColor(_upColor);
     _syncBtn->clickSound = "menuClick";
-    _syncBtn->setPosition(0, _sfxBtn->y() - 30);
     _syncBtn->SetLabel("silkscreen", syncLabel(), kWhite);
     _syncBtn->SignalRelease.add(this, &RVOptionsMenu::HandleSyncBtn);
-    _syncCaption = text(*this, "Cloud Services: " + RVPlayer::playerID().value_or(""),
-                        _syncBtn->x() - _syncBtn->width() / 2 - 3, _syncBtn->y() + _syncBtn->height() / 2 + 4);
-    _syncCaption->setAnchorX(0);
+    _syncCaption = caption("Cloud Services: " + RVPlayer::playerID().value_or(""));
 
     _deleteBtn = addChild(std::make_shared<RVButton>(kOffElement));
     _deleteBtn->AddLabel("silkscreen", "delete", kWhite);
     _deleteBtn->label()->setX(_deleteBtn->label()->x() - 2);
-    _deleteBtn->setPosition(0, _syncBtn->y() - 25);
     _deleteBtn->SignalRelease.add(this, &RVOptionsMenu::HandleDeleteBtn);
 
     if (const auto& gift = RVPlayer::giftID()) {
-        auto giftLbl = text(*this, "Gift Code: " + *gift, 0, 14 - hh);
-        giftLbl->setAnchorY(0);
+        _giftLbl = text(*this, "Gift Code: " + *gift);
+        _giftLbl->setAnchorY(0);
     }
 
-    auto link = [&](const std::string& title, float y, void (RVOptionsMenu::*handler)(RVButton*)) {
+    auto link = [&](const std::string& title, void (RVOptionsMenu::*handler)(RVButton*)) {
         auto btn = addChild(std::make_shared<RVButton>(kOffElement));
         btn->AddLabel("silkscreen", title, kWhite);
         btn->sprite()->setAlpha(0);
         btn->sprite()->setWidth(btn->label()->width());
         btn->setAnchorX(0);
         btn->setScale(0.6f);
-        btn->setPosition(version->x(), y);
         btn->SignalRelease.add(this, handler);
         return btn;
     };
-    _makerPrivacyBtn = link("Kestrelworks Data Policy", version->y() + 20, &RVOptionsMenu::HandleMakerPrivacy);
-    _enginePrivacyBtn = link("Engine Data Privacy", version->y() + 12, &RVOptionsMenu::HandleEnginePrivacy);
+    _makerPrivacyBtn = link("Kestrelworks Data Policy", &RVOptionsMenu::HandleMakerPrivacy);
+    _enginePrivacyBtn = link("Engine Data Privacy", &RVOptionsMenu::HandleEnginePrivacy);
+    layoutScreen(shell().screen().size());
 
     if (auto* device = platform::services().device) {
         std::weak_ptr<void> life = lifeToken();
@@ -152,6 +148,22 @@ RVOptionsMenu::RVOptionsMenu(const std::map<std::string, std::any>& args) : RVMe
             if (!life.expired()) _privacyURL = url;
         });
     }
+}
+
+void RVOptionsMenu::layoutScreen(const platform::ScreenSize& size) {
+    const float hw = size.halfWidth(), hh = size.halfHeight();
+    _version->setPosition(2 - hw, 14 - hh);
+    if (_giftLbl) _giftLbl->setPosition(0, 14 - hh);
+    _musicBtn->setPosition(-0.25f * hw, hh - 35);
+    _adBtn->setPosition(0.25f * hw, hh - 35);
+    _sfxBtn->setPosition(-0.25f * hw, hh - 65);
+    _syncBtn->setPosition(0, _sfxBtn->y() - 30);
+    _deleteBtn->setPosition(0, _syncBtn->y() - 25);
+    for (const auto& [button, caption] : _switchCaptions) placeCaption(*caption, *button);
+    placeCaption(*_syncCaption, *_syncBtn);
+    _makerPrivacyBtn->setPosition(_version->x(), _version->y() + 20);
+    _enginePrivacyBtn->setPosition(_version->x(), _version->y() + 12);
+    platform::Container::layoutScreen(size);
 }
 
 void RVOptionsMenu::setSwitch(RVButton& button, bool on) {

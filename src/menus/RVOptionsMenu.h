@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/Geometry.h"
 #include "platform/scene/Label.h"
@@ -37,6 +39,7 @@ public:
     std::shared_ptr<RVButton> _adBtn;
     std::shared_ptr<RVButton> _musicBtn, _sfxBtn, _deleteBtn, _makerPrivacyBtn, _enginePrivacyBtn;
     std::shared_ptr<platform::Label> _syncCaption;
+    std::shared_ptr<platform::Label> _version, _giftLbl;
     bool _syncUpdate = false;
     std::string _privacyURL;
 
@@ -83,7 +86,13 @@ public:
     // The sync button's label for the player's state.
     static std::string syncLabel();
 
+    // The switches in two columns under the title bar, the sync and delete buttons below them in the
+    // middle, the version, the privacy links and the gift code along the bottom edge.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
+    // Each switch with the caption above it.
+    std::vector<std::pair<RVButton*, std::shared_ptr<platform::Label>>> _switchCaptions;
     void setSwitch(RVButton& button, bool on);
     void setSyncLabel(const std::string& text);
     void showEntryDialog(const std::string& placeholder);

@@ -261,6 +261,8 @@ void RVProgGifts::HandleFreeGiftBtn(RVButton*) {
 // ---- the ladder
 
 void RVProgGifts::HandleProgBtn(RVButton*) {
+    // A tap while the video plays asks for nothing more.
+    if (KWAdManager::playing()) return;
     if (KWAdManager::adsDisabled()) {
         auto dlg = std::make_shared<RVDialog>("You have video offers disabled. Would you like to enable them?",
                                               std::string("no,yes"), false, RVDlgEffect::None);

@@ -20,13 +20,12 @@ RVStatsGraph::RVStatsGraph(const std::vector<RVDailyStat>& stats) {
     std::vector<RVDailyStat> drawn = stats;
     if (!drawn.empty() && drawn.front().day == platform::DateTime::Today()) drawn.erase(drawn.begin());
 
-    auto* scene = platform::Scene::current();
-    const float hh = scene ? scene->screen().halfHeight() : 90;
     _chart = platform::Sprite::create("chart");
     _chart->setAnchor(0, 0);
     _chart->setPosition(0, -10);
     addChild(_chart);
-    setPosition(-_chart->contentWidth() * 0.5f, _chart->contentHeight() * 0.5f - hh);
+    auto* scene = platform::Scene::current();
+    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{180, 180});
 
     revenueLine = makeLine(platform::Color::bytes(38, 136, 255));
     milesLine = makeLine(platform::Color::bytes(163, 247, 0));
@@ -67,4 +66,8 @@ RVStatsGraph::RVStatsGraph(const std::vector<RVDailyStat>& stats) {
         line->flush();
         addChild(line);
     }
+}
+
+void RVStatsGraph::layoutScreen(const platform::ScreenSize& size) {
+    setPosition(-_chart->contentWidth() * 0.5f, _chart->contentHeight() * 0.5f - size.halfHeight());
 }

@@ -16,6 +16,9 @@ public:
     // stats newest first; today's record, still growing, is left out.
     explicit RVStatsGraph(const std::vector<RVDailyStat>& stats);
 
+    // Centred, standing on the bottom edge.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
     static inline float gHeight = 50;
     static inline float gWidth = 100;
     static inline float gPoint = 5;

@@ -1,5 +1,10 @@
 #pragma once
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/Label.h"
+#include "platform/scene/Sprite.h"
 
 #include "ui/RVMenu.h"
 
@@ -11,4 +16,13 @@ public:
     explicit RVStatsMenu(const std::map<std::string, std::any>& args = {});
 
     std::shared_ptr<RVStatsGraph> _graph;
+
+    // The bar and the title along the top edge, the totals under it, the chart along the bottom edge.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
+private:
+    std::shared_ptr<platform::NineSliceSprite> _bar;
+    std::shared_ptr<platform::Label> _title;
+    // Each total's caption and value, the left column first.
+    std::vector<std::pair<std::shared_ptr<platform::Label>, std::shared_ptr<platform::Label>>> _totals;
 };

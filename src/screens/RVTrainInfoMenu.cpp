@@ -394,7 +394,12 @@ void RVTrainInfoMenu::HandleUpdate() {
     };
 
     if (auto* host = platform::services().host) {
-        const std::string typed = platform::toUpper(KWUtils::cleanString(host->input().typed, ""));
+        // Keys follow the rule of every typed text (backspace and Enter still edit and end the name); the
+        // name's own cleaning then keeps letters, digits, dashes and spaces.
+        std::string keys;
+        for (char c : host->input().typed)
+            if (c == '\b' || c == '\n' || KWUtils::typedCharAllowed(c)) keys += c;
+        const std::string typed = platform::toUpper(KWUtils::cleanString(keys, ""));
         for (char32_t c : platform::utf8Decode(typed)) {
             if (c == 0x08) {
                 if (!name.empty()) name.pop_back();

@@ -62,22 +62,42 @@ void KWAdManager::PlayAd(std::function<void()> completionCallback, const std::st
         ShowError();
         return;
     }
+    _playing = true;
     sdk->show(placeName);
+    if (!_playing) return;  // refused at once
+    // While the video plays the screen says so (the desktop's stand-in shows nothing for its length), and
+    // the notice takes the taps that would ask for another.
+    auto notice = std::make_shared<RVDialog>(PlayingMsg, std::nullopt, false, RVDlgEffect::None);
+    _playingNotice = notice;
+    RVDialogQueue::addDialog(notice);
+}
+
+void KWAdManager::endPlaying() {
+    _playing = false;
+    if (auto notice = _playingNotice.lock()) RVDialogQueue::removeDialog(notice.get());
+    _playingNotice.reset();
 }
 
 void KWAdManager::ShowError() {
+    // Told once: the notice may be on screen or still waiting behind another.
     if (RVDialog* current = RVDialogQueue::currentDialog(); current && current->_msg == _errMsg) return;
+    for (const auto& waiting : RVDialogQueue::waitingDialogs())
+        if (waiting && waiting->_msg == _errMsg) return;
     _onAdCompleted = nullptr;
     RVDialogQueue::Dlg(_errMsg);
 }
 
 void KWAdManager::RewardedVideoAdOpenedEvent() { KWSoundManager::setVolume(0); }
 
-void KWAdManager::RewardedVideoAdClosedEvent() { KWSoundManager::setVolume(1); }
+void KWAdManager::RewardedVideoAdClosedEvent() {
+    endPlaying();
+    KWSoundManager::setVolume(1);
+}
 
 void KWAdManager::RewardedVideoAvailabilityChangedEvent(bool available) { _videoAdAvail = available; }
 
 void KWAdManager::RewardedVideoAdRewardedEvent(const std::string& placement) {
+    endPlaying();
     // Cleared before the call, so a callback that asks for the next video keeps its own.
     auto done = std::move(_onAdCompleted);
     _onAdCompleted = nullptr;
@@ -87,6 +107,7 @@ void KWAdManager::RewardedVideoAdRewardedEvent(const std::string& placement) {
 }
 
 void KWAdManager::RewardedVideoAdShowFailedEvent(const std::string&) {
+    endPlaying();
     ShowError();
     KWSoundManager::setVolume(1);
 }
@@ -96,4 +117,5 @@ void KWAdManager::Reset() {
     _didInit = false;
     _videoAdAvail = false;
     _onAdCompleted = nullptr;
+    endPlaying();
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+
+class RVDialog;
 
 // The rewarded-video ads: the player's two choices (agreement answered, offers switched off), the SDK's
 // start-up once per run, playing a video for a placement and the reward's callback.
@@ -37,6 +40,10 @@ public:
     static void RewardedVideoAdRewardedEvent(const std::string& placement);
     static void RewardedVideoAdShowFailedEvent(const std::string& error);
 
+    // From the moment a video is shown until the SDK reports its end (reward, close or failure).
+    static bool playing() { return _playing; }
+    static inline const std::string PlayingMsg = "Playing the video...";
+
     static bool didInit() { return _didInit; }
     static bool hasPendingCallback() { return bool(_onAdCompleted); }
 
@@ -46,7 +53,10 @@ public:
 
 private:
     static void initAds();
+    static void endPlaying();
     static inline bool _adsDisabled = false;
     static inline bool _didInit = false;
     static inline std::function<void()> _onAdCompleted;
+    static inline bool _playing = false;
+    static inline std::weak_ptr<RVDialog> _playingNotice;
 };

@@ -346,9 +346,7 @@ void RVDialog::HandleUpdate() {
             } else if (c == '\n') {
                 continue;
             } else {
-                const auto code = static_cast<unsigned char>(c);
-                if (c == ',' || c == '|' || c == '[' || c == ']') continue;
-                if (code < 32 || code > 126) continue;
+                if (!KWUtils::typedCharAllowed(c)) continue;
                 if (int(codePoints(text)) >= _inputCharLimit) continue;
                 text = KWUtils::filterString(text + c, lblFilter);
             }

@@ -221,12 +221,15 @@ void RVHudPage::ToggleOffer(bool show) {
 
 void RVHudPage::HandleOfferBtn(RVButton*) {
     if (RVPlayer::isVip && progOptOut()) {
+        if (auto asked = _freeBuxDlg.lock(); asked && !asked->_dismissed) return;
+        if (utcTicksNow() < RVPlayer::nextFreeBuxTime) return;
         const int32_t amount = RVPlayer::freeBuxAmt;
         const auto wait = int32_t(RVPlayer::ticksBetweenFreeBux() / platform::DateTime::TicksPerSecond);
         auto dlg = std::make_shared<RVDialog>("Here are " + std::to_string(amount) + " free bux! Available again in " +
                                                   KWUtils::secondsToString(wait) + "!",
                                               std::string("vid offers,collect"), false, RVDlgEffect::None);
         dlg->SignalSelection.add(this, &RVHudPage::HandleFreeBuxDialog);
+        _freeBuxDlg = dlg;
         RVDialogQueue::addDialog(dlg);
         return;
     }

@@ -55,6 +55,8 @@ public:
     void ToggleOffer(bool show);
     void HandleOfferBtn(RVButton* button);
     void HandleFreeBuxDialog(RVDialog* dlg);
+    // The free-bux question waiting or shown: a second tap asks no second one, which would pay nothing.
+    std::weak_ptr<RVDialog> _freeBuxDlg;
 
     void layoutScreen(const platform::ScreenSize& size) override;
 

@@ -219,9 +219,8 @@ protected:
         // Until each screen lays itself out for the size: the ones that still guess are left out after a
         // change of size. The list empties as the screens are converted.
         static const std::set<std::string> guessing = {
-            "train", "main_menu", "menu_options", "menu_new_rr", "menu_licenses", "menu_stats",
-            "menu_event", "menu_lost___found", "menu_craft", "menu_bank", "menu_awards", "menu_friends",
-            "menu_games", "dialog_notice", "dialog_two_buttons", "dialog_text_field",
+            "train", "main_menu", "menu_new_rr", "menu_lost___found", "menu_craft", "menu_awards",
+            "menu_friends", "menu_games", "dialog_notice", "dialog_two_buttons", "dialog_text_field",
             "tutorial_banner", "city_info", "train_info", "trains_list"};
         if (resized() && guessing.count(name)) return;
         const auto& screen = scene->screen();

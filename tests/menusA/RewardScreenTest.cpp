@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "MenusWorld.h"
 #include "core/model/RVCrates.h"
 #include "menus/RVOptionsMenu.h"
 #include "menus/RVProgGifts.h"
+#include "services/KWAdManager.h"
 #include "platform/scene/Sprite.h"
 #include "ui/RVLabel.h"
 
@@ -209,6 +212,34 @@ TEST_F(RewardScreenTest, VideosClimbTheLadderAndTheFirstStartsTheClock) {
     EXPECT_EQ(RVPlayer::nextProgCycleTime, clock);
     EXPECT_EQ(RVPlayer::curProgRewIndex, 2);
     screenshot("reward_screen_claimed");
+}
+
+// Quick taps on a claim: the screen says the video plays and takes the taps that follow, so one video plays,
+// nothing says it could not load, and the reward comes once.
+TEST_F(RewardScreenTest, QuickTapsOnAClaimPlayOneVideo) {
+    boot(block(5));
+    const int bux = RVPlayer::bux();
+    RVProgGifts* s = openScreen();
+    ASSERT_TRUE(host->stepUntil([] { return KWAdManager::_videoAdAvail; }, 600));
+    std::vector<std::string> shown;
+    auto look = [&] {
+        if (dialog() && (shown.empty() || shown.back() != dialogText())) shown.push_back(dialogText());
+    };
+    for (int i = 0; i < 4; ++i) {
+        tap(*s->progBtns[0]);
+        look();
+    }
+    EXPECT_EQ(dialogText(), "Playing the video...");
+    for (int i = 0; i < 600 && RVPlayer::curProgRewIndex == 0; ++i) {
+        host->step(1);
+        look();
+    }
+    host->step(30);
+    look();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Playing the video...",
+                                               "\n\nHere are 5 free bux! Thanks for your support!"}));
+    EXPECT_EQ(RVPlayer::bux(), bux + 5);
+    EXPECT_EQ(RVPlayer::curProgRewIndex, 1);
 }
 
 TEST_F(RewardScreenTest, EveryKindOfGrant) {

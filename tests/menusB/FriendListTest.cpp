@@ -129,6 +129,10 @@ TEST_F(FriendListTest, AddingChecksTheCodeThenTheName) {
         answer(0);
     }
     EXPECT_EQ(RVPlayer::friends.size(), 1u);
+    // A typed name takes printable ASCII only, as the train's name does.
+    addFriend(*m, "K9", "A\xc3\xab\t\r\v\fB C");
+    ASSERT_EQ(RVPlayer::friends.size(), 2u);
+    EXPECT_EQ(RVPlayer::friends[1].name, "AB C");
 }
 
 TEST_F(FriendListTest, RenameAndDelete) {
@@ -228,19 +232,33 @@ TEST_F(FriendListTest, SendingGoesWithTheScreenWhenACloudSaveReplacesTheGame) {
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
 }
 
+// Without a code there is nothing to invite with; the row says whether the code is on its way or comes only
+// with the online services, which are off.
 TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
-    for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
-        RVPlayer::setGiftID(none);
-        auto m = push<RVFriendList>();
-        EXPECT_EQ(rowText(*m, 0), "Your Friend Code: ");
-        m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
-        step(3);
-        EXPECT_TRUE(services.device.shares.empty());
-        EXPECT_EQ(dialogText(), "Your friend code is not ready yet. Please try again later.");
-        answer(0);
-        menus().dismissAllMenus();
-        step(2);
+    struct Case {
+        std::string giftHost, row, told;
+    } cases[] = {
+        {"https://gifts.example/", "Your Friend Code: ", "Your friend code is not ready yet. Please try again later."},
+        {"", "Your Friend Code comes with the online services",
+         "Your friend code comes with the online services, which are off."},
+    };
+    const std::string host = RVGiftClient::_giftHost;
+    for (const Case& c : cases) {
+        RVGiftClient::_giftHost = c.giftHost;
+        for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
+            RVPlayer::setGiftID(none);
+            auto m = push<RVFriendList>();
+            EXPECT_EQ(rowText(*m, 0), c.row);
+            m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
+            step(3);
+            EXPECT_TRUE(services.device.shares.empty());
+            EXPECT_EQ(dialogText(), c.told);
+            answer(0);
+            menus().dismissAllMenus();
+            step(2);
+        }
     }
+    RVGiftClient::_giftHost = host;
     RVPlayer::setGiftID(std::string("KQ7"));
     auto m = push<RVFriendList>();
     m->itemClicked(m->_list->itemAtIndex(0), {0, 0});

@@ -168,6 +168,7 @@ TEST_F(Hud, OfferButtonForAVipWhoCollectsDirectly) {
     EXPECT_GE(RVPlayer::nextFreeBuxTime, before + RVProgGifts::TICKS_BETWEEN_FREEBUX());
     EXPECT_TRUE(RVMenuContainer::menus().empty());
 
+    RVPlayer::nextFreeBuxTime = now() - DateTime::TicksPerSecond;  // due again
     hud->HandleOfferBtn(nullptr);
     settle();
     answer(0);  // "vid offers"
@@ -190,17 +191,21 @@ TEST_F(Hud, TheVipFreeBuxPayOncePerDueGiftAndTheButtonGoesAtOnce) {
     RVPlayer::nextFreeBuxTime = now() - DateTime::TicksPerSecond;
     hud->TrySpawnVideo();
     ASSERT_TRUE(hud->_offerBtn->visible());
-    // Quick taps queue one collect dialog each.
+    // Quick taps ask once: a second question would promise bux its collect cannot pay.
     hud->HandleOfferBtn(nullptr);
     hud->HandleOfferBtn(nullptr);
     settle();
+    EXPECT_EQ(RVDialogQueue::waitingDialogs().size(), 0u);
     const int bux = RVPlayer::bux();
     answer(1);
     EXPECT_EQ(RVPlayer::bux(), bux + 5);
     EXPECT_FALSE(hud->_offerBtn->visible()) << "gone before the next check";
-    EXPECT_EQ(dialogText(), "Here are 5 free bux! Available again in 5m!");
-    answer(1);
-    EXPECT_EQ(RVPlayer::bux(), bux + 5) << "the second collect finds the gift not due";
+    EXPECT_EQ(dialog(), nullptr);
+    // A tap before the button's next check finds the gift not due and asks nothing.
+    hud->HandleOfferBtn(nullptr);
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(RVPlayer::bux(), bux + 5);
     EXPECT_FALSE(hud->_offerBtn->visible());
 }
 

@@ -113,9 +113,12 @@ TEST_F(DeviceServices, FailuresWhileTheFailureDialogShowsAddNoSecondCopy) {
     sdk.listener.showFailed("no fill");
     EXPECT_TRUE(KWAdManager::hasPendingCallback());
     const auto seen = capture.drain();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].msg, KWAdManager::_errMsg);
-    EXPECT_EQ(seen[0].buttons, std::vector<std::string>{"continue"});
+    // The first video's notice that it plays (taken down by the failure), then the failure, once.
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].msg, KWAdManager::PlayingMsg);
+    EXPECT_TRUE(seen[0].buttons.empty());
+    EXPECT_EQ(seen[1].msg, KWAdManager::_errMsg);
+    EXPECT_EQ(seen[1].buttons, std::vector<std::string>{"continue"});
     EXPECT_EQ(rewarded, 0);
     platform::services().ads = &services.ads;
 }

@@ -191,6 +191,17 @@ TEST_F(TrainInfoMenuTest, RenamingTakesCleanUpperCaseTextOfAtMostTwentyCharacter
     EXPECT_EQ(reloads, 1);
 }
 
+// Keys typed for a name follow the rule of every typed text: a letter outside ASCII and the control
+// characters tab, CR, VT and FF are refused (as in the friend-name field).
+TEST_F(TrainInfoMenuTest, TypedNamesRefuseWhatIsNotPrintableAscii) {
+    auto m = open();
+    tap(*m->textbox);
+    host->type(std::string(12, '\b'));
+    host->type("A\xc3\xab\t\r\v\fB C");
+    step(1);
+    EXPECT_EQ(m->_trainName->text(), "AB C");
+}
+
 TEST_F(TrainInfoMenuTest, OnAHandheldTheKeyboardTypesTheNameAndItsDoneSavesIt) {
     TouchScreenKeyboard::handheldOverride = true;
     auto m = open();
