@@ -1,6 +1,7 @@
-// Whole frames of the real game on the headless host with the shipped assets: the busiest screens, each
-// reporting per frame the update (input, game logic, tweens), the vertex building and the texture
-// batches; and the return to the game after 30 days away with 50 trains under way.
+// Whole frames of the real game on the headless host with the shipped assets: the busiest screens and a
+// still one, each reporting per frame the update (input, game logic, tweens), the vertex building, the
+// drawing on SDL's software renderer, the pixels covered, the texture batches and quads; and the return
+// to the game after 30 days away with 50 trains under way.
 // Run: scripts/bench --benchmark_filter=Frame
 #include <benchmark/benchmark.h>
 
@@ -18,8 +19,15 @@
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
 #include "platform/DateTime.h"
+#include "menus/RVMainMenu.h"
 #include "platform/scene/RenderList.h"
+#include "platform/scene/SdlSceneRenderer.h"
+#include "platform/scene/SoftwareRasterizer.h"
+#include "platform/scene/Stage.h"
 #include "support/HeadlessGame.h"
+#include "ui/RVDialog.h"
+#include "ui/RVDialogQueue.h"
+#include "ui/RVMenuContainer.h"
 #include "views/RVHudPage.h"
 #include "ui/RVPageType.h"
 
@@ -27,34 +35,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Fifty trains on one-leg trips spread over the network, started at staggered times.
-void fiftyTrainsUnderWay(double secondsAgo) {
-    auto& trains = RVPlayer::trains();
-    const auto model = trains.front();
-    const auto& tracks = RVTracks::tracks();
-    trains.clear();
-    for (int i = 0; i < 50; ++i) {
-        auto train = std::make_shared<RVTrainInfo>(*model);
-        train->trainID = i + 1;
-        const auto& t = tracks[size_t(i * 7) % tracks.size()];
-        auto trip = std::make_shared<RVTrip>();
-        trip->trainID = train->trainID;
-        trip->startCityID = trip->endCityID = t->cityAID;
-        trip->addLeg(t->cityBID);
-        trip->addLeg(t->cityAID);
-        trip->startTime = platform::DateTime::Now().AddSeconds(-secondsAgo - i);
-        train->trip = trip;
-        trains.push_back(train);
-        trip->updateEndTime();
-    }
-}
-
 struct Game : HeadlessGame {
     platform::RenderList list;
 
+    // A level-5 railroad past the tutorial, its opening dialogs answered.
     Game() {
-        start(std::nullopt, true, 1280, 720);
-        host->step(1);
+        start(pastTutorialBlock(services.resources.text("Text/defblock").value_or(""), 5, 42), true, 1280, 720);
+        host->setDrawing(false);
+        host->step(30);
+        answerDialogs();
+    }
+
+    void answerDialogs() {
+        for (int i = 0; i < 20 && RVDialogQueue::currentDialog(); ++i) {
+            RVDialogQueue::currentDialog()->button1Clicked(nullptr);
+            host->step(12);
+        }
     }
 
     void unlockEverything() {
@@ -62,12 +58,17 @@ struct Game : HeadlessGame {
         for (auto& c : RVCities::cities()) c->unlocked = true;
     }
 
-    // One frame as the host runs it, without drawing: the update, then the vertices of what it shows.
+    // One frame as the host runs it, drawn on SDL's software renderer: the update (input, game logic,
+    // tweens, end of frame), the vertex list of what can be seen, and the drawing (the comparison with the
+    // last frame, the CPU rasteriser, the upload and the copy). Pixels covered per frame are in windows
+    // (1280 x 720), a frame that draws nothing counting none; `everything` is what drawing every quad of
+    // the last frame in full would cover, as every frame did before a frame drew only what is seen.
     void measure(benchmark::State& state, const char* name) {
         // RAILVANE_BENCH_SHOTS=DIR: a picture of each measured screen, to see what is measured.
         if (const char* dir = std::getenv("RAILVANE_BENCH_SHOTS")) host->saveScreenshot(std::string(dir) + "/" + name + ".png");
-        double update = 0, vertices = 0;
-        size_t batches = 0;
+        platform::SdlSceneRenderer renderer(host->renderer());
+        double update = 0, vertices = 0, drawing = 0, pixels = 0;
+        int64_t drawn = 0, inBoxes = 0;
         for (auto _ : state) {
             const auto t0 = Clock::now();
             services.clock.advance(1.0 / 60);
@@ -75,15 +76,32 @@ struct Game : HeadlessGame {
             const auto t1 = Clock::now();
             scene->buildRenderList(list);
             const auto t2 = Clock::now();
+            const bool drew = renderer.draw(list);
+            const auto t3 = Clock::now();
             update += std::chrono::duration<double, std::micro>(t1 - t0).count();
             vertices += std::chrono::duration<double, std::micro>(t2 - t1).count();
-            batches = list.batches().size();
-            benchmark::DoNotOptimize(list.vertices().data());
+            drawing += std::chrono::duration<double, std::micro>(t3 - t2).count();
+            if (drew) {
+                ++drawn;
+                pixels += double(renderer.pixelsCovered());
+                inBoxes += renderer.boxesDrawn() > 0;
+            }
         }
         const double n = double(state.iterations());
         state.counters["update_us"] = update / n;
         state.counters["vertex_us"] = vertices / n;
-        state.counters["batches"] = double(batches);
+        state.counters["draw_us"] = drawing / n;
+        state.counters["screens"] = pixels / n / (1280.0 * 720.0);
+        state.counters["drawn"] = double(drawn) / n;
+        state.counters["in_boxes"] = double(inBoxes) / n;
+        platform::RenderList all;
+        all.reset(scene->screen().viewMatrix());
+        for (const auto& stage : scene->stages()) stage->renderTree(all, platform::Matrix{}, 1);
+        platform::Image picture;
+        picture.width = 1280;
+        picture.height = 720;
+        state.counters["everything"] = double(platform::rasterize(all, picture)) / (1280.0 * 720.0);
+        state.counters["batches"] = double(list.batches().size());
         state.counters["quads"] = double(list.quadCount());
     }
 };
@@ -91,7 +109,7 @@ struct Game : HeadlessGame {
 void BM_FrameMapEverythingUnlocked(benchmark::State& state) {
     Game g;
     g.unlockEverything();
-    fiftyTrainsUnderWay(60);
+    HeadlessGame::trainsUnderWay(50, 60);
     g.game->gameHud->mapButton(nullptr);
     g.host->step(60);  // the map has opened and its tweens have run
     g.measure(state, "map");
@@ -110,8 +128,9 @@ BENCHMARK(BM_FrameStationWithCrowd)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTrainViewFullSpeed(benchmark::State& state) {
     Game g;
-    fiftyTrainsUnderWay(5);
-    RVGame::viewTrain(RVPlayer::trains().front());
+    const auto train = RVPlayer::trains().front();
+    HeadlessGame::sendOffAgain(*train);
+    RVGame::viewTrain(train);
     g.host->step(180);  // up to speed, smoke coming out
     g.measure(state, "trainview");
 }
@@ -120,17 +139,30 @@ BENCHMARK(BM_FrameTrainViewFullSpeed)->Unit(benchmark::kMicrosecond);
 void BM_FrameMainMenu(benchmark::State& state) {
     Game g;
     g.game->gameHud->menuButton(nullptr);
-    g.host->step(60);
+    g.host->step(30);
+    g.answerDialogs();  // the bank tip
+    g.host->step(30);
     g.measure(state, "mainmenu");
 }
 BENCHMARK(BM_FrameMainMenu)->Unit(benchmark::kMicrosecond);
+
+// A menu where nothing moves: after its first frame nothing is drawn.
+void BM_FrameOptionsMenu(benchmark::State& state) {
+    Game g;
+    g.game->gameHud->menuButton(nullptr);
+    g.host->step(3);
+    if (auto* menu = dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu())) menu->HandleMenuButton(menu->buttonAt(0));
+    g.host->step(60);
+    g.measure(state, "options");
+}
+BENCHMARK(BM_FrameOptionsMenu)->Unit(benchmark::kMicrosecond);
 
 // A player comes back after 30 days: the stored game has 50 trains that left before they went away.
 void BM_ReturnAfter30DaysToFirstFrame(benchmark::State& state) {
     HeadlessGame g;
     g.start(std::nullopt, true, 1280, 720);
     g.host->step(1);
-    fiftyTrainsUnderWay(0);
+    HeadlessGame::trainsUnderWay(50, 0);
     // Written directly: the game saves only once its tutorial is past the first steps.
     g.services.prefs.setString(RVPlayer::SaveKey, RVPlayer::ToBlockStr());
     g.stop();

@@ -1,5 +1,6 @@
 #include "core/KWUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -108,9 +109,11 @@ platform::DateTime KWUtils::ConvertFromUnixTimestamp(double timestamp) {
 }
 
 namespace {
-// Unix seconds of 0001-01-02 and 9999-12-30 (UTC), the range of dates a save may hold.
-constexpr double kFirstSavedSecond = -62135510400.0;
-constexpr double kLastSavedSecond = 253402127999.0;
+// The range of dates a save may hold: the one the game's clock is held to.
+using platform::DateTime;
+constexpr double kFirstSavedSecond = double(DateTime::FirstGameSecond);
+constexpr double kLastSavedSecond = double(DateTime::LastGameSecond);
+constexpr int64_t kLastSavedTick = DateTime::UnixEpochTicks + DateTime::LastGameSecond * DateTime::TicksPerSecond;
 }  // namespace
 
 std::optional<platform::DateTime> KWUtils::DateFromSavedSeconds(double timestamp) {
@@ -119,10 +122,13 @@ std::optional<platform::DateTime> KWUtils::DateFromSavedSeconds(double timestamp
     return ConvertFromUnixTimestamp(timestamp);
 }
 
-bool KWUtils::SavedTicksInRange(int64_t ticks) {
-    const int64_t last = platform::DateTime::UnixEpochTicks + int64_t(kLastSavedSecond) * platform::DateTime::TicksPerSecond;
-    return ticks >= 0 && ticks <= last;
+bool KWUtils::SavedTicksInRange(int64_t ticks) { return ticks >= 0 && ticks <= kLastSavedTick; }
+
+int64_t KWUtils::SavedSeconds(const platform::DateTime& date) {
+    return std::clamp(ToUnixTimespan(date), DateTime::FirstGameSecond, DateTime::LastGameSecond);
 }
+
+int64_t KWUtils::SavedTicks(int64_t ticks) { return std::clamp<int64_t>(ticks, 0, kLastSavedTick); }
 
 namespace {
 // The Unicode white-space characters, line breaks included.

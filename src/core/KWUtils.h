@@ -68,6 +68,11 @@ public:
     static std::optional<platform::DateTime> DateFromSavedSeconds(double timestamp);
     // A UTC tick count read from a save: 0 (never set) or a tick inside the same calendar.
     static bool SavedTicksInRange(int64_t ticks);
+    // What a save holds for a date and for a UTC tick count: held inside that calendar, so that a local
+    // midnight at its first day, a time reached after the clock passed its last day, or a timer set ahead
+    // from there is never written as what the reader refuses.
+    static int64_t SavedSeconds(const platform::DateTime& date);
+    static int64_t SavedTicks(int64_t ticks);
 
     static std::string secondsToString(int64_t seconds);
     // A duration in whole seconds, truncated; held inside 64 bits whatever the clock says (NaN gives 0).

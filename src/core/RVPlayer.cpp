@@ -378,11 +378,11 @@ std::string RVPlayer::ToBlockStr() {
     }
     out.close("trains");
 
-    out.field("nPCT", nextProgCycleTime);
+    out.field("nPCT", KWUtils::SavedTicks(nextProgCycleTime));
     out.field("cPC", curProgCycle);
     out.field("cPRI", curProgRewIndex);
-    out.field("nFBT", nextFreeBuxTime);
-    out.field("jBE", jobBoostEnd);
+    out.field("nFBT", KWUtils::SavedTicks(nextFreeBuxTime));
+    out.field("jBE", KWUtils::SavedTicks(jobBoostEnd));
     if (grants.write) {
         const auto [items, gifts] = grants.write();
         if (!items.empty()) out.field("PGI", items);

@@ -67,9 +67,9 @@ void finishStep(Step step) {
         RVTutorial::Complete(step);
 }
 
-void showStep(Step step, const RVButton* button) {
+void showStep(Step step, const std::shared_ptr<RVButton>& button) {
     if (!button || !button->sprite()) return;
-    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, SpriteExtension::GlobalRect(*button->sprite())));
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, RVTutorialItem::on(button)));
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
         addChild(button);
 
         auto caption = platform::Label::create("silkscreen", lbls[k]);
-        caption->setPosition(button->x(), button->y() - button->sprite()->height() * 0.5f - 4);
+        placeCaption(*caption, *button);
         caption->data = CaptionTag{k};
         addChild(caption);
 
@@ -121,14 +121,14 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
             // when step 21's banner is not the one shown: Craft opens only once step 21 is done.
             if (RVTutorial::ItemComplete(Step::Step20) && !RVTutorial::ItemComplete(Step::Step29)) {
                 finishStep(Step::Step21);
-                showStep(Step::Step22, button.get());
+                showStep(Step::Step22, button);
             }
         } else if (name == "New RR") {
             if (level <= 1) dim();
             // Until the railroad is placed: a restart before that starts the purchase again.
             if (RVTutorial::ItemComplete(Step::Step30) && !RVTutorial::ItemComplete(Step::Step36)) {
                 finishStep(Step::Step31);
-                showStep(Step::Step32, button.get());
+                showStep(Step::Step32, button);
             }
         } else if (name == "Event") {
             if (RVEvents::GoalsHit() == 0) {
@@ -158,40 +158,44 @@ platform::Vec2 RVMainMenu::cellPosition(int k, float w, float h, float buttonWid
 }
 
 void RVMainMenu::layoutScreen(const platform::ScreenSize& size) {
-    const auto c = _guessed.change(size);
-    if (!c) return;
-    const platform::ScreenChange change = *c;
-    platform::reanchorChildren(*this, change, {0, 0});
-    btnSpacingX = change.newWidth * 0.25f;
-    btnSpacingY = (change.newHeight + 20) * 0.25f;
+    btnSpacingX = size.width * 0.25f;
+    btnSpacingY = (size.height + 20) * 0.25f;
     for (int k = 0; k < cellCount; ++k) {
         RVButton* button = buttonAt(k);
         if (!button) continue;
-        const platform::Vec2 to = cellPosition(k, change.newWidth, change.newHeight, button->width());
-        const platform::Vec2 d = to - button->position();
-        for (platform::Node* n : {static_cast<platform::Node*>(button), static_cast<platform::Node*>(captionAt(k)),
-                                  badgeAt(k), static_cast<platform::Node*>(badgeLabelAt(k))})
-            if (n) n->setPosition(n->position() + d);
+        button->setPosition(cellPosition(k, size.width, size.height, button->width()));
+        if (auto* caption = captionAt(k)) placeCaption(*caption, *button);
+        placeBadge(k, *button);
     }
+    Container::layoutScreen(size);
+}
+
+void RVMainMenu::placeCaption(platform::Label& caption, const RVButton& button) {
+    caption.setPosition(button.x(), button.y() - button.sprite()->height() * 0.5f - 4);
+}
+
+void RVMainMenu::placeBadge(int cell, const RVButton& button) {
+    // On the button's top right corner.
+    const float x = button.x() + button.width() * 0.5f - 2;
+    const float y = button.y() + button.height() * 0.5f - 2;
+    if (auto* badge = badgeAt(cell)) badge->setPosition(x, y);
+    if (auto* number = badgeLabelAt(cell)) number->setPosition(x - 0.5f, y);
 }
 
 void RVMainMenu::addBadge(int cell, const RVButton& button, const std::string& text, bool sliced, float width) {
-    const float x = button.x() + button.width() * 0.5f - 2;
-    const float y = button.y() + button.height() * 0.5f - 2;
     std::shared_ptr<platform::Node> badge;
     if (sliced)
         badge = std::make_shared<platform::NineSliceSprite>("badge", width, 10, 0, 10, 0, 10);
     else
         badge = platform::Sprite::create("badge");
-    badge->setPosition(x, y);
     badge->data = BadgeTag{cell};
     addChild(badge);
 
     auto number = platform::Label::create("silkscreen", text);
     number->setAnchorX(0.5f);
-    number->setPosition(x - 0.5f, y);
     number->data = BadgeLabelTag{cell};
     addChild(number);
+    placeBadge(cell, button);
 }
 
 RVButton* RVMainMenu::buttonAt(int cell) const {

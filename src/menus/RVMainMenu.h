@@ -51,4 +51,6 @@ public:
 
 private:
     void addBadge(int cell, const RVButton& button, const std::string& text, bool sliced, float width);
+    static void placeCaption(platform::Label& caption, const RVButton& button);
+    void placeBadge(int cell, const RVButton& button);
 };

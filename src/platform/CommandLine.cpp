@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/DateTime.h"
+
 namespace platform {
 
 namespace {
@@ -87,9 +89,10 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.advances.push_back(a);
         } else if (arg == "--time") {
             double t;
-            // Years 1 to 9999, what the game's dates can show.
-            if (!value(v) || !parseDouble(v, t) || !(t >= -62'135'596'800.0 && t <= 253'402'300'799.0))
-                return refuse("--time needs Unix seconds (years 1 to 9999)");
+            // What the game's dates can show and its saves hold.
+            if (!value(v) || !parseDouble(v, t) ||
+                !(t >= double(DateTime::FirstGameSecond) && t <= double(DateTime::LastGameSecond)))
+                return refuse("--time needs Unix seconds (0001-01-02 to 9999-12-30)");
             cl.startUnixSeconds = t;
         } else if (arg == "--size") {
             if (!value(v) || !parseSize(v, cl.width, cl.height)) return refuse("--size needs WxH");
@@ -123,7 +126,8 @@ std::string CommandLine::usage() {
            "  --tap FRAME:X,Y          headless: tap at stage point X,Y on that frame\n"
            "  --tap-px FRAME:X,Y       headless: tap at window pixel X,Y on that frame\n"
            "  --advance FRAME:SECONDS  headless: move the clock forward before that frame\n"
-           "  --time UNIXSECONDS       headless: the clock's start (default now)\n"
+           "  --time UNIXSECONDS       headless: the clock's start (default now; 0001-01-02 to\n"
+           "                           9999-12-30)\n"
            "  --size WxH               window size in pixels (default 1280x720)\n"
            "  --resize FRAME:WxH       headless: change the screen's size before that frame\n"
            "  --data-dir DIR           where saves live (default ~/.local/share/railvane)\n"

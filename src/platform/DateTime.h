@@ -13,6 +13,11 @@ struct DateTime {
     static constexpr int64_t TicksPerDay = 864'000'000'000;
     // Ticks from 0001-01-01 to 1970-01-01.
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
+    // What the game's clock may be set to and what a save may hold, in Unix seconds: 0001-01-02 00:00:00 to
+    // 9999-12-30 23:59:59 UTC, a day inside either end of the calendar so that no time zone takes a local
+    // time out of it.
+    static constexpr int64_t FirstGameSecond = -62'135'510'400;
+    static constexpr int64_t LastGameSecond = 253'402'127'999;
 
     int64_t ticks = 0;
     DateTimeKind kind = DateTimeKind::Local;

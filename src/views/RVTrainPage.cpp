@@ -59,11 +59,7 @@ int sign(float v) { return (v > 0) - (v < 0); }
 
 RVTrainPage::RVTrainPage(const RVPageParams& params) {
     const platform::Screen screen = shell().screen();
-    _W = screen.width();
-    _H = screen.height();
-    _hw = screen.halfWidth();
-    _hh = screen.halfHeight();
-    const float B = shell().bottomInset();
+    _bottomInset = shell().bottomInset();
 
     flybys.clear();
     _rand.seed(unsigned(platform::randomRange(0, 0x7fffffff)));
@@ -86,98 +82,76 @@ RVTrainPage::RVTrainPage(const RVPageParams& params) {
 
     _tracks = platform::Sprite::create(id + "_tracks");
     _tracks->setAnchorY(0);
-    if (_tracks->contentWidth() > 0) _tracks->setScaleX(_W / _tracks->contentWidth());
     _tracks->setScaleY(0.5f);
-    _tracks->setY(B + 28 - _hh - 2);
-    const float railsTop = _tracks->y() + _tracks->height();
 
     _bg = std::make_shared<platform::RepeatingSprite>("Images/" + id + "_background", 256, 256);
-    const float bgScale = _H / 160;
-    _bg->setScale(bgScale);
-    _bg->setSize(_W / bgScale, 256);
     _bg->setAnchorY(0);
-    _bg->setY(-_hh);
     addChild(_bg);
 
     _midground = std::make_shared<platform::RepeatingSprite>("Images/" + id + "_strip", 1024, 128);
-    _midground->setSize(_W, 128);
     _midground->setAnchorY(0);
-    _midground->setY(railsTop - 2);
     addChild(_midground);
     addChild(_tracks);
 
     _train->setScaleY(0.5f);
     _train->setScaleX(0.5f * float(_facing));
-    _train->setPosition(_facing == 1 ? _hw - 32 : 32 - _hw, railsTop);
     addChild(_train);
 
     if (_train->engine) _train->engine->preloadSmoke(_trainInfo->trainSpeed() * 3);
 
     _flyCoin = platform::Sprite::create("coin");
     _flyCoin->setScale(1.25f);
-    _flyCoin->setX((_hw + 200) * float(_facing));
     addChild(_flyCoin);
 
     std::uniform_real_distribution<double> fraction(0.0, 1.0);
     for (int i = 0; i < _scenery->flybyCount; ++i) {
         auto flyby = platform::Sprite::create(id + "_flyby_" + std::to_string(i));
         flyby->setAnchorY(0);
-        flyby->setY(B - _hh);
-        flyby->setX(_W + 4 * _scenery->flybyFreq * float(fraction(_rand)) * _W);
+        _flybyPlaces.push_back({float(fraction(_rand)), 1});
         flybys.push_back(flyby);
         if (_scenery->sceneryID == 11) {
             // Over the water the passing boats sail behind the bridge's midground.
-            flyby->setY(_train->y());
             addChildAt(flyby, 1);
         } else {
             addChild(flyby);
         }
     }
 
-    auto bar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", _W, 28, 0, 3, 0, 3);
-    bar->setAnchorY(0);
-    bar->setY(13 - _hh);
-    addChild(bar);
+    _bar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", 0, 28, 0, 3, 0, 3);
+    _bar->setAnchorY(0);
+    addChild(_bar);
 
-    auto dot = platform::Sprite::create("citydot");
-    dot->setPosition(dot->contentWidth() - _hw + 1, bar->y() + bar->height() - 10.5f);
-    addChild(dot);
+    _cityDot = platform::Sprite::create("citydot");
+    addChild(_cityDot);
     std::string cityName;
     if (_trainInfo->trip)
         if (auto city = RVCities::cityWithID(_trainInfo->trip->endCityID)) cityName = city->name;
-    auto cityLbl = platform::Label::create(kFont, cityName);
-    cityLbl->setColor({1, 1, 1, 1});
-    cityLbl->setAnchorX(0);
-    cityLbl->setPosition(dot->x() + dot->contentWidth() / 3, dot->y());
-    addChild(cityLbl);
+    _cityLbl = platform::Label::create(kFont, cityName);
+    _cityLbl->setColor({1, 1, 1, 1});
+    _cityLbl->setAnchorX(0);
+    addChild(_cityLbl);
 
     _timeLeft = platform::Label::create(kFont, "");
     _timeLeft->setColor({0, 1, 0, 1});
     _timeLeft->setAnchorX(0);
-    _timeLeft->setPosition(3 - _hw, bar->y() + 7);
     addChild(_timeLeft);
 
     _boostBtn = std::make_shared<RVButton>("train_boost");
-    _boostBtn->setPosition(31 - _hw / 4, dot->y() - 2.5f);
     _boostBtn->SignalRelease.add(this, &RVTrainPage::HandleBoostButton);
     addChild(_boostBtn);
 
     _switcher = RVTrainBar::make(_trainInfo->trainID, false);
-    if (_switcher) {
-        _switcher->setY(_hh);
-        addChild(_switcher);
-    }
+    if (_switcher) addChild(_switcher);
 
     _progressWidth = 60;
     const float progress = _trainInfo->trip ? _trainInfo->trip->percentTraveled() : 0;
     _progressBar = std::make_shared<platform::NineSliceSprite>("progbar_slice", progress * _progressWidth, 6, 1, 1, 1, 1);
     _progressBar->setAnchorX(0);
-    _progressBar->setPosition(-_hw / 4, bar->y() + 7);
-    auto progressBg = std::make_shared<platform::NineSliceSprite>("progbar_bg", 62, 8, 0, 2, 0, 2);
-    progressBg->setAnchorX(0);
-    progressBg->setPosition(_progressBar->x() - 1, _progressBar->y());
-    addChild(progressBg);
+    _progressBg = std::make_shared<platform::NineSliceSprite>("progbar_bg", 62, 8, 0, 2, 0, 2);
+    _progressBg->setAnchorX(0);
+    addChild(_progressBg);
     addChild(_progressBar);
+    layoutScreen(screen.size());
 
     if (RVTutorial::ItemComplete(RVTutorialStep::Step7)) {
         if (RVTutorial::ItemComplete(RVTutorialStep::Step13)) {
@@ -188,14 +162,12 @@ RVTrainPage::RVTrainPage(const RVPageParams& params) {
             }
         } else {
             if (RVTutorial::CurrentStep() == RVTutorialStep::Step12) RVTutorial::Complete(RVTutorialStep::Step12);
-            RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step13,
-                                                              SpriteExtension::GlobalRect(*_boostBtn->sprite())));
+            RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step13, RVTutorialItem::on(_boostBtn)));
         }
     } else {
         if (RVTutorial::CurrentStep() == RVTutorialStep::Step6) RVTutorial::Complete(RVTutorialStep::Step6);
-        const auto next = _switcher ? _switcher->nextTrainButton() : nullptr;
         RVTutorial::Show(std::make_shared<RVTutorialItem>(
-            RVTutorialStep::Step7, next ? SpriteExtension::GlobalRect(*next->sprite()) : platform::Rect{}));
+            RVTutorialStep::Step7, RVTutorialItem::on(_switcher ? _switcher->nextTrainButton() : nullptr)));
     }
 
     KWSoundManager::PlayLoop("trainroll");
@@ -211,11 +183,54 @@ RVTrainPage::~RVTrainPage() {
 
 void RVTrainPage::layoutScreen(const platform::ScreenSize& size) {
     // The pull-back and the scenery read these.
+    const float wasHalf = _hw, wasWidth = _W;
     _W = size.width;
     _H = size.height;
     _hw = _W / 2;
     _hh = _H / 2;
-    RVPage::layoutScreen(size);
+    const float B = _bottomInset;
+
+    if (_tracks->contentWidth() > 0) _tracks->setScaleX(_W / _tracks->contentWidth());
+    _tracks->setY(B + 28 - _hh - 2);
+    const float railsTop = _tracks->y() + _tracks->height();
+
+    const float bgScale = _H / 160;
+    _bg->setScale(bgScale);
+    _bg->setSize(_W / bgScale, 256);
+    _bg->setY(-_hh);
+    _midground->setSize(_W, 128);
+    _midground->setY(railsTop - 2);
+
+    // The train keeps how far it was dragged from its place near the edge it faces; the coin and the
+    // passing scenery keep how far they came in from the edge they enter at.
+    const float home = _facing == 1 ? _hw - 32 : 32 - _hw;
+    const float wasHome = _facing == 1 ? wasHalf - 32 : 32 - wasHalf;
+    _train->setPosition(wasWidth > 0 ? home + (_train->x() - wasHome) : home, railsTop);
+    const float coinStart = (_hw + 200) * float(_facing);
+    _flyCoin->setX(wasWidth > 0 ? coinStart + (_flyCoin->x() - (wasHalf + 200) * float(_facing)) : coinStart);
+    for (size_t i = 0; i < flybys.size(); ++i) {
+        auto& flyby = *flybys[i];
+        const float start = flybyStart(_flybyPlaces[i], _W);
+        flyby.setX(wasWidth > 0 ? start + (flyby.x() - flybyStart(_flybyPlaces[i], wasWidth)) : start);
+        flyby.setY(_scenery->sceneryID == 11 ? _train->y() : B - _hh);
+    }
+
+    _bar->setWidth(_W);
+    _bar->setY(13 - _hh);
+    _cityDot->setPosition(_cityDot->contentWidth() - _hw + 1, _bar->y() + _bar->height() - 10.5f);
+    _cityLbl->setPosition(_cityDot->x() + _cityDot->contentWidth() / 3, _cityDot->y());
+    _timeLeft->setPosition(3 - _hw, _bar->y() + 7);
+    _boostBtn->setPosition(31 - _hw / 4, _cityDot->y() - 2.5f);
+    if (_switcher) _switcher->setY(_hh);
+    _progressBar->setPosition(-_hw / 4, _bar->y() + 7);
+    _progressBg->setPosition(_progressBar->x() - 1, _progressBar->y());
+    Container::layoutScreen(size);
+}
+
+float RVTrainPage::flybyStart(const FlybyPlace& place, float width) const {
+    // Beyond the edge it comes in from, farther by the drawn fraction.
+    const float start = width + 4 * _scenery->flybyFreq * place.along * width;
+    return place.side < 0 ? -start : start;
 }
 
 void RVTrainPage::onAddedToStage() {
@@ -246,13 +261,14 @@ void RVTrainPage::HandleUpdate() {
     const bool sea = _scenery->sceneryID == 11;
     const float s = sea ? _scenery->midgroundScroll : _scenery->flybyScroll;
     const float k = sea ? 2.0f : 10.0f;
-    for (const auto& flyby : flybys) {
-        const float w = flyby->contentWidth();
-        if (_facing > 0 && flyby->x() < -(_W + w))
-            flyby->setX(_W + 4 * _scenery->flybyFreq * float(fraction(_rand)) * _W);
-        else if (_facing < 0 && flyby->x() > _W + w)
-            flyby->setX(-4 * _scenery->flybyFreq * float(fraction(_rand)) * _W - _W);
-        flyby->setX(flyby->x() - (s * _flybySpeed * facing * k) * step);
+    for (size_t i = 0; i < flybys.size(); ++i) {
+        auto& flyby = *flybys[i];
+        const float w = flyby.contentWidth();
+        if ((_facing > 0 && flyby.x() < -(_W + w)) || (_facing < 0 && flyby.x() > _W + w)) {
+            _flybyPlaces[i] = {float(fraction(_rand)), _facing > 0 ? 1 : -1};
+            flyby.setX(flybyStart(_flybyPlaces[i], _W));
+        }
+        flyby.setX(flyby.x() - (s * _flybySpeed * facing * k) * step);
     }
 
     const float stripWidth = _midground->textureRect().width;

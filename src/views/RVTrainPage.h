@@ -66,6 +66,7 @@ public:
     // Bux to boost the trip now: the whole minutes left, at least 1.
     int boostCost() const;
 
+    // The scenery across the width, the bar along the bottom, the switcher along the top.
     void layoutScreen(const platform::ScreenSize& size) override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
@@ -74,6 +75,19 @@ private:
     // One eighth of the way to the view; false when the train is already in view.
     bool pullTrainIntoView();
     void restartFlyCoin();
+    // Where a passing piece of scenery came in: how far beyond the edge (a fraction of the widths), and
+    // the edge (1 the right, -1 the left).
+    struct FlybyPlace {
+        float along = 0;
+        int side = 1;
+    };
+    float flybyStart(const FlybyPlace& place, float width) const;
+    std::vector<FlybyPlace> _flybyPlaces;
     float _W = 0, _H = 0, _hw = 0, _hh = 0;
+    float _bottomInset = 14;
+    std::shared_ptr<platform::NineSliceSprite> _bar;
+    std::shared_ptr<platform::Sprite> _cityDot;
+    std::shared_ptr<platform::Label> _cityLbl;
+    std::shared_ptr<platform::NineSliceSprite> _progressBg;
     bool _subscribed = false;
 };

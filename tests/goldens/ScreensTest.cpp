@@ -32,6 +32,7 @@
 #include "platform/Image.h"
 #include "platform/Random.h"
 #include "platform/scene/RenderList.h"
+#include "platform/scene/SdlSceneRenderer.h"
 #include "platform/scene/SoftwareRasterizer.h"
 #include "platform/testing/ScopedTimeZone.h"
 #include "support/Placement.h"
@@ -219,9 +220,8 @@ protected:
         // Until each screen lays itself out for the size: the ones that still guess are left out after a
         // change of size. The list empties as the screens are converted.
         static const std::set<std::string> guessing = {
-            "train", "main_menu", "menu_new_rr", "menu_lost___found", "menu_craft", "menu_awards",
-            "menu_friends", "menu_games", "dialog_notice", "dialog_two_buttons", "dialog_text_field",
-            "tutorial_banner", "city_info", "train_info", "trains_list"};
+            "menu_new_rr", "menu_lost___found", "menu_craft", "menu_awards", "menu_friends", "menu_games",
+            "city_info", "train_info", "trains_list"};
         if (resized() && guessing.count(name)) return;
         const auto& screen = scene->screen();
         const float hw = screen.halfWidth(), hh = screen.halfHeight();
@@ -470,3 +470,47 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
                          [](const auto& info) { return sizeName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Changes, ResizedScreens, ::testing::ValuesIn(kChanges), changeName);
 INSTANTIATE_TEST_SUITE_P(Changes, FirstStation, ::testing::ValuesIn(kChanges), changeName);
+
+// Screens where only small parts move draw only boxes around them again: frame after frame, the picture
+// must be what a renderer drawing the whole list shows.
+class ChangedBoxes : private SeededCrowds, public GameFixture {
+protected:
+    ChangedBoxes() {
+        start(block(5, 42), true, 1280, 720);
+        step(30);
+        answerDialogs();
+    }
+
+    void answerDialogs() {
+        for (int i = 0; i < 20 && dialog(); ++i) {
+            dialog()->button1Clicked(nullptr);
+            step(12);
+        }
+    }
+
+    // Frames of `frames` drawn in boxes, each compared with a drawing of the whole list.
+    int framesInBoxes(int frames) {
+        platform::testing::HeadlessHost fresh(services.clock, 1280, 720);
+        int inBoxes = 0;
+        for (int i = 0; i < frames; ++i) {
+            step();
+            platform::RenderList list;
+            scene->buildRenderList(list);
+            platform::SdlSceneRenderer whole(fresh.renderer());
+            whole.draw(list);
+            const auto shown = host->screenshot(), drawn = fresh.screenshot();
+            EXPECT_TRUE(shown && drawn && shown->rgba == drawn->rgba) << "frame " << i;
+            inBoxes += scene->lastBoxesDrawn() > 0;
+        }
+        return inBoxes;
+    }
+};
+
+TEST_F(ChangedBoxes, TheStationAndItsMainMenuDrawOnlyTheWalkersAgain) {
+    step(20);
+    EXPECT_GE(framesInBoxes(12), 10) << "the crowd walks in front of a still station";
+    hud().menuButton(nullptr);
+    step(30);
+    answerDialogs();
+    EXPECT_GE(framesInBoxes(12), 10);
+}

@@ -13,7 +13,9 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/QuadBatch.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/RenderList.h"
 #include "platform/scene/Screenshot.h"
+#include "platform/scene/SdlSceneRenderer.h"
 #include "platform/scene/Sprite.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/SceneFixture.h"
@@ -224,16 +226,25 @@ TEST(SoftwareDrawing, HeadlessFramesShowEveryChange) {
 // A picture equal to the last one is not drawn again, on the CPU path and on the geometry path a window
 // takes: what the target shows stays until the scene changes, a redraw is asked for (the window lost its
 // picture) or the frame is to be read back.
+// The fixture's atlas in a scene the headless host runs, drawn on the CPU or through SDL's geometry.
+struct HostedScene {
+    platform::testing::TestServices services{RV_TEST_DIR "/fixtures"};
+    platform::testing::SceneFixture fx;
+    platform::testing::IdleApp app;
+    platform::testing::HeadlessHost host;
+    HostedScene(int w, int h, bool cpu) : fx(w, h, 2), host(services.clock, w, h) {
+        EXPECT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
+        fx.scene().setCpuDrawingOnSoftware(cpu);
+        host.start(app, &fx.scene());
+    }
+};
+
 TEST(SoftwareDrawing, AStillPictureIsNotDrawnAgain) {
     for (bool cpu : {true, false}) {
         SCOPED_TRACE(cpu ? "drawn on the CPU" : "drawn through SDL's geometry");
-        platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
-        platform::testing::SceneFixture fx(40, 40, 2);
-        ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
-        fx.scene().setCpuDrawingOnSoftware(cpu);
-        platform::testing::IdleApp app;
-        platform::testing::HeadlessHost host(services.clock, 40, 40);
-        host.start(app, &fx.scene());
+        HostedScene hs(40, 40, cpu);
+        auto& fx = hs.fx;
+        auto& host = hs.host;
         auto s = fx.stage().addChild(std::make_shared<Sprite>("block"));
         host.step();
         const auto picture = host.screenshot();
@@ -264,6 +275,51 @@ TEST(SoftwareDrawing, AStillPictureIsNotDrawnAgain) {
         host.step();
         EXPECT_FALSE(painted());
         EXPECT_NE(host.screenshot()->rgba, picture->rgba);
+    }
+}
+
+// When only small parts change, only boxes around them are drawn again on a kept canvas: every frame must
+// still be what a renderer drawing the whole list shows, turned and upright quads cut by the boxes alike,
+// and a change that spans the window draws the whole list again.
+TEST(SoftwareDrawing, OnlyTheBoxesThatChangedAreDrawnAgain) {
+    for (bool cpu : {true, false}) {
+        SCOPED_TRACE(cpu ? "drawn on the CPU" : "drawn through SDL's geometry");
+        HostedScene hs(96, 80, cpu);
+        auto& fx = hs.fx;
+        auto& host = hs.host;
+        platform::testing::HeadlessHost fresh(hs.services.clock, 96, 80);
+        auto ground = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        ground->setScale(6);
+        auto haze = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        haze->setScale(7.5f);
+        haze->setRotation(30);  // drawn as triangles, cut by every box
+        haze->setAlpha(0.5f);
+        auto walker = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        auto turned = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        turned->setRotation(30);
+        turned->setAlpha(0.75f);
+        auto same = [&] {
+            RenderList list;
+            fx.scene().buildRenderList(list);
+            SdlSceneRenderer whole(fresh.renderer(), cpu);
+            whole.draw(list);
+            const auto a = host.screenshot(), b = fresh.screenshot();
+            return a && b && a->rgba == b->rgba;
+        };
+        std::vector<int> boxes;
+        for (int i = 0; i < 6; ++i) {
+            walker->setPosition(float(i) * 1.25f - 16, float(i) * 0.5f);
+            turned->setPosition(15 - float(i) * 0.75f, -6);
+            host.step();
+            EXPECT_TRUE(same()) << "frame " << i;
+            boxes.push_back(fx.scene().lastBoxesDrawn());
+        }
+        // The first frame has none before it; the second draws the whole list on the canvas.
+        EXPECT_EQ(boxes, (std::vector<int>{0, 0, 2, 2, 2, 2}));
+        haze->setAlpha(0.25f);
+        host.step();
+        EXPECT_TRUE(same());
+        EXPECT_EQ(fx.scene().lastBoxesDrawn(), 0);
     }
 }
 

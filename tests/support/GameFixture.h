@@ -55,12 +55,8 @@ protected:
 
     // The new-game save at that level, with the tutorial done up to and including step lastStep.
     std::string block(int level = 5, int lastStep = 42) const {
-        std::string b = newGameBlock();
-        std::string steps;
-        for (int i = 1; i <= lastStep; ++i) steps += (i > 1 ? "," : "") + std::to_string(i);
-        replace(b, "[tut][tut]", "[tut]" + steps + "[tut]");
-        replace(b, "[x]2500[x][l]1[l]", "[x]" + std::to_string(RVPlayer::xpToLevel(level)) + "[x][l]" +
-                                           std::to_string(level) + "[l]");
+        std::string b = pastTutorialBlock(newGameBlock(), level, lastStep);
+        EXPECT_FALSE(b.empty()) << "the new-game save has no empty tutorial or level-1 fields";
         return b;
     }
 

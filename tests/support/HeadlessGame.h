@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "core/RVPlayer.h"
+#include "core/model/RVTrack.h"
+#include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
@@ -64,6 +67,43 @@ struct HeadlessGame {
         trip->rebuildDerived();
         trip->updateEndTime();
         t.trip = trip;
+    }
+
+    // The new-game save at that level with the tutorial done up to and including step lastStep; empty when
+    // the new-game save does not read as expected.
+    static std::string pastTutorialBlock(std::string newGame, int level, int lastStep) {
+        std::string steps;
+        for (int i = 1; i <= lastStep; ++i) steps += (i > 1 ? "," : "") + std::to_string(i);
+        const std::string oldLevel = "[x]2500[x][l]1[l]";
+        const auto tut = newGame.find("[tut][tut]"), lvl = newGame.find(oldLevel);
+        if (tut == std::string::npos || lvl == std::string::npos) return {};
+        newGame.replace(lvl, oldLevel.size(), "[x]" + std::to_string(RVPlayer::xpToLevel(level)) + "[x][l]" +
+                                                  std::to_string(level) + "[l]");
+        newGame.replace(newGame.find("[tut][tut]"), 10, "[tut]" + steps + "[tut]");
+        return newGame;
+    }
+
+    // That many trains on one-leg trips spread over the network, copies of the first, started at staggered
+    // times from that many seconds ago.
+    static void trainsUnderWay(int count, double secondsAgo) {
+        auto& trains = RVPlayer::trains();
+        const auto model = trains.front();
+        const auto& tracks = RVTracks::tracks();
+        trains.clear();
+        for (int i = 0; i < count; ++i) {
+            auto train = std::make_shared<RVTrainInfo>(*model);
+            train->trainID = i + 1;
+            const auto& t = tracks[size_t(i * 7) % tracks.size()];
+            auto trip = std::make_shared<RVTrip>();
+            trip->trainID = train->trainID;
+            trip->startCityID = trip->endCityID = t->cityAID;
+            trip->addLeg(t->cityBID);
+            trip->addLeg(t->cityAID);
+            trip->startTime = platform::DateTime::Now().AddSeconds(-secondsAgo - i);
+            train->trip = trip;
+            trains.push_back(train);
+            trip->updateEndTime();
+        }
     }
 
     // The art and sound a game loads outlive it in process-wide caches; a new start must not find them.

@@ -23,7 +23,7 @@ std::string RVDailyStat::ToBlock() const {
 }
 
 void RVDailyStat::WriteBlock(BlockWriter& out) const {
-    out.field("d", KWUtils::ToUnixTimespan(day));
+    out.field("d", KWUtils::SavedSeconds(day));
     out.field("r", revenue);
     out.field("m", miles);
     out.field("c", cars);

@@ -164,7 +164,7 @@ void RVTrainInfo::WriteBlock(BlockWriter& out) const {
     out.field("eId", engineInfo.engineID);
     out.field("eL", engineInfo.loadout);
     out.field("nT", numTrips);
-    out.field("l", KWUtils::ToUnixTimespan(lastArrive));
+    out.field("l", KWUtils::SavedSeconds(lastArrive));
     out.field("f", fuel);
     if (engineInfo.name ? name != *engineInfo.name : !name.empty()) out.field("name", name);
     out.field("lR", lastRepair);

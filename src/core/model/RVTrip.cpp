@@ -85,7 +85,7 @@ std::string RVTrip::ToBlock() const {
 }
 
 void RVTrip::WriteBlock(BlockWriter& out) const {
-    out.field("sTime", KWUtils::ToUnixTimespan(startTime));
+    out.field("sTime", KWUtils::SavedSeconds(startTime));
     if (complete) out.field("com", 1);
     if (offloadComplete) out.field("off", 1);
     out.field("lCount", static_cast<int>(legs.size()));

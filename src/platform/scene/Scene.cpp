@@ -126,6 +126,8 @@ bool Scene::draw(SDL_Renderer* renderer, bool redraw) {
     }
     const bool drawn = r->draw(*_list, redraw);
     _lastBatches = r->batchesDrawn();
+    _lastBoxes = r->boxesDrawn();
+    _lastCovered = r->pixelsCovered();
     return drawn;
 }
 

@@ -69,8 +69,11 @@ public:
 
     // The vertices of everything shown, batched by texture, in window pixels.
     void buildRenderList(RenderList& out);
-    // Texture batches of the last picture drawn.
+    // Of the last picture drawn: texture batches, the boxes drawn again where only parts changed (0: the
+    // whole picture), and (drawn on the CPU) the pixels covered (see SdlSceneRenderer).
     int lastBatchCount() const { return _lastBatches; }
+    int lastBoxesDrawn() const { return _lastBoxes; }
+    uint64_t lastPixelsCovered() const { return _lastCovered; }
     // Drops the textures made for a renderer that is about to be destroyed.
     void forgetRenderer(SDL_Renderer* renderer);
     // Software renderers get a CPU-drawn frame unless this is switched off (tests of the geometry path).
@@ -85,6 +88,8 @@ private:
     double _frameTime = 0;
     uint64_t _frameCount = 0;
     int _lastBatches = 0;
+    int _lastBoxes = 0;
+    uint64_t _lastCovered = 0;
     std::unique_ptr<RenderList> _list;
     std::vector<std::unique_ptr<SdlSceneRenderer>> _renderers;
     Scene* _previous = nullptr;

@@ -22,8 +22,11 @@ inline bool ownsEdge(P a, P b) { return (b.y - a.y) < 0 || ((b.y - a.y) == 0 && 
 
 inline uint8_t mul255(int a, int b) { return uint8_t((a * b + 127) / 255); }
 
-// Returns the pixels covered, each counted whatever its texel (a GPU shades those too).
-uint64_t triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Image& tex, Image& dst) {
+// Returns the pixels covered inside the box, each counted whatever its texel (a GPU shades those too).
+// Each pixel's edge values are stepped from the triangle's own first column whatever the box, so a pixel
+// gets the same colour however the picture is cut into boxes.
+uint64_t triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Image& tex, Image& dst,
+                  const PixelBox& box) {
     P a{v0.position.x, v0.position.y}, b{v1.position.x, v1.position.y}, c{v2.position.x, v2.position.y};
     const Vertex* vb = &v1;
     const Vertex* vc = &v2;
@@ -36,9 +39,9 @@ uint64_t triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Im
     }
     const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
     const int x1 = std::min(dst.width - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-    const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-    const int y1 = std::min(dst.height - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
-    if (x0 > x1 || y0 > y1) return 0;
+    const int y0 = std::max(box.y0, int(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(box.y1 - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    if (x0 > x1 || y0 > y1 || x1 < box.x0 || x0 >= box.x1) return 0;
     uint64_t covered = 0;
     const bool ownBC = ownsEdge(b, c), ownCA = ownsEdge(c, a), ownAB = ownsEdge(a, b);
     const bool uniform = v0.r == vb->r && v0.r == vc->r && v0.g == vb->g && v0.g == vc->g && v0.b == vb->b &&
@@ -70,12 +73,14 @@ uint64_t triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Im
         limit(r0, d0);
         limit(r1, d1);
         limit(r2, d2);
+        xe = std::min(xe, box.x1 - 1);
         if (empty || xs > xe) continue;
         uint8_t* row = dst.rgba.data() + size_t(y) * size_t(dst.width) * 4;
         float w0 = r0 + d0 * float(xs - x0), w1 = r1 + d1 * float(xs - x0), w2 = r2 + d2 * float(xs - x0);
         for (int x = xs; x <= xe; ++x, w0 += d0, w1 += d1, w2 += d2) {
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !ownBC) || (w1 == 0 && !ownCA) || (w2 == 0 && !ownAB)) continue;
+            if (x < box.x0) continue;
             ++covered;
             const float l0 = w0 * invArea, l1 = w1 * invArea, l2 = w2 * invArea;
             const float u = l0 * v0.uv.x + l1 * vb->uv.x + l2 * vc->uv.x;
@@ -113,8 +118,8 @@ uint64_t triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Im
 
 // An upright quad whose picture runs along its sides (mirrored or not) in one colour: filled row by row.
 // Pixel centres on its left and top edges are inside, on its right and bottom edges outside.
-// False when the quad is not such a one; else adds the pixels it covers to `covered`.
-bool uprightQuad(const Vertex* q, const Image& tex, Image& dst, uint64_t& covered) {
+// False when the quad is not such a one; else adds the pixels it covers inside the box to `covered`.
+bool uprightQuad(const Vertex* q, const Image& tex, Image& dst, const PixelBox& box, uint64_t& covered) {
     const Vertex &tl = q[0], &tr = q[1], &br = q[2], &bl = q[3];
     if (tl.position.y != tr.position.y || tr.position.x != br.position.x || br.position.y != bl.position.y ||
         bl.position.x != tl.position.x)
@@ -125,8 +130,8 @@ bool uprightQuad(const Vertex* q, const Image& tex, Image& dst, uint64_t& covere
     const float xl = tl.position.x, xr = tr.position.x, yt = tl.position.y, yb = bl.position.y;
     if (xl == xr || yt == yb) return true;  // nothing to fill
     const float xmin = std::min(xl, xr), xmax = std::max(xl, xr), ymin = std::min(yt, yb), ymax = std::max(yt, yb);
-    const int c0 = std::max(0, int(std::ceil(xmin - 0.5f))), c1 = std::min(dst.width, int(std::ceil(xmax - 0.5f)));
-    const int r0 = std::max(0, int(std::ceil(ymin - 0.5f))), r1 = std::min(dst.height, int(std::ceil(ymax - 0.5f)));
+    const int c0 = std::max(box.x0, int(std::ceil(xmin - 0.5f))), c1 = std::min(box.x1, int(std::ceil(xmax - 0.5f)));
+    const int r0 = std::max(box.y0, int(std::ceil(ymin - 0.5f))), r1 = std::min(box.y1, int(std::ceil(ymax - 0.5f)));
     if (c0 >= c1 || r0 >= r1) return true;
     covered += uint64_t(c1 - c0) * uint64_t(r1 - r0);
     const int tw = tex.width, th = tex.height;
@@ -180,9 +185,18 @@ bool uprightQuad(const Vertex* q, const Image& tex, Image& dst, uint64_t& covere
 
 uint64_t rasterize(const RenderList& list, Image& target) {
     if (target.width <= 0 || target.height <= 0) return 0;
-    uint64_t covered = 0;
     target.rgba.assign(size_t(target.width) * size_t(target.height) * 4, 0);
     for (size_t i = 3; i < target.rgba.size(); i += 4) target.rgba[i] = 255;  // opaque black, as a cleared screen
+    return rasterize(list, target, {0, 0, target.width, target.height});
+}
+
+uint64_t rasterize(const RenderList& list, Image& target, PixelBox box) {
+    if (target.width <= 0 || target.height <= 0 ||
+        target.rgba.size() != size_t(target.width) * size_t(target.height) * 4)
+        return 0;
+    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, target.width), std::min(box.y1, target.height)};
+    if (box.x0 >= box.x1 || box.y0 >= box.y1) return 0;
+    uint64_t covered = 0;
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
     for (const Batch& b : list.batches()) {
@@ -195,11 +209,11 @@ uint64_t rasterize(const RenderList& list, Image& target) {
             // The render list writes quads as corners 0..3 with the triangles (0, 1, 2) (0, 2, 3).
             if (i + 5 < b.indexCount && ix[i + 1] == ix[i] + 1 && ix[i + 2] == ix[i] + 2 && ix[i + 3] == ix[i] &&
                 ix[i + 4] == ix[i] + 2 && ix[i + 5] == ix[i] + 3 && ix[i] + 3 < b.vertexCount &&
-                uprightQuad(base + ix[i], tex, target, covered)) {
+                uprightQuad(base + ix[i], tex, target, box, covered)) {
                 i += 6;
                 continue;
             }
-            covered += triangle(base[ix[i]], base[ix[i + 1]], base[ix[i + 2]], tex, target);
+            covered += triangle(base[ix[i]], base[ix[i + 1]], base[ix[i + 2]], tex, target, box);
             i += 3;
         }
     }
