@@ -1,6 +1,7 @@
 #include "menus/RVFriendList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/KWUtils.h"
@@ -9,6 +10,7 @@
 #include "core/model/RVPartsInfo.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVMenuFrame.h"
+#include "platform/Text.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
@@ -84,11 +86,20 @@ void RVFriendList::drawItem(RVListItem* listItem) {
     listItem->SignalDrawItem.remove(this, &RVFriendList::drawItem);
     const RVFriend* f = friendOf(listItem->itemObj);
     if (!f) return;
-    listItem->addChild(rowLabel(f->name + " - (" + f->code + ")", listItem->itemRect.width));
+    auto label = listItem->addChild(rowLabel(f->name + " - (" + f->code + ")", listItem->itemRect.width));
     auto edit = std::make_shared<RVButton>("missiondot");
     edit->setScale(1.5f);
     edit->setScaleY(-1.5f);
     edit->setX(shell().screen().halfWidth() - edit->width() - 10);
+    // A long name is cut short of the edit button, its end marked.
+    const float room = edit->x() - std::fabs(edit->width()) / 2 - 4 - label->x();
+    if (label->textWidth() > room) {
+        std::vector<char32_t> text = platform::utf8Decode(label->text());
+        while (text.size() > 1 && label->textWidth() > room) {
+            text.pop_back();
+            label->setText(platform::utf8Encode(text) + "...");
+        }
+    }
     edit->data = *f;
     edit->SignalRelease.add(this, &RVFriendList::HandleEditBtn);
     listItem->addChild(edit);

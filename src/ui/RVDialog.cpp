@@ -18,6 +18,13 @@ namespace {
 constexpr float kBoxWidth = 200;
 constexpr float kBoxHeight = 117;
 constexpr float kButtonY = 20 - kBoxHeight / 2;
+// Between the frame's edge and what stands inside it.
+constexpr float kMargin = 6;
+// The text field's white box grows with the text up to the frame's inner width, and no further.
+constexpr float kFieldMaxWidth = kBoxWidth - 4 * kMargin;
+
+// Where a word too long for a line (a file's path) may be broken.
+bool breaksAfter(char32_t c) { return c == U'/' || c == U'\\' || c == U'-' || c == U'_' || c == U'.'; }
 
 std::vector<std::string> splitOn(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -110,6 +117,7 @@ RVDialog::RVDialog(const std::string& msg, const std::optional<std::string>& but
         _closeButton->SignalRelease.add(this, &RVDialog::closeButtonClicked);
         addChild(_closeButton);
     }
+    fitBox();
 }
 
 RVDialog::~RVDialog() {
@@ -121,19 +129,59 @@ RVDialog::~RVDialog() {
 }
 
 void RVDialog::wrapMessage() {
-    auto words = splitOn(_msg, ' ');
-    if (words.size() < 2) {
-        _msgLbl->setText(_msg);
-        return;
-    }
-    platform::Label scratch(_fontName, words[0]);
     const float limit = _bg->width() - 40;
+    platform::Label probe(_fontName, "");
+    const auto width = [&](const std::string& line) {
+        probe.setText(line);
+        return probe.textWidth() * _msgLbl->scale();
+    };
+    // A space becomes a line feed before the word that would pass the limit. Only the line the word joins
+    // is measured, so one long word does not push every later word onto a line of its own.
+    const auto words = splitOn(_msg, ' ');
+    std::string text = words[0];
     for (size_t i = 1; i < words.size(); ++i) {
-        const std::string before = scratch.text();
-        scratch.setText(before + " " + words[i]);
-        if (scratch.textWidth() * _msgLbl->scale() > limit) scratch.setText(before + "\n" + words[i]);
+        const size_t lineFeed = text.rfind('\n');
+        const size_t lineStart = lineFeed == std::string::npos ? 0 : lineFeed + 1;
+        const std::string& word = words[i];
+        const bool fits = width(text.substr(lineStart) + " " + word.substr(0, word.find('\n'))) <= limit;
+        text += (fits || lineStart == text.size()) ? " " : "\n";
+        text += word;
     }
-    _msgLbl->setText(scratch.text());
+    // A word wider than a line on its own (a file's path) is broken, after a '/' where one falls in it.
+    std::string wrapped;
+    for (const std::string& whole : splitOn(text, '\n')) {
+        std::vector<char32_t> rest = platform::utf8Decode(whole);
+        const auto first = [&](size_t n) {
+            return platform::utf8Encode(std::vector<char32_t>(rest.begin(), rest.begin() + long(n)));
+        };
+        while (rest.size() > 1 && width(platform::utf8Encode(rest)) > limit) {
+            size_t fit = 1;
+            while (fit < rest.size() && width(first(fit + 1)) <= limit) ++fit;
+            size_t cut = fit;
+            for (size_t k = fit; k > fit / 2; --k)
+                if (breaksAfter(rest[k - 1])) {
+                    cut = k;
+                    break;
+                }
+            wrapped += first(cut) + "\n";
+            rest.erase(rest.begin(), rest.begin() + long(cut));
+        }
+        wrapped += platform::utf8Encode(rest) + "\n";
+    }
+    wrapped.pop_back();
+    _msgLbl->setText(wrapped);
+}
+
+void RVDialog::fitBox() {
+    // A message taller than the room above the buttons grows the box as much downwards as upwards, so
+    // that it stays inside the frame.
+    const float top = _msgLbl->y() + _msgLbl->textHeight() * _msgLbl->scaleY() / 2;
+    const float extra = top - (kBoxHeight / 2 - kMargin);
+    if (extra <= 0) return;
+    _bg->setHeight(kBoxHeight + 2 * extra);
+    bgHeight = _bg->height();
+    for (const auto& b : _buttons) b->setY(b->y() - extra);
+    if (_closeButton) _closeButton->setY(_closeButton->y() + extra);
 }
 
 void RVDialog::buildEffect(RVDlgEffect effect) {
@@ -258,6 +306,7 @@ void RVDialog::AddTextInput(const std::optional<std::string>& defaultText, const
 
     const Color clear{0, 0, 0, 0};
     _inputLbl = std::make_shared<RVLabel>(prefix, Color{0, 0, 0, 1}, clear, true);
+    _fieldText = _inputLbl->text();
     if (defaultText)
         _codeCursor = std::make_shared<RVLabel>(*defaultText, Color{0.5f, 0.5f, 0.5f, 1}, clear, true);
     else
@@ -294,15 +343,22 @@ void RVDialog::startBlink() {
     _cursorBlink->start();
 }
 
-std::string RVDialog::fieldText() const { return _inputLbl ? _inputLbl->text() : std::string(); }
+std::string RVDialog::fieldText() const { return _fieldText; }
 
 void RVDialog::setFieldText(const std::string& typed) {
-    _inputLbl->setText(lblPrefix + KWUtils::filterString(typed, lblFilter));
+    _fieldText = platform::toUpper(lblPrefix + KWUtils::filterString(typed, lblFilter));
+    // The end of a text too wide for the box, where the caret stands.
+    std::vector<char32_t> shown = platform::utf8Decode(_fieldText);
+    _inputLbl->setText(_fieldText);
+    while (!shown.empty() && _inputLbl->textWidth() > kFieldMaxWidth - 2) {
+        shown.erase(shown.begin());
+        _inputLbl->setText(platform::utf8Encode(shown));
+    }
 }
 
 std::string RVDialog::inputText() const {
     if (!_inputLbl) return {};
-    std::string text = lowerAscii(_inputLbl->text());
+    std::string text = lowerAscii(_fieldText);
     return text.size() >= lblPrefix.size() ? text.substr(lblPrefix.size()) : std::string();
 }
 
@@ -367,9 +423,12 @@ void RVDialog::HandleUpdate() {
     _codeCursor->setX(_inputLbl->textWidth() / 2);
     if (_inputLbl->textWidth() > inputbg->sprite()->width()) inputbg->sprite()->setWidth(_inputLbl->textWidth() + 2);
 
+    // Only where an on-screen keyboard opens does the dialog glide up to make room for it, and never so far
+    // that its top edge leaves the screen.
     auto* scene = platform::Scene::current();
-    if (scene) {
-        const float target = scene->screen().halfHeight() / 2;
+    if (scene && TouchScreenKeyboard::isHandheld()) {
+        const float half = scene->screen().halfHeight();
+        const float target = std::min(half / 2, half - bgHeight / 2);
         setY(y() + (target - y()) * 0.25f);
     }
 }

@@ -43,6 +43,7 @@ public:
 
     // The text field.
     std::shared_ptr<TouchScreenKeyboard> _touchKeyboard;
+    // Shows the field's text, or its end when the whole would be wider than the box may grow.
     std::shared_ptr<RVLabel> _inputLbl;
     std::shared_ptr<RVLabel> _codeCursor;
     platform::TweenChainPtr _cursorBlink;
@@ -82,6 +83,7 @@ public:
 private:
     void answer(int idx);
     void wrapMessage();
+    void fitBox();
     void buildEffect(RVDlgEffect effect);
     void openKeyboard();
     void closeKeyboard();
@@ -90,4 +92,6 @@ private:
     void startBlink();
 
     bool _subscribed = false;
+    // The field's whole text (with the prefix), as shown: upper case.
+    std::string _fieldText;
 };

@@ -79,9 +79,23 @@ TEST_F(DialogTest, CaptionListsGiveZeroOneOrTwoButtons) {
 }
 
 TEST_F(DialogTest, MessageWrapsBeforeTheWordThatPassesOneHundredSixtyUnits) {
+    // A word wider than a line on its own is broken where it stops fitting.
     RVDialog one("Supercalifragilisticexpialidocious-and-then-some-more-letters", std::nullopt, false,
                  RVDlgEffect::None);
-    EXPECT_EQ(one._msgLbl->text(), one._msg);
+    {
+        std::string lines = one._msgLbl->text(), joined;
+        ASSERT_NE(lines.find('\n'), std::string::npos) << lines;
+        platform::Label probe("silkscreen", "");
+        for (size_t start = 0; start <= lines.size();) {
+            size_t nl = std::min(lines.find('\n', start), lines.size());
+            probe.setText(lines.substr(start, nl - start));
+            EXPECT_LE(probe.textWidth(), 160) << lines;
+            joined += lines.substr(start, nl - start);
+            start = nl + 1;
+            if (nl == lines.size()) break;
+        }
+        EXPECT_EQ(joined, one._msg);
+    }
 
     const std::string msg = "You do not have enough coins to repair the train. Line feeds\nstay as written.";
     RVDialog d(msg, std::string("Get Coins,OK"), false, RVDlgEffect::None);
@@ -115,6 +129,29 @@ TEST_F(DialogTest, MessageWrapsBeforeTheWordThatPassesOneHundredSixtyUnits) {
     for (auto& c : flatMsg)
         if (c == '\n') c = ' ';
     EXPECT_EQ(flat, flatMsg);
+}
+
+// A message taller than the room above the buttons grows the box evenly, the buttons and the close button
+// moving with its edges; a message that fits keeps the box as it is.
+TEST_F(DialogTest, ATallMessageGrowsTheBoxAroundIt) {
+    RVDialog small("Short.", std::string("ok"), true, RVDlgEffect::None);
+    EXPECT_FLOAT_EQ(small._bg->height(), 117);
+    const float buttonY = small._buttons[0]->y(), closeY = small._closeButton->y();
+
+    std::string msg = "line";
+    for (int i = 0; i < 13; ++i) msg += "\nline";
+    RVDialog tall(msg, std::string("no,yes"), true, RVDlgEffect::None);
+    const float grown = tall._bg->height() - 117;
+    ASSERT_GT(grown, 0);
+    EXPECT_FLOAT_EQ(tall.bgHeight, tall._bg->height());
+    const float top = tall._msgLbl->y() + tall._msgLbl->textHeight() / 2;
+    const float bottom = tall._msgLbl->y() - tall._msgLbl->textHeight() / 2;
+    EXPECT_LE(top, tall._bg->height() / 2 - 6 + 0.01f);
+    for (const auto& b : tall._buttons) {
+        EXPECT_FLOAT_EQ(b->y(), buttonY - grown / 2);
+        EXPECT_LT(b->y() + b->height() / 2, bottom);
+    }
+    EXPECT_FLOAT_EQ(tall._closeButton->y(), closeY + grown / 2);
 }
 
 TEST_F(DialogTest, DialogsShowOneAtATimeFirstInFirstOut) {

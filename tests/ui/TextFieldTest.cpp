@@ -128,6 +128,16 @@ TEST_F(TextFieldTest, BoxWidensWithTheTextAndNeverShrinks) {
 }
 
 TEST_F(TextFieldTest, DialogWithAFieldGlidesUpAndOneWithoutStaysCentred) {
+    // Only where an on-screen keyboard opens.
+    TouchScreenKeyboard::handheldOverride = false;
+    auto desk = ask();
+    show(desk);
+    frames(30);
+    EXPECT_FLOAT_EQ(desk->y(), 0);
+    desk->HandleBackBtn();
+    frames(30);
+
+    TouchScreenKeyboard::handheldOverride = true;
     auto d = ask();
     show(d);
     const float after10 = d->y();

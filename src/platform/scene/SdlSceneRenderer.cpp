@@ -75,16 +75,17 @@ void mergeBoxes(std::vector<PixelBox>& boxes) {
         boxes.assign(1, all);
         return;
     }
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < boxes.size() && !merged; ++i)
-            for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
-                if (overlap(boxes[i], boxes[j])) {
-                    boxes[i] = unite(boxes[i], boxes[j]);
-                    boxes.erase(boxes.begin() + std::ptrdiff_t(j));
-                    merged = true;
-                }
-    }
+    // A box that grew is checked against the later ones again (overlaps left over only cost pixels).
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size();) {
+            if (overlap(boxes[i], boxes[j])) {
+                boxes[i] = unite(boxes[i], boxes[j]);
+                boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                j = i + 1;
+            } else {
+                ++j;
+            }
+        }
     while (boxes.size() > kMostBoxes) {
         size_t bi = 0, bj = 1;
         int64_t least = INT64_MAX;
