@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -113,15 +114,21 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
 
 int runDesktop(const platform::CommandLine& cl, platform::HostApp& app, platform::Scene& scene) {
     platform::SystemClock clock;
-    platform::OpenAlAudio audio;
-    platform::services().clock = &clock;
-    platform::services().audio = &audio;
+    // Looking for a sound device takes a while (OpenAL Soft tries its drivers in turn): it goes on while
+    // the window opens.
+    platform::OpenAlAudio::quietenLogs();
+    auto audioOpening = std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
+    std::unique_ptr<platform::OpenAlAudio> audio;  // outlives the host
     platform::SdlHost host(clock);
-    if (!host.open(cl.width, cl.height)) {
+    const bool opened = host.open(cl.width, cl.height);
+    audio = audioOpening.get();
+    platform::services().clock = &clock;
+    platform::services().audio = audio.get();
+    if (!opened) {
         std::fprintf(stderr, "railvane: cannot open a window: %s\n", host.error().c_str());
         return 1;
     }
-    host.run(app, &scene);
+    host.run(app, &scene, cl.framesGiven ? cl.frames : -1);
     if (host.renderer()) scene.forgetRenderer(host.renderer());
     return 0;
 }
@@ -186,6 +193,8 @@ int main(int argc, char** argv) {
     s.attribution = &attribution;
     s.gameServices = &gameServices;
     s.nativeSync = &nativeSync;
+
+    RVGame::PrepareStart();
 
     // On a phone the system hands an opened link over like this when the game was not running.
     if (!cl.url.empty()) {

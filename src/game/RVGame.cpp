@@ -320,6 +320,12 @@ void RVGame::applyScreenSize(int pixelWidth, int pixelHeight) {
     _layoutHeight = h;
 }
 
+const std::vector<std::string> RVGame::StartAtlases = {"Atlases/game", "Atlases/backgrounds"};
+
+void RVGame::PrepareStart() {
+    for (const auto& atlas : StartAtlases) platform::TextureCache::instance().preloadAtlas(atlas);
+}
+
 void RVGame::bootGame() {
     _nextTrainUpdateTime = platform::DateTime::Now();
 
@@ -347,13 +353,15 @@ void RVGame::bootGame() {
         if (!ok && !missing) missing = std::string(resource) + ": is missing or cannot be read";
     };
     auto& textures = platform::TextureCache::instance();
-    need(textures.loadAtlas("Atlases/game"), "Atlases/game");
-    need(textures.loadAtlas("Atlases/backgrounds"), "Atlases/backgrounds");
+    const auto atlases = textures.loadAtlases(StartAtlases);
+    need(atlases[0], "Atlases/game");
+    need(atlases[1], "Atlases/backgrounds");
     need(textures.loadImage("Images/line1") != nullptr, "Images/line1");
     need(textures.loadImage("Images/line2") != nullptr, "Images/line2");
     need(platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1) != nullptr,
          "Atlases/silkscreen");
-    need(textures.loadImage("Images/mapbig") != nullptr, "Images/mapbig");
+    // The map is never the first screen: its picture is decoded once the first frame is up (updateFrame).
+    need(platform::TextureCache::looksLikePng("Images/mapbig"), "Images/mapbig");
     if (!missing)
         if (auto table = RVStartupCheck::CheckTables()) missing = table->message();
     if (missing) _startupFailure = missing;
@@ -494,6 +502,7 @@ void RVGame::updateFrame() {
     if (_booted) watchStore();
     if (playerData && platform::DateTime::Now() >= _nextTrainUpdateTime) HandleTrainUpdates();
     if (_minuteTimer % 60 == 0 && gameHud) gameHud->TrySpawnVideo();
+    if (_minuteTimer == 1 && _booted) platform::TextureCache::instance().preloadImage("Images/mapbig");
     ++_minuteTimer;
     platform::Host* host = platform::services().host;
     if (host && host->input().backPressed) HandleBackKey();

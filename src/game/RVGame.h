@@ -74,6 +74,10 @@ public:
     void focus(bool focused) override { handleFocus(focused); }
     void resized(int pixelWidth, int pixelHeight) override { applyScreenSize(pixelWidth, pixelHeight); }
 
+    // The atlases every first screen draws with; PrepareStart starts decoding them on threads of their
+    // own before the program opens its window, so the decoding goes on while the window opens.
+    static const std::vector<std::string> StartAtlases;
+    static void PrepareStart();
     void bootGame();
     void startGame();
     void updateFrame();

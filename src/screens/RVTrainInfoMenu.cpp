@@ -55,8 +55,6 @@ std::shared_ptr<RVDialog> question(const std::string& msg, const std::string& bu
 }  // namespace
 
 RVTrainInfoMenu::RVTrainInfoMenu(const RVTrainInfoMenuParams& params) : trainInfo(params.trainInfo) {
-    const auto screen = shell().screen();
-    const float H = screen.height();
 
     addChild(RVBackdrop::create());
 
@@ -64,15 +62,13 @@ RVTrainInfoMenu::RVTrainInfoMenu(const RVTrainInfoMenuParams& params) : trainInf
 
     _trainName = addChild(platform::Label::create("silkscreen", trainInfo ? trainInfo->name : std::string()));
     _trainName->setColor(kBlack);
-    _trainName->setY(H / 2 - 10);
 
-    textbox->setPosition(_trainName->x(), _trainName->y());
     textbox->setWidth(130);
     textbox->setHeight(12);
 
     _cursor = addChild(platform::Label::create("silkscreen", "|"));
     _cursor->setColor(kBlack);
-    _cursor->setPosition(_trainName->textRect().width / 2, _trainName->y());
+    _cursor->setX(_trainName->textRect().width / 2);
     // A caret promises typing: it shows only while the name is being typed.
     _cursor->setVisible(false);
 
@@ -87,9 +83,9 @@ RVTrainInfoMenu::RVTrainInfoMenu(const RVTrainInfoMenuParams& params) : trainInf
     }
 
     infoButton = std::make_shared<RVButton>("info_button");
-    infoButton->setPosition((infoButton->width() + textbox->width()) / 2 + 3, textbox->y());
     infoButton->SignalPress.add(this, &RVTrainInfoMenu::HandleInfoButton);
     addChild(infoButton);
+    placeTop(shell().screen().size());
 
     if (!trainInfo) return;  // nothing to show or change
     const RVEngineInfo& engine = trainInfo->engineInfo;
@@ -99,49 +95,69 @@ RVTrainInfoMenu::RVTrainInfoMenu(const RVTrainInfoMenuParams& params) : trainInf
     reloadMintuTrain();
 
     addEngine = std::make_shared<RVButton>("KW_dialog_button");
-    addEngine->setPosition(-addEngine->width() / 2 - 10, mintuEngine->y() - addEngine->height() / 2 - 12);
     setButtonLabel(*addEngine, engineLabel(engine, "Add Engine ("));
     addEngine->SignalRelease.add(this, &RVTrainInfoMenu::HandleAddEngine);
     addChild(addEngine);
 
     addFuel = std::make_shared<RVButton>("KW_dialog_button");
-    addFuel->setPosition(addEngine->x(), addEngine->y() - addFuel->height() - 3);
     setButtonLabel(*addFuel, fuelLabel(engine));
     addFuel->SignalRelease.add(this, &RVTrainInfoMenu::HandleAddFuel);
     addChild(addFuel);
 
     swapEngine = std::make_shared<RVButton>("KW_dialog_button");
-    swapEngine->setPosition(10 + swapEngine->width() / 2, addEngine->y());
     setButtonLabel(*swapEngine, "Swap Engine");
     swapEngine->SignalRelease.add(this, &RVTrainInfoMenu::HandleSwapEngine);
     addChild(swapEngine);
 
     shutDown = std::make_shared<RVButton>("KW_dialog_button");
-    shutDown->setPosition(swapEngine->x(), addFuel->y());
     setButtonLabel(*shutDown, "shutdown line");
     shutDown->SignalRelease.add(this, &RVTrainInfoMenu::HandleShutdown);
     addChild(shutDown);
 
-    auto colorLbl = addChild(std::make_shared<RVLabel>("change line color"));
-    colorLbl->setColor(kWhite);
-    colorLbl->setPosition(0, shutDown->y() - 24);
+    _colorLbl = addChild(std::make_shared<RVLabel>("change line color"));
+    _colorLbl->setColor(kWhite);
 
     _colorSq = platform::Sprite::create("confetti");
     _colorSq->setWidth(16);
     _colorSq->setHeight(16);
-    _colorSq->setPosition(0, colorLbl->y() - 14);
     _colorSq->setColor(trainInfo->trainColor);
     addChild(_colorSq);
 
     nextColorBtn = std::make_shared<RVButton>("train_focus_top_button_right");
-    nextColorBtn->setPosition(_colorSq->x() + 26, _colorSq->y() - 4);
     nextColorBtn->SignalRelease.add(this, &RVTrainInfoMenu::HandleNextColorBtn);
     addChild(nextColorBtn);
 
     prevColorBtn = std::make_shared<RVButton>("train_focus_top_button_left");
-    prevColorBtn->setPosition(_colorSq->x() - 26, _colorSq->y() - 4);
     prevColorBtn->SignalRelease.add(this, &RVTrainInfoMenu::HandlePrevColorBtn);
     addChild(prevColorBtn);
+    placeControls();
+}
+
+void RVTrainInfoMenu::placeTop(const platform::ScreenSize& size) {
+    // Everything hangs under the name's box at the top of the screen.
+    _trainName->setY(size.height / 2 - 10);
+    textbox->setPosition(_trainName->x(), _trainName->y());
+    _cursor->setY(_trainName->y());
+    infoButton->setPosition((infoButton->width() + textbox->width()) / 2 + 3, textbox->y());
+}
+
+void RVTrainInfoMenu::placeControls() {
+    if (!mintuEngine || !addEngine) return;
+    mintuEngine->setPosition(mintuEngine->engineLength * 0.25f / 2, _trainName->y() - 26);
+    addEngine->setPosition(-addEngine->width() / 2 - 10, mintuEngine->y() - addEngine->height() / 2 - 12);
+    addFuel->setPosition(addEngine->x(), addEngine->y() - addFuel->height() - 3);
+    swapEngine->setPosition(10 + swapEngine->width() / 2, addEngine->y());
+    shutDown->setPosition(swapEngine->x(), addFuel->y());
+    _colorLbl->setPosition(0, shutDown->y() - 24);
+    _colorSq->setPosition(0, _colorLbl->y() - 14);
+    nextColorBtn->setPosition(_colorSq->x() + 26, _colorSq->y() - 4);
+    prevColorBtn->setPosition(_colorSq->x() - 26, _colorSq->y() - 4);
+}
+
+void RVTrainInfoMenu::layoutScreen(const platform::ScreenSize& size) {
+    placeTop(size);
+    placeControls();
+    Container::layoutScreen(size);
 }
 
 RVTrainInfoMenu::~RVTrainInfoMenu() {

@@ -13,6 +13,7 @@
 class RVButton;
 class RVDialog;
 class RVEngine;
+class RVLabel;
 class RVTrainInfo;
 class RVYardList;
 class TouchScreenKeyboard;
@@ -46,6 +47,7 @@ public:
     std::shared_ptr<RVEngine> mintuEngine;
     std::shared_ptr<RVYardList> _yardPicker;
     std::shared_ptr<platform::Sprite> _colorSq;
+    std::shared_ptr<RVLabel> _colorLbl;
     std::shared_ptr<platform::Sprite> textbox;
     std::shared_ptr<RVButton> infoButton, nextColorBtn, prevColorBtn;
 
@@ -71,7 +73,12 @@ public:
     void onRemovedFromStage() override;
     void HandleSingleTouchEnded(const platform::Touch& touch) override;
 
+    // The name's box at the top edge, the controls under it.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
+    void placeTop(const platform::ScreenSize& size);
+    void placeControls();
     void startRenaming();
     void reloadTrain();
     void placeCursor();

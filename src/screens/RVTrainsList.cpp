@@ -19,6 +19,7 @@
 #include "ui/RVMenuContainer.h"
 #include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
+#include "menus/RVMenuFrame.h"
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 
@@ -59,14 +60,9 @@ RVTrainsList::RVTrainsList(const RVTrainsListParams& params) {
     _list = addChild(std::make_shared<RVList>());
 
     if (const auto& title = params.title) {
-        _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
-        _titleBar->setAnchorY(1);
-        _titleBar->setY(screen.halfHeight());
-        addChild(_titleBar);
+        _titleBar = RVMenuFrame::addTitleBar(*this);
         _list->marginTop = _titleBar->height();
-        auto lbl = addChild(platform::Label::create("silkscreen", *title));
-        lbl->setY(screen.halfHeight() - 7);
-        lbl->setColor(platform::Color::bytes(69, 56, 34, 1));
+        RVMenuFrame::addTitle(*this, *title);
     }
 
     std::vector<std::shared_ptr<RVTrainInfo>> trains;
@@ -112,33 +108,51 @@ std::shared_ptr<RVTrainInfo> RVTrainsList::rowTrain(const RVListItem& item) {
 void RVTrainsList::drawItem(RVListItem* item) {
     auto train = rowTrain(*item);
     if (!train) return;
-    const float w = item->itemRect.width;
 
     auto engine = std::make_shared<RVEngine>(train->engineInfo, false, -1);
     engine->addImg();
     engine->setScale(0.25f);
-    engine->setPosition(-w / 2 + 70, -6);
     item->addChild(engine);
 
-    auto status = platform::Sprite::create(statusPicture(*train));
-    status->setPosition(engine->x() + 10 + status->width() / 2, 0);
-    item->addChild(status);
+    item->addChild(platform::Sprite::create(statusPicture(*train)));
 
     auto name = std::make_shared<RVLabel>(train->name);
     name->setColor(train->trainColor);
     name->setAnchorX(0);
-    name->setPosition(engine->x() + 36, 5);
     item->addChild(name);
 
     auto dot = platform::Sprite::create("citydot");
     dot->setAnchorX(0);
-    dot->setPosition(name->x() + 3, -3);
     item->addChild(dot);
 
     auto statusLbl = std::make_shared<RVLabel>(statusText(*train));
     statusLbl->setAnchorX(0);
-    statusLbl->setPosition(dot->x() + dot->width(), -3);
     item->addChild(statusLbl);
+    placeItem(*item);
+}
+
+void RVTrainsList::placeItem(RVListItem& item) {
+    // After the background: the engine from the row's left end, then the status, the name, the dot and
+    // the line beside it.
+    if (item.numChildren() <= kStatusLblChild) return;
+    auto& engine = *item.childAt(1);
+    auto& status = static_cast<platform::Sprite&>(*item.childAt(kStatusImgChild));
+    auto& name = *item.childAt(3);
+    auto& dot = static_cast<platform::Sprite&>(*item.childAt(4));
+    engine.setPosition(-item.itemRect.width / 2 + 70, -6);
+    status.setPosition(engine.x() + 10 + status.width() / 2, 0);
+    name.setPosition(engine.x() + 36, 5);
+    dot.setPosition(name.x() + 3, -3);
+    item.childAt(kStatusLblChild)->setPosition(dot.x() + dot.width(), -3);
+}
+
+void RVTrainsList::layoutScreen(const platform::ScreenSize& size) {
+    for (int i = 0; i < _list->itemCount(); ++i) {
+        RVListItem& item = *_list->itemAtIndex(i);
+        item.setWidth(size.width);
+        placeItem(item);
+    }
+    Container::layoutScreen(size);
 }
 
 void RVTrainsList::updateItem(RVListItem* item) {
@@ -181,7 +195,7 @@ void RVTrainsList::onAddedToStage() {
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step2) && _list->itemCount() > 0) {
         if (RVTutorial::CurrentStep() == S::Step1) RVTutorial::Complete(S::Step1);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step2, _list->itemAtIndex(0)->GlobalRect()));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step2, RVTutorialItem::on(*_list->itemAtIndex(0))));
     }
 }
 

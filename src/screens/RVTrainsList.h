@@ -31,6 +31,7 @@ public:
 
     // Row children, in order; the refresh finds the status picture and label by these positions.
     static constexpr int kStatusImgChild = 2;
+    static constexpr int kStatusLblChild = 5;
 
     void drawItem(RVListItem* item);
     void updateItem(RVListItem* item);
@@ -43,6 +44,10 @@ public:
     // The train a row stands for.
     static std::shared_ptr<RVTrainInfo> rowTrain(const RVListItem& item);
 
+    // The rows as wide as the screen, their parts placed along them.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
+    void placeItem(RVListItem& item);
     bool _subscribed = false;
 };

@@ -19,6 +19,7 @@
 #include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
+#include "menus/RVMenuFrame.h"
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 
@@ -38,20 +39,14 @@ RVYardList::RVYardList(const RVYardListParams& params) {
     _typeFilter = params.typeFilter;
     _excludeEngineID = params.excludeEngineID;
 
-    const auto screen = shell().screen();
     addChild(RVBackdrop::create());
 
     const auto& title = params.title;
     _list = addChild(buildList(true, title ? 14.0f : 0.0f));
 
     if (title) {
-        _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
-        _titleBar->setAnchorY(1);
-        _titleBar->setY(screen.halfHeight());
-        addChild(_titleBar);
-        auto lbl = addChild(platform::Label::create("silkscreen", *title));
-        lbl->setY(screen.halfHeight() - 7);
-        lbl->setColor(platform::Color::bytes(69, 56, 34, 1));
+        _titleBar = RVMenuFrame::addTitleBar(*this);
+        RVMenuFrame::addTitle(*this, *title);
     }
 
     _list->SignalItemTap.add(this, &RVYardList::itemClicked);
@@ -77,7 +72,7 @@ RVYardList::RVYardList(const RVYardListParams& params) {
         // Without a row there is nothing to point at; the step waits for a yard with something in it. The
         // engine picker points at it again until the railroad is placed (a restart loses the purchase).
         RVTutorial::Complete(S::Step32);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step33, _list->itemAtIndex(0)->GlobalRect()));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step33, RVTutorialItem::on(*_list->itemAtIndex(0))));
     }
 }
 
@@ -99,46 +94,63 @@ void RVYardList::drawItem(RVListItem* item) {
         item->addChild(std::make_shared<RVLabel>(std::string("Unknown ") + (fuel ? "Fuel Car" : "Engine")));
         return;
     }
-    const float w = item->itemRect.width;
-
-    auto sell = std::make_shared<RVButton>("sell_button");
-    sell->setX(sell->width() / 2 - w / 2 + 4 + (KWUtils::hasNotch() ? 15 : 0));
-    sell->data = entry;
+    Row row;
+    row.sell = std::make_shared<RVButton>("sell_button");
+    row.sell->data = entry;
     if (_typeFilter == RVYardType::none) {
-        sell->SignalPress.add(this, &RVYardList::HandleSellItem);
-        item->addChild(sell);
+        row.sell->SignalPress.add(this, &RVYardList::HandleSellItem);
+        item->addChild(row.sell);
     }
 
-    auto info = std::make_shared<RVButton>("info_button");
-    info->setX(sell->x() + sell->width() + 6);
-    info->data = item;
-    info->SignalPress.add(this, &RVYardList::HandleInfoButton);
-    item->addChild(info);
+    row.info = std::make_shared<RVButton>("info_button");
+    row.info->data = item;
+    row.info->SignalPress.add(this, &RVYardList::HandleInfoButton);
+    item->addChild(row.info);
 
-    auto scrap = std::make_shared<RVButton>("scrap_button");
-    scrap->setX(info->x() + info->width() + 8);
-    scrap->data = item;
-    if (RVTutorial::ItemComplete(RVTutorialStep::Step33) && _typeFilter == RVYardType::none &&
-        record.lvl <= RVCrateInfo::maxCrateLvl) {
-        scrap->SignalPress.add(this, &RVYardList::HandleScrapButton);
-        item->addChild(scrap);
-    } else {
-        scrap->setX(info->x());
+    row.scrap = std::make_shared<RVButton>("scrap_button");
+    row.scrap->data = item;
+    row.canScrap = RVTutorial::ItemComplete(RVTutorialStep::Step33) && _typeFilter == RVYardType::none &&
+                   record.lvl <= RVCrateInfo::maxCrateLvl;
+    if (row.canScrap) {
+        row.scrap->SignalPress.add(this, &RVYardList::HandleScrapButton);
+        item->addChild(row.scrap);
     }
 
-    auto picture = enginePicture(record, 0.25f);
-    picture->setPosition(scrap->x() + scrap->width() + picture->engineLength * 0.25f, -6);
-    item->addChild(picture);
+    row.picture = enginePicture(record, 0.25f);
+    item->addChild(row.picture);
 
-    auto name = std::make_shared<RVLabel>(*record.name + (fuel ? " Fuelcar" : " Engine"));
-    name->setAnchorX(0);
-    name->setPosition(picture->x() + 6, 5);
-    item->addChild(name);
+    row.name = std::make_shared<RVLabel>(*record.name + (fuel ? " Fuelcar" : " Engine"));
+    row.name->setAnchorX(0);
+    item->addChild(row.name);
 
-    auto count = std::make_shared<RVLabel>("x " + KWUtils::NumberWithCommas(entry->count));
-    count->setAnchorX(0);
-    count->setPosition(picture->x() + 6, -3);
-    item->addChild(count);
+    row.count = std::make_shared<RVLabel>("x " + KWUtils::NumberWithCommas(entry->count));
+    row.count->setAnchorX(0);
+    item->addChild(row.count);
+    item->data = row;
+    placeItem(*item);
+}
+
+void RVYardList::placeItem(RVListItem& item) {
+    // From the row's left end: sell, info and scrap (a row without them keeps their places), the
+    // picture, its name and count.
+    auto* row = std::any_cast<Row>(&item.data);
+    if (!row) return;
+    const float w = item.itemRect.width;
+    row->sell->setX(row->sell->width() / 2 - w / 2 + 4 + (KWUtils::hasNotch() ? 15 : 0));
+    row->info->setX(row->sell->x() + row->sell->width() + 6);
+    row->scrap->setX(row->canScrap ? row->info->x() + row->info->width() + 8 : row->info->x());
+    row->picture->setPosition(row->scrap->x() + row->scrap->width() + row->picture->engineLength * 0.25f, -6);
+    row->name->setPosition(row->picture->x() + 6, 5);
+    row->count->setPosition(row->picture->x() + 6, -3);
+}
+
+void RVYardList::layoutScreen(const platform::ScreenSize& size) {
+    for (int i = 0; i < _list->itemCount(); ++i) {
+        RVListItem& item = *_list->itemAtIndex(i);
+        item.setWidth(size.width);
+        placeItem(item);
+    }
+    Container::layoutScreen(size);
 }
 
 void RVYardList::itemClicked(RVListItem* item, platform::Vec2) {

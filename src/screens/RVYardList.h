@@ -16,7 +16,9 @@
 
 class RVButton;
 class RVDialog;
+class RVEngine;
 class RVEngineInfo;
+class RVLabel;
 
 // What the yard list needs of the craft screen that hosts it as a tab: a recount of the tabs after a
 // sell or a scrap.
@@ -68,7 +70,18 @@ public:
     // The engine table's row for an entry, with one unit of the entry's kind.
     static RVEngineInfo recordFor(const RVYardInfo& entry);
 
+    // The rows as wide as the screen, their parts placed along them.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
+    // A row's parts, kept in its data for laying it out again.
+    struct Row {
+        std::shared_ptr<RVButton> sell, info, scrap;
+        bool canScrap = false;
+        std::shared_ptr<RVEngine> picture;
+        std::shared_ptr<RVLabel> name, count;
+    };
+    void placeItem(RVListItem& item);
     // Rows for the yard entries with a count above 0; filtered by the type filter and the excluded id.
     std::shared_ptr<RVList> buildList(bool filtered, float marginTop);
 };

@@ -179,7 +179,7 @@ void RVMapPage::readParams(const RVMapParams& params) {
 void RVMapPage::addTracks() {
     for (const auto& track : RVTracks::tracks()) {
         track->updateShouldShow();
-        for (const auto& piece : track->pieces) {
+        for (const auto& piece : track->pieces()) {
             piece->addImg(track->unlocked, track->Health());
             _trackContain->addChild(piece);
         }

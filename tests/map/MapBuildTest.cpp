@@ -51,7 +51,7 @@ TEST_F(MapBuild, TheTutorialBuildsParisToMunich) {
     frames(2);
     EXPECT_FALSE(shown());
     EXPECT_EQ(game._mapPage.get(), &map);
-    const Vector2 frankfurtMunich = (track(74)->pieces[0]->point1 + track(74)->pieces[0]->point2) * 0.5f;
+    const Vector2 frankfurtMunich = (track(74)->pieces()[0]->point1 + track(74)->pieces()[0]->point2) * 0.5f;
     tapMap(map, frankfurtMunich);
     frames(2);
     EXPECT_FALSE(shown());

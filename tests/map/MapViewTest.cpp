@@ -25,9 +25,9 @@ TEST_F(MapView, LayersAndNodesInDrawingOrder) {
     EXPECT_EQ(map._mapContain->childAt(3), map._trainContain);
     // Each track's pieces come just before its line.
     const auto& first = RVTracks::tracks().front();
-    for (size_t i = 0; i < first->pieces.size(); ++i)
-        EXPECT_EQ(map._trackContain->childAt(int(i)).get(), (platform::Node*)first->pieces[i].get());
-    EXPECT_EQ(map._trackContain->childAt(int(first->pieces.size())).get(), (platform::Node*)first->mapLine);
+    for (size_t i = 0; i < first->pieces().size(); ++i)
+        EXPECT_EQ(map._trackContain->childAt(int(i)).get(), (platform::Node*)first->pieces()[i].get());
+    EXPECT_EQ(map._trackContain->childAt(int(first->pieces().size())).get(), (platform::Node*)first->mapLine);
     // Only the network and its neighbours are shown.
     for (const auto& c : map.mapCities) EXPECT_TRUE(c->shouldShow) << c->name;
     EXPECT_TRUE(map.cityDotForCityID(54));
