@@ -1,3 +1,3 @@
 #include "views/RVPage.h"
 
-RVPage::RVPage(const RVArgs&) {}
+void RVPage::HandleStartTut38(RVDialog*) {}
