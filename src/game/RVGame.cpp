@@ -12,6 +12,7 @@
 #include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
 #include "core/RVStartupCheck.h"
+#include "core/RVUtils.h"
 #include "core/StringExtension.h"
 #include "core/model/RVEvents.h"
 #include "core/model/RVCities.h"
@@ -51,6 +52,7 @@
 #include "services/RVGrantLog.h"
 #include "services/RVSyncItems.h"
 #include "services/URLScheme.h"
+#include "ui/AppUtil.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -522,7 +524,7 @@ void RVGame::HandleBackKey() {
                    t == typeid(RVTrainInfoMenu) || t == typeid(RVJobsMapList);
         };
         if (top && !isCloser(*top)) {
-            if (menuContainer) menuContainer->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+            _shell->open(RVScreenId::MainMenu);
         } else {
             gameHud->_closeButton->simulateTap();
         }
@@ -564,12 +566,17 @@ void RVGame::HandleTrainUpdates() {
 
 // ---- pages
 
-void RVGame::GoToPage(RVPageType pageType, const RVArgs& args) {
+void RVGame::GoToPage(RVPageType pageType, const RVPageParams& params) {
     std::shared_ptr<RVPage> page;
     switch (pageType) {
-        case RVPageType::TrainPage: page = std::make_shared<RVTrainPage>(args); break;
-        case RVPageType::MapPage: page = std::make_shared<RVMapPage>(args); break;
-        case RVPageType::StationPage: page = std::make_shared<RVStationPage>(args); break;
+        case RVPageType::TrainPage: page = std::make_shared<RVTrainPage>(params); break;
+        case RVPageType::MapPage: {
+            RVMapParams map;
+            map.focusTrain = params.train;
+            page = std::make_shared<RVMapPage>(map);
+            break;
+        }
+        case RVPageType::StationPage: page = std::make_shared<RVStationPage>(params); break;
         default: return;
     }
     _currentPageType = pageType;
@@ -582,11 +589,8 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
     RVGame* game = instance;
     if (!game || !trainInfo || !game->playerData) return;
     game->playerData->viewingTrain = trainInfo->trainID;
-    RVArgs args{{"trainInfo", trainInfo}};
-    if (fade) {
-        args["fadeIn"] = true;
-        args["fadeInDuration"] = 0.5f;
-    }
+    // A fade-in was asked for, but no page ever faded in: the page shows at once either way.
+    (void)fade;
     RVPageType kind = RVPageType::TrainPage;
     if (trainInfo->trip) trainInfo->trip->checkComplete();
     if (!trainInfo->trip || trainInfo->trip->complete) {
@@ -597,16 +601,18 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
         // Also when another train's roll still plays: the roll goes at the speed of the train on screen.
         KWSoundManager::SetLoopSpeed(trainInfo->trainSpeed() + 1);
     }
-    game->GoToPage(kind, args);
+    game->GoToPage(kind, RVPageParams::ofTrain(trainInfo));
 }
 
 void RVGame::viewTrain(int trainIdx) { viewTrain(RVPlayer::TrainInfoWithId(trainIdx)); }
 
-void RVGame::showMap(std::optional<RVArgs> args) {
-    if (!args) args.emplace();
-    (*args)["focusTrain"] = playerData ? RVPlayer::TrainInfoWithId(playerData->viewingTrain) : nullptr;
+void RVGame::showMap() { showMap(RVMapParams{}); }
+
+void RVGame::showMap(const RVMapParams& params) {
+    RVMapParams focused = params;
+    focused.focusTrain = playerData ? RVPlayer::TrainInfoWithId(playerData->viewingTrain) : nullptr;
     if (_mapPage) _mapPage->removeFromParent();
-    _mapPage = std::make_shared<RVMapPage>(*args);
+    _mapPage = std::make_shared<RVMapPage>(focused);
     if (_stage) _stage->addChildAt(_mapPage, 1);
     if (gameHud) gameHud->showClose();
 }
@@ -622,15 +628,9 @@ void RVGame::hideMap(RVButton*) {
     _mapPage.reset();
 }
 
-int RVGame::newRRCost() {
-    const float n = float(RVPlayer::trains().size());
-    return int(std::ceil(std::pow(n, 1.5f) * 1000.0f));
-}
+int RVGame::newRRCost() { return RVUtils::newRRCost(); }
 
-std::string RVGame::version() {
-    auto* device = platform::services().device;
-    return device ? device->version() : "UNAVAIL";
-}
+std::string RVGame::version() { return AppUtil::VersionString(); }
 
 // ---- lifecycle
 
@@ -826,12 +826,7 @@ void RVGame::HandleUrl(const std::string& url) {
 
 void RVGame::getCoins(RVDialog* dlg) { RVShell::getCoins(dlg); }
 
-void RVGame::unlockLF() {
-    RVPlayer::setBux(RVPlayer::bux() + RVPlayer::lfBux);
-    const std::vector<int32_t> parts = RVPlayer::lfParts;
-    for (int32_t id : parts) RVParts::addParts(id, 1);
-    RVPlayer::ResetLostFound();
-}
+void RVGame::unlockLF() { RVPlayer::unlockLF(); }
 
 // ---- the model's signals
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/RVArgReader.h"
 #include "platform/DateTime.h"
 #include "platform/Host.h"
 #include "platform/Signal.h"
 #include "ui/RVPageType.h"
+#include "ui/RVShell.h"
 
 class RVCities;
 class RVTracks;
@@ -26,6 +26,7 @@ class RVTrainInfo;
 class RVCity;
 class RVTrack;
 class RVGameShell;
+struct RVMapParams;
 enum class RVTip : int;
 enum class RVBalance;
 namespace platform {
@@ -83,10 +84,12 @@ public:
     void HandleBackKey();
     void HandleTrainUpdates();
 
-    void GoToPage(RVPageType pageType, const RVArgs& args);
+    void GoToPage(RVPageType pageType, const RVPageParams& params);
     static void viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade = false);
     static void viewTrain(int trainIdx);
-    void showMap(std::optional<RVArgs> args);
+    // The overlay always focuses the viewed train, whatever params says.
+    void showMap(const RVMapParams& params);
+    void showMap();
     void hideMap(RVButton* btn);
     bool isMapShowing() const { return _mapPage != nullptr; }
     static int newRRCost();

@@ -1,7 +1,6 @@
 #include "menus/RVAchievementsList.h"
 
 #include "core/KWAchievement.h"
-#include "game/RVGame.h"
 #include "menus/RVMenuFrame.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
@@ -14,19 +13,16 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
+#include "ui/RVShell.h"
 #include "views/RVHudPage.h"
 
 namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 platform::GameServices* gameServices() { return platform::services().gameServices; }
 bool signedIn() { return gameServices() && gameServices()->isSignedIn(); }
 }  // namespace
 
 RVAchievementsList::RVAchievementsList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = screenNow();
+    const auto screen = shell().screen();
     const float hh = screen.halfHeight();
     RVMenuFrame::addBackdrop(*this);
 
@@ -45,7 +41,7 @@ RVAchievementsList::RVAchievementsList(const std::map<std::string, std::any>& ar
 
     _list->marginTop = _titleBar->height();
     _list->marginBottom =
-        RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0;
+        shell().bottomInset();
     for (int32_t award = 1; award <= KWAchievement::NumAchievements(); ++award) {
         auto row = std::make_shared<RVListItem>("passenger_list_item", award, 0.0f);
         row->SignalDrawItem.add(this, &RVAchievementsList::drawItem);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVFriend.h"
 #include "core/model/RVPartsInfo.h"
@@ -24,14 +23,9 @@
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
 #include "ui/RVMenuContainer.h"
-#include "views/RVHudPage.h"
+#include "ui/RVShell.h"
 
 namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
-float hudBottom() { return RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0; }
 const RVFriend* friendOf(const std::any& v) { return std::any_cast<RVFriend>(&v); }
 std::shared_ptr<platform::Label> rowLabel(const std::string& text, float rowWidth) {
     auto lbl = platform::Label::create("silkscreen", text);
@@ -44,10 +38,8 @@ struct OwnCodeRow {};
 struct AddFriendRow {};
 }  // namespace
 
-RVFriendList::RVFriendList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    if (auto it = args.find("giftingPart"); it != args.end())
-        if (const auto* p = std::any_cast<std::shared_ptr<RVPartsInfo>>(&it->second)) _giftingPart = *p;
-    const auto screen = screenNow();
+RVFriendList::RVFriendList(const RVFriendListParams& params) : _giftingPart(params.giftingPart) {
+    const auto screen = shell().screen();
     RVMenuFrame::addBackdrop(*this);
     _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
     _titleBar->setAnchorY(1);
@@ -84,8 +76,8 @@ std::shared_ptr<RVList> RVFriendList::buildList() {
         list->addItem(row);
     }
     list->SignalItemTap.add(this, &RVFriendList::itemClicked);
-    list->marginBottom = hudBottom();
-    list->paddingBottom = hudBottom() + 20;
+    list->marginBottom = shell().bottomInset();
+    list->paddingBottom = shell().bottomInset() + 20;
     return list;
 }
 
@@ -98,7 +90,7 @@ void RVFriendList::drawItem(RVListItem* listItem) {
     auto edit = std::make_shared<RVButton>("missiondot");
     edit->setScale(1.5f);
     edit->setScaleY(-1.5f);
-    edit->setX(screenNow().halfWidth() - edit->width() - 10);
+    edit->setX(shell().screen().halfWidth() - edit->width() - 10);
     // A long name is cut short of the edit button, its end marked.
     const float room = edit->x() - std::fabs(edit->width()) / 2 - 4 - label->x();
     if (label->textWidth() > room) {
@@ -267,9 +259,7 @@ void RVFriendList::HandlePartSent(RVDialog* dlg) {
     // This screen ends with the first pop.
     menus->goBack(nullptr);
     menus->goBack(nullptr);
-    std::map<std::string, std::any> args;
-    args["menuType"] = RVCraftMenuItem::Parts;
-    menus->addMenu(std::make_shared<RVCraftMenu>(args), true);
+    shell().open(RVCraftMenuParams{RVCraftMenuItem::Parts});
 }
 
 void RVFriendList::Reload() {

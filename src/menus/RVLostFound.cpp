@@ -1,7 +1,6 @@
 #include "menus/RVLostFound.h"
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVPartsInfo.h"
@@ -14,19 +13,16 @@
 #include "ui/RVLabel.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
+#include "ui/RVShell.h"
 #include "views/RVEngine.h"
 #include "views/RVHudPage.h"
 
 namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 float notchShift() { return KWUtils::hasNotch() ? 15.0f : 0.0f; }
 }  // namespace
 
 RVLostFound::RVLostFound(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = screenNow();
+    const auto screen = shell().screen();
     const float hh = screen.halfHeight();
     RVMenuFrame::addBackdrop(*this);
     _list = std::make_shared<RVList>();
@@ -50,7 +46,7 @@ RVLostFound::RVLostFound(const std::map<std::string, std::any>& args) : RVMenu(a
     addChild(title);
 
     const float bottomHeight =
-        RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0;
+        shell().bottomInset();
     _list->marginTop = 35;
     _list->marginBottom = bottomHeight + 28;
 

@@ -463,7 +463,7 @@ TEST_F(TrainPage, FirstRideShowsTheSwitcherTutorialStep) {
     auto page = view(kMilan, {kRome});
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step6));
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step7);
-    const platform::Rect target = SpriteExtension::GlobalRect(*page->_switcher->rightBtn->sprite());
+    const platform::Rect target = SpriteExtension::GlobalRect(*page->_switcher->nextTrainButton()->sprite());
     EXPECT_EQ(RVTutorial::_currentTutorial->item, target);
     EXPECT_GT(target.x, 0);
     EXPECT_GT(target.y, 0);

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -59,7 +60,12 @@ void OpenAlAudio::quietenLogs() {
 
 OpenAlAudio::OpenAlAudio() {
     ALCdevice* device = openDevice();
-    ALCcontext* ctx = device ? alcCreateContext(device, nullptr) : nullptr;
+    // The mix keeps its headroom by levels; OpenAL Soft's limiter catches what piles up beyond it (a payout
+    // over the train view and one more effect) instead of letting the sum clip. It is on by default on most
+    // devices; asking makes it so on all of them, unless the user's OpenAL configuration says otherwise.
+    ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const bool limiter = device && alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    ALCcontext* ctx = device ? alcCreateContext(device, limiter ? attrs : nullptr) : nullptr;
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         if (device) alcCloseDevice(device);
