@@ -120,10 +120,6 @@ void RVTrainSwitcher::layoutScreen(const platform::ScreenSize& size) {
     _lvlBtn->setPosition(_lvlBtn->width() / 2 - hw, -_lvlBtn->height() / 2);
 }
 
-void RVTrainSwitcher::reanchorScreen(const platform::ScreenChange& change, platform::Vec2) {
-    layoutScreen({change.newWidth, change.newHeight});
-}
-
 float RVTrainSwitcher::fuelBarWidth() const {
     if (!_trainInfo) return 0;
     const int capacity = _trainInfo->engineInfo.fuelCapacity();

@@ -52,8 +52,6 @@ public:
 
     // Its owner puts it at the middle of the screen's top edge.
     void layoutScreen(const platform::ScreenSize& size) override;
-    // Inside a page that does not lay itself out yet.
-    void reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;

@@ -23,7 +23,6 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"

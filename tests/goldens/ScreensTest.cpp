@@ -220,7 +220,7 @@ protected:
         // Until each screen lays itself out for the size: the ones that still guess are left out after a
         // change of size. The list empties as the screens are converted.
         static const std::set<std::string> guessing = {
-            "menu_lost___found", "menu_craft", "menu_awards", "menu_friends", "menu_games", "city_info"};
+            "menu_lost___found", "menu_craft", "menu_awards", "menu_friends", "city_info"};
         if (resized() && guessing.count(name)) return;
         const auto& screen = scene->screen();
         const float hw = screen.halfWidth(), hh = screen.halfHeight();
