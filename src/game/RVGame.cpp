@@ -500,7 +500,13 @@ void RVGame::updateFrame() {
     }
     KWSoundManager::CheckTrackComplete();
     if (_booted) watchStore();
-    if (playerData && platform::DateTime::Now() >= _nextTrainUpdateTime) HandleTrainUpdates();
+    if (playerData) {
+        // Arrivals are settled once a frame, before the pages look (the tick settles when it runs).
+        if (platform::DateTime::Now() >= _nextTrainUpdateTime)
+            HandleTrainUpdates();
+        else
+            settleArrivals();
+    }
     if (_minuteTimer % 60 == 0 && gameHud) gameHud->TrySpawnVideo();
     if (_minuteTimer == 1 && _booted) platform::TextureCache::instance().preloadImage("Images/mapbig");
     ++_minuteTimer;
@@ -541,19 +547,12 @@ void RVGame::HandleTrainUpdates() {
     RVEvents::CurrentEvent();
     _nextTrainUpdateTime = _nextTrainUpdateTime.AddDays(1);
     arrivedTrains = 0;
-    // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
-    const RVPlayer::TrainList trains = RVPlayer::trains();
-    for (const auto& train : trains) {
+    settleArrivals();
+    for (const auto& train : RVPlayer::trains()) {
         RVTrip* trip = train->trip.get();
         if (!trip) continue;
         trip->checkComplete();
         if (trip->complete) ++arrivedTrains;
-        if (!trip->offloadComplete) {
-            for (const auto& leg : trip->legsNeedOffload()) {
-                train->trainArrive(leg->endCityID);
-                leg->legOffload = true;
-            }
-        }
         const platform::DateTime e = trip->endTime();
         if (e > platform::DateTime::Now() && e < _nextTrainUpdateTime) _nextTrainUpdateTime = e;
     }
@@ -562,6 +561,12 @@ void RVGame::HandleTrainUpdates() {
         lastSave = float(t);
         RVPlayer::saveGame();
     }
+}
+
+void RVGame::settleArrivals() {
+    // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
+    const RVPlayer::TrainList trains = RVPlayer::trains();
+    for (const auto& train : trains) train->settleArrivals();
 }
 
 // ---- pages
@@ -576,7 +581,11 @@ void RVGame::GoToPage(RVPageType pageType, const RVPageParams& params) {
             page = std::make_shared<RVMapPage>(map);
             break;
         }
-        case RVPageType::StationPage: page = std::make_shared<RVStationPage>(params); break;
+        case RVPageType::StationPage:
+            // A trip that ended since this frame's settling is paid before its station shows the train.
+            if (params.train) settleArrivals();
+            page = std::make_shared<RVStationPage>(params);
+            break;
         default: return;
     }
     _currentPageType = pageType;

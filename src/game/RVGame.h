@@ -83,6 +83,9 @@ public:
     void updateFrame();
     void HandleBackKey();
     void HandleTrainUpdates();
+    // Pays every leg that is due, of every train (RVTrainInfo::settleArrivals): each frame, in each world
+    // tick, and before a station page shows a train. No page pays.
+    void settleArrivals();
 
     void GoToPage(RVPageType pageType, const RVPageParams& params);
     static void viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade = false);

@@ -120,8 +120,12 @@ void RVJobsMapList::buildList(const RVJobsMapListParams& params) {
     if (RVPlayer::level() > 2) RVTips::ShowTip(RVTip::JobValues, false);
     if (RVPlayer::level() > 3) RVTips::ShowTip(RVTip::StationYard, false);
 
+    trainInfo = params.trainInfo;
     jobs = params.jobs;
-    trainJobs = params.trainJobs ? params.trainJobs : std::make_shared<RVJobList>();
+    // "Loaded" follows the train's own list, whoever loads it.
+    trainJobs = params.trainJobs   ? params.trainJobs
+                : trainInfo ? std::shared_ptr<RVJobList>(trainInfo, &trainInfo->jobs)
+                            : std::make_shared<RVJobList>();
     cityID = params.cityID;
     for (const auto& job : jobs)
         if (!jobLayover(job)) offers.push_back(job);
@@ -129,7 +133,6 @@ void RVJobsMapList::buildList(const RVJobsMapListParams& params) {
     jobs = listedJobs(std::move(jobs), *trainJobs, city());
     if (tutorialJobsListed()) offers = jobs;
 
-    trainInfo = params.trainInfo;
     stationPage = params.stationPage;
     if (stationPage) _stationLife = stationPage->lifeToken();
 
@@ -400,13 +403,14 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
             layoversFullError();
             return;
         }
+        trainInfo->unloadJob(job);
         if (!SignalRemCar.empty()) SignalRemCar.raise(job);
         if (storeHere) {
             if (!SignalAddLayover.empty()) SignalAddLayover.raise(job);
             addLayoverMarker(*row);
         }
     } else if (trainInfo) {
-        if (trainInfo->full() || trainInfo->carCount() + job->numCars > trainInfo->maxCars()) {
+        if (!trainInfo->loadJob(job)) {
             row->triggerError();
             return;
         }
@@ -470,7 +474,10 @@ void RVJobsMapList::HandleLayoverDeleteDlg(RVDialog* dlg) {
     if (!present) return;
     auto job = rowJob(row);
     if (!job) return;
-    if (trainInfo && !SignalRemCar.empty()) SignalRemCar.raise(job);
+    if (trainInfo) {
+        trainInfo->unloadJob(job);
+        if (!SignalRemCar.empty()) SignalRemCar.raise(job);
+    }
     if (!SignalRemLayover.empty()) SignalRemLayover.raise(job);
     if (auto c = city(); c && c->cityDot) c->cityDot->updateCity(*c);
     UpdateStatusLabel();

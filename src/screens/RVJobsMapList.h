@@ -34,8 +34,9 @@ struct RVJobsMapListParams {
 };
 
 // The job picker: the jobs of a station as rows down the right edge, the mini map on the left where the
-// next trip is planned, and a bottom bar with the depart button and a status line. It never changes the
-// train's load or the stockyard itself: it raises its events and reads the model back.
+// next trip is planned, and a bottom bar with the depart button and a status line. It loads and unloads
+// the train through the model (RVTrainInfo::loadJob, unloadJob) and raises its events for the pictures
+// and the stockyard, whose owner (the station page) stores and takes the cars.
 class RVJobsMapList : public RVMenu, public RVTripPlanHost {
 public:
     explicit RVJobsMapList(const RVJobsMapListParams& params = {});

@@ -73,12 +73,6 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
     _trainInfo = params.train;
     if (_trainInfo) {
         cityID = _trainInfo->trainInCity();
-        // The world tick may already have paid some legs; only the rest are paid here, once.
-        if (_trainInfo->trip)
-            for (const auto& leg : _trainInfo->trip->legsNeedOffload()) {
-                _trainInfo->trainArrive(leg->endCityID);
-                leg->legOffload = true;
-            }
         _train = std::make_shared<RVTrain>(_trainInfo);
         _crate = rollCrate(cityID, *_trainInfo);
     }

@@ -17,9 +17,8 @@ class RVTrain;
 class RVTrainInfo;
 class RVTrainSwitcher;
 
-// A city's station. With a train (params.train) building it completes the train's arrival (every leg not
-// yet paid is paid and marked), offers the train's jobs and perhaps a crate, and lets the player drag the
-// parked train along the platform. Without one, params.cityID names the city and only stored cars are
+// A city's station. With a train (params.train, its arrival already settled) it offers the train's jobs
+// and perhaps a crate, and lets the player drag the parked train along the platform. Without one, params.cityID names the city and only stored cars are
 // offered.
 class RVStationPage : public RVPage {
 public:

@@ -664,18 +664,8 @@ void RVMapPage::HandleUndo(RVButton*) {
 }
 
 void RVMapPage::HandleDepart(RVButton*) {
-    if (!_departTrip || _departTrip->legs.empty() || !_departTrain) return;
-    auto& train = *_departTrain;
-    train.fuel = train.currentFuel() - int(_departTrip->distance);
-    _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
-    _departTrip->complete = false;
-    _departTrip->updateEndTime();
-    train.trip = _departTrip;
-    train.numTrips += 1;
-    train.lastArrive = _departTrip->endTime();
-    train.lastRepair += int(_departTrip->distance);
-    if (RVPlayer::level() <= 3) train.repairTrain();
-    KWSoundManager::PlaySound("horn_" + train.engineInfo.chugSound);
+    if (!_departTrain || !_departTrain->depart(_departTrip)) return;
+    KWSoundManager::PlaySound("horn_" + _departTrain->engineInfo.chugSound);
 }
 
 void RVMapPage::updateWithJobs(const std::any&) {

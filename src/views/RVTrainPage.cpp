@@ -311,25 +311,18 @@ void RVTrainPage::HandleUpdate() {
 
     if (RVTutorial::CurrentStep() != RVTutorialStep::None) return;
 
+    // The root pays each leg as the train reaches its city (every frame, before this step); the view
+    // moves on once it is paid: the station at the end, the next leg's view on the way.
     trip->checkComplete();
     if (!_trainArrive && trip->complete) {
+        if (!trip->legs.empty() && !trip->legs.back()->legOffload) return;
         _trainArrive = true;
         KWSoundManager::PlaySound("arrival");
-        if (!trip->legs.empty() && !trip->legs.back()->legOffload) {
-            _trainInfo->trainArrive(trip->endCityID);
-            trip->legs.back()->legOffload = true;
-        }
         shell().viewTrain(_trainInfo);
         return;
     }
-    if (_currentLeg && _currentLeg->distanceComplete <= trip->distanceTraveled()) {
-        // The world tick may have paid the leg already; the view still moves on to the next track.
-        if (!_currentLeg->legOffload) {
-            _trainInfo->trainArrive(_currentLeg->endCityID);
-            _currentLeg->legOffload = true;
-        }
+    if (_currentLeg && _currentLeg->distanceComplete <= trip->distanceTraveled() && _currentLeg->legOffload)
         shell().viewTrain(_trainInfo);
-    }
 }
 
 void RVTrainPage::restartFlyCoin() {

@@ -77,13 +77,9 @@ TEST_F(TrainsListTest, AnArrivalWhileOpenChangesTheRowNotTheOrder) {
     ASSERT_EQ(rowIds(*list), (std::vector<int>{3, 4}));
     const RVListItem& row = *list->_list->itemAtIndex(1);
 
-    // Past its arrival but not yet marked: the remaining time is negative.
-    services.clock.advance(150);
-    step(70);
     EXPECT_EQ(pictureOf(row), "list_enroute");
-    EXPECT_NE(statusOf(row).find(": DONE!"), std::string::npos) << statusOf(row);
-
-    game->HandleTrainUpdates();
+    // The root marks the trip complete at its arrival; the next refresh shows the fuel line.
+    services.clock.advance(150);
     step(70);
     EXPECT_EQ(rowIds(*list), (std::vector<int>{3, 4}));
     EXPECT_EQ(pictureOf(row), "list_fueling");
