@@ -8,12 +8,10 @@
 #include "game/RVGame.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
+#include "platform/DesktopStandIns.h"
 #include "platform/FileResources.h"
 #include "platform/QuitSignals.h"
 #include "platform/Services.h"
-#include "platform/StandInAds.h"
-#include "platform/StandInNotifications.h"
-#include "platform/StandInServices.h"
 #include "platform/SystemClock.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/CurlWeb.h"
@@ -177,22 +175,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n", store->lastError().c_str());
     platform::DesktopDevice device(dataDir);
     platform::CurlWeb web;
-    platform::StandInNotifications notifications(dataDir / "notifications.json");
-    platform::StandInAds ads;
-    platform::StandInAttribution attribution;
-    platform::StandInGameServices gameServices;
-    platform::StandInNativeSync nativeSync;
+    platform::DesktopStandIns standIns(dataDir);
 
     platform::Services& s = platform::services();
     s.prefs = prefs;
     s.resources = &resources;
     s.device = &device;
     s.web = &web;
-    s.notifications = &notifications;
-    s.ads = &ads;
-    s.attribution = &attribution;
-    s.gameServices = &gameServices;
-    s.nativeSync = &nativeSync;
+    standIns.install(s);
 
     RVGame::PrepareStart();
 

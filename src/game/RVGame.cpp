@@ -12,6 +12,7 @@
 #include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
 #include "core/RVStartupCheck.h"
+#include "core/RVUtils.h"
 #include "core/StringExtension.h"
 #include "core/model/RVEvents.h"
 #include "core/model/RVCities.h"
@@ -51,6 +52,7 @@
 #include "services/RVGrantLog.h"
 #include "services/RVSyncItems.h"
 #include "services/URLScheme.h"
+#include "ui/AppUtil.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -498,7 +500,13 @@ void RVGame::updateFrame() {
     }
     KWSoundManager::CheckTrackComplete();
     if (_booted) watchStore();
-    if (playerData && platform::DateTime::Now() >= _nextTrainUpdateTime) HandleTrainUpdates();
+    if (playerData) {
+        // Arrivals are settled once a frame, before the pages look (the tick settles when it runs).
+        if (platform::DateTime::Now() >= _nextTrainUpdateTime)
+            HandleTrainUpdates();
+        else
+            settleArrivals();
+    }
     if (_minuteTimer % 60 == 0 && gameHud) gameHud->TrySpawnVideo();
     if (_minuteTimer == 1 && _booted) platform::TextureCache::instance().preloadImage("Images/mapbig");
     ++_minuteTimer;
@@ -522,7 +530,7 @@ void RVGame::HandleBackKey() {
                    t == typeid(RVTrainInfoMenu) || t == typeid(RVJobsMapList);
         };
         if (top && !isCloser(*top)) {
-            if (menuContainer) menuContainer->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+            _shell->open(RVScreenId::MainMenu);
         } else {
             gameHud->_closeButton->simulateTap();
         }
@@ -539,19 +547,12 @@ void RVGame::HandleTrainUpdates() {
     RVEvents::CurrentEvent();
     _nextTrainUpdateTime = _nextTrainUpdateTime.AddDays(1);
     arrivedTrains = 0;
-    // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
-    const RVPlayer::TrainList trains = RVPlayer::trains();
-    for (const auto& train : trains) {
+    settleArrivals();
+    for (const auto& train : RVPlayer::trains()) {
         RVTrip* trip = train->trip.get();
         if (!trip) continue;
         trip->checkComplete();
         if (trip->complete) ++arrivedTrains;
-        if (!trip->offloadComplete) {
-            for (const auto& leg : trip->legsNeedOffload()) {
-                train->trainArrive(leg->endCityID);
-                leg->legOffload = true;
-            }
-        }
         const platform::DateTime e = trip->endTime();
         if (e > platform::DateTime::Now() && e < _nextTrainUpdateTime) _nextTrainUpdateTime = e;
     }
@@ -562,14 +563,29 @@ void RVGame::HandleTrainUpdates() {
     }
 }
 
+void RVGame::settleArrivals() {
+    // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
+    const RVPlayer::TrainList trains = RVPlayer::trains();
+    for (const auto& train : trains) train->settleArrivals();
+}
+
 // ---- pages
 
-void RVGame::GoToPage(RVPageType pageType, const RVArgs& args) {
+void RVGame::GoToPage(RVPageType pageType, const RVPageParams& params) {
     std::shared_ptr<RVPage> page;
     switch (pageType) {
-        case RVPageType::TrainPage: page = std::make_shared<RVTrainPage>(args); break;
-        case RVPageType::MapPage: page = std::make_shared<RVMapPage>(args); break;
-        case RVPageType::StationPage: page = std::make_shared<RVStationPage>(args); break;
+        case RVPageType::TrainPage: page = std::make_shared<RVTrainPage>(params); break;
+        case RVPageType::MapPage: {
+            RVMapParams map;
+            map.focusTrain = params.train;
+            page = std::make_shared<RVMapPage>(map);
+            break;
+        }
+        case RVPageType::StationPage:
+            // A trip that ended since this frame's settling is paid before its station shows the train.
+            if (params.train) settleArrivals();
+            page = std::make_shared<RVStationPage>(params);
+            break;
         default: return;
     }
     _currentPageType = pageType;
@@ -582,11 +598,8 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
     RVGame* game = instance;
     if (!game || !trainInfo || !game->playerData) return;
     game->playerData->viewingTrain = trainInfo->trainID;
-    RVArgs args{{"trainInfo", trainInfo}};
-    if (fade) {
-        args["fadeIn"] = true;
-        args["fadeInDuration"] = 0.5f;
-    }
+    // A fade-in was asked for, but no page ever faded in: the page shows at once either way.
+    (void)fade;
     RVPageType kind = RVPageType::TrainPage;
     if (trainInfo->trip) trainInfo->trip->checkComplete();
     if (!trainInfo->trip || trainInfo->trip->complete) {
@@ -597,16 +610,18 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
         // Also when another train's roll still plays: the roll goes at the speed of the train on screen.
         KWSoundManager::SetLoopSpeed(trainInfo->trainSpeed() + 1);
     }
-    game->GoToPage(kind, args);
+    game->GoToPage(kind, RVPageParams::ofTrain(trainInfo));
 }
 
 void RVGame::viewTrain(int trainIdx) { viewTrain(RVPlayer::TrainInfoWithId(trainIdx)); }
 
-void RVGame::showMap(std::optional<RVArgs> args) {
-    if (!args) args.emplace();
-    (*args)["focusTrain"] = playerData ? RVPlayer::TrainInfoWithId(playerData->viewingTrain) : nullptr;
+void RVGame::showMap() { showMap(RVMapParams{}); }
+
+void RVGame::showMap(const RVMapParams& params) {
+    RVMapParams focused = params;
+    focused.focusTrain = playerData ? RVPlayer::TrainInfoWithId(playerData->viewingTrain) : nullptr;
     if (_mapPage) _mapPage->removeFromParent();
-    _mapPage = std::make_shared<RVMapPage>(*args);
+    _mapPage = std::make_shared<RVMapPage>(focused);
     if (_stage) _stage->addChildAt(_mapPage, 1);
     if (gameHud) gameHud->showClose();
 }
@@ -622,15 +637,9 @@ void RVGame::hideMap(RVButton*) {
     _mapPage.reset();
 }
 
-int RVGame::newRRCost() {
-    const float n = float(RVPlayer::trains().size());
-    return int(std::ceil(std::pow(n, 1.5f) * 1000.0f));
-}
+int RVGame::newRRCost() { return RVUtils::newRRCost(); }
 
-std::string RVGame::version() {
-    auto* device = platform::services().device;
-    return device ? device->version() : "UNAVAIL";
-}
+std::string RVGame::version() { return AppUtil::VersionString(); }
 
 // ---- lifecycle
 
@@ -826,12 +835,7 @@ void RVGame::HandleUrl(const std::string& url) {
 
 void RVGame::getCoins(RVDialog* dlg) { RVShell::getCoins(dlg); }
 
-void RVGame::unlockLF() {
-    RVPlayer::setBux(RVPlayer::bux() + RVPlayer::lfBux);
-    const std::vector<int32_t> parts = RVPlayer::lfParts;
-    for (int32_t id : parts) RVParts::addParts(id, 1);
-    RVPlayer::ResetLostFound();
-}
+void RVGame::unlockLF() { RVPlayer::unlockLF(); }
 
 // ---- the model's signals
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/RVArgReader.h"
 #include "platform/DateTime.h"
 #include "platform/Host.h"
 #include "platform/Signal.h"
 #include "ui/RVPageType.h"
+#include "ui/RVShell.h"
 
 class RVCities;
 class RVTracks;
@@ -26,6 +26,7 @@ class RVTrainInfo;
 class RVCity;
 class RVTrack;
 class RVGameShell;
+struct RVMapParams;
 enum class RVTip : int;
 enum class RVBalance;
 namespace platform {
@@ -82,11 +83,16 @@ public:
     void updateFrame();
     void HandleBackKey();
     void HandleTrainUpdates();
+    // Pays every leg that is due, of every train (RVTrainInfo::settleArrivals): each frame, in each world
+    // tick, and before a station page shows a train. No page pays.
+    void settleArrivals();
 
-    void GoToPage(RVPageType pageType, const RVArgs& args);
+    void GoToPage(RVPageType pageType, const RVPageParams& params);
     static void viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade = false);
     static void viewTrain(int trainIdx);
-    void showMap(std::optional<RVArgs> args);
+    // The overlay always focuses the viewed train, whatever params says.
+    void showMap(const RVMapParams& params);
+    void showMap();
     void hideMap(RVButton* btn);
     bool isMapShowing() const { return _mapPage != nullptr; }
     static int newRRCost();

@@ -1,7 +1,6 @@
 #include "menus/RVAchievementsList.h"
 
 #include "core/KWAchievement.h"
-#include "game/RVGame.h"
 #include "menus/RVMenuFrame.h"
 #include "menus/RVWideRow.h"
 #include "platform/Preferences.h"
@@ -15,13 +14,10 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
+#include "ui/RVShell.h"
 #include "views/RVHudPage.h"
 
 namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 platform::GameServices* gameServices() { return platform::services().gameServices; }
 bool signedIn() { return gameServices() && gameServices()->isSignedIn(); }
 }  // namespace
@@ -37,7 +33,7 @@ RVAchievementsList::RVAchievementsList(const std::map<std::string, std::any>& ar
 
     _list->marginTop = _titleBar->height();
     _list->marginBottom =
-        RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0;
+        shell().bottomInset();
     for (int32_t award = 1; award <= KWAchievement::NumAchievements(); ++award) {
         auto row = std::make_shared<RVWideRow>("passenger_list_item", award);
         row->SignalDrawItem.add(this, &RVAchievementsList::drawItem);
@@ -50,13 +46,13 @@ RVAchievementsList::RVAchievementsList(const std::map<std::string, std::any>& ar
         _controllerBtn->SignalRelease.add(this, &RVAchievementsList::HandlePlayControllerBtn);
         addChild(_controllerBtn);
     }
-    layoutScreen(screenNow().size());
+    layoutScreen(shell().screen().size());
 }
 
 void RVAchievementsList::layoutScreen(const platform::ScreenSize& size) {
     // The platform's button in the top right corner, under the title bar, one pixel per texel.
     if (_controllerBtn) {
-        const float scale = 1.0f / float(std::max(1, screenNow().displayScale()));
+        const float scale = 1.0f / float(std::max(1, shell().screen().displayScale()));
         _controllerBtn->setScale(scale);
         _controllerBtn->setPosition(size.halfWidth() - _controllerBtn->width() * scale * 0.5f,
                                     size.halfHeight() - _titleBar->height() - _controllerBtn->height() * scale * 0.5f);

@@ -1,7 +1,6 @@
 #include "menus/RVCityInfoMenu.h"
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVJobInfo.h"
@@ -14,22 +13,10 @@
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
-#include "views/RVHudPage.h"
+#include "ui/RVShell.h"
 
-namespace {
-template <class T>
-T argOr(const std::map<std::string, std::any>& args, const std::string& key, T fallback) {
-    auto it = args.find(key);
-    if (it == args.end()) return fallback;
-    if (const T* v = std::any_cast<T>(&it->second)) return *v;
-    return fallback;
-}
-}  // namespace
-
-RVCityInfoMenu::RVCityInfoMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    city = argOr<std::shared_ptr<RVCity>>(args, "city", nullptr);
-    _stationPage = argOr<RVStationPage*>(args, "stationPage", nullptr);
-
+RVCityInfoMenu::RVCityInfoMenu(const RVCityInfoMenuParams& params)
+    : city(params.city), _stationPage(params.stationPage) {
     RVMenuFrame::addBackdrop(*this);
 
     // The plate hangs down from the top edge: anchored at its bottom and flipped.
@@ -119,5 +106,5 @@ void RVCityInfoMenu::HandleAddCapDlg(RVDialog* dlg) {
 void RVCityInfoMenu::HandleBuyCrate(RVButton* btn) {
     // The station page asks; closing every menu lets its question be answered over the station.
     if (_stationPage) _stationPage->HandleBuyCrate(btn);
-    if (RVGame::instance && RVGame::instance->gameHud) RVGame::instance->gameHud->closeButton(nullptr);
+    shell().closeAll();
 }

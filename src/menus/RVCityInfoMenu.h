@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "ui/RVMenu.h"
+#include "ui/RVScreenId.h"
 
 class RVButton;
 class RVCity;
@@ -12,11 +13,19 @@ namespace platform {
 class NineSliceSprite;
 }
 
+// What the city info screen is opened for: the city, and the station page it was opened from (its crate
+// offer is sold here too).
+struct RVCityInfoMenuParams {
+    static constexpr RVScreenId id = RVScreenId::CityInfoMenu;
+    std::shared_ptr<RVCity> city;
+    RVStationPage* stationPage = nullptr;
+};
+
 // The station's information screen: its stockyard capacity, an upgrade sold for bux, and the
 // station's crate offer as a way back into the station page's own purchase.
 class RVCityInfoMenu : public RVMenu {
 public:
-    explicit RVCityInfoMenu(const std::map<std::string, std::any>& args = {});
+    explicit RVCityInfoMenu(const RVCityInfoMenuParams& params = {});
 
     // Stockyard slots one upgrade adds, and its price in bux.
     static constexpr int slotsUpgrade = 5;

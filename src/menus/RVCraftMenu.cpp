@@ -15,6 +15,7 @@
 #include "platform/scene/Sprite.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 
@@ -24,12 +25,10 @@ std::string RVCraftMenu::TabLabel(const std::string& word, int count) {
     return word + " (" + std::to_string(std::min(count, 99)) + (count >= 100 ? "+" : "") + ")";
 }
 
-RVCraftMenu::RVCraftMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVCraftMenu::RVCraftMenu(const RVCraftMenuParams& params) : _currentSub(params.menuType) {
     _subContainer = std::make_shared<platform::Container>();
     if (RVPlayer::level() > 2) RVTips::ShowTip(RVTip::AddingEngines, false);
     if (RVPlayer::level() > 3) RVTips::ShowTip(RVTip::SpecialCrate, false);
-    if (auto it = args.find("menuType"); it != args.end())
-        if (const auto* v = std::any_cast<RVCraftMenuItem>(&it->second)) _currentSub = *v;
 
     RVMenuFrame::addBackdrop(*this);
     addChild(_subContainer);
@@ -44,8 +43,7 @@ RVCraftMenu::RVCraftMenu(const std::map<std::string, std::any>& args) : RVMenu(a
         addChild(btn);
         *slots[i] = btn;
     }
-    auto* scene = platform::Scene::current();
-    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{});
+    layoutScreen(shell().screen().size());
     updateCounts();
     swapMenu(_currentSub);
     resumeTutorial();
@@ -104,10 +102,13 @@ void RVCraftMenu::swapMenu(RVCraftMenuItem menu) {
             args["craftMenu"] = this;
             page = std::make_shared<RVPartsList>(args);
             break;
-        case RVCraftMenuItem::Yard:
-            args["craftMenu"] = static_cast<RVYardListHost*>(this);
-            page = std::make_shared<RVYardList>(args);
+        case RVCraftMenuItem::Yard: {
+            RVYardListParams yard;
+            yard.craftMenu = this;
+            yard.bottomHeight = _bottomHeight;
+            page = std::make_shared<RVYardList>(yard);
             break;
+        }
         case RVCraftMenuItem::Crates:
             args["craftMenu"] = this;
             page = std::make_shared<RVCrateList>(args);

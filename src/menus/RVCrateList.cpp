@@ -21,6 +21,7 @@
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVEngine.h"
+#include "ui/RVShell.h"
 
 namespace {
 std::string counterText(int count) { return KWUtils::NumberWithCommas(std::min(count, 999)); }
@@ -50,8 +51,7 @@ RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) : RVMenu(a
     };
     column(false);
     column(true);
-    auto* scene = platform::Scene::current();
-    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{});
+    layoutScreen(shell().screen().size());
 
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step23)) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVFriend.h"
 #include "core/model/RVPartsInfo.h"
@@ -25,14 +24,9 @@
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
 #include "ui/RVMenuContainer.h"
-#include "views/RVHudPage.h"
+#include "ui/RVShell.h"
 
 namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
-float hudBottom() { return RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0; }
 const RVFriend* friendOf(const std::any& v) { return std::any_cast<RVFriend>(&v); }
 std::shared_ptr<platform::Label> addRowLabel(RVListItem& row, const std::string& text) {
     auto lbl = row.addChild(platform::Label::create("silkscreen", text));
@@ -50,16 +44,14 @@ struct OwnCodeRow {};
 struct AddFriendRow {};
 }  // namespace
 
-RVFriendList::RVFriendList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    if (auto it = args.find("giftingPart"); it != args.end())
-        if (const auto* p = std::any_cast<std::shared_ptr<RVPartsInfo>>(&it->second)) _giftingPart = *p;
+RVFriendList::RVFriendList(const RVFriendListParams& params) : _giftingPart(params.giftingPart) {
     RVMenuFrame::addBackdrop(*this);
     _titleBar = std::make_shared<RVTitleBar>();
     _list = buildList();
     addChild(_list);
     addChild(_titleBar);
     _title = RVMenuFrame::addTitle(*this, "Friends");
-    layoutScreen(screenNow().size());
+    layoutScreen(shell().screen().size());
 }
 
 void RVFriendList::layoutScreen(const platform::ScreenSize& size) {
@@ -85,8 +77,8 @@ std::shared_ptr<RVList> RVFriendList::buildList() {
         list->addItem(row);
     }
     list->SignalItemTap.add(this, &RVFriendList::itemClicked);
-    list->marginBottom = hudBottom();
-    list->paddingBottom = hudBottom() + 20;
+    list->marginBottom = shell().bottomInset();
+    list->paddingBottom = shell().bottomInset() + 20;
     return list;
 }
 
@@ -272,9 +264,7 @@ void RVFriendList::HandlePartSent(RVDialog* dlg) {
     // This screen ends with the first pop.
     menus->goBack(nullptr);
     menus->goBack(nullptr);
-    std::map<std::string, std::any> args;
-    args["menuType"] = RVCraftMenuItem::Parts;
-    menus->addMenu(std::make_shared<RVCraftMenu>(args), true);
+    shell().open(RVCraftMenuParams{RVCraftMenuItem::Parts});
 }
 
 void RVFriendList::Reload() {

@@ -1,7 +1,6 @@
 #include "menus/RVLostFound.h"
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVPartsInfo.h"
@@ -15,14 +14,11 @@
 #include "ui/RVLabel.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
+#include "ui/RVShell.h"
 #include "views/RVEngine.h"
 #include "views/RVHudPage.h"
 
 namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 float notchShift() { return KWUtils::hasNotch() ? 15.0f : 0.0f; }
 }  // namespace
 
@@ -43,7 +39,7 @@ RVLostFound::RVLostFound(const std::map<std::string, std::any>& args) : RVMenu(a
     addChild(_title);
 
     const float bottomHeight =
-        RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0;
+        shell().bottomInset();
     _list->marginTop = bandHeight;
     _list->marginBottom = bottomHeight + RVMenuFrame::bottomBarHeight;
 
@@ -63,7 +59,7 @@ RVLostFound::RVLostFound(const std::map<std::string, std::any>& args) : RVMenu(a
     };
     addRow(KWUtils::NumberWithCommas(RVPlayer::lfBux));
     for (int32_t id : RVPlayer::lfParts) addRow(std::make_shared<RVPartsInfo>(id, 1));
-    layoutScreen(screenNow().size());
+    layoutScreen(shell().screen().size());
 }
 
 void RVLostFound::layoutScreen(const platform::ScreenSize& size) {

@@ -5,7 +5,6 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVParts.h"
@@ -14,7 +13,6 @@
 #include "core/model/RVYard.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVFriendList.h"
-#include "ui/RVMenuContainer.h"
 #include "menus/RVLostFound.h"
 #include "menus/RVMenuFrame.h"
 #include "menus/RVWideRow.h"
@@ -27,6 +25,8 @@
 #include "ui/RVLabel.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
+#include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVEngine.h"
@@ -79,7 +79,7 @@ RVPartsList::RVPartsList(const std::map<std::string, std::any>& args) : RVMenu(a
     _list = std::make_shared<RVList>();
     addChild(_list);
     addRows();
-    _bottomHeight = RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 0;
+    _bottomHeight = shell().bottomInset();
     if (auto it = args.find("bottomHeight"); it != args.end())
         if (const auto* f = std::any_cast<float>(&it->second)) _bottomHeight += *f;
     _list->marginBottom = _bottomHeight;
@@ -324,9 +324,5 @@ void RVPartsList::HandleGiftDialog(RVDialog* dlg) {
                                                             std::string("ok"), false, RVDlgEffect::None));
         return;
     }
-    if (RVMenuContainer::instance) {
-        std::map<std::string, std::any> args;
-        args["giftingPart"] = part;
-        RVMenuContainer::instance->addMenu(std::make_shared<RVFriendList>(args), true);
-    }
+    shell().open(RVFriendListParams{part});
 }

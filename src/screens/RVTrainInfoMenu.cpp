@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVTrack.h"
@@ -22,19 +21,13 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/TouchScreenKeyboard.h"
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
-#include "ui/RVPageType.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 const platform::Color kBlack{0, 0, 0, 1};
 const platform::Color kWhite{1, 1, 1, 1};
@@ -61,9 +54,7 @@ std::shared_ptr<RVDialog> question(const std::string& msg, const std::string& bu
 
 }  // namespace
 
-RVTrainInfoMenu::RVTrainInfoMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    if (auto it = args.find("trainInfo"); it != args.end())
-        if (auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) trainInfo = *t;
+RVTrainInfoMenu::RVTrainInfoMenu(const RVTrainInfoMenuParams& params) : trainInfo(params.trainInfo) {
 
     addChild(RVBackdrop::create());
 
@@ -94,7 +85,7 @@ RVTrainInfoMenu::RVTrainInfoMenu(const std::map<std::string, std::any>& args) : 
     infoButton = std::make_shared<RVButton>("info_button");
     infoButton->SignalPress.add(this, &RVTrainInfoMenu::HandleInfoButton);
     addChild(infoButton);
-    placeTop(screenNow().size());
+    placeTop(shell().screen().size());
 
     if (!trainInfo) return;  // nothing to show or change
     const RVEngineInfo& engine = trainInfo->engineInfo;
@@ -291,15 +282,14 @@ void RVTrainInfoMenu::HandleSwapEngineDlg(RVDialog* dlg) {
         auto need = question("You need " + KWUtils::NumberWithCommas(int64_t(swapCost) - coins) +
                                  " more coins to swap engines.",
                              "Get Coins,OK");
-        need->SignalSelection.connect([](RVDialog* d) { RVGame::getCoins(d); });
+        need->SignalSelection.connect([](RVDialog* d) { RVShell::getCoins(d); });
         return;
     }
-    RVArgs args;
-    args["typeFilter"] = RVYardType::engine;
-    args["excludeEngineID"] = trainInfo->engineInfo.engineID;
-    _yardPicker = std::make_shared<RVYardList>(args);
-    _yardPicker->SignalYardPick.add(this, &RVTrainInfoMenu::HandleSwapEnginePick);
-    if (RVGame::instance && RVGame::instance->menuContainer) RVGame::instance->menuContainer->addMenu(_yardPicker, true);
+    RVYardListParams picker;
+    picker.typeFilter = RVYardType::engine;
+    picker.excludeEngineID = trainInfo->engineInfo.engineID;
+    _yardPicker = std::dynamic_pointer_cast<RVYardList>(shell().open(picker));
+    if (_yardPicker) _yardPicker->SignalYardPick.add(this, &RVTrainInfoMenu::HandleSwapEnginePick);
 }
 
 void RVTrainInfoMenu::HandleSwapEnginePick(std::shared_ptr<RVYardInfo> entry) {
@@ -334,8 +324,7 @@ void RVTrainInfoMenu::HandleSwapEnginePick(std::shared_ptr<RVYardInfo> entry) {
 
     if (_yardPicker) {
         // The picker's row tap is still running: it keeps itself alive until the next frame.
-        if (RVGame::instance && RVGame::instance->menuContainer)
-            RVGame::instance->menuContainer->remMenu(_yardPicker.get());
+        if (RVMenuContainer::instance) RVMenuContainer::instance->remMenu(_yardPicker.get());
         _yardPicker->SignalYardPick.remove(this, &RVTrainInfoMenu::HandleSwapEnginePick);
         _yardPicker.reset();
     }
@@ -367,13 +356,11 @@ void RVTrainInfoMenu::HandleShutdownDlg(RVDialog* dlg) {
     trains.erase(std::remove(trains.begin(), trains.end(), train), trains.end());
     trainInfo.reset();
 
-    RVGame* game = RVGame::instance;
-    if (!game) return;
-    game->HandleTrainUpdates();
-    game->GoToPage(RVPageType::StationPage, RVArgs{{"cityID", city}});
+    shell().HandleTrainUpdates();
+    shell().GoToPage(RVPageType::StationPage, RVPageParams::ofCity(city));
     // This menu goes with the others; the scene keeps it alive until the frame ends.
-    if (game->menuContainer) game->menuContainer->dismissAllMenus();
-    if (game->gameHud) game->gameHud->hideClose(nullptr);
+    if (RVMenuContainer::instance) RVMenuContainer::instance->dismissAllMenus();
+    shell().hideClose();
 }
 
 // ---- renaming

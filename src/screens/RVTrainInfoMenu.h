@@ -8,6 +8,7 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Tween.h"
 #include "ui/RVMenu.h"
+#include "ui/RVScreenId.h"
 
 class RVButton;
 class RVDialog;
@@ -17,12 +18,17 @@ class RVTrainInfo;
 class RVYardList;
 class TouchScreenKeyboard;
 
+// What the train info menu is opened for: the train standing in the station.
+struct RVTrainInfoMenuParams {
+    static constexpr RVScreenId id = RVScreenId::TrainInfoMenu;
+    std::shared_ptr<RVTrainInfo> trainInfo;
+};
+
 // The menu of the train standing in the station: rename it, add engine units and fuel cars from the
 // yard, swap its engine, shut its railroad down, read its figures and cycle its line colour.
 class RVTrainInfoMenu : public RVMenu {
 public:
-    // "trainInfo": the train (std::shared_ptr<RVTrainInfo>).
-    explicit RVTrainInfoMenu(const std::map<std::string, std::any>& args = {});
+    explicit RVTrainInfoMenu(const RVTrainInfoMenuParams& params = {});
     ~RVTrainInfoMenu() override;
 
     std::shared_ptr<RVTrainInfo> trainInfo;

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "core/RVArgReader.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
@@ -19,18 +17,13 @@
 #include "platform/scene/Scene.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "menus/RVMenuFrame.h"
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 float engineSeconds() {
     auto* clock = platform::services().clock;
@@ -60,13 +53,13 @@ std::string statusText(const RVTrainInfo& t) {
 
 }  // namespace
 
-RVTrainsList::RVTrainsList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = screenNow();
+RVTrainsList::RVTrainsList(const RVTrainsListParams& params) {
+    const auto screen = shell().screen();
     addChild(RVBackdrop::create());
 
     _list = addChild(std::make_shared<RVList>());
 
-    if (auto title = RVArgReader::Text(args, "title")) {
+    if (const auto& title = params.title) {
         _titleBar = RVMenuFrame::addTitleBar(*this);
         _list->marginTop = _titleBar->height();
         RVMenuFrame::addTitle(*this, *title);
@@ -99,7 +92,7 @@ RVTrainsList::RVTrainsList(const std::map<std::string, std::any>& args) : RVMenu
     }
 
     _list->SignalItemTap.add(this, &RVTrainsList::itemClicked);
-    if (RVGame::instance && RVGame::instance->gameHud) _list->marginBottom = RVGame::instance->gameHud->bottomHeight;
+    _list->marginBottom = shell().bottomInset();
 }
 
 RVTrainsList::~RVTrainsList() {
@@ -180,10 +173,9 @@ void RVTrainsList::itemClicked(RVListItem* item, platform::Vec2) {
     if (!train) return;
     // This list is among the menus dismissed while its touch is still being handled: the scene keeps
     // it alive to the end of the frame.
-    RVGame::viewTrain(train->trainID);
-    RVGame* game = RVGame::instance;
-    if (game && game->menuContainer) game->menuContainer->dismissAllMenus();
-    if (game && game->gameHud) game->gameHud->hideClose(nullptr);
+    shell().viewTrain(RVPlayer::TrainInfoWithId(train->trainID));
+    if (RVMenuContainer::instance) RVMenuContainer::instance->dismissAllMenus();
+    shell().hideClose();
 }
 
 void RVTrainsList::HandleUpdate() {

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "core/KWUtils.h"
-#include "core/RVArgReader.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrateInfo.h"
 #include "core/model/RVEngineInfo.h"
@@ -18,35 +16,14 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 #include "menus/RVMenuFrame.h"
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
-
-std::optional<float> boxedFloat(const std::any& v) {
-    if (auto* f = std::any_cast<float>(&v)) return *f;
-    if (auto* d = std::any_cast<double>(&v)) return float(*d);
-    if (auto* i = std::any_cast<int>(&v)) return float(*i);
-    return std::nullopt;
-}
-
-std::optional<int> boxedInt(const std::any& v) {
-    if (auto* i = std::any_cast<int>(&v)) return *i;
-    if (auto* i = std::any_cast<int64_t>(&v)) return int(*i);
-    if (auto* t = std::any_cast<RVYardType>(&v)) return int(*t);
-    return std::nullopt;
-}
-
-RVHudPage* hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
 
 std::shared_ptr<RVEngine> enginePicture(const RVEngineInfo& record, float scale) {
     auto picture = std::make_shared<RVEngine>(record, false, -1);
@@ -57,18 +34,14 @@ std::shared_ptr<RVEngine> enginePicture(const RVEngineInfo& record, float scale)
 
 }  // namespace
 
-RVYardList::RVYardList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    if (auto it = args.find("craftMenu"); it != args.end()) {
-        if (auto* host = std::any_cast<RVYardListHost*>(&it->second)) _craftMenu = *host;
-    }
-    if (auto it = args.find("typeFilter"); it != args.end())
-        if (auto v = boxedInt(it->second); v && *v >= 0 && *v <= 2) _typeFilter = RVYardType(*v);
-    if (auto it = args.find("excludeEngineID"); it != args.end())
-        if (auto v = boxedInt(it->second)) _excludeEngineID = *v;
+RVYardList::RVYardList(const RVYardListParams& params) {
+    _craftMenu = params.craftMenu;
+    _typeFilter = params.typeFilter;
+    _excludeEngineID = params.excludeEngineID;
 
     addChild(RVBackdrop::create());
 
-    const auto title = RVArgReader::Text(args, "title");
+    const auto& title = params.title;
     _list = addChild(buildList(true, title ? 14.0f : 0.0f));
 
     if (title) {
@@ -77,9 +50,7 @@ RVYardList::RVYardList(const std::map<std::string, std::any>& args) : RVMenu(arg
     }
 
     _list->SignalItemTap.add(this, &RVYardList::itemClicked);
-    float margin = hud() ? hud()->bottomHeight : 0;
-    if (auto it = args.find("bottomHeight"); it != args.end())
-        if (auto v = boxedFloat(it->second)) margin += *v;
+    const float margin = shell().bottomInset() + params.bottomHeight;
     _list->marginBottom = margin;
     _bottomHeight = margin;
 
@@ -94,8 +65,7 @@ RVYardList::RVYardList(const std::map<std::string, std::any>& args) : RVMenu(arg
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step30)) {
         RVTutorial::Complete(S::Step29);
-        auto* h = hud();
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, RVTutorialItem::on(h ? h->_closeButton : nullptr)));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, RVTutorialItem::on(shell().hudButton(RVHudButton::Close))));
     } else if ((!RVTutorial::ItemComplete(S::Step33) ||
                 (_typeFilter == RVYardType::engine && !RVTutorial::ItemComplete(S::Step36))) &&
                _list->itemCount() > 0) {
@@ -276,7 +246,7 @@ std::shared_ptr<RVList> RVYardList::buildList(bool filtered, float marginTop) {
         if (!entry || entry->count <= 0) continue;
         if (filtered && _typeFilter != RVYardType::none && entry->partType != _typeFilter) continue;
         if (filtered && entry->engineID == _excludeEngineID) continue;
-        auto row = std::make_shared<RVListItem>("passenger_list_item", entry, screenNow().width());
+        auto row = std::make_shared<RVListItem>("passenger_list_item", entry, shell().screen().width());
         row->SignalDrawItem.add(this, &RVYardList::drawItem);
         list->addItem(row);
     }

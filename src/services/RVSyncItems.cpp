@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"
@@ -86,7 +85,7 @@ RVSyncItems::Outcome RVSyncItems::Grant(const std::string& kind, const std::stri
             return {K::Granted, "VIP"};
         }
         if (kind == "lostfound") {
-            if (RVGame::instance) RVGame::instance->unlockLF();
+            RVPlayer::unlockLF();
             return {K::Granted, "the Lost & found"};
         }
         return {K::Granted, ""};

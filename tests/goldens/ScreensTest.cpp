@@ -476,9 +476,9 @@ struct Opening {
 };
 
 std::shared_ptr<RVMenu> craftAt(RVCraftMenuItem tab) {
-    std::map<std::string, std::any> args;
-    args["menuType"] = tab;
-    return std::make_shared<RVCraftMenu>(args);
+    RVCraftMenuParams params;
+    params.menuType = tab;
+    return std::make_shared<RVCraftMenu>(params);
 }
 
 const Opening kOpenings[] = {
