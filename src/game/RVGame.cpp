@@ -119,6 +119,7 @@ std::optional<int64_t> blockXp(const std::string& block) {
 RVGame::RVGame() : _shell(std::make_unique<RVGameShell>(*this)) {
     instance = this;
     connectModel();
+    connectServices();
 }
 
 RVGame::~RVGame() {
@@ -142,6 +143,7 @@ RVGame::~RVGame() {
         gameStarted = false;
     }
     disconnectModel();
+    disconnectServices();
     if (RVPlayer::currentPlayer == playerData.get()) RVPlayer::currentPlayer = nullptr;
     if (instance == this) instance = nullptr;
     // What is torn down after this asks the shell before it (if anything) and no longer this root.
@@ -956,4 +958,58 @@ void RVGame::HandleTrackChanged(RVTrack& track) {
 
 void RVGame::HandleReloadRequested(const std::string& block, bool& done) {
     if (instance == this) done = ReloadGameData(block);
+}
+
+// ---- the services' reports
+
+void RVGame::connectServices() {
+    KWAdManager::SignalRefused.add(this, &RVGame::HandleAdRefused);
+    KWAdManager::SignalFailed.add(this, &RVGame::HandleAdFailed);
+    KWAdManager::SignalPlaying.add(this, &RVGame::HandleAdPlaying);
+    KWAdManager::SignalVideoOpen.add(this, &RVGame::HandleAdVideoOpen);
+    RVSyncItems::SignalGranted.add(this, &RVGame::HandleGranted);
+}
+
+void RVGame::disconnectServices() {
+    KWAdManager::SignalRefused.remove(this, &RVGame::HandleAdRefused);
+    KWAdManager::SignalFailed.remove(this, &RVGame::HandleAdFailed);
+    KWAdManager::SignalPlaying.remove(this, &RVGame::HandleAdPlaying);
+    KWAdManager::SignalVideoOpen.remove(this, &RVGame::HandleAdVideoOpen);
+    RVSyncItems::SignalGranted.remove(this, &RVGame::HandleGranted);
+}
+
+void RVGame::HandleAdRefused(const std::string& msg) {
+    if (instance == this) RVDialogQueue::Dlg(msg);
+}
+
+void RVGame::HandleAdFailed(bool& told) {
+    if (instance != this) return;
+    // Told once: the notice may be on screen or still waiting behind another.
+    const auto isFailure = [](const RVDialog* d) { return d && d->_msg == KWAdManager::_errMsg; };
+    bool up = isFailure(RVDialogQueue::currentDialog());
+    for (const auto& waiting : RVDialogQueue::waitingDialogs()) up = up || isFailure(waiting.get());
+    told = !up;
+    if (told) RVDialogQueue::Dlg(KWAdManager::_errMsg);
+}
+
+void RVGame::HandleAdPlaying(bool playing) {
+    if (instance != this) return;
+    if (auto notice = _adNotice.lock()) RVDialogQueue::removeDialog(notice.get());
+    _adNotice.reset();
+    if (!playing) return;
+    // While the video plays the screen says so (the desktop's stand-in shows nothing for its length), and
+    // the notice takes the taps that would ask for another.
+    auto notice = std::make_shared<RVDialog>(KWAdManager::PlayingMsg, std::nullopt, false, RVDlgEffect::None);
+    _adNotice = notice;
+    RVDialogQueue::addDialog(notice);
+}
+
+void RVGame::HandleAdVideoOpen(bool open) {
+    if (instance == this) KWSoundManager::setVolume(open ? 0 : 1);
+}
+
+void RVGame::HandleGranted(const std::string& sender, const std::string& thing) {
+    if (instance != this) return;
+    RVDialogQueue::addDialog(
+        std::make_shared<RVDialog>(sender + " has sent you " + thing + ".", std::string("OK"), false, RVDlgEffect::None));
 }

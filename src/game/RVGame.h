@@ -205,4 +205,14 @@ private:
     void HandleCityChanged(RVCity& city);
     void HandleTrackChanged(RVTrack& track);
     void HandleReloadRequested(const std::string& block, bool& done);
+
+    // The services' reports: the dialogs and the quiet they call for.
+    void connectServices();
+    void disconnectServices();
+    void HandleAdRefused(const std::string& msg);
+    void HandleAdFailed(bool& told);
+    void HandleAdPlaying(bool playing);
+    void HandleAdVideoOpen(bool open);
+    void HandleGranted(const std::string& sender, const std::string& thing);
+    std::weak_ptr<RVDialog> _adNotice;
 };

@@ -14,8 +14,6 @@
 #include "services/KWSyncItems.h"
 #include "services/KWWebWait.h"
 #include "services/RVGrantLog.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
 
 void RVSyncItems::Init() {
     if (instance) return;
@@ -125,8 +123,7 @@ RVSyncItems::Outcome RVSyncItems::Grant(const std::string& kind, const std::stri
 }
 
 void RVSyncItems::AnnounceGrant(const std::string& sender, const std::string& thing) {
-    RVDialogQueue::addDialog(
-        std::make_shared<RVDialog>(sender + " has sent you " + thing + ".", std::string("OK"), false, RVDlgEffect::None));
+    SignalGranted.raise(sender, thing);
     const int64_t xp = RVPlayer::xp();
     RVPlayer::setXp(xp < INT64_MAX ? xp + 1 : xp);
     RVPlayer::saveGame();
