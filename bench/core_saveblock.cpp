@@ -1,9 +1,13 @@
-// The save block of a late-game player, written and read, beside nlohmann-json dumping and parsing the
-// same data; and the same world at 4x and 16x its size (trains, unlocked cities, stored jobs) for the
-// save, the world tick and the train's job offers, so a cost that grows faster than the work shows.
+// The save block of a late-game player, written and read, beside nlohmann-json doing the same work
+// (written from the objects, read back into new ones) and its tree alone; on a generated world and on
+// the shipped tables with 50 trains; and the generated world at 4x and 16x its size (trains, unlocked
+// cities, stored jobs) for the save, the world tick and the train's job offers, so a cost that grows
+// faster than the work shows. Each world is written to a folder of its own run.
 // Run: scripts/bench --benchmark_filter=SaveBlock
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +23,7 @@
 #include "core/model/RVDailyStat.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVParts.h"
+#include "core/model/RVPartsInfo.h"
 #include "core/model/RVStats.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
@@ -26,17 +31,38 @@
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
 #include "core/model/RVYard.h"
+#include "core/model/RVYardInfo.h"
+#include "platform/FileResources.h"
 #include "platform/testing/TestServices.h"
+#include "support/GameState.h"
 
 namespace {
+namespace fs = std::filesystem;
+
 constexpr int kCols = 12, kRows = 10, kSpacing = 40, kTrains = 16, kLegs = 6, kDays = 41;
+constexpr int kShippedTrains = 50;
+constexpr int kShipped = 0;  // the world of the shipped tables, in place of a scale
 
 int cityId(int col, int row) { return row * kCols + col + 1; }
 
+// A folder of this run's own, so no two runs on the machine share one; gone with the world.
+struct Folder {
+    fs::path path;
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "railvane-bench-world-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Folder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+};
+
 // A generated world: a grid of cities joined to their right and lower neighbours, scale times as tall.
-std::filesystem::path writeWorld(int scale) {
+fs::path writeWorld(const fs::path& root, int scale) {
     const int rows = kRows * scale;
-    const auto root = std::filesystem::temp_directory_path() / ("railvane_bench_world_" + std::to_string(scale));
     std::filesystem::create_directories(root / "Text");
     const char* regions[] = {"Europe", "Africa", "North America", "Asia", "South America", "Oceania"};
     std::ofstream cities(root / "Text" / "cities.txt");
@@ -71,54 +97,96 @@ std::filesystem::path writeWorld(int scale) {
     return root;
 }
 
+// A cities block that unlocks every city of the table.
+std::string everyCity() {
+    std::string cityBlock;
+    int i = 0;
+    for (const auto& city : RVCities::cities()) {
+        const std::string key = "c" + std::to_string(i++);
+        cityBlock += "[" + key + "][id]" + std::to_string(city->cityID) + "[id][mlo]15[mlo][" + key + "]";
+    }
+    return cityBlock + "[ccount]" + std::to_string(i) + "[ccount]";
+}
+
+// A train on a trip through these cities (the first is where it starts), its cars full of jobs.
+void addTrain(int id, int engineID, const std::vector<int>& route, int& seed) {
+    auto train = std::make_shared<RVTrainInfo>();
+    train->trainID = id;
+    train->engineInfo = RVEngineInfo(engineID, "EEEFF");
+    train->name = "Express " + std::to_string(id);
+    train->lastArrive = platform::DateTime::Now();
+    train->numTrips = 100 + id;
+    auto trip = std::make_shared<RVTrip>();
+    trip->trainID = id;
+    trip->startCityID = trip->endCityID = route.front();
+    for (size_t l = 1; l < route.size(); ++l) trip->addLeg(route[l]);
+    trip->startTime = platform::DateTime::Now();
+    train->trip = trip;
+    for (int cars = 0; cars < train->engineInfo.maxCars(); cars += 4) {
+        auto job = std::make_shared<RVJobInfo>(1 + cars % 3, trip->startCityID, trip->endCityID, 4,
+                                               cars % 8 ? RVJobType::Standard : RVJobType::VIP, seed++);
+        job->LoadFile();
+        train->jobs.push_back(job);
+    }
+    RVPlayer::trains().push_back(train);
+    for (auto& leg : trip->legs) RVTracks::trackWithID(leg->trackID)->ownerID = id;
+}
+
+// Six legs from a city along tracks not yet taken on this trip, as far as the network allows.
+std::vector<int> walk(int from) {
+    std::vector<int> route{from};
+    std::vector<int> taken;
+    for (int l = 0; l < kLegs; ++l) {
+        std::shared_ptr<RVTrack> next;
+        for (const auto& t : RVTracks::tracksWithCityID(route.back()))
+            if (std::find(taken.begin(), taken.end(), t->trackID) == taken.end() && (!next || t->trackID < next->trackID))
+                next = t;
+        if (!next) break;
+        taken.push_back(next->trackID);
+        route.push_back(next->trackEnd(route.back()));
+    }
+    return route;
+}
+
+// A late game on a world: every city unlocked with three stored jobs, every track unlocked, trains on
+// six-leg trips full of cars, 41 days of statistics, parts, yard, crates, friends.
 struct LateGame {
-    int scale;
+    int scale;  // kShipped: the shipped tables with 50 trains
+    Folder folder;
     platform::testing::TestServices services;
     RVGame game;
     std::string block;
 
-    explicit LateGame(int scaleBy) : scale(scaleBy), services(writeWorld(scaleBy)) {
-        const int rows = kRows * scale, trainCount = kTrains * scale;
-        std::string cityBlock;
-        for (int i = 0; i < kCols * rows; ++i)
-            cityBlock += "[c" + std::to_string(i) + "][id]" + std::to_string(i + 1) + "[id][mlo]15[mlo][c" +
-                         std::to_string(i) + "]";
-        cityBlock += "[ccount]" + std::to_string(kCols * rows) + "[ccount]";
-        game.LoadModel("[x]90000000[x][l]40[l][curTrain]1[curTrain][c]1234567[c][b]987[b][cities]" + cityBlock +
-                       "[cities][tracks][tracks]");
+    explicit LateGame(int scaleBy)
+        : scale(scaleBy), services(scale == kShipped ? platform::FileResources::defaultRoot()
+                                                       : writeWorld(folder.path, scaleBy)) {
+        resetGameState();  // nothing of the world before
+        const std::string player = "[x]90000000[x][l]40[l][curTrain]1[curTrain][c]1234567[c][b]987[b]";
+        game.LoadModel(player + "[cities][ccount]0[ccount][cities][tracks][tracks]");
+        game.LoadModel(player + "[cities]" + everyCity() + "[cities][tracks][tracks]");
         for (auto& t : RVTracks::tracks()) t->unlockTrack();
-        // Stockyards holding cars.
         int seed = 1;
         for (auto& city : RVCities::cities())
             for (int j = 0; j < 3; ++j) {
-                auto job = std::make_shared<RVJobInfo>(1 + j % 3, city->cityID, 1 + (city->cityID + 7) % 120, 5,
-                                                       RVJobType::Standard, seed++);
+                const auto& all = RVCities::cities();
+                const int to = all[size_t(city->cityID * 7 + j) % all.size()]->cityID;
+                auto job = std::make_shared<RVJobInfo>(1 + j % 3, city->cityID, to, 5, RVJobType::Standard, seed++);
                 job->LoadFile();
                 city->layovers.push_back(job);
             }
-        // Sixteen trains on multi-leg trips along the rows, full of cars.
-        for (int t = 0; t < trainCount; ++t) {
-            auto train = std::make_shared<RVTrainInfo>();
-            train->trainID = t + 1;
-            train->engineInfo = RVEngineInfo(1, "EEEFF");
-            train->name = "Express " + std::to_string(t + 1);
-            train->lastArrive = platform::DateTime::Now();
-            train->numTrips = 100 + t;
-            auto trip = std::make_shared<RVTrip>();
-            trip->trainID = train->trainID;
-            const int row = t % rows, startCol = (t / rows) * kLegs;
-            trip->startCityID = trip->endCityID = cityId(startCol, row);
-            for (int l = 1; l <= kLegs; ++l) trip->addLeg(cityId(startCol + l, row));
-            trip->startTime = platform::DateTime::Now();
-            train->trip = trip;
-            for (int cars = 0; cars < train->engineInfo.maxCars(); cars += 4) {
-                auto job = std::make_shared<RVJobInfo>(1 + cars % 3, trip->startCityID, cityId(startCol + kLegs, row),
-                                                       4, cars % 8 ? RVJobType::Standard : RVJobType::VIP, seed++);
-                job->LoadFile();
-                train->jobs.push_back(job);
+        if (scale == kShipped) {
+            const auto& all = RVCities::cities();
+            for (int t = 0; t < kShippedTrains; ++t)
+                addTrain(t + 1, 4, walk(all[size_t(t * 7) % all.size()]->cityID), seed);
+        } else {
+            // Trains along the rows of the grid.
+            const int rows = kRows * scale;
+            for (int t = 0; t < kTrains * scale; ++t) {
+                const int row = t % rows, startCol = (t / rows) * kLegs;
+                std::vector<int> route;
+                for (int l = 0; l <= kLegs; ++l) route.push_back(cityId(startCol + l, row));
+                addTrain(t + 1, 1, route, seed);
             }
-            RVPlayer::trains().push_back(train);
-            for (auto& leg : trip->legs) RVTracks::trackWithID(leg->trackID)->ownerID = train->trainID;
         }
         for (int d = 0; d < kDays; ++d) {
             RVDailyStat stat(platform::DateTime::Today().AddDays(-d));
@@ -169,9 +237,10 @@ nlohmann::json asJson() {
         if (t->unlocked) j["tracks"].push_back({{"id", t->trackID}, {"owner", t->ownerID}});
     for (const auto& t : RVPlayer::trains()) {
         nlohmann::json train{{"id", t->trainID}, {"engine", t->engineInfo.engineID}, {"loadout", t->engineInfo.loadout},
-                             {"name", t->name}, {"trips", t->numTrips}, {"fuel", t->fuel}};
+                             {"name", t->name}, {"trips", t->numTrips}, {"fuel", t->fuel},
+                             {"start", t->trip->startCityID}, {"began", t->trip->startTime.ticks}};
         for (const auto& job : t->jobs) train["jobs"].push_back(jobJson(*job));
-        for (const auto& leg : t->trip->legs) train["legs"].push_back({{"track", leg->trackID}, {"start", leg->startCityID}});
+        for (const auto& leg : t->trip->legs) train["legs"].push_back({{"track", leg->trackID}, {"to", leg->endCityID}});
         j["trains"].push_back(train);
     }
     for (const auto& d : RVStats::daily())
@@ -180,6 +249,78 @@ nlohmann::json asJson() {
     for (const auto& y : RVYard::items())
         j["yard"].push_back({{"engine", y->engineID}, {"type", int(y->partType)}, {"count", y->count}});
     return j;
+}
+
+std::shared_ptr<RVJobInfo> jobFromJson(const nlohmann::json& j) {
+    auto job = std::make_shared<RVJobInfo>(j.value("car", 0), j.value("from", 0), j.value("to", 0), j.value("cars", 0),
+                                           RVJobType(j.value("kind", 0)), j.value("seed", 0));
+    job->LoadFile();
+    job->valueModifier = j.value("value", 0.0f);
+    return job;
+}
+
+// What a read of the JSON made, kept until the next read as the game keeps its model.
+struct JsonModel {
+    std::unique_ptr<RVCities> cities;
+    std::unique_ptr<RVTracks> tracks;
+    RVPlayer::TrainList trains;
+    std::vector<RVDailyStat> daily;
+    RVParts::PartList parts;
+    RVYard::ItemList yard;
+};
+
+// The JSON read as the block's reader works: city and track lists made from the tables, every value of
+// the text read into them and into new trains, days, parts and yard entries.
+bool readJson(const std::string& text, JsonModel& out) {
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return false;
+    JsonModel m;
+    m.cities = std::make_unique<RVCities>();
+    m.tracks = std::make_unique<RVTracks>();
+    RVCities::Adopt(*RVCities::Parse(Block("[ccount]0[ccount]")));
+    RVTracks::Adopt(*RVTracks::Parse(Block("[trackcount]0[trackcount]")));
+    for (const auto& c : j["cities"]) {
+        RVCity* city = RVCities::findCity(c.value("id", 0));
+        if (!city) return false;
+        city->unlocked = true;
+        city->_maxLayovers = c.value("mlo", 5);
+        if (const auto jobs = c.find("jobs"); jobs != c.end())
+            for (const auto& job : *jobs) city->layovers.push_back(jobFromJson(job));
+    }
+    for (const auto& t : j["tracks"]) {
+        RVTrack* track = RVTracks::findTrack(t.value("id", 0));
+        if (!track) return false;
+        track->unlocked = true;
+        track->ownerID = t.value("owner", -1);
+    }
+    for (const auto& t : j["trains"]) {
+        auto train = std::make_shared<RVTrainInfo>();
+        train->trainID = t.value("id", 0);
+        train->engineInfo = RVEngineInfo(t.value("engine", 0), t.value("loadout", std::string()));
+        train->name = t.value("name", std::string());
+        train->numTrips = t.value("trips", 0);
+        train->fuel = t.value("fuel", 0);
+        auto trip = std::make_shared<RVTrip>();
+        trip->trainID = train->trainID;
+        trip->startCityID = trip->endCityID = t.value("start", 0);
+        trip->startTime = platform::DateTime(t.value("began", int64_t(0)), platform::DateTimeKind::Local);
+        for (const auto& leg : t["legs"]) trip->addLeg(leg.value("to", 0));
+        train->trip = trip;
+        for (const auto& job : t["jobs"]) train->jobs.push_back(jobFromJson(job));
+        m.trains.push_back(train);
+    }
+    for (const auto& d : j["daily"]) {
+        RVDailyStat stat(platform::DateTime(d.value("day", int64_t(0)), platform::DateTimeKind::Local));
+        stat.revenue = d.value("revenue", 0);
+        stat.miles = d.value("miles", 0);
+        stat.cars = d.value("cars", 0);
+        m.daily.push_back(stat);
+    }
+    for (const auto& p : j["parts"]) m.parts.push_back(std::make_shared<RVPartsInfo>(p.value("engine", 0), p.value("count", 0)));
+    for (const auto& y : j["yard"])
+        m.yard.push_back(std::make_shared<RVYardInfo>(y.value("engine", 0), RVYardType(y.value("type", 0)), y.value("count", 0)));
+    out = std::move(m);
+    return true;
 }
 }  // namespace
 
@@ -216,6 +357,7 @@ BENCHMARK(SaveBlockWrite)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->Re
 static void SaveBlockRead(benchmark::State& state) { readBlock(state, 1); }
 BENCHMARK(SaveBlockRead)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
+// nlohmann-json's own share: dumping a JSON tree already built, parsing into a tree only.
 static void SaveBlockJsonDump(benchmark::State& state) {
     world();
     const nlohmann::json j = asJson();
@@ -239,6 +381,52 @@ static void SaveBlockJsonParse(benchmark::State& state) {
     state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(SaveBlockJsonParse)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+
+// The JSON yardstick doing the save's whole work: written from the objects, read back into new ones.
+static void jsonWrite(benchmark::State& state, int scale) {
+    world(scale);
+    size_t size = 0;
+    for (auto _ : state) {
+        std::string text = asJson().dump();
+        size = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = double(size);
+}
+
+static void jsonRead(benchmark::State& state, int scale) {
+    auto& w = world(scale);
+    const std::string text = asJson().dump();
+    JsonModel kept;
+    for (auto _ : state) {
+        const bool ok = readJson(text, kept);
+        benchmark::DoNotOptimize(ok);
+        if (!ok) state.SkipWithError("the JSON did not read");
+    }
+    state.counters["bytes"] = double(text.size());
+    // The world's own model becomes current again for the benchmarks after this one.
+    kept = JsonModel{};
+    w.game.LoadModel(w.block);
+}
+
+static void SaveJsonWrite(benchmark::State& state) { jsonWrite(state, 1); }
+BENCHMARK(SaveJsonWrite)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+
+static void SaveJsonRead(benchmark::State& state) { jsonRead(state, 1); }
+BENCHMARK(SaveJsonRead)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+
+// The shipped tables with 50 trains: the save and the same JSON yardstick.
+static void ShippedSaveBlockWrite(benchmark::State& state) { writeBlock(state, kShipped); }
+BENCHMARK(ShippedSaveBlockWrite)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+
+static void ShippedSaveBlockRead(benchmark::State& state) { readBlock(state, kShipped); }
+BENCHMARK(ShippedSaveBlockRead)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+
+static void ShippedSaveJsonWrite(benchmark::State& state) { jsonWrite(state, kShipped); }
+BENCHMARK(ShippedSaveJsonWrite)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+
+static void ShippedSaveJsonRead(benchmark::State& state) { jsonRead(state, kShipped); }
+BENCHMARK(ShippedSaveJsonRead)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 // The same at 1x, 4x and 16x the late-game size.
 static void SaveBlockWriteScaled(benchmark::State& state) { writeBlock(state, int(state.range(0))); }

@@ -167,10 +167,7 @@ void BM_WorldTickTripUpdates(benchmark::State& state) {
         state.ResumeTiming();
         int arrived = 0;
         for (auto& train : RVPlayer::trains()) {
-            for (auto& leg : train->trip->legsNeedOffload()) {
-                train->trainArrive(leg->endCityID);
-                leg->legOffload = true;
-            }
+            train->settleArrivals();
             if (train->trip->complete) ++arrived;
             benchmark::DoNotOptimize(train->trip->endTime());
         }

@@ -120,7 +120,7 @@ void BM_FrameStationWithCrowd(benchmark::State& state) {
     Game g;
     const auto train = RVPlayer::trains().front();
     const int city = train->trip ? train->trip->endCityID : RVCities::cities().front()->cityID;
-    g.game->GoToPage(RVPageType::StationPage, RVArgs{{"cityID", city}});
+    g.game->GoToPage(RVPageType::StationPage, RVPageParams::ofCity(city));
     g.host->step(60);
     g.measure(state, "station");
 }

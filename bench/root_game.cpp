@@ -1,11 +1,8 @@
-// The game root: process start to the first drawn frame, the same start in-process, the peak memory of a
-// running game, and one world tick with 50 trains under way.
+// The game root: the start in-process to the first drawn frame, the peak memory of a running game, and
+// one world tick with 50 trains under way (the start as a process: root_start.cpp).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,8 +15,6 @@
 #include "support/HeadlessGame.h"
 #include "views/RVHudPage.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // One running game on the headless host with a stored save whose first train is under way.
@@ -30,32 +25,6 @@ struct Running : HeadlessGame {
     }
 };
 
-
-fs::path programPath() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path().parent_path() / "railvane";
-}
-
-void BM_ProcessStartToFirstFrame(benchmark::State& state) {
-    const fs::path program = programPath();
-    if (!fs::exists(program)) {
-        state.SkipWithError("railvane is not built next to the benchmarks");
-        return;
-    }
-    const fs::path data = fs::temp_directory_path() / ("railvane-bench-" + std::to_string(::getpid()));
-    const std::string cmd = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \"" + program.string() +
-                            "\" --headless --frames 1 --data-dir \"" + data.string() + "\" >/dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(cmd.c_str()) != 0) {
-            state.SkipWithError("railvane failed");
-            break;
-        }
-    }
-    fs::remove_all(data);
-    state.SetLabel("whole run of one frame: start, first frame, leave, exit");
-}
-BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BootToFirstFrameInProcess(benchmark::State& state) {
     for (auto _ : state) {

@@ -57,7 +57,7 @@ struct World {
 void BM_MapOpen(benchmark::State& state) {
     World w;
     for (auto _ : state) {
-        auto map = std::make_shared<RVMapPage>(RVArgs{});
+        auto map = std::make_shared<RVMapPage>();
         w.scene.mainStage().addChild(map);
         benchmark::DoNotOptimize(map->mapCities.size());
         map->removeFromParent();
@@ -68,7 +68,7 @@ BENCHMARK(BM_MapOpen)->Unit(benchmark::kMillisecond);
 
 void BM_MapFrame(benchmark::State& state) {
     World w;
-    auto map = std::make_shared<RVMapPage>(RVArgs{});
+    auto map = std::make_shared<RVMapPage>();
     w.scene.mainStage().addChild(map);
     for (auto _ : state) {
         w.services.clock.advance(1.0 / 60);

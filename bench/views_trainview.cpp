@@ -23,7 +23,7 @@ struct World {
     platform::Scene scene;
     RVGame game;
     std::shared_ptr<RVTrainInfo> train;
-    RVArgs args;
+    RVPageParams args;
     World() {
         platform::TextureCache::instance().loadAtlas("Atlases/game");
         platform::TextureCache::instance().loadAtlas("Atlases/backgrounds");
@@ -39,7 +39,7 @@ struct World {
         trip->startTime = platform::DateTime::Now();
         train->trip = trip;
         trip->updateEndTime();
-        args["trainInfo"] = train;
+        args.train = train;
     }
     ~World() {
         platform::TextureCache::instance().clear();

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -7,12 +8,10 @@
 #include "game/RVGame.h"
 #include "platform/CommandLine.h"
 #include "platform/DateTime.h"
+#include "platform/DesktopStandIns.h"
 #include "platform/FileResources.h"
 #include "platform/QuitSignals.h"
 #include "platform/Services.h"
-#include "platform/StandInAds.h"
-#include "platform/StandInNotifications.h"
-#include "platform/StandInServices.h"
 #include "platform/SystemClock.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/CurlWeb.h"
@@ -113,15 +112,21 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
 
 int runDesktop(const platform::CommandLine& cl, platform::HostApp& app, platform::Scene& scene) {
     platform::SystemClock clock;
-    platform::OpenAlAudio audio;
-    platform::services().clock = &clock;
-    platform::services().audio = &audio;
+    // Looking for a sound device takes a while (OpenAL Soft tries its drivers in turn): it goes on while
+    // the window opens.
+    platform::OpenAlAudio::quietenLogs();
+    auto audioOpening = std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
+    std::unique_ptr<platform::OpenAlAudio> audio;  // outlives the host
     platform::SdlHost host(clock);
-    if (!host.open(cl.width, cl.height)) {
+    const bool opened = host.open(cl.width, cl.height);
+    audio = audioOpening.get();
+    platform::services().clock = &clock;
+    platform::services().audio = audio.get();
+    if (!opened) {
         std::fprintf(stderr, "railvane: cannot open a window: %s\n", host.error().c_str());
         return 1;
     }
-    host.run(app, &scene);
+    host.run(app, &scene, cl.framesGiven ? cl.frames : -1);
     if (host.renderer()) scene.forgetRenderer(host.renderer());
     return 0;
 }
@@ -170,22 +175,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n", store->lastError().c_str());
     platform::DesktopDevice device(dataDir);
     platform::CurlWeb web;
-    platform::StandInNotifications notifications(dataDir / "notifications.json");
-    platform::StandInAds ads;
-    platform::StandInAttribution attribution;
-    platform::StandInGameServices gameServices;
-    platform::StandInNativeSync nativeSync;
+    platform::DesktopStandIns standIns(dataDir);
 
     platform::Services& s = platform::services();
     s.prefs = prefs;
     s.resources = &resources;
     s.device = &device;
     s.web = &web;
-    s.notifications = &notifications;
-    s.ads = &ads;
-    s.attribution = &attribution;
-    s.gameServices = &gameServices;
-    s.nativeSync = &nativeSync;
+    standIns.install(s);
+
+    RVGame::PrepareStart();
 
     // On a phone the system hands an opened link over like this when the game was not running.
     if (!cl.url.empty()) {

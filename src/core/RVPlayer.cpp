@@ -577,6 +577,24 @@ void RVPlayer::addLostFoundPart() {
     lfParts.push_back(pick.engineID);
 }
 
+void RVPlayer::unlockLF() {
+    setBux(bux() + lfBux);
+    const std::vector<int32_t> parts = lfParts;
+    for (int32_t id : parts) RVParts::addParts(id, 1);
+    ResetLostFound();
+}
+
+// ---- the free gift
+
+int64_t RVPlayer::ticksBetweenFreeBux() { return isVip ? 3'000'000'000LL : 108'000'000'000LL; }
+
+bool RVPlayer::collectFreeBux(int64_t nowTicks) {
+    if (nowTicks < nextFreeBuxTime) return false;
+    nextFreeBuxTime = nowTicks + ticksBetweenFreeBux();
+    setBux(bux() + freeBuxAmt);
+    return true;
+}
+
 // ---- saving, reset, attribution
 
 void RVPlayer::saveGame() {

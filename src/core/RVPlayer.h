@@ -114,7 +114,7 @@ public:
     static bool setPlayerEmail(const std::optional<std::string>& value);
     static inline bool playerRegistered = false;
 
-    // Properties of the current player (RVGame::instance->playerData).
+    // Properties of the current player (currentPlayer).
     static TrainList& trains();
     static RVLicences& licences();
     static int32_t coins();
@@ -145,6 +145,16 @@ public:
     static bool LostFoundEmpty();
     static void ResetLostFound();
     static void addLostFoundPart();
+    // Pays the lost-and-found out (its bux, one part of each engine it holds) and empties it.
+    static void unlockLF();
+
+    // The timed free gift: a VIP's bux, and the wait before the next one (5 minutes for a VIP, 3 hours
+    // otherwise), in 100-ns ticks.
+    static constexpr int32_t freeBuxAmt = 5;
+    static int64_t ticksBetweenFreeBux();
+    // The free bux when the gift is due at nowTicks (UTC): the next one is timed from then (true). Before it
+    // is due nothing changes (false).
+    static bool collectFreeBux(int64_t nowTicks);
 
     static void saveGame();
     void HandleGameReset();

@@ -5,11 +5,13 @@
 #include <set>
 
 #include "core/StringExtension.h"
+#include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVScenery.h"
 #include "core/model/RVTrack.h"
+#include "core/model/RVTracks.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
@@ -39,6 +41,25 @@ std::optional<RVStartupProblem> checkTable(const char* path, const RowCheck& che
         if (auto fault = check(lines[i])) return RVStartupProblem{path, int(i) + 1, *fault};
     }
     if (rows == 0) return RVStartupProblem{path, 0, "holds no rows"};
+    return std::nullopt;
+}
+
+// A table the model keeps parsed: its first row that does not parse, then each row through `check`.
+template <typename Parse, typename Check>
+std::optional<RVStartupProblem> checkParsed(const char* path, Parse parse, Check check) {
+    const auto text = readText(path);
+    if (!text) return RVStartupProblem{path, 0, "is missing or cannot be read"};
+    const auto& table = parse(*text);
+    const auto& rows = table.rows();
+    const auto& lines = table.lines();
+    // Rows and faults in the order of the text: the first fault found names its line.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (table.firstUnreadLine() && table.firstUnreadLine() < lines[i])
+            return RVStartupProblem{path, table.firstUnreadLine(), "the row does not read"};
+        if (auto fault = check(rows[i])) return RVStartupProblem{path, lines[i], *fault};
+    }
+    if (table.firstUnreadLine()) return RVStartupProblem{path, table.firstUnreadLine(), "the row does not read"};
+    if (rows.empty()) return RVStartupProblem{path, 0, "holds no rows"};
     return std::nullopt;
 }
 
@@ -105,21 +126,21 @@ std::optional<RVStartupProblem> checkBreakdowns() {
 }  // namespace
 
 std::optional<RVStartupProblem> RVStartupCheck::CheckTables() {
+    // The cities and tracks are checked on the parse the model builds its lists from, so the start
+    // reads them once.
     std::set<int> cityIDs;
-    if (auto p = checkTable("Text/cities", [&](const std::string& row) -> std::optional<std::string> {
-            const auto city = RVCity::FromRow(row);
-            if (!city) return "the row does not read";
-            if (!cityIDs.insert(city->cityID).second) return "the city id is used twice";
-            return std::nullopt;
-        }))
+    if (auto p = checkParsed("Text/cities", [](const std::string& t) -> const auto& { return RVCities::Table(t); },
+                             [&](const RVCity::Row& city) -> std::optional<std::string> {
+                                 if (!cityIDs.insert(city.cityID).second) return "the city id is used twice";
+                                 return std::nullopt;
+                             }))
         return p;
-    if (auto p = checkTable("Text/tracks", [&](const std::string& row) -> std::optional<std::string> {
-            const auto track = RVTrack::FromRow(row);
-            if (!track) return "the row does not read";
-            if (!cityIDs.count(track->cityAID) || !cityIDs.count(track->cityBID))
-                return "the track names a city the city table does not hold";
-            return std::nullopt;
-        }))
+    if (auto p = checkParsed("Text/tracks", [](const std::string& t) -> const auto& { return RVTracks::Table(t); },
+                             [&](const RVTrack::Row& track) -> std::optional<std::string> {
+                                 if (!cityIDs.count(track.cityAID) || !cityIDs.count(track.cityBID))
+                                     return "the track names a city the city table does not hold";
+                                 return std::nullopt;
+                             }))
         return p;
     if (auto p = checkTable("Text/sceneries", [](const std::string& row) { return plain(RVScenery::FromRow(row) != nullptr); }))
         return p;

@@ -201,3 +201,8 @@ RVJobList RVUtils::dealJobs(const RVTrainInfo& train) {
     }
     return list;
 }
+
+int RVUtils::newRRCost() {
+    const float n = float(RVPlayer::trains().size());
+    return int(std::ceil(std::pow(n, 1.5f) * 1000.0f));
+}

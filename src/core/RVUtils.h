@@ -36,6 +36,9 @@ public:
     static RVJobList dealJobs(const RVTrainInfo& train);
     // Fresh copies of the jobs, at the boost's value while the job boost runs.
     static RVJobList boostedJobs(const RVJobList& jobs);
+    // Coins a new railroad costs now: the player's train count to the power 1.5, times 1000, rounded up
+    // (in single precision, so 2 trains cost 2829).
+    static int newRRCost();
 
     // The generator seed of a train's station list: the id and the trip count, each padded to three digits.
     static int32_t trainJobsSeed(int trainID, int numTrips);

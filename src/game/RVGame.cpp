@@ -12,6 +12,7 @@
 #include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
 #include "core/RVStartupCheck.h"
+#include "core/RVUtils.h"
 #include "core/StringExtension.h"
 #include "core/model/RVEvents.h"
 #include "core/model/RVCities.h"
@@ -51,6 +52,7 @@
 #include "services/RVGrantLog.h"
 #include "services/RVSyncItems.h"
 #include "services/URLScheme.h"
+#include "ui/AppUtil.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -117,6 +119,7 @@ std::optional<int64_t> blockXp(const std::string& block) {
 RVGame::RVGame() : _shell(std::make_unique<RVGameShell>(*this)) {
     instance = this;
     connectModel();
+    connectServices();
 }
 
 RVGame::~RVGame() {
@@ -140,6 +143,7 @@ RVGame::~RVGame() {
         gameStarted = false;
     }
     disconnectModel();
+    disconnectServices();
     if (RVPlayer::currentPlayer == playerData.get()) RVPlayer::currentPlayer = nullptr;
     if (instance == this) instance = nullptr;
     // What is torn down after this asks the shell before it (if anything) and no longer this root.
@@ -318,6 +322,12 @@ void RVGame::applyScreenSize(int pixelWidth, int pixelHeight) {
     _layoutHeight = h;
 }
 
+const std::vector<std::string> RVGame::StartAtlases = {"Atlases/game", "Atlases/backgrounds"};
+
+void RVGame::PrepareStart() {
+    for (const auto& atlas : StartAtlases) platform::TextureCache::instance().preloadAtlas(atlas);
+}
+
 void RVGame::bootGame() {
     _nextTrainUpdateTime = platform::DateTime::Now();
 
@@ -345,13 +355,15 @@ void RVGame::bootGame() {
         if (!ok && !missing) missing = std::string(resource) + ": is missing or cannot be read";
     };
     auto& textures = platform::TextureCache::instance();
-    need(textures.loadAtlas("Atlases/game"), "Atlases/game");
-    need(textures.loadAtlas("Atlases/backgrounds"), "Atlases/backgrounds");
+    const auto atlases = textures.loadAtlases(StartAtlases);
+    need(atlases[0], "Atlases/game");
+    need(atlases[1], "Atlases/backgrounds");
     need(textures.loadImage("Images/line1") != nullptr, "Images/line1");
     need(textures.loadImage("Images/line2") != nullptr, "Images/line2");
     need(platform::Fonts::instance().load("silkscreen", "silkscreen", "Atlases/silkscreen", -1) != nullptr,
          "Atlases/silkscreen");
-    need(textures.loadImage("Images/mapbig") != nullptr, "Images/mapbig");
+    // The map is never the first screen: its picture is decoded once the first frame is up (updateFrame).
+    need(platform::TextureCache::looksLikePng("Images/mapbig"), "Images/mapbig");
     if (!missing)
         if (auto table = RVStartupCheck::CheckTables()) missing = table->message();
     if (missing) _startupFailure = missing;
@@ -490,8 +502,15 @@ void RVGame::updateFrame() {
     }
     KWSoundManager::CheckTrackComplete();
     if (_booted) watchStore();
-    if (playerData && platform::DateTime::Now() >= _nextTrainUpdateTime) HandleTrainUpdates();
+    if (playerData) {
+        // Arrivals are settled once a frame, before the pages look (the tick settles when it runs).
+        if (platform::DateTime::Now() >= _nextTrainUpdateTime)
+            HandleTrainUpdates();
+        else
+            settleArrivals();
+    }
     if (_minuteTimer % 60 == 0 && gameHud) gameHud->TrySpawnVideo();
+    if (_minuteTimer == 1 && _booted) platform::TextureCache::instance().preloadImage("Images/mapbig");
     ++_minuteTimer;
     platform::Host* host = platform::services().host;
     if (host && host->input().backPressed) HandleBackKey();
@@ -513,7 +532,7 @@ void RVGame::HandleBackKey() {
                    t == typeid(RVTrainInfoMenu) || t == typeid(RVJobsMapList);
         };
         if (top && !isCloser(*top)) {
-            if (menuContainer) menuContainer->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+            _shell->open(RVScreenId::MainMenu);
         } else {
             gameHud->_closeButton->simulateTap();
         }
@@ -530,19 +549,12 @@ void RVGame::HandleTrainUpdates() {
     RVEvents::CurrentEvent();
     _nextTrainUpdateTime = _nextTrainUpdateTime.AddDays(1);
     arrivedTrains = 0;
-    // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
-    const RVPlayer::TrainList trains = RVPlayer::trains();
-    for (const auto& train : trains) {
+    settleArrivals();
+    for (const auto& train : RVPlayer::trains()) {
         RVTrip* trip = train->trip.get();
         if (!trip) continue;
         trip->checkComplete();
         if (trip->complete) ++arrivedTrains;
-        if (!trip->offloadComplete) {
-            for (const auto& leg : trip->legsNeedOffload()) {
-                train->trainArrive(leg->endCityID);
-                leg->legOffload = true;
-            }
-        }
         const platform::DateTime e = trip->endTime();
         if (e > platform::DateTime::Now() && e < _nextTrainUpdateTime) _nextTrainUpdateTime = e;
     }
@@ -553,14 +565,29 @@ void RVGame::HandleTrainUpdates() {
     }
 }
 
+void RVGame::settleArrivals() {
+    // A copy: a payout may raise dialogs and refreshes, but the list itself must not shift under us.
+    const RVPlayer::TrainList trains = RVPlayer::trains();
+    for (const auto& train : trains) train->settleArrivals();
+}
+
 // ---- pages
 
-void RVGame::GoToPage(RVPageType pageType, const RVArgs& args) {
+void RVGame::GoToPage(RVPageType pageType, const RVPageParams& params) {
     std::shared_ptr<RVPage> page;
     switch (pageType) {
-        case RVPageType::TrainPage: page = std::make_shared<RVTrainPage>(args); break;
-        case RVPageType::MapPage: page = std::make_shared<RVMapPage>(args); break;
-        case RVPageType::StationPage: page = std::make_shared<RVStationPage>(args); break;
+        case RVPageType::TrainPage: page = std::make_shared<RVTrainPage>(params); break;
+        case RVPageType::MapPage: {
+            RVMapParams map;
+            map.focusTrain = params.train;
+            page = std::make_shared<RVMapPage>(map);
+            break;
+        }
+        case RVPageType::StationPage:
+            // A trip that ended since this frame's settling is paid before its station shows the train.
+            if (params.train) settleArrivals();
+            page = std::make_shared<RVStationPage>(params);
+            break;
         default: return;
     }
     _currentPageType = pageType;
@@ -573,11 +600,8 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
     RVGame* game = instance;
     if (!game || !trainInfo || !game->playerData) return;
     game->playerData->viewingTrain = trainInfo->trainID;
-    RVArgs args{{"trainInfo", trainInfo}};
-    if (fade) {
-        args["fadeIn"] = true;
-        args["fadeInDuration"] = 0.5f;
-    }
+    // A fade-in was asked for, but no page ever faded in: the page shows at once either way.
+    (void)fade;
     RVPageType kind = RVPageType::TrainPage;
     if (trainInfo->trip) trainInfo->trip->checkComplete();
     if (!trainInfo->trip || trainInfo->trip->complete) {
@@ -588,16 +612,18 @@ void RVGame::viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade)
         // Also when another train's roll still plays: the roll goes at the speed of the train on screen.
         KWSoundManager::SetLoopSpeed(trainInfo->trainSpeed() + 1);
     }
-    game->GoToPage(kind, args);
+    game->GoToPage(kind, RVPageParams::ofTrain(trainInfo));
 }
 
 void RVGame::viewTrain(int trainIdx) { viewTrain(RVPlayer::TrainInfoWithId(trainIdx)); }
 
-void RVGame::showMap(std::optional<RVArgs> args) {
-    if (!args) args.emplace();
-    (*args)["focusTrain"] = playerData ? RVPlayer::TrainInfoWithId(playerData->viewingTrain) : nullptr;
+void RVGame::showMap() { showMap(RVMapParams{}); }
+
+void RVGame::showMap(const RVMapParams& params) {
+    RVMapParams focused = params;
+    focused.focusTrain = playerData ? RVPlayer::TrainInfoWithId(playerData->viewingTrain) : nullptr;
     if (_mapPage) _mapPage->removeFromParent();
-    _mapPage = std::make_shared<RVMapPage>(*args);
+    _mapPage = std::make_shared<RVMapPage>(focused);
     if (_stage) _stage->addChildAt(_mapPage, 1);
     if (gameHud) gameHud->showClose();
 }
@@ -613,15 +639,9 @@ void RVGame::hideMap(RVButton*) {
     _mapPage.reset();
 }
 
-int RVGame::newRRCost() {
-    const float n = float(RVPlayer::trains().size());
-    return int(std::ceil(std::pow(n, 1.5f) * 1000.0f));
-}
+int RVGame::newRRCost() { return RVUtils::newRRCost(); }
 
-std::string RVGame::version() {
-    auto* device = platform::services().device;
-    return device ? device->version() : "UNAVAIL";
-}
+std::string RVGame::version() { return AppUtil::VersionString(); }
 
 // ---- lifecycle
 
@@ -817,12 +837,7 @@ void RVGame::HandleUrl(const std::string& url) {
 
 void RVGame::getCoins(RVDialog* dlg) { RVShell::getCoins(dlg); }
 
-void RVGame::unlockLF() {
-    RVPlayer::setBux(RVPlayer::bux() + RVPlayer::lfBux);
-    const std::vector<int32_t> parts = RVPlayer::lfParts;
-    for (int32_t id : parts) RVParts::addParts(id, 1);
-    RVPlayer::ResetLostFound();
-}
+void RVGame::unlockLF() { RVPlayer::unlockLF(); }
 
 // ---- the model's signals
 
@@ -943,4 +958,58 @@ void RVGame::HandleTrackChanged(RVTrack& track) {
 
 void RVGame::HandleReloadRequested(const std::string& block, bool& done) {
     if (instance == this) done = ReloadGameData(block);
+}
+
+// ---- the services' reports
+
+void RVGame::connectServices() {
+    KWAdManager::SignalRefused.add(this, &RVGame::HandleAdRefused);
+    KWAdManager::SignalFailed.add(this, &RVGame::HandleAdFailed);
+    KWAdManager::SignalPlaying.add(this, &RVGame::HandleAdPlaying);
+    KWAdManager::SignalVideoOpen.add(this, &RVGame::HandleAdVideoOpen);
+    RVSyncItems::SignalGranted.add(this, &RVGame::HandleGranted);
+}
+
+void RVGame::disconnectServices() {
+    KWAdManager::SignalRefused.remove(this, &RVGame::HandleAdRefused);
+    KWAdManager::SignalFailed.remove(this, &RVGame::HandleAdFailed);
+    KWAdManager::SignalPlaying.remove(this, &RVGame::HandleAdPlaying);
+    KWAdManager::SignalVideoOpen.remove(this, &RVGame::HandleAdVideoOpen);
+    RVSyncItems::SignalGranted.remove(this, &RVGame::HandleGranted);
+}
+
+void RVGame::HandleAdRefused(const std::string& msg) {
+    if (instance == this) RVDialogQueue::Dlg(msg);
+}
+
+void RVGame::HandleAdFailed(bool& told) {
+    if (instance != this) return;
+    // Told once: the notice may be on screen or still waiting behind another.
+    const auto isFailure = [](const RVDialog* d) { return d && d->_msg == KWAdManager::_errMsg; };
+    bool up = isFailure(RVDialogQueue::currentDialog());
+    for (const auto& waiting : RVDialogQueue::waitingDialogs()) up = up || isFailure(waiting.get());
+    told = !up;
+    if (told) RVDialogQueue::Dlg(KWAdManager::_errMsg);
+}
+
+void RVGame::HandleAdPlaying(bool playing) {
+    if (instance != this) return;
+    if (auto notice = _adNotice.lock()) RVDialogQueue::removeDialog(notice.get());
+    _adNotice.reset();
+    if (!playing) return;
+    // While the video plays the screen says so (the desktop's stand-in shows nothing for its length), and
+    // the notice takes the taps that would ask for another.
+    auto notice = std::make_shared<RVDialog>(KWAdManager::PlayingMsg, std::nullopt, false, RVDlgEffect::None);
+    _adNotice = notice;
+    RVDialogQueue::addDialog(notice);
+}
+
+void RVGame::HandleAdVideoOpen(bool open) {
+    if (instance == this) KWSoundManager::setVolume(open ? 0 : 1);
+}
+
+void RVGame::HandleGranted(const std::string& sender, const std::string& thing) {
+    if (instance != this) return;
+    RVDialogQueue::addDialog(
+        std::make_shared<RVDialog>(sender + " has sent you " + thing + ".", std::string("OK"), false, RVDlgEffect::None));
 }

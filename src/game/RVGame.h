@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/RVArgReader.h"
 #include "platform/DateTime.h"
 #include "platform/Host.h"
 #include "platform/Signal.h"
 #include "ui/RVPageType.h"
+#include "ui/RVShell.h"
 
 class RVCities;
 class RVTracks;
@@ -26,6 +26,7 @@ class RVTrainInfo;
 class RVCity;
 class RVTrack;
 class RVGameShell;
+struct RVMapParams;
 enum class RVTip : int;
 enum class RVBalance;
 namespace platform {
@@ -73,16 +74,25 @@ public:
     void focus(bool focused) override { handleFocus(focused); }
     void resized(int pixelWidth, int pixelHeight) override { applyScreenSize(pixelWidth, pixelHeight); }
 
+    // The atlases every first screen draws with; PrepareStart starts decoding them on threads of their
+    // own before the program opens its window, so the decoding goes on while the window opens.
+    static const std::vector<std::string> StartAtlases;
+    static void PrepareStart();
     void bootGame();
     void startGame();
     void updateFrame();
     void HandleBackKey();
     void HandleTrainUpdates();
+    // Pays every leg that is due, of every train (RVTrainInfo::settleArrivals): each frame, in each world
+    // tick, and before a station page shows a train. No page pays.
+    void settleArrivals();
 
-    void GoToPage(RVPageType pageType, const RVArgs& args);
+    void GoToPage(RVPageType pageType, const RVPageParams& params);
     static void viewTrain(const std::shared_ptr<RVTrainInfo>& trainInfo, bool fade = false);
     static void viewTrain(int trainIdx);
-    void showMap(std::optional<RVArgs> args);
+    // The overlay always focuses the viewed train, whatever params says.
+    void showMap(const RVMapParams& params);
+    void showMap();
     void hideMap(RVButton* btn);
     bool isMapShowing() const { return _mapPage != nullptr; }
     static int newRRCost();
@@ -195,4 +205,14 @@ private:
     void HandleCityChanged(RVCity& city);
     void HandleTrackChanged(RVTrack& track);
     void HandleReloadRequested(const std::string& block, bool& done);
+
+    // The services' reports: the dialogs and the quiet they call for.
+    void connectServices();
+    void disconnectServices();
+    void HandleAdRefused(const std::string& msg);
+    void HandleAdFailed(bool& told);
+    void HandleAdPlaying(bool playing);
+    void HandleAdVideoOpen(bool open);
+    void HandleGranted(const std::string& sender, const std::string& thing);
+    std::weak_ptr<RVDialog> _adNotice;
 };

@@ -1,6 +1,5 @@
 #include "game/RVGameShell.h"
 
-#include "core/RVArgReader.h"
 #include "game/RVGame.h"
 #include "menus/RVAchievementsList.h"
 #include "menus/RVBankMenu.h"
@@ -13,6 +12,13 @@
 #include "menus/RVOptionsMenu.h"
 #include "menus/RVProgGifts.h"
 #include "menus/RVStatsMenu.h"
+#include "menus/RVCityInfoMenu.h"
+#include "screens/RVJobsMapList.h"
+#include "screens/RVTrainInfoMenu.h"
+#include "screens/RVTrainSwitcher.h"
+#include "screens/RVTrainsList.h"
+#include "screens/RVYardList.h"
+#include "ui/RVButton.h"
 #include "ui/RVMenuContainer.h"
 #include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
@@ -23,6 +29,11 @@ namespace {
 template <class Screen>
 void addPlain(RVScreenRegistry& screens, RVScreenId id) {
     screens.add(id, [] { return std::make_shared<Screen>(); });
+}
+
+template <class Screen, class Params>
+void addWith(RVScreenRegistry& screens) {
+    screens.add<Params>([](const Params& params) { return std::make_shared<Screen>(params); });
 }
 
 }  // namespace
@@ -36,9 +47,15 @@ RVGameShell::RVGameShell(RVGame& game) : _game(game) {
     addPlain<RVStatsMenu>(screens, RVScreenId::StatsMenu);
     addPlain<RVEventMenu>(screens, RVScreenId::EventMenu);
     addPlain<RVLostFound>(screens, RVScreenId::LostFound);
-    addPlain<RVCraftMenu>(screens, RVScreenId::CraftMenu);
     addPlain<RVAchievementsList>(screens, RVScreenId::AchievementsList);
-    addPlain<RVFriendList>(screens, RVScreenId::FriendList);
+    addWith<RVCraftMenu, RVCraftMenuParams>(screens);
+    addWith<RVFriendList, RVFriendListParams>(screens);
+    addWith<RVTrainsList, RVTrainsListParams>(screens);
+    addWith<RVTrainInfoMenu, RVTrainInfoMenuParams>(screens);
+    addWith<RVCityInfoMenu, RVCityInfoMenuParams>(screens);
+    addWith<RVJobsMapList, RVJobsMapListParams>(screens);
+    addWith<RVYardList, RVYardListParams>(screens);
+    RVTrainBar::maker = [](int trainId, bool hide) { return std::make_shared<RVTrainSwitcher>(trainId, hide); };
     install(this);
 }
 
@@ -67,23 +84,29 @@ platform::Signal<RVButton*>* RVGameShell::closeSignal() {
     return _game.gameHud ? &_game.gameHud->SignalClose : nullptr;
 }
 
+std::shared_ptr<RVButton> RVGameShell::hudButton(RVHudButton button) const {
+    const auto& hud = _game.gameHud;
+    if (!hud) return nullptr;
+    switch (button) {
+        case RVHudButton::Menu: return hud->_menuButton;
+        case RVHudButton::Map: return hud->_mapButton;
+        case RVHudButton::Close: return hud->_closeButton;
+    }
+    return nullptr;
+}
+
 void RVGameShell::viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade) { RVGame::viewTrain(train, fade); }
 
-void RVGameShell::GoToPage(RVPageType type, const RVPageParams& params) {
-    RVArgs args;
-    if (params.train) args["trainInfo"] = params.train;
-    if (params.cityID >= 0) args["cityID"] = params.cityID;
-    _game.GoToPage(type, args);
-}
+void RVGameShell::GoToPage(RVPageType type, const RVPageParams& params) { _game.GoToPage(type, params); }
 
 RVPageType RVGameShell::currentPageType() const { return _game._currentPageType; }
 
 std::shared_ptr<platform::Node> RVGameShell::currentPage() const { return _game._currentPage; }
 
 void RVGameShell::showMap(const std::shared_ptr<RVTrainInfo>& placeTrain) {
-    RVArgs args;
-    if (placeTrain) args["placeTrain"] = placeTrain;
-    _game.showMap(args);
+    RVMapParams params;
+    params.placeTrain = placeTrain;
+    _game.showMap(params);
     // The close button takes the overlay down and gives the bar back.
     if (auto& hud = _game.gameHud) {
         hud->SignalClose.add(&_game, &RVGame::hideMap);

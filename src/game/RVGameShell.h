@@ -22,6 +22,7 @@ public:
     bool isShowingClose() const override;
     void closeAll() override;
     platform::Signal<RVButton*>* closeSignal() override;
+    std::shared_ptr<RVButton> hudButton(RVHudButton button) const override;
 
     void viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade) override;
     void GoToPage(RVPageType type, const RVPageParams& params) override;

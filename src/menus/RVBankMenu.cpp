@@ -18,13 +18,9 @@
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
+#include "ui/RVShell.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 double secondsSinceLaunch() {
     auto* clock = platform::services().clock;
@@ -91,7 +87,7 @@ RVBankMenu::RVBankMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
     exchangeBtn = addChild(std::make_shared<RVButton>("craft_button_on"));
     exchangeBtn->AddLabel("silkscreen", "exchange", platform::Color{1, 1, 1, 1});
     exchangeBtn->SignalRelease.add(this, &RVBankMenu::HandleExchangeBtn);
-    layoutScreen(screenNow().size());
+    layoutScreen(shell().screen().size());
 }
 
 void RVBankMenu::layoutScreen(const platform::ScreenSize& size) {

@@ -4,6 +4,7 @@
 
 #include "platform/scene/Geometry.h"
 #include "ui/RVMenu.h"
+#include "ui/RVScreenId.h"
 
 class RVButton;
 class RVDialog;
@@ -15,12 +16,17 @@ class Label;
 class NineSliceSprite;
 }  // namespace platform
 
+// What the friend list is opened for: with a part, gifting it to the tapped friend.
+struct RVFriendListParams {
+    static constexpr RVScreenId id = RVScreenId::FriendList;
+    std::shared_ptr<RVPartsInfo> giftingPart;
+};
+
 // The player's friends by friend code: share the own code, add, rename and delete friends, and in
 // gifting mode send a part to the tapped friend.
 class RVFriendList : public RVMenu {
 public:
-    // "giftingPart" (std::shared_ptr<RVPartsInfo>, optional): gifting mode.
-    explicit RVFriendList(const std::map<std::string, std::any>& args = {});
+    explicit RVFriendList(const RVFriendListParams& params = {});
     ~RVFriendList() override;
 
     void drawItem(RVListItem* listItem);
@@ -44,6 +50,9 @@ public:
     std::shared_ptr<platform::NineSliceSprite> _titleBar;
     std::shared_ptr<platform::Label> _title;
     std::shared_ptr<RVPartsInfo> _giftingPart;
+
+    // The rows under the title bar, each friend's edit button against the right edge.
+    void layoutScreen(const platform::ScreenSize& size) override;
 
 private:
     std::shared_ptr<RVList> buildList();

@@ -2,7 +2,6 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "menus/RVMenuFrame.h"
 #include "platform/scene/Label.h"
@@ -11,16 +10,13 @@
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
+#include "ui/RVShell.h"
 
 const std::array<const char*, 6> RVLicenseMenu::regions = {"North America", "Europe", "Asia",
                                                            "South America", "Africa", "Oceania"};
 const std::array<const char*, 6>& RVLicenseMenu::regionOrder = RVLicenseMenu::regions;
 
 namespace {
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 const std::string* regionOf(const RVButton* btn) { return btn ? std::any_cast<std::string>(&btn->data) : nullptr; }
 }  // namespace
 
@@ -53,7 +49,7 @@ RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMe
                                                         : KWUtils::NumberWithCommas(licenseCost) + " coins per license");
     costLbl->setPosition(0, -50);
     addChild(costLbl);
-    layoutScreen(screenNow().size());
+    layoutScreen(shell().screen().size());
 }
 
 void RVLicenseMenu::layoutScreen(const platform::ScreenSize& size) {
@@ -99,7 +95,7 @@ void RVLicenseMenu::HandleLicenseDlg(RVDialog* dialog) {
         auto dlg = std::make_shared<RVDialog>("You need " + KWUtils::NumberWithCommas(licenseCost - RVPlayer::coins()) +
                                                   " more coins to buy this license.",
                                               std::string("Get Coins,OK"), false, RVDlgEffect::None);
-        dlg->SignalSelection.connect(&RVGame::getCoins);
+        dlg->SignalSelection.connect(&RVShell::getCoins);
         RVDialogQueue::addDialog(dlg);
         return;
     }

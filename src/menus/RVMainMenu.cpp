@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
+#include "core/RVUtils.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVEvents.h"
@@ -12,29 +12,22 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVYardInfo.h"
 #include "core/model/RVYardType.h"
-#include "menus/RVAchievementsList.h"
-#include "menus/RVBankMenu.h"
 #include "menus/RVCraftMenu.h"
-#include "menus/RVEventMenu.h"
 #include "menus/RVFriendList.h"
-#include "menus/RVLicenseMenu.h"
-#include "menus/RVLostFound.h"
-#include "menus/RVOptionsMenu.h"
-#include "menus/RVStatsMenu.h"
 #include "platform/Device.h"
 #include "platform/Services.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "screens/RVYardList.h"
+#include "ui/RVBackdrop.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
-#include "ui/RVBackdrop.h"
-#include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
 
 namespace {
@@ -53,11 +46,6 @@ struct CaptionTag {
 };
 
 constexpr float kDimmed = 0.2f;
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 int cellOf(const platform::Node& node) {
     if (const auto* k = std::any_cast<int>(&node.data)) return *k;
@@ -84,12 +72,6 @@ void showStep(Step step, const std::shared_ptr<RVButton>& button) {
     RVTutorial::Show(std::make_shared<RVTutorialItem>(step, RVTutorialItem::on(button)));
 }
 
-void push(const std::shared_ptr<RVMenu>& screen) {
-    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(screen, true);
-}
-
-RVHudPage* hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
-
 }  // namespace
 
 const std::array<std::string, RVMainMenu::cellCount> RVMainMenu::icons = {
@@ -100,7 +82,7 @@ const std::array<std::string, RVMainMenu::cellCount> RVMainMenu::lbls = {
     "Options", "New RR", "Licenses", "Stats", "Event", "Lost & Found", "Craft", "Bank", "Awards", "Friends", "Games"};
 
 RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = screenNow();
+    const auto screen = shell().screen();
     const float w = screen.width(), h = screen.height();
 
     addChild(RVBackdrop::create(0.9f));
@@ -159,7 +141,7 @@ RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(arg
         } else if (name == "Lost & Found") {
             const int parts = int(RVPlayer::lfParts.size());
             if (parts >= 1) {
-                const bool full = parts == RVLostFound::maxLFPieces || RVPlayer::lfBux == RVLostFound::maxLFBux;
+                const bool full = parts == RVPlayer::maxLFPieces || RVPlayer::lfBux == RVPlayer::maxLFBux;
                 addBadge(k, *button, full ? "Full" : std::to_string(parts), true, full ? 25 : 16);
             }
         }
@@ -240,30 +222,29 @@ void RVMainMenu::HandleMenuButton(RVButton* button) {
     if (k < 0 || k >= cellCount) return;
     const std::string& name = lbls[k];
     const int level = RVPlayer::level();
-    const RVArgs none;
 
     if (name == "Options") {
-        push(std::make_shared<RVOptionsMenu>(none));
+        shell().open(RVScreenId::OptionsMenu);
     } else if (name == "New RR") {
         if (level >= 2 && RVTutorial::ItemComplete(Step::Step30) && RVTutorial::ItemComplete(Step::Step31))
             HandleNewRRButton();
     } else if (name == "Licenses") {
-        push(std::make_shared<RVLicenseMenu>(none));
+        shell().open(RVScreenId::LicenseMenu);
     } else if (name == "Stats") {
-        push(std::make_shared<RVStatsMenu>(none));
+        shell().open(RVScreenId::StatsMenu);
     } else if (name == "Event") {
-        if (level >= 2) push(std::make_shared<RVEventMenu>(none));
+        if (level >= 2) shell().open(RVScreenId::EventMenu);
     } else if (name == "Lost & Found") {
-        push(std::make_shared<RVLostFound>(none));
+        shell().open(RVScreenId::LostFound);
     } else if (name == "Craft") {
         if (level >= 2 && RVTutorial::ItemComplete(Step::Step20) && RVTutorial::ItemComplete(Step::Step21))
-            push(std::make_shared<RVCraftMenu>(none));
+            shell().open(RVCraftMenuParams{});
     } else if (name == "Bank") {
-        push(std::make_shared<RVBankMenu>(none));
+        shell().open(RVScreenId::BankMenu);
     } else if (name == "Awards") {
-        push(std::make_shared<RVAchievementsList>(none));
+        shell().open(RVScreenId::AchievementsList);
     } else if (name == "Friends") {
-        push(std::make_shared<RVFriendList>());
+        shell().open(RVFriendListParams{});
     } else if (name == "Games") {
         auto dlg = std::make_shared<RVDialog>("View More Games By Kestrelworks?", std::string("No,Yes"), false,
                                               RVDlgEffect::None);
@@ -282,24 +263,25 @@ void RVMainMenu::HandleMoreGameDlg(RVDialog* dialog) {
 // ---- a new railroad
 
 void RVMainMenu::HandleNewRRButton() {
-    const RVArgs args{{"typeFilter", RVYardType::engine}, {"title", std::string("Select an engine from your yard")}};
-    _yardPicker = std::make_shared<RVYardList>(args);
-    _yardPicker->SignalYardPick.add(this, &RVMainMenu::HandleEnginePickerSelection);
-    push(_yardPicker);
+    RVYardListParams picker;
+    picker.typeFilter = RVYardType::engine;
+    picker.title = "Select an engine from your yard";
+    _yardPicker = std::dynamic_pointer_cast<RVYardList>(shell().open(picker));
+    if (_yardPicker) _yardPicker->SignalYardPick.add(this, &RVMainMenu::HandleEnginePickerSelection);
 }
 
 void RVMainMenu::HandleEnginePickerSelection(std::shared_ptr<RVYardInfo> yardInfo) {
     if (!yardInfo) return;
     const RVEngineInfo engine(yardInfo->engineID, "E");
     auto dlg = std::make_shared<RVDialog>("Start a new railroad with a " + engine.name.value_or("") + " Train for " +
-                                              KWUtils::NumberWithCommas(RVGame::newRRCost()) + " coins?",
+                                              KWUtils::NumberWithCommas(RVUtils::newRRCost()) + " coins?",
                                           std::string("No,Yes"), false, RVDlgEffect::None);
     dlg->data = yardInfo;
     dlg->SignalSelection.add(this, &RVMainMenu::HandlePurchaseDlg);
     if (!RVTutorial::ItemComplete(Step::Step34) && !RVTutorial::ItemComplete(Step::Step33)) {
         // The tutorial's railroad is on the house, once: a restart that lost this question comes back
         // here with step 33 done and the coins already stored.
-        RVPlayer::setCoins(RVPlayer::coins() + RVGame::newRRCost());
+        RVPlayer::setCoins(RVPlayer::coins() + RVUtils::newRRCost());
     }
     if (!RVTutorial::ItemComplete(Step::Step36)) {
         finishStep(Step::Step33);
@@ -313,7 +295,7 @@ void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
     const auto* picked = std::any_cast<std::shared_ptr<RVYardInfo>>(&dialog->data);
     if (!picked || !*picked) return;
 
-    const int price = RVGame::newRRCost();
+    const int price = RVUtils::newRRCost();
     // The tutorial's railroad is not refused for want of coins: its placement makes up what was spent.
     if (RVPlayer::coins() < price && RVTutorial::CurrentStep() != Step::Step34) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough coins to start a new railroad.",
@@ -333,15 +315,8 @@ void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
     for (const auto& m : RVMenuContainer::menus())
         if (m.get() == this) keep = m;
     if (RVMenuContainer::instance) RVMenuContainer::instance->dismissAllMenus();
-    RVHudPage* h = hud();
-    if (h) h->hideClose(nullptr);
-    if (RVGame::instance) {
-        RVGame::instance->showMap(RVArgs{{"placeTrain", train}});
-        if (h) {
-            h->SignalClose.add(RVGame::instance, &RVGame::hideMap);
-            h->SignalClose.add(h, &RVHudPage::hideClose);
-        }
-    }
+    shell().hideClose();
+    shell().showMap(train);
 
     auto notice = std::make_shared<RVDialog>("Select the city to start your new railroad in!", std::string("Continue"),
                                              false, RVDlgEffect::None);
@@ -357,5 +332,5 @@ void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
 }
 
 void RVMainMenu::HandleTutorialDlg(RVDialog*) {
-    if (RVGame::instance && RVGame::instance->_mapPage) RVGame::instance->_mapPage->startTut36();
+    if (auto map = std::dynamic_pointer_cast<RVMapPage>(shell().mapOverlay())) map->startTut36();
 }

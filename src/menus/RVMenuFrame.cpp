@@ -4,17 +4,11 @@
 
 #include "platform/scene/Scene.h"
 #include "ui/RVBackdrop.h"
-
-namespace {
-platform::ScreenSize screenSize() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen().size() : platform::ScreenSize{};
-}
-}  // namespace
+#include "ui/RVShell.h"
 
 RVTitleBar::RVTitleBar() : platform::NineSliceSprite("title_bar", 0, RVMenuFrame::titleBarHeight, 0, 1, 0, 1) {
     setAnchorY(1);
-    layoutScreen(screenSize());
+    layoutScreen(shell().screen().size());
 }
 
 void RVTitleBar::layoutScreen(const platform::ScreenSize& size) {
@@ -24,7 +18,7 @@ void RVTitleBar::layoutScreen(const platform::ScreenSize& size) {
 
 RVMenuTitle::RVMenuTitle(const std::string& text) : platform::Label("silkscreen", text) {
     setColor(platform::Color::bytes(69, 56, 34));
-    layoutScreen(screenSize());
+    layoutScreen(shell().screen().size());
 }
 
 void RVMenuTitle::layoutScreen(const platform::ScreenSize& size) {
@@ -34,7 +28,7 @@ void RVMenuTitle::layoutScreen(const platform::ScreenSize& size) {
 RVBottomBar::RVBottomBar()
     : platform::NineSliceSprite("station_focus_bottom_bg", 0, RVMenuFrame::bottomBarHeight, 0, 3, 0, 3) {
     setAnchorY(0);
-    layoutScreen(screenSize());
+    layoutScreen(shell().screen().size());
 }
 
 void RVBottomBar::layoutScreen(const platform::ScreenSize& size) {
@@ -65,3 +59,4 @@ std::shared_ptr<RVMenuTitle> RVMenuFrame::addTitle(platform::Container& menu, co
 std::shared_ptr<RVBottomBar> RVMenuFrame::addBottomBar(platform::Container& menu) {
     return menu.addChild(std::make_shared<RVBottomBar>());
 }
+

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/StringExtension.h"
 #include "menus/RVMainMenu.h"
@@ -17,11 +16,13 @@
 #include "platform/scene/Scene.h"
 #include "services/KWAdManager.h"
 #include "services/KWSync.h"
+#include "ui/AppUtil.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "views/RVHudPage.h"
 
 namespace {
@@ -30,11 +31,6 @@ const platform::Color kWhite{1, 1, 1, 1};
 constexpr const char* kOnElement = "station_focus_jobs_button";
 constexpr const char* kOffElement = "station_focus_traininfo_button";
 constexpr int64_t kMailValidTicks = 864'000'000'000LL;
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 platform::Preferences* prefs() { return platform::services().prefs; }
 
@@ -62,7 +58,7 @@ void placeCaption(platform::Label& caption, const Control& control) {
 
 void closeEverything() {
     if (RVMenuContainer::instance) RVMenuContainer::instance->dismissAllMenus();
-    if (RVGame::instance && RVGame::instance->gameHud) RVGame::instance->gameHud->hideClose(nullptr);
+    shell().hideClose();
 }
 
 }  // namespace
@@ -92,7 +88,7 @@ RVOptionsMenu::RVOptionsMenu(const std::map<std::string, std::any>& args) : RVMe
     RVMenuFrame::addTitleBar(*this);
     RVMenuFrame::addTitle(*this, "options");
 
-    _version = text(*this, "ver " + RVGame::version());
+    _version = text(*this, "ver " + AppUtil::VersionString());
     _version->setAnchor(0, 0);
     _version->setColor({0.5f, 0.5f, 0.5f, 1});
 
@@ -144,7 +140,7 @@ RVOptionsMenu::RVOptionsMenu(const std::map<std::string, std::any>& args) : RVMe
     };
     _makerPrivacyBtn = link("Kestrelworks Data Policy", &RVOptionsMenu::HandleMakerPrivacy);
     _enginePrivacyBtn = link("Engine Data Privacy", &RVOptionsMenu::HandleEnginePrivacy);
-    layoutScreen(screenNow().size());
+    layoutScreen(shell().screen().size());
 
     if (auto* device = platform::services().device) {
         std::weak_ptr<void> life = lifeToken();
@@ -411,7 +407,7 @@ void RVOptionsMenu::HandleDeleteDlg1(RVDialog* dlg) {
 
 void RVOptionsMenu::HandleDeleteDlg2(RVDialog* dlg) {
     if (!dlg || dlg->buttonIdx != 1) return;
-    if (RVGame::instance && RVGame::instance->playerData) RVGame::instance->playerData->HandleGameReset();
+    if (RVPlayer::currentPlayer) RVPlayer::currentPlayer->HandleGameReset();
 }
 
 // ---- the first-run agreement

@@ -55,7 +55,6 @@ void grantAndTell(const std::string& msg, const std::function<void()>& grant) {
 
 }  // namespace
 
-int64_t RVProgGifts::TICKS_BETWEEN_FREEBUX() { return RVPlayer::isVip ? 3'000'000'000LL : 108'000'000'000LL; }
 
 RVProgGifts::RVProgGifts(const std::map<std::string, std::any>& args) : RVMenu(args) {
     if (now() >= RVPlayer::nextProgCycleTime && RVPlayer::curProgRewIndex != 0) {

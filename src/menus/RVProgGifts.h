@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RVPlayer.h"
 #include "platform/scene/Container.h"
 #include "platform/scene/Sprite.h"
 #include "ui/RVMenu.h"
@@ -30,11 +31,11 @@ public:
     explicit RVProgGifts(const std::map<std::string, std::any>& args = {});
 
     static constexpr int64_t CYCLE_DURATION = 216'000'000'000LL;
-    static constexpr int64_t freeBuxAmt = 5;
+    static constexpr int64_t freeBuxAmt = RVPlayer::freeBuxAmt;
     static constexpr int64_t freeCoinAmt = 500;
     static constexpr int64_t jobBoostDuration = 36'000'000'000LL;
     // The timed free gift's interval in 100-ns ticks: 5 minutes for a VIP player, 3 hours otherwise.
-    static int64_t TICKS_BETWEEN_FREEBUX();
+    static int64_t TICKS_BETWEEN_FREEBUX() { return RVPlayer::ticksBetweenFreeBux(); }
     // Filled once, on first use, from the amounts of the screen that loads it.
     static inline std::vector<std::array<ProgReward, tierCount>> RewCycle;
 

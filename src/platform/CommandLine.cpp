@@ -74,6 +74,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             cl.help = true;
         } else if (arg == "--frames") {
             if (!value(v) || !parseInt(v, cl.frames) || cl.frames < 0) return refuse("--frames needs a count");
+            cl.framesGiven = true;
         } else if (arg == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty()) return refuse("--screenshot needs a file");
         } else if (arg == "--tap" || arg == "--tap-px") {
@@ -121,7 +122,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
 std::string CommandLine::usage() {
     return "usage: railvane [options]\n"
            "  --headless               run without a window (software renderer, fake clock, no sound)\n"
-           "  --frames N               headless: frames to run (default 60)\n"
+           "  --frames N               headless: frames to run (default 60); in a window: leave after N\n"
            "  --screenshot FILE        headless: write the last frame as PNG\n"
            "  --tap FRAME:X,Y          headless: tap at stage point X,Y on that frame\n"
            "  --tap-px FRAME:X,Y       headless: tap at window pixel X,Y on that frame\n"

@@ -7,7 +7,7 @@ namespace platform {
 
 // The program's options:
 //   --headless                 no window: software renderer, fake clock, silent audio
-//   --frames N                 headless: frames to run (default 60)
+//   --frames N                 headless: frames to run (default 60); in a window: leave after N frames
 //   --screenshot FILE          headless: write the last frame as PNG
 //   --tap FRAME:X,Y            headless: tap at stage point X,Y on that frame (0 = first)
 //   --tap-px FRAME:X,Y         headless: tap at window pixel X,Y on that frame
@@ -36,6 +36,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     int frames = 60;
+    bool framesGiven = false;  // a window runs until it is closed unless a count was given
     std::string screenshot;
     std::vector<Tap> taps;
     std::vector<Advance> advances;

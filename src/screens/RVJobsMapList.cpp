@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVJobDistCompare.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
@@ -26,11 +25,11 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVCar.h"
 #include "views/RVCityDot.h"
-#include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
 #include "views/RVTrain.h"
 
@@ -49,11 +48,6 @@ bool isCrate(const RVJobInfo& job) {
     return job.jobType == RVJobType::Crate || job.jobType == RVJobType::SpecialCrate;
 }
 
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
-
 std::string titleText(const RVJobInfo& job) { return std::to_string(job.numCars) + "x " + job.name; }
 
 platform::Color titleColor(const RVJobInfo& job) {
@@ -68,8 +62,6 @@ bool tagged(const platform::Node& node, const char* tag) {
     const auto* t = std::any_cast<std::string>(&node.data);
     return t && *t == tag;
 }
-
-RVHudPage* hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
 
 void showTutorial(RVTutorialStep step, RVTutorialItem::Target target) {
     RVTutorial::Show(std::make_shared<RVTutorialItem>(step, std::move(target)));
@@ -112,8 +104,8 @@ RVJobList RVJobsMapList::listedJobs(RVJobList jobs, const RVJobList& carried, co
     return jobs;
 }
 
-RVJobsMapList::RVJobsMapList(const RVArgs& args) : RVMenu(args) {
-    buildList(args);
+RVJobsMapList::RVJobsMapList(const RVJobsMapListParams& params) {
+    buildList(params);
     buildMapSide();
     list->marginBottom = bottomMargin();
 }
@@ -122,32 +114,26 @@ RVJobsMapList::~RVJobsMapList() { unsubscribeTutorialDot(); }
 
 std::shared_ptr<RVCity> RVJobsMapList::city() const { return RVCities::cityWithID(cityID); }
 
-float RVJobsMapList::bottomMargin() const {
-    const auto* h = hud();
-    return (h ? h->bottomHeight : 0) + BAR_HEIGHT;
-}
+float RVJobsMapList::bottomMargin() const { return shell().bottomInset() + BAR_HEIGHT; }
 
-void RVJobsMapList::buildList(const RVArgs& args) {
+void RVJobsMapList::buildList(const RVJobsMapListParams& params) {
     if (RVPlayer::level() > 2) RVTips::ShowTip(RVTip::JobValues, false);
     if (RVPlayer::level() > 3) RVTips::ShowTip(RVTip::StationYard, false);
 
-    if (auto it = args.find("jobs"); it != args.end())
-        if (const auto* given = std::any_cast<RVJobList>(&it->second)) jobs = *given;
-    trainJobs = std::make_shared<RVJobList>();
-    if (auto it = args.find("trainJobs"); it != args.end())
-        if (const auto* given = std::any_cast<std::shared_ptr<RVJobList>>(&it->second))
-            if (*given) trainJobs = *given;
-    if (auto text = RVArgReader::Text(args, "cityID")) cityID = StringExtension::LenientInt32(*text);
+    trainInfo = params.trainInfo;
+    jobs = params.jobs;
+    // "Loaded" follows the train's own list, whoever loads it.
+    trainJobs = params.trainJobs   ? params.trainJobs
+                : trainInfo ? std::shared_ptr<RVJobList>(trainInfo, &trainInfo->jobs)
+                            : std::make_shared<RVJobList>();
+    cityID = params.cityID;
     for (const auto& job : jobs)
         if (!jobLayover(job)) offers.push_back(job);
 
     jobs = listedJobs(std::move(jobs), *trainJobs, city());
     if (tutorialJobsListed()) offers = jobs;
 
-    if (auto it = args.find("trainInfo"); it != args.end())
-        if (const auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) trainInfo = *t;
-    if (auto it = args.find("stationPage"); it != args.end())
-        if (const auto* p = std::any_cast<RVStationPage*>(&it->second)) stationPage = *p;
+    stationPage = params.stationPage;
     if (stationPage) _stationLife = stationPage->lifeToken();
 
     list = std::make_shared<RVList>();
@@ -162,21 +148,19 @@ void RVJobsMapList::buildList(const RVArgs& args) {
 }
 
 void RVJobsMapList::buildMapSide() {
-    const platform::Screen screen = screenNow();
+    const platform::Screen screen = shell().screen();
     const float W = screen.width();
 
-    RVArgs mapArgs;
+    RVMapParams mapParams;
     if (trainInfo)
-        mapArgs["trainInfo"] = trainInfo;
+        mapParams.trainInfo = trainInfo;
     else
-        mapArgs["focusCity"] = city();
-    const float xOffset = (W / 2 - LIST_HWIDTH / 2) / 2 - W / 4;
-    mapArgs["miniMode"] = true;
-    mapArgs["xOffset"] = xOffset;
-    mapArgs["yOffset"] = 18.0f;
-    mapArgs["mapWidth"] = W - LIST_HWIDTH / 2;
-    mapArgs["jobsList"] = this;
-    _map = std::make_shared<RVMapPage>(mapArgs);
+        mapParams.focusCity = city();
+    mapParams.miniMode = true;
+    mapParams.yOffset = 18.0f;
+    mapParams.mapWidth = W - LIST_HWIDTH / 2;
+    mapParams.jobsList = this;
+    _map = std::make_shared<RVMapPage>(mapParams);
     addChildAt(_map, 0);
     subscribeMapChanged();
 
@@ -209,7 +193,7 @@ void RVJobsMapList::buildMapSide() {
     layoutScreen(screen.size());
     UpdateStatusLabel();
 
-    if (auto* h = hud()) h->showClose();
+    shell().showClose();
 }
 
 void RVJobsMapList::layoutScreen(const platform::ScreenSize& size) {
@@ -419,13 +403,14 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
             layoversFullError();
             return;
         }
+        trainInfo->unloadJob(job);
         if (!SignalRemCar.empty()) SignalRemCar.raise(job);
         if (storeHere) {
             if (!SignalAddLayover.empty()) SignalAddLayover.raise(job);
             addLayoverMarker(*row);
         }
     } else if (trainInfo) {
-        if (trainInfo->full() || trainInfo->carCount() + job->numCars > trainInfo->maxCars()) {
+        if (!trainInfo->loadJob(job)) {
             row->triggerError();
             return;
         }
@@ -489,7 +474,10 @@ void RVJobsMapList::HandleLayoverDeleteDlg(RVDialog* dlg) {
     if (!present) return;
     auto job = rowJob(row);
     if (!job) return;
-    if (trainInfo && !SignalRemCar.empty()) SignalRemCar.raise(job);
+    if (trainInfo) {
+        trainInfo->unloadJob(job);
+        if (!SignalRemCar.empty()) SignalRemCar.raise(job);
+    }
     if (!SignalRemLayover.empty()) SignalRemLayover.raise(job);
     if (auto c = city(); c && c->cityDot) c->cityDot->updateCity(*c);
     UpdateStatusLabel();
@@ -556,8 +544,7 @@ void RVJobsMapList::UpdateStatusLabel() {
         if (s > 0) text += ", " + KWUtils::secondsToString(s) + " @ " + trainInfo->trainSpeedMPH();
     }
     if (statusLabel) statusLabel->setText(text);
-    if (RVGame::instance)
-        if (auto* page = dynamic_cast<RVStationPage*>(RVGame::instance->_currentPage.get())) page->UpdateStatusLabel();
+    if (auto page = std::dynamic_pointer_cast<RVStationPage>(shell().currentPage())) page->UpdateStatusLabel();
 }
 
 void RVJobsMapList::UpdateListFromMapChange() {
@@ -610,12 +597,11 @@ void RVJobsMapList::Depart() {
     // Closing the menus drops this picker; keep what is needed after that.
     auto train = trainInfo;
     auto map = _map;
-    RVGame* game = RVGame::instance;
     if (!train || !map) return;
     map->HandleDepart(nullptr);
-    if (auto* h = hud()) h->closeButton(nullptr);
-    RVGame::viewTrain(train, false);
-    if (game) game->HandleTrainUpdates();
+    shell().closeAll();
+    shell().viewTrain(train, false);
+    shell().HandleTrainUpdates();
 }
 
 void RVJobsMapList::onAddedToStage() {
@@ -649,8 +635,7 @@ void RVJobsMapList::onRemovedFromStage() {
 }
 
 bool RVJobsMapList::HandleSingleTouchBegan(const platform::Touch& touch) {
-    const float H = screenNow().height();
-    const auto* h = hud();
+    const float H = shell().screen().height();
     // The bottom bar swallows its touches; everything above goes to the map, the rows and the buttons.
-    return touch.position.y < (h ? h->bottomHeight : 0) - H / 2 + BAR_HEIGHT;
+    return touch.position.y < shell().bottomInset() - H / 2 + BAR_HEIGHT;
 }

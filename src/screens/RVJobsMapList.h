@@ -1,16 +1,15 @@
 #pragma once
-#include <any>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "core/RVArgReader.h"
 #include "core/model/RVJobInfo.h"
 #include "platform/Signal.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "ui/RVMenu.h"
+#include "ui/RVScreenId.h"
 #include "ui/RVTutorialItem.h"
+#include "views/RVTripPlanHost.h"
 
 class RVButton;
 class RVCity;
@@ -22,12 +21,25 @@ class RVStationPage;
 class RVTrainInfo;
 class RVTrip;
 
+// What the job picker is opened with: the jobs the station offers (its dealt jobs and the stored cars),
+// the train's own job list (so "loaded" follows the train), the city, the train (none: only the stockyard)
+// and the station page it was opened from.
+struct RVJobsMapListParams {
+    static constexpr RVScreenId id = RVScreenId::JobsMapList;
+    RVJobList jobs;
+    std::shared_ptr<RVJobList> trainJobs;
+    int cityID = -1;
+    std::shared_ptr<RVTrainInfo> trainInfo;
+    RVStationPage* stationPage = nullptr;
+};
+
 // The job picker: the jobs of a station as rows down the right edge, the mini map on the left where the
-// next trip is planned, and a bottom bar with the depart button and a status line. It never changes the
-// train's load or the stockyard itself: it raises its events and reads the model back.
-class RVJobsMapList : public RVMenu {
+// next trip is planned, and a bottom bar with the depart button and a status line. It loads and unloads
+// the train through the model (RVTrainInfo::loadJob, unloadJob) and raises its events for the pictures
+// and the stockyard, whose owner (the station page) stores and takes the cars.
+class RVJobsMapList : public RVMenu, public RVTripPlanHost {
 public:
-    explicit RVJobsMapList(const RVArgs& args = {});
+    explicit RVJobsMapList(const RVJobsMapListParams& params = {});
     ~RVJobsMapList() override;
 
     // Only the left half of each row is on screen: the list's origin is the right screen edge.
@@ -75,7 +87,9 @@ public:
     void HandleAddCapDlg(RVDialog* dlg);
     void layoversFullError();
 
-    void UpdateStatusLabel();
+    void UpdateStatusLabel() override;
+    std::shared_ptr<RVButton> departButton() const override { return departBtn; }
+    std::weak_ptr<void> hostLife() const override { return lifeToken(); }
     void UpdateListFromMapChange();
     void HandleTutorialSelect();
     void HandleDepart(RVButton* button);
@@ -93,7 +107,7 @@ public:
 
 private:
     std::shared_ptr<RVCity> city() const;
-    void buildList(const RVArgs& args);
+    void buildList(const RVJobsMapListParams& params);
     void buildMapSide();
     void addLayoverMarker(RVListItem& row);
     void removeLayoverMarker(RVListItem& row);

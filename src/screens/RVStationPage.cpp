@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
@@ -37,7 +36,6 @@
 #include "views/KWCostumeTable.h"
 #include "views/KWDotling.h"
 #include "views/RVCityDot.h"
-#include "views/RVHudPage.h"
 #include "views/RVTrain.h"
 
 namespace {
@@ -47,13 +45,6 @@ std::string padded(int id, int digits) {
     std::snprintf(buf, sizeof buf, "%0*d", digits, id);
     return buf;
 }
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
-
-RVHudPage* hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
 
 bool sameJob(const RVJobInfo& a, const RVJobInfo& b) {
     return a.carID == b.carID && a.startCityID == b.startCityID && a.endCityID == b.endCityID &&
@@ -72,27 +63,18 @@ void showTutorial(RVTutorialStep step, RVTutorialItem::Target target) {
 
 }  // namespace
 
-RVStationPage::RVStationPage(const RVArgs& args) : RVPage(args) {
+RVStationPage::RVStationPage(const RVPageParams& params) {
     _trainContain = std::make_shared<platform::Container>();
 
     if (RVPlayer::level() >= 3) RVTips::ShowTip(RVTip::Events, false);
     if (RVPlayer::level() >= 4) RVTips::ShowTip(RVTip::Repairing, false);
 
-    int cityID = -1;
-    if (auto it = args.find("trainInfo"); it != args.end())
-        if (const auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) _trainInfo = *t;
+    int cityID = params.cityID;
+    _trainInfo = params.train;
     if (_trainInfo) {
         cityID = _trainInfo->trainInCity();
-        // The world tick may already have paid some legs; only the rest are paid here, once.
-        if (_trainInfo->trip)
-            for (const auto& leg : _trainInfo->trip->legsNeedOffload()) {
-                _trainInfo->trainArrive(leg->endCityID);
-                leg->legOffload = true;
-            }
         _train = std::make_shared<RVTrain>(_trainInfo);
         _crate = rollCrate(cityID, *_trainInfo);
-    } else if (auto text = RVArgReader::Text(args, "cityID")) {
-        cityID = StringExtension::LenientInt32(*text);
     }
 
     _city = RVCities::cityWithID(cityID);
@@ -187,7 +169,7 @@ RVStationPage::RVStationPage(const RVArgs& args) : RVPage(args) {
     if (_jobs.empty() && !_trainInfo) jobsBtn->setAlpha(0.5f);
 
     addSwitcher();
-    layoutScreen(screenNow().size());
+    layoutScreen(shell().screen().size());
 
     if (!_trainInfo && KWSoundManager::IsPlayingLoop()) KWSoundManager::StopLoop();
 
@@ -278,7 +260,7 @@ void RVStationPage::HandleBuyCrateDlg(RVDialog* dlg) {
         auto need = std::make_shared<RVDialog>("You need " + KWUtils::NumberWithCommas(price - RVPlayer::coins()) +
                                                    " more coins to purchase this crate.",
                                                "Get Coins,OK", false, RVDlgEffect::None);
-        need->SignalSelection.connect(&RVGame::getCoins);
+        need->SignalSelection.connect(&RVShell::getCoins);
         RVDialogQueue::addDialog(need);
         return;
     }
@@ -318,7 +300,7 @@ void RVStationPage::HandleRepairDlg(RVDialog* dlg) {
         } else {
             auto need = std::make_shared<RVDialog>("You do not have enough coins to repair the train.", "Get Coins,OK",
                                                    false, RVDlgEffect::None);
-            need->SignalSelection.connect(&RVGame::getCoins);
+            need->SignalSelection.connect(&RVShell::getCoins);
             RVDialogQueue::addDialog(need);
         }
     }
@@ -448,53 +430,44 @@ void RVStationPage::HandleAddCars(RVButton*) {
         dlg->SignalSelection.add(this, &RVStationPage::HandleRepairDlg);
         RVDialogQueue::addDialog(dlg);
     }
-    RVArgs args;
-    args["jobs"] = _jobs;
-    if (_trainInfo) args["trainJobs"] = std::shared_ptr<RVJobList>(_trainInfo, &_trainInfo->jobs);
-    args["cityID"] = _city ? _city->cityID : -1;
-    if (_trainInfo) args["trainInfo"] = _trainInfo;
-    args["stationPage"] = this;
-    auto picker = std::make_shared<RVJobsMapList>(args);
+    RVJobsMapListParams params;
+    params.jobs = _jobs;
+    if (_trainInfo) params.trainJobs = std::shared_ptr<RVJobList>(_trainInfo, &_trainInfo->jobs);
+    params.cityID = _city ? _city->cityID : -1;
+    params.trainInfo = _trainInfo;
+    params.stationPage = this;
+    auto picker = std::dynamic_pointer_cast<RVJobsMapList>(shell().open(params));
+    if (!picker) return;
     if (_train) {
         picker->SignalAddCar.add(_train, &RVTrain::addCarInfo);
         picker->SignalRemCar.add(_train, &RVTrain::remCarInfo);
     }
     picker->SignalAddLayover.add(this, &RVStationPage::HandleJobLayover);
     picker->SignalRemLayover.add(this, &RVStationPage::HandleRemJobLayover);
-    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(picker, true);
 }
 
 void RVStationPage::HandleStationButton(RVButton*) {
     if (!cityBtn || cityBtn->alpha() < 1) return;
-    RVArgs args;
-    args["city"] = _city;
-    args["stationPage"] = this;
-    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVCityInfoMenu>(args), true);
+    shell().open(RVCityInfoMenuParams{_city, this});
 }
 
 void RVStationPage::HandleInfoButton(RVButton*) {
     if (!infoBtn || infoBtn->alpha() < 1) return;
-    RVArgs args;
-    args["trainInfo"] = _trainInfo;
-    args["stationPage"] = this;
-    auto menu = std::make_shared<RVTrainInfoMenu>(args);
-    menu->SignalReloadTrain.add(this, &RVStationPage::HandleReloadTrain);
-    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(menu, true);
+    if (auto menu = std::dynamic_pointer_cast<RVTrainInfoMenu>(shell().open(RVTrainInfoMenuParams{_trainInfo})))
+        menu->SignalReloadTrain.add(this, &RVStationPage::HandleReloadTrain);
 }
 
 void RVStationPage::HandleUpdate() {
     using S = RVTutorialStep;
-    RVGame* game = RVGame::instance;
-    RVHudPage* h = hud();
     // Step 15 asks for a tap to continue; it is not replaced before the player has seen it.
     // Until the first track is built: a restart after the map was opened lost the build, so the step
     // to open it comes back.
     const bool nothingOpen =
-        game && !game->isMapShowing() && RVMenuContainer::menus().empty() && !RVDialogQueue::currentDialog();
+        !shell().isMapShowing() && RVMenuContainer::menus().empty() && !RVDialogQueue::currentDialog();
     if (RVTutorial::CurrentStep() != S::Step16 && RVTutorial::CurrentStep() != S::Step15 &&
         !RVTutorial::ItemComplete(S::Step19) && nothingOpen && RVPlayer::level() >= 2) {
         RVTutorial::Complete(S::Step15);
-        showTutorial(S::Step16, RVTutorialItem::on(h ? h->_mapButton : nullptr));
+        showTutorial(S::Step16, RVTutorialItem::on(shell().hudButton(RVHudButton::Map)));
     }
     // The new railroad is placed but its first trip is not under way: after a restart (the confirmation,
     // the claim or the planned trip lost) its station points at the jobs button again.
@@ -505,10 +478,10 @@ void RVStationPage::HandleUpdate() {
     }
 
     if (_trainInfo && !KWSoundManager::IsPlayingLoop() &&
-        _trainInfo->currentFuel() < _trainInfo->engineInfo.fuelCapacity() && !(h && h->isShowingClose()))
+        _trainInfo->currentFuel() < _trainInfo->engineInfo.fuelCapacity() && !shell().isShowingClose())
         KWSoundManager::PlayLoop("refueling");
 
-    const platform::Screen screen = screenNow();
+    const platform::Screen screen = shell().screen();
     const float W = screen.width(), hw = W / 2;
     for (const auto& d : _dotlings) {
         if (d->destX < -hw && randomNonNegative() % 100 == 42) {

@@ -2,10 +2,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/RVArgReader.h"
 #include "core/model/RVJobInfo.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
+#include "ui/RVShell.h"
 #include "views/RVPage.h"
 
 class KWDotling;
@@ -17,12 +17,12 @@ class RVTrain;
 class RVTrainInfo;
 class RVTrainSwitcher;
 
-// A city's station. With a train ("trainInfo") building it completes the train's arrival (every leg not
-// yet paid is paid and marked), offers the train's jobs and perhaps a crate, and lets the player drag the
-// parked train along the platform. Without one, "cityID" names the city and only stored cars are offered.
+// A city's station. With a train (params.train, its arrival already settled) it offers the train's jobs
+// and perhaps a crate, and lets the player drag the parked train along the platform. Without one, params.cityID names the city and only stored cars are
+// offered.
 class RVStationPage : public RVPage {
 public:
-    explicit RVStationPage(const RVArgs& args);
+    explicit RVStationPage(const RVPageParams& params);
     ~RVStationPage() override;
 
     std::shared_ptr<platform::Sprite> _tracks;
@@ -59,7 +59,7 @@ public:
     void HandleBuyCrate(RVButton* btn);
     void HandleBuyCrateDlg(RVDialog* dlg);
     void HandleRepairDlg(RVDialog* dlg);
-    void HandleStartTut38(RVDialog* dlg);
+    void HandleStartTut38(RVDialog* dlg) override;
     // Whether this station's train is the player's newest (the one a new railroad just placed).
     bool isNewestTrain() const;
     void HandleJobLayover(std::shared_ptr<RVJobInfo> job);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVTrack.h"
@@ -22,19 +21,13 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/TouchScreenKeyboard.h"
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
-#include "ui/RVPageType.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 const platform::Color kBlack{0, 0, 0, 1};
 const platform::Color kWhite{1, 1, 1, 1};
@@ -61,12 +54,7 @@ std::shared_ptr<RVDialog> question(const std::string& msg, const std::string& bu
 
 }  // namespace
 
-RVTrainInfoMenu::RVTrainInfoMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    if (auto it = args.find("trainInfo"); it != args.end())
-        if (auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) trainInfo = *t;
-
-    const auto screen = screenNow();
-    const float H = screen.height();
+RVTrainInfoMenu::RVTrainInfoMenu(const RVTrainInfoMenuParams& params) : trainInfo(params.trainInfo) {
 
     addChild(RVBackdrop::create());
 
@@ -74,15 +62,13 @@ RVTrainInfoMenu::RVTrainInfoMenu(const std::map<std::string, std::any>& args) : 
 
     _trainName = addChild(platform::Label::create("silkscreen", trainInfo ? trainInfo->name : std::string()));
     _trainName->setColor(kBlack);
-    _trainName->setY(H / 2 - 10);
 
-    textbox->setPosition(_trainName->x(), _trainName->y());
     textbox->setWidth(130);
     textbox->setHeight(12);
 
     _cursor = addChild(platform::Label::create("silkscreen", "|"));
     _cursor->setColor(kBlack);
-    _cursor->setPosition(_trainName->textRect().width / 2, _trainName->y());
+    _cursor->setX(_trainName->textRect().width / 2);
     // A caret promises typing: it shows only while the name is being typed.
     _cursor->setVisible(false);
 
@@ -97,9 +83,9 @@ RVTrainInfoMenu::RVTrainInfoMenu(const std::map<std::string, std::any>& args) : 
     }
 
     infoButton = std::make_shared<RVButton>("info_button");
-    infoButton->setPosition((infoButton->width() + textbox->width()) / 2 + 3, textbox->y());
     infoButton->SignalPress.add(this, &RVTrainInfoMenu::HandleInfoButton);
     addChild(infoButton);
+    placeTop(shell().screen().size());
 
     if (!trainInfo) return;  // nothing to show or change
     const RVEngineInfo& engine = trainInfo->engineInfo;
@@ -109,49 +95,69 @@ RVTrainInfoMenu::RVTrainInfoMenu(const std::map<std::string, std::any>& args) : 
     reloadMintuTrain();
 
     addEngine = std::make_shared<RVButton>("KW_dialog_button");
-    addEngine->setPosition(-addEngine->width() / 2 - 10, mintuEngine->y() - addEngine->height() / 2 - 12);
     setButtonLabel(*addEngine, engineLabel(engine, "Add Engine ("));
     addEngine->SignalRelease.add(this, &RVTrainInfoMenu::HandleAddEngine);
     addChild(addEngine);
 
     addFuel = std::make_shared<RVButton>("KW_dialog_button");
-    addFuel->setPosition(addEngine->x(), addEngine->y() - addFuel->height() - 3);
     setButtonLabel(*addFuel, fuelLabel(engine));
     addFuel->SignalRelease.add(this, &RVTrainInfoMenu::HandleAddFuel);
     addChild(addFuel);
 
     swapEngine = std::make_shared<RVButton>("KW_dialog_button");
-    swapEngine->setPosition(10 + swapEngine->width() / 2, addEngine->y());
     setButtonLabel(*swapEngine, "Swap Engine");
     swapEngine->SignalRelease.add(this, &RVTrainInfoMenu::HandleSwapEngine);
     addChild(swapEngine);
 
     shutDown = std::make_shared<RVButton>("KW_dialog_button");
-    shutDown->setPosition(swapEngine->x(), addFuel->y());
     setButtonLabel(*shutDown, "shutdown line");
     shutDown->SignalRelease.add(this, &RVTrainInfoMenu::HandleShutdown);
     addChild(shutDown);
 
-    auto colorLbl = addChild(std::make_shared<RVLabel>("change line color"));
-    colorLbl->setColor(kWhite);
-    colorLbl->setPosition(0, shutDown->y() - 24);
+    _colorLbl = addChild(std::make_shared<RVLabel>("change line color"));
+    _colorLbl->setColor(kWhite);
 
     _colorSq = platform::Sprite::create("confetti");
     _colorSq->setWidth(16);
     _colorSq->setHeight(16);
-    _colorSq->setPosition(0, colorLbl->y() - 14);
     _colorSq->setColor(trainInfo->trainColor);
     addChild(_colorSq);
 
     nextColorBtn = std::make_shared<RVButton>("train_focus_top_button_right");
-    nextColorBtn->setPosition(_colorSq->x() + 26, _colorSq->y() - 4);
     nextColorBtn->SignalRelease.add(this, &RVTrainInfoMenu::HandleNextColorBtn);
     addChild(nextColorBtn);
 
     prevColorBtn = std::make_shared<RVButton>("train_focus_top_button_left");
-    prevColorBtn->setPosition(_colorSq->x() - 26, _colorSq->y() - 4);
     prevColorBtn->SignalRelease.add(this, &RVTrainInfoMenu::HandlePrevColorBtn);
     addChild(prevColorBtn);
+    placeControls();
+}
+
+void RVTrainInfoMenu::placeTop(const platform::ScreenSize& size) {
+    // Everything hangs under the name's box at the top of the screen.
+    _trainName->setY(size.height / 2 - 10);
+    textbox->setPosition(_trainName->x(), _trainName->y());
+    _cursor->setY(_trainName->y());
+    infoButton->setPosition((infoButton->width() + textbox->width()) / 2 + 3, textbox->y());
+}
+
+void RVTrainInfoMenu::placeControls() {
+    if (!mintuEngine || !addEngine) return;
+    mintuEngine->setPosition(mintuEngine->engineLength * 0.25f / 2, _trainName->y() - 26);
+    addEngine->setPosition(-addEngine->width() / 2 - 10, mintuEngine->y() - addEngine->height() / 2 - 12);
+    addFuel->setPosition(addEngine->x(), addEngine->y() - addFuel->height() - 3);
+    swapEngine->setPosition(10 + swapEngine->width() / 2, addEngine->y());
+    shutDown->setPosition(swapEngine->x(), addFuel->y());
+    _colorLbl->setPosition(0, shutDown->y() - 24);
+    _colorSq->setPosition(0, _colorLbl->y() - 14);
+    nextColorBtn->setPosition(_colorSq->x() + 26, _colorSq->y() - 4);
+    prevColorBtn->setPosition(_colorSq->x() - 26, _colorSq->y() - 4);
+}
+
+void RVTrainInfoMenu::layoutScreen(const platform::ScreenSize& size) {
+    placeTop(size);
+    placeControls();
+    Container::layoutScreen(size);
 }
 
 RVTrainInfoMenu::~RVTrainInfoMenu() {
@@ -276,15 +282,14 @@ void RVTrainInfoMenu::HandleSwapEngineDlg(RVDialog* dlg) {
         auto need = question("You need " + KWUtils::NumberWithCommas(int64_t(swapCost) - coins) +
                                  " more coins to swap engines.",
                              "Get Coins,OK");
-        need->SignalSelection.connect([](RVDialog* d) { RVGame::getCoins(d); });
+        need->SignalSelection.connect([](RVDialog* d) { RVShell::getCoins(d); });
         return;
     }
-    RVArgs args;
-    args["typeFilter"] = RVYardType::engine;
-    args["excludeEngineID"] = trainInfo->engineInfo.engineID;
-    _yardPicker = std::make_shared<RVYardList>(args);
-    _yardPicker->SignalYardPick.add(this, &RVTrainInfoMenu::HandleSwapEnginePick);
-    if (RVGame::instance && RVGame::instance->menuContainer) RVGame::instance->menuContainer->addMenu(_yardPicker, true);
+    RVYardListParams picker;
+    picker.typeFilter = RVYardType::engine;
+    picker.excludeEngineID = trainInfo->engineInfo.engineID;
+    _yardPicker = std::dynamic_pointer_cast<RVYardList>(shell().open(picker));
+    if (_yardPicker) _yardPicker->SignalYardPick.add(this, &RVTrainInfoMenu::HandleSwapEnginePick);
 }
 
 void RVTrainInfoMenu::HandleSwapEnginePick(std::shared_ptr<RVYardInfo> entry) {
@@ -319,8 +324,7 @@ void RVTrainInfoMenu::HandleSwapEnginePick(std::shared_ptr<RVYardInfo> entry) {
 
     if (_yardPicker) {
         // The picker's row tap is still running: it keeps itself alive until the next frame.
-        if (RVGame::instance && RVGame::instance->menuContainer)
-            RVGame::instance->menuContainer->remMenu(_yardPicker.get());
+        if (RVMenuContainer::instance) RVMenuContainer::instance->remMenu(_yardPicker.get());
         _yardPicker->SignalYardPick.remove(this, &RVTrainInfoMenu::HandleSwapEnginePick);
         _yardPicker.reset();
     }
@@ -352,13 +356,11 @@ void RVTrainInfoMenu::HandleShutdownDlg(RVDialog* dlg) {
     trains.erase(std::remove(trains.begin(), trains.end(), train), trains.end());
     trainInfo.reset();
 
-    RVGame* game = RVGame::instance;
-    if (!game) return;
-    game->HandleTrainUpdates();
-    game->GoToPage(RVPageType::StationPage, RVArgs{{"cityID", city}});
+    shell().HandleTrainUpdates();
+    shell().GoToPage(RVPageType::StationPage, RVPageParams::ofCity(city));
     // This menu goes with the others; the scene keeps it alive until the frame ends.
-    if (game->menuContainer) game->menuContainer->dismissAllMenus();
-    if (game->gameHud) game->gameHud->hideClose(nullptr);
+    if (RVMenuContainer::instance) RVMenuContainer::instance->dismissAllMenus();
+    shell().hideClose();
 }
 
 // ---- renaming

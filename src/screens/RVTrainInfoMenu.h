@@ -8,20 +8,27 @@
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Tween.h"
 #include "ui/RVMenu.h"
+#include "ui/RVScreenId.h"
 
 class RVButton;
 class RVDialog;
 class RVEngine;
+class RVLabel;
 class RVTrainInfo;
 class RVYardList;
 class TouchScreenKeyboard;
+
+// What the train info menu is opened for: the train standing in the station.
+struct RVTrainInfoMenuParams {
+    static constexpr RVScreenId id = RVScreenId::TrainInfoMenu;
+    std::shared_ptr<RVTrainInfo> trainInfo;
+};
 
 // The menu of the train standing in the station: rename it, add engine units and fuel cars from the
 // yard, swap its engine, shut its railroad down, read its figures and cycle its line colour.
 class RVTrainInfoMenu : public RVMenu {
 public:
-    // "trainInfo": the train (std::shared_ptr<RVTrainInfo>).
-    explicit RVTrainInfoMenu(const std::map<std::string, std::any>& args = {});
+    explicit RVTrainInfoMenu(const RVTrainInfoMenuParams& params = {});
     ~RVTrainInfoMenu() override;
 
     std::shared_ptr<RVTrainInfo> trainInfo;
@@ -40,6 +47,7 @@ public:
     std::shared_ptr<RVEngine> mintuEngine;
     std::shared_ptr<RVYardList> _yardPicker;
     std::shared_ptr<platform::Sprite> _colorSq;
+    std::shared_ptr<RVLabel> _colorLbl;
     std::shared_ptr<platform::Sprite> textbox;
     std::shared_ptr<RVButton> infoButton, nextColorBtn, prevColorBtn;
 
@@ -65,7 +73,12 @@ public:
     void onRemovedFromStage() override;
     void HandleSingleTouchEnded(const platform::Touch& touch) override;
 
+    // The name's box at the top edge, the controls under it.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
+    void placeTop(const platform::ScreenSize& size);
+    void placeControls();
     void startRenaming();
     void reloadTrain();
     void placeCursor();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
@@ -14,16 +13,11 @@
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
-#include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 
 namespace {
 
 constexpr const char* kFont = "silkscreen";
-
-float halfScreenWidth() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen().halfWidth() : platform::Screen().halfWidth();
-}
 
 // Index of the train in the player's list, -1 when it is not there.
 int indexOfTrain(int trainID) {
@@ -109,9 +103,9 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
     _lvlProgress->setAnchorX(0);
     _lvlProgress->setPosition(-12, -0.5f);
     _lvlBtn->addChild(_lvlProgress);
-    layoutScreen({2 * halfScreenWidth(), 0});
+    layoutScreen({shell().screen().width(), 0});
 
-    if (RVGame::instance) RVGame::instance->redrawLvl = false;
+    shell().clearLevelChange();
 }
 
 RVTrainSwitcher::~RVTrainSwitcher() {
@@ -124,10 +118,6 @@ void RVTrainSwitcher::layoutScreen(const platform::ScreenSize& size) {
     const float hw = size.halfWidth();
     _listBtn->setPosition(hw - _listBtn->width() / 2, -_listBtn->height() / 2);
     _lvlBtn->setPosition(_lvlBtn->width() / 2 - hw, -_lvlBtn->height() / 2);
-}
-
-void RVTrainSwitcher::reanchorScreen(const platform::ScreenChange& change, platform::Vec2) {
-    layoutScreen({change.newWidth, change.newHeight});
 }
 
 float RVTrainSwitcher::fuelBarWidth() const {
@@ -154,7 +144,7 @@ void RVTrainSwitcher::nextTrain(RVButton*) {
     if (count <= 1) return;
     const int i = indexOfTrain(_trainID);
     const auto target = trains[size_t((i + 1) % count)];
-    RVGame::viewTrain(target, false);
+    shell().viewTrain(target, false);
     KWSoundManager::PlaySound("trainSwitch");
 }
 
@@ -165,14 +155,12 @@ void RVTrainSwitcher::preTrain(RVButton*) {
     int i = indexOfTrain(_trainID) - 1;
     if (i < 0) i = count - 1;
     const auto target = trains[size_t(i)];
-    RVGame::viewTrain(target, false);
+    shell().viewTrain(target, false);
     KWSoundManager::PlaySound("trainSwitch");
 }
 
 void RVTrainSwitcher::HandleListClick(RVButton*) {
-    RVArgs args;
-    args["title"] = std::to_string(RVPlayer::trains().size()) + " railroads";
-    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVTrainsList>(args), true);
+    shell().open(RVTrainsListParams{std::to_string(RVPlayer::trains().size()) + " railroads"});
 }
 
 void RVTrainSwitcher::HandleLvlButton(RVButton*) {
@@ -188,11 +176,11 @@ void RVTrainSwitcher::HandleLvlButton(RVButton*) {
 void RVTrainSwitcher::HandleUpdate() {
     _fuelBar->setWidth(fuelBarWidth());
     updateBadge();
-    if (RVGame::instance && RVGame::instance->redrawLvl) updateLvl();
+    if (shell().levelChanged()) updateLvl();
 }
 
 void RVTrainSwitcher::updateBadge() {
-    const int count = RVGame::instance ? RVGame::instance->arrivedTrains : 0;
+    const int count = shell().arrivedTrainCount();
     const std::string t = std::to_string(count);
     if (t == _badgeLbl->text()) return;
     _badgeLbl->setText(t);
@@ -203,7 +191,7 @@ void RVTrainSwitcher::updateBadge() {
 void RVTrainSwitcher::updateLvl() {
     _lvlLbl->setText(std::to_string(RVPlayer::level()));
     _lvlProgress->setWidth(lvlWidth());
-    if (RVGame::instance) RVGame::instance->redrawLvl = false;
+    shell().clearLevelChange();
 }
 
 float RVTrainSwitcher::lvlWidth() const {

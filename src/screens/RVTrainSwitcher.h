@@ -5,6 +5,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "platform/scene/Tween.h"
+#include "views/RVTrainBar.h"
 
 class RVButton;
 class RVTrainInfo;
@@ -12,14 +13,12 @@ class RVTrainInfo;
 // The bar along the top edge while a train is in focus: arrows through the player's trains, the train's
 // name and fuel, and in the corners the trains-list button with its arrival badge and the level button.
 // Its origin is the middle of the screen's top edge; everything hangs below it.
-class RVTrainSwitcher : public platform::Container {
+class RVTrainSwitcher : public RVTrainBar {
 public:
     RVTrainSwitcher(int trainId, bool hideSwitcher);
-
-    // How far from the centre the bar and its arrows reach each way, and the bar's height.
-    static constexpr float barReach = 170.0f / 2 + 6;
-    static constexpr float barHeight = 24;
     ~RVTrainSwitcher() override;
+
+    std::shared_ptr<RVButton> nextTrainButton() const override { return rightBtn; }
 
     std::shared_ptr<platform::NineSliceSprite> _bg;
     int _trainID = -1;
@@ -53,8 +52,6 @@ public:
 
     // Its owner puts it at the middle of the screen's top edge.
     void layoutScreen(const platform::ScreenSize& size) override;
-    // Inside a page that does not lay itself out yet.
-    void reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 
     void onAddedToStage() override;
     void onRemovedFromStage() override;

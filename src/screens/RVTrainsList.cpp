@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "core/RVArgReader.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
@@ -19,17 +17,13 @@
 #include "platform/scene/Scene.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
+#include "menus/RVMenuFrame.h"
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 float engineSeconds() {
     auto* clock = platform::services().clock;
@@ -59,21 +53,16 @@ std::string statusText(const RVTrainInfo& t) {
 
 }  // namespace
 
-RVTrainsList::RVTrainsList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = screenNow();
+RVTrainsList::RVTrainsList(const RVTrainsListParams& params) {
+    const auto screen = shell().screen();
     addChild(RVBackdrop::create());
 
     _list = addChild(std::make_shared<RVList>());
 
-    if (auto title = RVArgReader::Text(args, "title")) {
-        _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
-        _titleBar->setAnchorY(1);
-        _titleBar->setY(screen.halfHeight());
-        addChild(_titleBar);
+    if (const auto& title = params.title) {
+        _titleBar = RVMenuFrame::addTitleBar(*this);
         _list->marginTop = _titleBar->height();
-        auto lbl = addChild(platform::Label::create("silkscreen", *title));
-        lbl->setY(screen.halfHeight() - 7);
-        lbl->setColor(platform::Color::bytes(69, 56, 34, 1));
+        RVMenuFrame::addTitle(*this, *title);
     }
 
     std::vector<std::shared_ptr<RVTrainInfo>> trains;
@@ -103,7 +92,7 @@ RVTrainsList::RVTrainsList(const std::map<std::string, std::any>& args) : RVMenu
     }
 
     _list->SignalItemTap.add(this, &RVTrainsList::itemClicked);
-    if (RVGame::instance && RVGame::instance->gameHud) _list->marginBottom = RVGame::instance->gameHud->bottomHeight;
+    _list->marginBottom = shell().bottomInset();
 }
 
 RVTrainsList::~RVTrainsList() {
@@ -119,33 +108,51 @@ std::shared_ptr<RVTrainInfo> RVTrainsList::rowTrain(const RVListItem& item) {
 void RVTrainsList::drawItem(RVListItem* item) {
     auto train = rowTrain(*item);
     if (!train) return;
-    const float w = item->itemRect.width;
 
     auto engine = std::make_shared<RVEngine>(train->engineInfo, false, -1);
     engine->addImg();
     engine->setScale(0.25f);
-    engine->setPosition(-w / 2 + 70, -6);
     item->addChild(engine);
 
-    auto status = platform::Sprite::create(statusPicture(*train));
-    status->setPosition(engine->x() + 10 + status->width() / 2, 0);
-    item->addChild(status);
+    item->addChild(platform::Sprite::create(statusPicture(*train)));
 
     auto name = std::make_shared<RVLabel>(train->name);
     name->setColor(train->trainColor);
     name->setAnchorX(0);
-    name->setPosition(engine->x() + 36, 5);
     item->addChild(name);
 
     auto dot = platform::Sprite::create("citydot");
     dot->setAnchorX(0);
-    dot->setPosition(name->x() + 3, -3);
     item->addChild(dot);
 
     auto statusLbl = std::make_shared<RVLabel>(statusText(*train));
     statusLbl->setAnchorX(0);
-    statusLbl->setPosition(dot->x() + dot->width(), -3);
     item->addChild(statusLbl);
+    placeItem(*item);
+}
+
+void RVTrainsList::placeItem(RVListItem& item) {
+    // After the background: the engine from the row's left end, then the status, the name, the dot and
+    // the line beside it.
+    if (item.numChildren() <= kStatusLblChild) return;
+    auto& engine = *item.childAt(1);
+    auto& status = static_cast<platform::Sprite&>(*item.childAt(kStatusImgChild));
+    auto& name = *item.childAt(3);
+    auto& dot = static_cast<platform::Sprite&>(*item.childAt(4));
+    engine.setPosition(-item.itemRect.width / 2 + 70, -6);
+    status.setPosition(engine.x() + 10 + status.width() / 2, 0);
+    name.setPosition(engine.x() + 36, 5);
+    dot.setPosition(name.x() + 3, -3);
+    item.childAt(kStatusLblChild)->setPosition(dot.x() + dot.width(), -3);
+}
+
+void RVTrainsList::layoutScreen(const platform::ScreenSize& size) {
+    for (int i = 0; i < _list->itemCount(); ++i) {
+        RVListItem& item = *_list->itemAtIndex(i);
+        item.setWidth(size.width);
+        placeItem(item);
+    }
+    Container::layoutScreen(size);
 }
 
 void RVTrainsList::updateItem(RVListItem* item) {
@@ -166,10 +173,9 @@ void RVTrainsList::itemClicked(RVListItem* item, platform::Vec2) {
     if (!train) return;
     // This list is among the menus dismissed while its touch is still being handled: the scene keeps
     // it alive to the end of the frame.
-    RVGame::viewTrain(train->trainID);
-    RVGame* game = RVGame::instance;
-    if (game && game->menuContainer) game->menuContainer->dismissAllMenus();
-    if (game && game->gameHud) game->gameHud->hideClose(nullptr);
+    shell().viewTrain(RVPlayer::TrainInfoWithId(train->trainID));
+    if (RVMenuContainer::instance) RVMenuContainer::instance->dismissAllMenus();
+    shell().hideClose();
 }
 
 void RVTrainsList::HandleUpdate() {
@@ -189,7 +195,7 @@ void RVTrainsList::onAddedToStage() {
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step2) && _list->itemCount() > 0) {
         if (RVTutorial::CurrentStep() == S::Step1) RVTutorial::Complete(S::Step1);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step2, _list->itemAtIndex(0)->GlobalRect()));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step2, RVTutorialItem::on(*_list->itemAtIndex(0))));
     }
 }
 

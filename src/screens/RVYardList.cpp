@@ -3,8 +3,6 @@
 #include <string>
 
 #include "core/KWUtils.h"
-#include "core/RVArgReader.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrateInfo.h"
 #include "core/model/RVEngineInfo.h"
@@ -18,34 +16,14 @@
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
+#include "menus/RVMenuFrame.h"
 #include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
-
-std::optional<float> boxedFloat(const std::any& v) {
-    if (auto* f = std::any_cast<float>(&v)) return *f;
-    if (auto* d = std::any_cast<double>(&v)) return float(*d);
-    if (auto* i = std::any_cast<int>(&v)) return float(*i);
-    return std::nullopt;
-}
-
-std::optional<int> boxedInt(const std::any& v) {
-    if (auto* i = std::any_cast<int>(&v)) return *i;
-    if (auto* i = std::any_cast<int64_t>(&v)) return int(*i);
-    if (auto* t = std::any_cast<RVYardType>(&v)) return int(*t);
-    return std::nullopt;
-}
-
-RVHudPage* hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
 
 std::shared_ptr<RVEngine> enginePicture(const RVEngineInfo& record, float scale) {
     auto picture = std::make_shared<RVEngine>(record, false, -1);
@@ -56,35 +34,23 @@ std::shared_ptr<RVEngine> enginePicture(const RVEngineInfo& record, float scale)
 
 }  // namespace
 
-RVYardList::RVYardList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    if (auto it = args.find("craftMenu"); it != args.end()) {
-        if (auto* host = std::any_cast<RVYardListHost*>(&it->second)) _craftMenu = *host;
-    }
-    if (auto it = args.find("typeFilter"); it != args.end())
-        if (auto v = boxedInt(it->second); v && *v >= 0 && *v <= 2) _typeFilter = RVYardType(*v);
-    if (auto it = args.find("excludeEngineID"); it != args.end())
-        if (auto v = boxedInt(it->second)) _excludeEngineID = *v;
+RVYardList::RVYardList(const RVYardListParams& params) {
+    _craftMenu = params.craftMenu;
+    _typeFilter = params.typeFilter;
+    _excludeEngineID = params.excludeEngineID;
 
-    const auto screen = screenNow();
     addChild(RVBackdrop::create());
 
-    const auto title = RVArgReader::Text(args, "title");
+    const auto& title = params.title;
     _list = addChild(buildList(true, title ? 14.0f : 0.0f));
 
     if (title) {
-        _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
-        _titleBar->setAnchorY(1);
-        _titleBar->setY(screen.halfHeight());
-        addChild(_titleBar);
-        auto lbl = addChild(platform::Label::create("silkscreen", *title));
-        lbl->setY(screen.halfHeight() - 7);
-        lbl->setColor(platform::Color::bytes(69, 56, 34, 1));
+        _titleBar = RVMenuFrame::addTitleBar(*this);
+        RVMenuFrame::addTitle(*this, *title);
     }
 
     _list->SignalItemTap.add(this, &RVYardList::itemClicked);
-    float margin = hud() ? hud()->bottomHeight : 0;
-    if (auto it = args.find("bottomHeight"); it != args.end())
-        if (auto v = boxedFloat(it->second)) margin += *v;
+    const float margin = shell().bottomInset() + params.bottomHeight;
     _list->marginBottom = margin;
     _bottomHeight = margin;
 
@@ -99,16 +65,14 @@ RVYardList::RVYardList(const std::map<std::string, std::any>& args) : RVMenu(arg
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step30)) {
         RVTutorial::Complete(S::Step29);
-        platform::Rect target;
-        if (auto* h = hud(); h && h->_closeButton) target = SpriteExtension::GlobalRect(*h->_closeButton->sprite());
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, target));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, RVTutorialItem::on(shell().hudButton(RVHudButton::Close))));
     } else if ((!RVTutorial::ItemComplete(S::Step33) ||
                 (_typeFilter == RVYardType::engine && !RVTutorial::ItemComplete(S::Step36))) &&
                _list->itemCount() > 0) {
         // Without a row there is nothing to point at; the step waits for a yard with something in it. The
         // engine picker points at it again until the railroad is placed (a restart loses the purchase).
         RVTutorial::Complete(S::Step32);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step33, _list->itemAtIndex(0)->GlobalRect()));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step33, RVTutorialItem::on(*_list->itemAtIndex(0))));
     }
 }
 
@@ -130,46 +94,63 @@ void RVYardList::drawItem(RVListItem* item) {
         item->addChild(std::make_shared<RVLabel>(std::string("Unknown ") + (fuel ? "Fuel Car" : "Engine")));
         return;
     }
-    const float w = item->itemRect.width;
-
-    auto sell = std::make_shared<RVButton>("sell_button");
-    sell->setX(sell->width() / 2 - w / 2 + 4 + (KWUtils::hasNotch() ? 15 : 0));
-    sell->data = entry;
+    Row row;
+    row.sell = std::make_shared<RVButton>("sell_button");
+    row.sell->data = entry;
     if (_typeFilter == RVYardType::none) {
-        sell->SignalPress.add(this, &RVYardList::HandleSellItem);
-        item->addChild(sell);
+        row.sell->SignalPress.add(this, &RVYardList::HandleSellItem);
+        item->addChild(row.sell);
     }
 
-    auto info = std::make_shared<RVButton>("info_button");
-    info->setX(sell->x() + sell->width() + 6);
-    info->data = item;
-    info->SignalPress.add(this, &RVYardList::HandleInfoButton);
-    item->addChild(info);
+    row.info = std::make_shared<RVButton>("info_button");
+    row.info->data = item;
+    row.info->SignalPress.add(this, &RVYardList::HandleInfoButton);
+    item->addChild(row.info);
 
-    auto scrap = std::make_shared<RVButton>("scrap_button");
-    scrap->setX(info->x() + info->width() + 8);
-    scrap->data = item;
-    if (RVTutorial::ItemComplete(RVTutorialStep::Step33) && _typeFilter == RVYardType::none &&
-        record.lvl <= RVCrateInfo::maxCrateLvl) {
-        scrap->SignalPress.add(this, &RVYardList::HandleScrapButton);
-        item->addChild(scrap);
-    } else {
-        scrap->setX(info->x());
+    row.scrap = std::make_shared<RVButton>("scrap_button");
+    row.scrap->data = item;
+    row.canScrap = RVTutorial::ItemComplete(RVTutorialStep::Step33) && _typeFilter == RVYardType::none &&
+                   record.lvl <= RVCrateInfo::maxCrateLvl;
+    if (row.canScrap) {
+        row.scrap->SignalPress.add(this, &RVYardList::HandleScrapButton);
+        item->addChild(row.scrap);
     }
 
-    auto picture = enginePicture(record, 0.25f);
-    picture->setPosition(scrap->x() + scrap->width() + picture->engineLength * 0.25f, -6);
-    item->addChild(picture);
+    row.picture = enginePicture(record, 0.25f);
+    item->addChild(row.picture);
 
-    auto name = std::make_shared<RVLabel>(*record.name + (fuel ? " Fuelcar" : " Engine"));
-    name->setAnchorX(0);
-    name->setPosition(picture->x() + 6, 5);
-    item->addChild(name);
+    row.name = std::make_shared<RVLabel>(*record.name + (fuel ? " Fuelcar" : " Engine"));
+    row.name->setAnchorX(0);
+    item->addChild(row.name);
 
-    auto count = std::make_shared<RVLabel>("x " + KWUtils::NumberWithCommas(entry->count));
-    count->setAnchorX(0);
-    count->setPosition(picture->x() + 6, -3);
-    item->addChild(count);
+    row.count = std::make_shared<RVLabel>("x " + KWUtils::NumberWithCommas(entry->count));
+    row.count->setAnchorX(0);
+    item->addChild(row.count);
+    item->data = row;
+    placeItem(*item);
+}
+
+void RVYardList::placeItem(RVListItem& item) {
+    // From the row's left end: sell, info and scrap (a row without them keeps their places), the
+    // picture, its name and count.
+    auto* row = std::any_cast<Row>(&item.data);
+    if (!row) return;
+    const float w = item.itemRect.width;
+    row->sell->setX(row->sell->width() / 2 - w / 2 + 4 + (KWUtils::hasNotch() ? 15 : 0));
+    row->info->setX(row->sell->x() + row->sell->width() + 6);
+    row->scrap->setX(row->canScrap ? row->info->x() + row->info->width() + 8 : row->info->x());
+    row->picture->setPosition(row->scrap->x() + row->scrap->width() + row->picture->engineLength * 0.25f, -6);
+    row->name->setPosition(row->picture->x() + 6, 5);
+    row->count->setPosition(row->picture->x() + 6, -3);
+}
+
+void RVYardList::layoutScreen(const platform::ScreenSize& size) {
+    for (int i = 0; i < _list->itemCount(); ++i) {
+        RVListItem& item = *_list->itemAtIndex(i);
+        item.setWidth(size.width);
+        placeItem(item);
+    }
+    Container::layoutScreen(size);
 }
 
 void RVYardList::itemClicked(RVListItem* item, platform::Vec2) {
@@ -265,7 +246,7 @@ std::shared_ptr<RVList> RVYardList::buildList(bool filtered, float marginTop) {
         if (!entry || entry->count <= 0) continue;
         if (filtered && _typeFilter != RVYardType::none && entry->partType != _typeFilter) continue;
         if (filtered && entry->engineID == _excludeEngineID) continue;
-        auto row = std::make_shared<RVListItem>("passenger_list_item", entry, screenNow().width());
+        auto row = std::make_shared<RVListItem>("passenger_list_item", entry, shell().screen().width());
         row->SignalDrawItem.add(this, &RVYardList::drawItem);
         list->addItem(row);
     }

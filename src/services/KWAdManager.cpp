@@ -7,9 +7,6 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/StandIns.h"
-#include "ui/KWSoundManager.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
 
 void KWAdManager::Init() {
     if (auto* host = platform::services().host; host && !host->findPersistent(ObjectName))
@@ -53,7 +50,7 @@ void KWAdManager::initAds() {
 
 void KWAdManager::PlayAd(std::function<void()> completionCallback, const std::string& placeName) {
     if (_adsDisabled) {
-        RVDialogQueue::Dlg(_disabledMsg);
+        SignalRefused.raise(_disabledMsg);
         return;
     }
     _onAdCompleted = std::move(completionCallback);
@@ -65,33 +62,26 @@ void KWAdManager::PlayAd(std::function<void()> completionCallback, const std::st
     _playing = true;
     sdk->show(placeName);
     if (!_playing) return;  // refused at once
-    // While the video plays the screen says so (the desktop's stand-in shows nothing for its length), and
-    // the notice takes the taps that would ask for another.
-    auto notice = std::make_shared<RVDialog>(PlayingMsg, std::nullopt, false, RVDlgEffect::None);
-    _playingNotice = notice;
-    RVDialogQueue::addDialog(notice);
+    SignalPlaying.raise(true);
 }
 
 void KWAdManager::endPlaying() {
+    const bool was = _playing;
     _playing = false;
-    if (auto notice = _playingNotice.lock()) RVDialogQueue::removeDialog(notice.get());
-    _playingNotice.reset();
+    if (was) SignalPlaying.raise(false);
 }
 
 void KWAdManager::ShowError() {
-    // Told once: the notice may be on screen or still waiting behind another.
-    if (RVDialog* current = RVDialogQueue::currentDialog(); current && current->_msg == _errMsg) return;
-    for (const auto& waiting : RVDialogQueue::waitingDialogs())
-        if (waiting && waiting->_msg == _errMsg) return;
-    _onAdCompleted = nullptr;
-    RVDialogQueue::Dlg(_errMsg);
+    bool told = true;
+    SignalFailed.raise(told);
+    if (told) _onAdCompleted = nullptr;
 }
 
-void KWAdManager::RewardedVideoAdOpenedEvent() { KWSoundManager::setVolume(0); }
+void KWAdManager::RewardedVideoAdOpenedEvent() { SignalVideoOpen.raise(true); }
 
 void KWAdManager::RewardedVideoAdClosedEvent() {
     endPlaying();
-    KWSoundManager::setVolume(1);
+    SignalVideoOpen.raise(false);
 }
 
 void KWAdManager::RewardedVideoAvailabilityChangedEvent(bool available) { _videoAdAvail = available; }
@@ -109,7 +99,7 @@ void KWAdManager::RewardedVideoAdRewardedEvent(const std::string& placement) {
 void KWAdManager::RewardedVideoAdShowFailedEvent(const std::string&) {
     endPlaying();
     ShowError();
-    KWSoundManager::setVolume(1);
+    SignalVideoOpen.raise(false);
 }
 
 void KWAdManager::Reset() {

@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 
-class RVDialog;
+#include "platform/Signal.h"
 
 // The rewarded-video ads: the player's two choices (agreement answered, offers switched off), the SDK's
 // start-up once per run, playing a video for a placement and the reward's callback.
@@ -29,9 +28,17 @@ public:
     // Switching offers on starts the SDK (once per run); switching them off stops nothing.
     static void setAdsDisabled(bool disabled);
 
-    // One rewarded video; the callback runs once when the SDK reports the reward. Refusals are dialogs.
+    // One rewarded video; the callback runs once when the SDK reports the reward. Refusals are told.
     static void PlayAd(std::function<void()> completionCallback, const std::string& placeName);
     static void ShowError();
+
+    // What happens, for the root to show (the ads show nothing themselves): a refusal to tell the player;
+    // the playback failure (told: false when its notice is up already, and the pending callback then
+    // stays); a video on screen from its start to its end; a video open, while which the game is quiet.
+    static inline platform::Signal<const std::string&> SignalRefused;
+    static inline platform::Signal<bool&> SignalFailed;
+    static inline platform::Signal<bool> SignalPlaying;
+    static inline platform::Signal<bool> SignalVideoOpen;
 
     // The SDK's events.
     static void RewardedVideoAdOpenedEvent();
@@ -58,5 +65,4 @@ private:
     static inline bool _didInit = false;
     static inline std::function<void()> _onAdCompleted;
     static inline bool _playing = false;
-    static inline std::weak_ptr<RVDialog> _playingNotice;
 };

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"
@@ -15,8 +14,6 @@
 #include "services/KWSyncItems.h"
 #include "services/KWWebWait.h"
 #include "services/RVGrantLog.h"
-#include "ui/RVDialog.h"
-#include "ui/RVDialogQueue.h"
 
 void RVSyncItems::Init() {
     if (instance) return;
@@ -86,7 +83,7 @@ RVSyncItems::Outcome RVSyncItems::Grant(const std::string& kind, const std::stri
             return {K::Granted, "VIP"};
         }
         if (kind == "lostfound") {
-            if (RVGame::instance) RVGame::instance->unlockLF();
+            RVPlayer::unlockLF();
             return {K::Granted, "the Lost & found"};
         }
         return {K::Granted, ""};
@@ -126,8 +123,7 @@ RVSyncItems::Outcome RVSyncItems::Grant(const std::string& kind, const std::stri
 }
 
 void RVSyncItems::AnnounceGrant(const std::string& sender, const std::string& thing) {
-    RVDialogQueue::addDialog(
-        std::make_shared<RVDialog>(sender + " has sent you " + thing + ".", std::string("OK"), false, RVDlgEffect::None));
+    SignalGranted.raise(sender, thing);
     const int64_t xp = RVPlayer::xp();
     RVPlayer::setXp(xp < INT64_MAX ? xp + 1 : xp);
     RVPlayer::saveGame();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/Signal.h"
 #include "services/KWSyncItem.h"
 
 // Grants the items the maker queues for the player on the sync service.
@@ -34,6 +35,8 @@ public:
     static Outcome Grant(const std::string& kind, const std::string& value, int count, bool fromGift);
     // The dialog, the experience point and the save that follow every grant from outside.
     static void AnnounceGrant(const std::string& sender, const std::string& thing);
+    // A grant from outside, for the root to tell: who sent what ("the maker", "3 bux").
+    static inline platform::Signal<const std::string&, const std::string&> SignalGranted;
 
     static std::optional<int32_t> ParseAmount(const std::string& text);
 

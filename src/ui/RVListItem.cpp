@@ -7,9 +7,14 @@ RVListItem::RVListItem(const std::string& bgImage, std::any obj, float iWidth) :
     auto* scene = platform::Scene::current();
     if (iWidth == 0 && scene) iWidth = scene->screen().width();
     _img = platform::Sprite::create(bgImage);
+    addChild(_img);
+    setWidth(iWidth);
+}
+
+void RVListItem::setWidth(float iWidth) {
+    if (!_img) return;
     const float w = _img->contentWidth();
     if (w > 0) _img->setScaleX(iWidth / w);
-    addChild(_img);
     const float h = _img->contentHeight();
     itemRect = {-iWidth / 2, -h / 2, iWidth, h};
 }

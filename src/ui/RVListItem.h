@@ -12,6 +12,9 @@ class RVListItem : public platform::Container {
 public:
     // iWidth 0: the screen width.
     RVListItem(const std::string& bgImage, std::any itemObj, float iWidth);
+    // The row's width (its background stretched to it and its hit rectangle), for a row as wide as the
+    // screen when the screen's width changes.
+    void setWidth(float iWidth);
     RVListItem(const platform::Rect& rect, std::any itemObj);
 
     platform::Signal<RVListItem*> SignalDrawItem;

@@ -20,6 +20,8 @@ public:
     }
     void add(RVScreenId id, std::function<std::shared_ptr<RVMenu>()> make);
 
+    bool knows(RVScreenId id) const { return index(id) < _entries.size() && bool(_entries[index(id)].make); }
+
     // The screen of that id, made from params of that type; none when the id is not known or takes other
     // parameters.
     std::shared_ptr<RVMenu> make(RVScreenId id, const void* params, const std::type_info& type) const;

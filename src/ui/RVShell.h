@@ -19,7 +19,21 @@ class Node;
 struct RVPageParams {
     std::shared_ptr<RVTrainInfo> train;
     int cityID = -1;
+
+    static RVPageParams ofTrain(std::shared_ptr<RVTrainInfo> train) {
+        RVPageParams p;
+        p.train = std::move(train);
+        return p;
+    }
+    static RVPageParams ofCity(int cityID) {
+        RVPageParams p;
+        p.cityID = cityID;
+        return p;
+    }
 };
+
+// The HUD's buttons that the tutorial points at.
+enum class RVHudButton { Menu, Map, Close };
 
 // What the screens ask of the game around them: the HUD's bar and its close mode, the current page, the
 // map overlay, a train to show, and another screen opened by its id. The root is the shell of a running
@@ -47,6 +61,8 @@ public:
     virtual void closeAll() = 0;
     // Raised by the close button (with the button; none when code closes); none without a HUD.
     virtual platform::Signal<RVButton*>* closeSignal() = 0;
+    // A HUD button, for a tutorial step to point at; none without a HUD.
+    virtual std::shared_ptr<RVButton> hudButton(RVHudButton button) const = 0;
 
     // Pages. viewTrain shows the train's view while it travels and its station once it stands.
     virtual void viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade = false) = 0;
@@ -99,6 +115,7 @@ public:
     bool isShowingClose() const override { return false; }
     void closeAll() override {}
     platform::Signal<RVButton*>* closeSignal() override { return nullptr; }
+    std::shared_ptr<RVButton> hudButton(RVHudButton) const override { return nullptr; }
     void viewTrain(const std::shared_ptr<RVTrainInfo>&, bool) override {}
     void GoToPage(RVPageType, const RVPageParams&) override {}
     RVPageType currentPageType() const override { return RVPageType::None; }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/RVGame.h"
 #include "core/RVSeededRandom.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "views/KWDotling.h"
 
 namespace {
@@ -151,8 +151,7 @@ void RVEngine::preloadSmoke(float smokespeed) {
 }
 
 bool RVEngine::chugAudible() {
-    const RVGame* game = RVGame::instance;
-    if (!game) return true;
-    if (game->menuContainer && game->menuContainer->numChildren() > 0) return false;
-    return !game->isMapShowing();
+    // Muffled under a menu or the map.
+    if (RVMenuContainer::instance && RVMenuContainer::instance->numChildren() > 0) return false;
+    return !shell().isMapShowing();
 }

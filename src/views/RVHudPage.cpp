@@ -3,11 +3,8 @@
 #include <algorithm>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
-#include "menus/RVMainMenu.h"
-#include "menus/RVProgGifts.h"
 #include "platform/DateTime.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
@@ -17,18 +14,13 @@
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
-#include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
-#include "screens/RVTrainSwitcher.h"
+#include "views/RVTrainBar.h"
 #include "views/RVTrainPage.h"
 
 namespace {
-
-platform::Screen screenNow() {
-    auto* scene = platform::Scene::current();
-    return scene ? scene->screen() : platform::Screen();
-}
 
 int64_t utcTicksNow() { return platform::DateTime::UtcNow().ticks; }
 
@@ -39,7 +31,7 @@ bool progOptOut() {
 
 }  // namespace
 
-RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
+RVHudPage::RVHudPage() {
     _offerBtn = std::make_shared<RVButton>("freebux");
     _offerBtn->setVisible(false);
     _offerBtn->SignalRelease.add(this, &RVHudPage::HandleOfferBtn);
@@ -89,7 +81,7 @@ RVHudPage::RVHudPage(const RVArgs& args) : RVPage(args) {
     // Likewise the bux note: centred 7 units left of its number, as wide as 14, it would touch the first digit.
     bux->setAnchorX(1);
     crate = addChild(platform::Sprite::create("crate"));
-    layoutScreen(screenNow().size());
+    layoutScreen(shell().screen().size());
 }
 
 void RVHudPage::placeOffer(float hw, float hh) {
@@ -97,8 +89,8 @@ void RVHudPage::placeOffer(float hw, float hh) {
     const float x = hw - 1.5f * w - 4;
     // On a narrow (4:3) screen the top row has no room beside the train switcher's bar: the button
     // would cover the next-train arrow, so it stands just below the bar instead.
-    const bool roomOnTop = x - w / 2 >= RVTrainSwitcher::barReach + 2;
-    _offerBtn->setPosition(x, roomOnTop ? hh - h / 2 : hh - RVTrainSwitcher::barHeight - h / 2 - 2);
+    const bool roomOnTop = x - w / 2 >= RVTrainBar::barReach + 2;
+    _offerBtn->setPosition(x, roomOnTop ? hh - h / 2 : hh - RVTrainBar::barHeight - h / 2 - 2);
 }
 
 void RVHudPage::layoutScreen(const platform::ScreenSize& size) {
@@ -164,8 +156,7 @@ void RVHudPage::hideClose(RVButton*) {
     _menuButton->setVisible(true);
     _mapButton->setVisible(true);
     _offerBtn->setVisible(_offerAvailable);
-    RVGame* game = RVGame::instance;
-    if (game && dynamic_cast<RVTrainPage*>(game->_currentPage.get())) KWSoundManager::PlayLoop();
+    if (std::dynamic_pointer_cast<RVTrainPage>(shell().currentPage())) KWSoundManager::PlayLoop();
 }
 
 bool RVHudPage::isShowingClose() const { return _closeButton->visible(); }
@@ -197,16 +188,10 @@ void RVHudPage::resumeTutorial() {
     }
 }
 
-void RVHudPage::menuButton(RVButton*) {
-    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
-}
+void RVHudPage::menuButton(RVButton*) { shell().open(RVScreenId::MainMenu); }
 
 void RVHudPage::mapButton(RVButton*) {
-    RVGame* game = RVGame::instance;
-    if (!game) return;
-    game->showMap(std::nullopt);
-    SignalClose.add(game, &RVGame::hideMap);
-    SignalClose.add(this, &RVHudPage::hideClose);
+    shell().showMap();
     showClose();
 }
 
@@ -238,8 +223,8 @@ void RVHudPage::HandleOfferBtn(RVButton*) {
     if (RVPlayer::isVip && progOptOut()) {
         if (auto asked = _freeBuxDlg.lock(); asked && !asked->_dismissed) return;
         if (utcTicksNow() < RVPlayer::nextFreeBuxTime) return;
-        const int32_t amount = int32_t(RVProgGifts::freeBuxAmt);
-        const auto wait = int32_t(RVProgGifts::TICKS_BETWEEN_FREEBUX() / platform::DateTime::TicksPerSecond);
+        const int32_t amount = RVPlayer::freeBuxAmt;
+        const auto wait = int32_t(RVPlayer::ticksBetweenFreeBux() / platform::DateTime::TicksPerSecond);
         auto dlg = std::make_shared<RVDialog>("Here are " + std::to_string(amount) + " free bux! Available again in " +
                                                   KWUtils::secondsToString(wait) + "!",
                                               std::string("vid offers,collect"), false, RVDlgEffect::None);
@@ -248,19 +233,17 @@ void RVHudPage::HandleOfferBtn(RVButton*) {
         RVDialogQueue::addDialog(dlg);
         return;
     }
-    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVProgGifts>(RVArgs{}), true);
+    shell().open(RVScreenId::ProgGifts);
 }
 
 void RVHudPage::HandleFreeBuxDialog(RVDialog* dlg) {
     if (dlg && dlg->buttonIdx == 1) {
         // Several taps can queue several of these: only a gift that is due pays.
-        if (utcTicksNow() < RVPlayer::nextFreeBuxTime) return;
-        RVPlayer::nextFreeBuxTime = utcTicksNow() + RVProgGifts::TICKS_BETWEEN_FREEBUX();
+        if (!RVPlayer::collectFreeBux(utcTicksNow())) return;
         KWSoundManager::PlaySound("bux");
-        RVPlayer::setBux(RVPlayer::bux() + int32_t(RVProgGifts::freeBuxAmt));
         RefreshOffer();
         return;
     }
     if (auto* prefs = platform::services().prefs) prefs->deleteKey("progOptOut");
-    if (RVMenuContainer::instance) RVMenuContainer::instance->addMenu(std::make_shared<RVProgGifts>(RVArgs{}), true);
+    shell().open(RVScreenId::ProgGifts);
 }

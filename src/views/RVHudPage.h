@@ -14,7 +14,7 @@ class RVDialog;
 // takes their place while menus or the map are open, and the free-gift / video-offer button.
 class RVHudPage : public RVPage {
 public:
-    explicit RVHudPage(const RVArgs& args = {});
+    RVHudPage();
 
     // Raised by the close button; the argument is absent when code closes everything.
     platform::Signal<RVButton*> SignalClose;

@@ -6,38 +6,35 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
+#include "core/RVUtils.h"
 #include "core/StringExtension.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVEvents.h"
 #include "core/model/RVTips.h"
 #include "core/model/RVTrack.h"
+#include "core/model/RVTrackPiece.h"
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
 #include "core/model/RVYard.h"
-#include "menus/RVLicenseMenu.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
-#include "screens/RVJobsMapList.h"
-#include "screens/RVStationPage.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVCityDot.h"
-#include "views/RVHudPage.h"
 #include "views/RVTrackLine.h"
-#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
+#include "views/RVTripPlanHost.h"
 
 using Step = RVTutorialStep;
 
@@ -47,29 +44,6 @@ constexpr float inertiaDecay = 0.125f;
 constexpr int tutorialTrack = 67;
 constexpr int tutorialFocusCity = 54;
 constexpr int tutorialTargetCity = 48;
-
-const platform::Screen* screen() {
-    auto* scene = platform::Scene::current();
-    return scene ? &scene->screen() : nullptr;
-}
-
-std::optional<float> boxedFloat(const RVArgs& args, const std::string& key) {
-    auto it = args.find(key);
-    if (it == args.end()) return std::nullopt;
-    if (auto* f = std::any_cast<float>(&it->second)) return *f;
-    if (auto* d = std::any_cast<double>(&it->second)) return float(*d);
-    if (auto* i = std::any_cast<int>(&it->second)) return float(*i);
-    if (auto text = RVArgReader::Text(args, key)) return StringExtension::StrictFloat(*text);
-    return std::nullopt;
-}
-
-template <class T>
-std::shared_ptr<T> boxed(const RVArgs& args, const std::string& key) {
-    auto it = args.find(key);
-    if (it == args.end()) return nullptr;
-    if (auto* p = std::any_cast<std::shared_ptr<T>>(&it->second)) return *p;
-    return nullptr;
-}
 
 std::string commas(int64_t v) { return KWUtils::NumberWithCommas(v); }
 
@@ -95,8 +69,6 @@ std::shared_ptr<RVTrack> dialogTrack(const RVDialog* dlg) {
     if (auto* t = std::any_cast<std::shared_ptr<RVTrack>>(&dlg->data)) return *t;
     return nullptr;
 }
-
-RVHudPage* hud() { return RVGame::instance ? RVGame::instance->gameHud.get() : nullptr; }
 
 struct RegionAward {
     const char* region;
@@ -138,14 +110,14 @@ void checkFleetAwards() {
 
 // ---- construction
 
-RVMapPage::RVMapPage(const RVArgs& args) : RVPage(args) {
+RVMapPage::RVMapPage(const RVMapParams& params) {
     _mapContain = std::make_shared<platform::Container>();
     _trackContain = std::make_shared<platform::Container>();
     _cityContain = std::make_shared<platform::Container>();
     _trainContain = std::make_shared<platform::Container>();
 
-    readArgs(args);
-    _hudOffset = (hud() ? hud()->bottomHeight : 14.0f) - 1;
+    readParams(params);
+    _hudOffset = shell().bottomInset() - 1;
 
     _mapBG = platform::Sprite::create("Images/mapbig");
     // The map's picture has no see-through texel: whatever page lies under the map is not drawn.
@@ -178,22 +150,15 @@ RVMapPage::~RVMapPage() {
     if (_tweenChain) _tweenChain->stop();
 }
 
-void RVMapPage::readArgs(const RVArgs& args) {
-    _miniMode = RVArgReader::Has(args, "miniMode");
-    if (auto it = args.find("jobsList"); it != args.end()) {
-        RVJobsMapList* list = nullptr;
-        if (auto* p = std::any_cast<RVJobsMapList*>(&it->second)) list = *p;
-        if (auto* p = std::any_cast<std::shared_ptr<RVJobsMapList>>(&it->second)) list = p->get();
-        _mjlist = list;
-        if (list) _mjlistLife = list->lifeToken();
-    }
-    yOffset = boxedFloat(args, "yOffset").value_or(0);
-    const auto* scr = screen();
-    const float width = boxedFloat(args, "mapWidth").value_or(scr ? scr->width() : 0);
-    _halfScreenWidth = width / 2;
-    _focusTrain = boxed<RVTrainInfo>(args, "focusTrain");
-    _focusCity = boxed<RVCity>(args, "focusCity");
-    if (auto train = boxed<RVTrainInfo>(args, "trainInfo")) {
+void RVMapPage::readParams(const RVMapParams& params) {
+    _miniMode = params.miniMode;
+    _mjlist = params.jobsList;
+    if (_mjlist) _mjlistLife = _mjlist->hostLife();
+    yOffset = params.yOffset;
+    _halfScreenWidth = params.mapWidth.value_or(shell().screen().width()) / 2;
+    _focusTrain = params.focusTrain;
+    _focusCity = params.focusCity;
+    if (const auto& train = params.trainInfo) {
         _departMode = true;
         _departTrain = train;
         _departTrip = std::make_shared<RVTrip>();
@@ -204,16 +169,16 @@ void RVMapPage::readArgs(const RVArgs& args) {
         _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
         _focusTrain = train;
     }
-    if (auto train = boxed<RVTrainInfo>(args, "placeTrain")) {
+    if (const auto& train = params.placeTrain) {
         _placeTrain = train;
-        RVGame::Log("Placing train id: " + std::to_string(train->trainID));
+        KWUtils::Log("Placing train id: " + std::to_string(train->trainID));
     }
 }
 
 void RVMapPage::addTracks() {
     for (const auto& track : RVTracks::tracks()) {
         track->updateShouldShow();
-        for (const auto& piece : track->pieces) {
+        for (const auto& piece : track->pieces()) {
             piece->addImg(track->unlocked, track->Health());
             _trackContain->addChild(piece);
         }
@@ -297,8 +262,7 @@ void RVMapPage::addButtons() {
     _zoomBtn = std::make_shared<RVButton>("map_zoomin");
     _zoomBtn->SignalRelease.add(this, &RVMapPage::HandleZoomMap);
     addChild(_zoomBtn);
-    const auto* scr = screen();
-    placeButtons(scr ? scr->halfHeight() : 0);
+    placeButtons(shell().screen().halfHeight());
 }
 
 void RVMapPage::placeButtons(float halfHeight) {
@@ -354,8 +318,7 @@ void RVMapPage::snapToEdge() {
     const float s = _mapContain->scale();
     const float W = _mapBG->contentWidth();
     const float H = _mapBG->contentHeight();
-    const auto* scr = screen();
-    const float h = scr ? scr->halfHeight() : 0;
+    const float h = shell().screen().halfHeight();
     const float w = _halfScreenWidth;
     float X = _mapContain->x();
     float Y = _mapContain->y();
@@ -491,8 +454,13 @@ void RVMapPage::HandleSingleTouchEnded(const platform::Touch& touch) {
 }
 
 void RVMapPage::leaveMap() {
-    if (auto* h = hud()) h->hideClose(nullptr);
-    if (RVGame::instance) RVGame::instance->hideMap(nullptr);
+    shell().hideClose();
+    shell().hideMap();
+}
+
+void RVMapPage::showDepartStep() {
+    const auto depart = _mjlist && !_mjlistLife.expired() ? _mjlist->departButton() : nullptr;
+    if (depart) showStep(Step::Step41, RVTutorialItem::on(depart));
 }
 
 // ---- trip planning
@@ -563,9 +531,7 @@ void RVMapPage::departTap(const platform::Touch& touch) {
             if (askForFuel(city->cityID)) continue;
             addLeg(city->cityID);
             // The claim is stored but a restart lost the planned trip: planned again, it is ready to go.
-            if (RVTutorial::ItemComplete(Step::Step40) && !RVTutorial::ItemComplete(Step::Step41) && _mjlist &&
-                !_mjlistLife.expired() && _mjlist->departBtn)
-                showStep(Step::Step41, RVTutorialItem::on(_mjlist->departBtn));
+            if (RVTutorial::ItemComplete(Step::Step40) && !RVTutorial::ItemComplete(Step::Step41)) showDepartStep();
             return;
         }
         if (!RVTutorial::ItemComplete(Step::Step38)) return;
@@ -631,7 +597,7 @@ void RVMapPage::HandleRRTrackBuyDlg(RVDialog* dlg) {
     if (RVPlayer::coins() < price) {
         auto refuse =
             dialog("You need " + commas(price - RVPlayer::coins()) + " more coins to buy this track.", "Get Coins,OK");
-        refuse->SignalSelection.connect([](RVDialog* d) { RVGame::getCoins(d); });
+        refuse->SignalSelection.connect([](RVDialog* d) { RVShell::getCoins(d); });
         RVDialogQueue::addDialog(refuse);
         return;
     }
@@ -645,8 +611,7 @@ void RVMapPage::HandleRRTrackBuyDlg(RVDialog* dlg) {
     SignalMapChanged();
     if (!RVTutorial::ItemComplete(Step::Step41)) {
         finishStep(Step::Step40);
-        if (planned && _mjlist && !_mjlistLife.expired() && _mjlist->departBtn)
-            showStep(Step::Step41, RVTutorialItem::on(_mjlist->departBtn));
+        if (planned) showDepartStep();
     }
 }
 
@@ -699,18 +664,8 @@ void RVMapPage::HandleUndo(RVButton*) {
 }
 
 void RVMapPage::HandleDepart(RVButton*) {
-    if (!_departTrip || _departTrip->legs.empty() || !_departTrain) return;
-    auto& train = *_departTrain;
-    train.fuel = train.currentFuel() - int(_departTrip->distance);
-    _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
-    _departTrip->complete = false;
-    _departTrip->updateEndTime();
-    train.trip = _departTrip;
-    train.numTrips += 1;
-    train.lastArrive = _departTrip->endTime();
-    train.lastRepair += int(_departTrip->distance);
-    if (RVPlayer::level() <= 3) train.repairTrain();
-    KWSoundManager::PlaySound("horn_" + train.engineInfo.chugSound);
+    if (!_departTrain || !_departTrain->depart(_departTrip)) return;
+    KWSoundManager::PlaySound("horn_" + _departTrain->engineInfo.chugSound);
 }
 
 void RVMapPage::updateWithJobs(const std::any&) {
@@ -735,7 +690,7 @@ void RVMapPage::fullMapTap(const platform::Touch& touch) {
         for (const auto& icon : mapTrains) {
             if (!icon->trainClicked(touch)) continue;
             const auto train = icon->trainInfo;
-            RVGame::viewTrain(train);
+            shell().viewTrain(train);
             leaveMap();
             return;
         }
@@ -745,7 +700,7 @@ void RVMapPage::fullMapTap(const platform::Touch& touch) {
         if (RVTutorial::CurrentStep() == Step::Step17) return;
         if (!city->unlocked) continue;
         const int id = city->cityID;
-        if (RVGame::instance) RVGame::instance->GoToPage(RVPageType::StationPage, RVArgs{{"cityID", id}});
+        shell().GoToPage(RVPageType::StationPage, RVPageParams::ofCity(id));
         leaveMap();
         return;
     }
@@ -758,7 +713,7 @@ void RVMapPage::fullMapTap(const platform::Touch& touch) {
         if (track->unlocked) {
             if (track->mapLine && track->mapLine->occupied) {
                 const auto train = track->mapLine->occTrain;
-                RVGame::viewTrain(train);
+                shell().viewTrain(train);
                 leaveMap();
             } else if (RVTracks::UnlockedCount() == 1) {
                 RVDialogQueue::addDialog(dialog(
@@ -807,10 +762,10 @@ void RVMapPage::HandleLicenseError(RVDialog* dlg) {
     // Closing the map or the picker may end this page; nothing of it is used afterwards.
     if (mini) {
         if (menus) menus->dismissAllMenus();
-    } else if (RVGame::instance) {
-        RVGame::instance->hideMap(nullptr);
+    } else {
+        shell().hideMap();
     }
-    if (menus) menus->addMenu(std::make_shared<RVLicenseMenu>(), true);
+    shell().open(RVScreenId::LicenseMenu);
 }
 
 void RVMapPage::revealAround(const std::shared_ptr<RVCity>& city) {
@@ -836,7 +791,7 @@ void RVMapPage::HandleUnlockSelection(RVDialog* dlg) {
     if (RVPlayer::coins() < cost) {
         auto refuse =
             dialog("You need " + commas(cost - RVPlayer::coins()) + " more coins to build this track.", "Get Coins,continue");
-        refuse->SignalSelection.connect([](RVDialog* d) { RVGame::getCoins(d); });
+        refuse->SignalSelection.connect([](RVDialog* d) { RVShell::getCoins(d); });
         RVDialogQueue::addDialog(refuse);
         return;
     }
@@ -847,8 +802,7 @@ void RVMapPage::HandleUnlockSelection(RVDialog* dlg) {
     if (!RVTutorial::ItemComplete(Step::Step20)) {
         finishStep(Step::Step19);
         if (RVTutorial::CurrentStep() == Step::Step18) RVTutorial::CompleteCurrent();
-        auto* h = hud();
-        showStep(Step::Step20, RVTutorialItem::on(h ? h->_closeButton : nullptr));
+        showStep(Step::Step20, RVTutorialItem::on(shell().hudButton(RVHudButton::Close)));
     }
     std::vector<std::shared_ptr<RVCity>> newCities;
     for (const auto& city : track->cities()) {
@@ -896,7 +850,7 @@ void RVMapPage::placementTap(const platform::Touch& touch) {
         const auto train = _placeTrain;
         const auto tracks = RVTracks::tracksWithCityID(city->cityID);
         if (tracks.empty()) return;
-        const int cost = RVGame::newRRCost();
+        const int cost = RVUtils::newRRCost();
         if (RVPlayer::coins() < cost) {
             // The tutorial's railroad is paid for as it is placed, whatever was spent since its coins were
             // given; any other is refused rather than leaving the player in debt.
@@ -926,7 +880,7 @@ void RVMapPage::placementTap(const platform::Touch& touch) {
         train->trip = trip;
         RVYard::addItem(train->engineInfo.engineID, RVYardType::engine, -1);
         RVPlayer::trains().push_back(train);
-        RVGame::viewTrain(train);
+        shell().viewTrain(train);
         leaveMap();
 
         auto congrats = dialog(
@@ -937,9 +891,8 @@ void RVMapPage::placementTap(const platform::Touch& touch) {
             finishStep(Step::Step36);
             RVTutorial::ShowOnDialog(Step::Step37, *congrats, 0);
         }
-        if (RVGame::instance)
-            if (auto station = std::dynamic_pointer_cast<RVStationPage>(RVGame::instance->_currentPage))
-                congrats->SignalSelection.add(station, &RVStationPage::HandleStartTut38);
+        if (auto page = std::dynamic_pointer_cast<RVPage>(shell().currentPage()))
+            congrats->SignalSelection.add(page, &RVPage::HandleStartTut38);
         RVDialogQueue::addDialog(congrats);
         checkFleetAwards();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Vector2.h"
@@ -15,18 +16,33 @@ class RVButton;
 class RVCity;
 class RVCityDot;
 class RVDialog;
-class RVJobsMapList;
 class RVTrack;
 class RVTrainInfo;
 class RVTrainMap;
 class RVTrip;
+class RVTripPlanHost;
+
+// What a map is built for. The overlay shows the whole map around focusTrain (or focusCity); with trainInfo
+// taps plan that train's next trip (depart mode), with placeTrain they found its new railroad (place mode).
+struct RVMapParams {
+    std::shared_ptr<RVTrainInfo> focusTrain;
+    std::shared_ptr<RVCity> focusCity;
+    std::shared_ptr<RVTrainInfo> trainInfo;
+    std::shared_ptr<RVTrainInfo> placeTrain;
+    // Embedded in the job picker: a smaller map whose top buttons sit yOffset lower, as wide as mapWidth
+    // (the screen's width unless given), planning for jobsList.
+    bool miniMode = false;
+    float yOffset = 0;
+    std::optional<float> mapWidth;
+    RVTripPlanHost* jobsList = nullptr;
+};
 
 // The world map: the picture with the track lines, the city dots and the trains' icons, panned by
 // dragging (with inertia) and zoomed in three steps. The HUD opens it as an overlay; the job picker
 // embeds it in mini mode to plan a train's next trip.
 class RVMapPage : public RVPage {
 public:
-    explicit RVMapPage(const RVArgs& args);
+    explicit RVMapPage(const RVMapParams& params = {});
     ~RVMapPage() override;
 
     std::shared_ptr<platform::Container> _mapContain;
@@ -53,7 +69,7 @@ public:
     std::shared_ptr<RVTrip> _departTrip;
     bool _miniMode = false;
     float _halfScreenWidth = 0;
-    RVJobsMapList* _mjlist = nullptr;
+    RVTripPlanHost* _mjlist = nullptr;
     float yOffset = 0;
     std::array<float, 3> _zoomScales{0.5f, 1.0f, 2.0f};
     bool _firstTouch = false;
@@ -106,7 +122,7 @@ public:
     static constexpr const char* miniZoomKey = "miniZoomLvl";
 
 private:
-    void readArgs(const RVArgs& args);
+    void readParams(const RVMapParams& params);
     void addTracks();
     void addCities();
     void addTrainIcons();
@@ -124,6 +140,8 @@ private:
     void offerPlannedBuild(const std::shared_ptr<RVTrack>& track, const std::shared_ptr<RVCity>& from,
                            const std::shared_ptr<RVCity>& to, const char* buttons);
     void leaveMap();
+    // Tutorial step 41 at the picker's depart button, while the picker lives.
+    void showDepartStep();
     int planEndCity() const;
     // The heading at the end of the depart train's current trip.
     float arrivalHeading() const;

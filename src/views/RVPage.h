@@ -1,15 +1,14 @@
 #pragma once
-#include "core/RVArgReader.h"
 #include "platform/scene/Container.h"
-#include "platform/scene/ScreenLayout.h"
 
-// Base of the full-screen pages and the HUD. The argument map belongs to the subclass.
+class RVDialog;
+
+// Base of the full-screen pages and the HUD. What a page is shown for belongs to the subclass, and so
+// is the layout: each page places its parts for the screen's size in its layoutScreen.
 class RVPage : public platform::Container {
 public:
-    explicit RVPage(const RVArgs& args = {});
-    // A page that does not lay itself out keeps each element against the screen's edges or centre.
-    void layoutScreen(const platform::ScreenSize& size) override;
-
-protected:
-    platform::GuessedLayout _guessed;
+    RVPage() = default;
+    // The answer to the new railroad's congratulations, on the page it was placed on: a station takes the
+    // tutorial on from there; other pages do nothing.
+    virtual void HandleStartTut38(RVDialog* dlg);
 };

@@ -38,9 +38,9 @@ void RVTrackLine::redrawTrack(const RVTrainMap* mtrain) {
     }
     _img->addBorder(track->unlocked ? platform::Color{0, 0, 0, 1} : lockedBorderColor(), 1, false);
     _img->setThickness(1);
-    if (!track->pieces.empty()) {
-        _img->moveTo(track->pieces.front()->point1);
-        for (const auto& piece : track->pieces) _img->lineTo(piece->point2);
+    if (!track->pieces().empty()) {
+        _img->moveTo(track->pieces().front()->point1);
+        for (const auto& piece : track->pieces()) _img->lineTo(piece->point2);
     }
     _img->flush();
 

@@ -43,7 +43,6 @@ void RVTrain::remCar(const std::shared_ptr<RVCar>& car) {
 
 void RVTrain::addCarInfo(const std::shared_ptr<RVJobInfo>& job) {
     if (!job) return;
-    trainInfo->jobs.push_back(job);
     KWSoundManager::PlaySound("carAdd");
     for (int i = 0; i < job->numCars; ++i) addCar(std::make_shared<RVCar>(job, i));
 }
@@ -54,8 +53,6 @@ void RVTrain::remCarInfo(const std::shared_ptr<RVJobInfo>& job) {
     for (const auto& car : cars)
         if (car->carInfo == job) ofJob.push_back(car);
     for (const auto& car : ofJob) remCar(car);
-    auto& jobs = trainInfo->jobs;
-    if (auto it = std::find(jobs.begin(), jobs.end(), job); it != jobs.end()) jobs.erase(it);
     realignCars();
 }
 

@@ -22,7 +22,8 @@ public:
 
     void addCar(const std::shared_ptr<RVCar>& car);
     void remCar(const std::shared_ptr<RVCar>& car);
-    // The job picker's load and unload events: the record's jobs change with the picture.
+    // The job picker's load and unload events: the picture follows the train's jobs, which the model has
+    // already changed (RVTrainInfo::loadJob, unloadJob).
     void addCarInfo(const std::shared_ptr<RVJobInfo>& job);
     void remCarInfo(const std::shared_ptr<RVJobInfo>& job);
     void realignCars();

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
@@ -22,8 +21,6 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
-#include "screens/RVTrainSwitcher.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -32,8 +29,8 @@
 #include "ui/RVTutorialItem.h"
 #include "views/RVCar.h"
 #include "views/RVEngine.h"
-#include "views/RVHudPage.h"
 #include "views/RVTrain.h"
+#include "views/RVTrainBar.h"
 
 namespace {
 
@@ -59,15 +56,13 @@ int sign(float v) { return (v > 0) - (v < 0); }
 
 }  // namespace
 
-RVTrainPage::RVTrainPage(const RVArgs& args) : RVPage(args) {
-    auto* scene = platform::Scene::current();
-    const platform::Screen screen = scene ? scene->screen() : platform::Screen();
-    _bottomInset = RVGame::instance && RVGame::instance->gameHud ? RVGame::instance->gameHud->bottomHeight : 14;
+RVTrainPage::RVTrainPage(const RVPageParams& params) {
+    const platform::Screen screen = shell().screen();
+    _bottomInset = shell().bottomInset();
 
     flybys.clear();
     _rand.seed(unsigned(platform::randomRange(0, 0x7fffffff)));
-    if (auto it = args.find("trainInfo"); it != args.end())
-        if (auto* t = std::any_cast<std::shared_ptr<RVTrainInfo>>(&it->second)) _trainInfo = *t;
+    _trainInfo = params.train;
     if (!_trainInfo) _trainInfo = std::make_shared<RVTrainInfo>();
     _flybySpeed = std::max(_trainInfo->trainSpeed(), 0.05f);
 
@@ -144,8 +139,8 @@ RVTrainPage::RVTrainPage(const RVArgs& args) : RVPage(args) {
     _boostBtn->SignalRelease.add(this, &RVTrainPage::HandleBoostButton);
     addChild(_boostBtn);
 
-    _switcher = std::make_shared<RVTrainSwitcher>(_trainInfo->trainID, false);
-    addChild(_switcher);
+    _switcher = RVTrainBar::make(_trainInfo->trainID, false);
+    if (_switcher) addChild(_switcher);
 
     _progressWidth = 60;
     const float progress = _trainInfo->trip ? _trainInfo->trip->percentTraveled() : 0;
@@ -170,8 +165,8 @@ RVTrainPage::RVTrainPage(const RVArgs& args) : RVPage(args) {
         }
     } else {
         if (RVTutorial::CurrentStep() == RVTutorialStep::Step6) RVTutorial::Complete(RVTutorialStep::Step6);
-        RVTutorial::Show(
-            std::make_shared<RVTutorialItem>(RVTutorialStep::Step7, RVTutorialItem::on(_switcher->rightBtn)));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(
+            RVTutorialStep::Step7, RVTutorialItem::on(_switcher ? _switcher->nextTrainButton() : nullptr)));
     }
 
     KWSoundManager::PlayLoop("trainroll");
@@ -225,7 +220,7 @@ void RVTrainPage::layoutScreen(const platform::ScreenSize& size) {
     _cityLbl->setPosition(_cityDot->x() + _cityDot->contentWidth() / 3, _cityDot->y());
     _timeLeft->setPosition(3 - _hw, _bar->y() + 7);
     _boostBtn->setPosition(31 - _hw / 4, _cityDot->y() - 2.5f);
-    _switcher->setY(_hh);
+    if (_switcher) _switcher->setY(_hh);
     _progressBar->setPosition(-_hw / 4, _bar->y() + 7);
     _progressBg->setPosition(_progressBar->x() - 1, _progressBar->y());
     Container::layoutScreen(size);
@@ -316,25 +311,18 @@ void RVTrainPage::HandleUpdate() {
 
     if (RVTutorial::CurrentStep() != RVTutorialStep::None) return;
 
+    // The root pays each leg as the train reaches its city (every frame, before this step); the view
+    // moves on once it is paid: the station at the end, the next leg's view on the way.
     trip->checkComplete();
     if (!_trainArrive && trip->complete) {
+        if (!trip->legs.empty() && !trip->legs.back()->legOffload) return;
         _trainArrive = true;
         KWSoundManager::PlaySound("arrival");
-        if (!trip->legs.empty() && !trip->legs.back()->legOffload) {
-            _trainInfo->trainArrive(trip->endCityID);
-            trip->legs.back()->legOffload = true;
-        }
-        RVGame::viewTrain(_trainInfo);
+        shell().viewTrain(_trainInfo);
         return;
     }
-    if (_currentLeg && _currentLeg->distanceComplete <= trip->distanceTraveled()) {
-        // The world tick may have paid the leg already; the view still moves on to the next track.
-        if (!_currentLeg->legOffload) {
-            _trainInfo->trainArrive(_currentLeg->endCityID);
-            _currentLeg->legOffload = true;
-        }
-        RVGame::viewTrain(_trainInfo);
-    }
+    if (_currentLeg && _currentLeg->distanceComplete <= trip->distanceTraveled() && _currentLeg->legOffload)
+        shell().viewTrain(_trainInfo);
 }
 
 void RVTrainPage::restartFlyCoin() {
@@ -462,7 +450,7 @@ void RVTrainPage::HandleBoostDialog(RVDialog* dialog) {
     if (!dialog || dialog->buttonIdx != 1) return;
     // The trip may have ended while the question was open: nothing left to boost or to pay for.
     if (!_trainInfo->trip || _trainInfo->trip->complete) {
-        RVGame::viewTrain(_trainInfo);
+        shell().viewTrain(_trainInfo);
         return;
     }
     const int cost = boostCost();
@@ -475,6 +463,6 @@ void RVTrainPage::HandleBoostDialog(RVDialog* dialog) {
     RVPlayer::setBux(RVPlayer::bux() - cost);
     if (_trainInfo->trip) _trainInfo->trip->boostTrip();
     _trainInfo->lastArrive = platform::DateTime::Now();
-    if (RVGame::instance) RVGame::instance->HandleTrainUpdates();
-    RVGame::viewTrain(_trainInfo);
+    shell().HandleTrainUpdates();
+    shell().viewTrain(_trainInfo);
 }

@@ -3,10 +3,10 @@
 #include <random>
 #include <vector>
 
-#include "core/RVArgReader.h"
 #include "platform/scene/Geometry.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
+#include "ui/RVShell.h"
 #include "views/RVPage.h"
 
 class RVButton;
@@ -15,7 +15,7 @@ class RVScenery;
 class RVTrack;
 class RVTrain;
 class RVTrainInfo;
-class RVTrainSwitcher;
+class RVTrainBar;
 class RVTripLeg;
 
 // The side view of a travelling train: the train rolls through the scenery of the track it is on, with a
@@ -23,7 +23,8 @@ class RVTripLeg;
 // and a bottom bar with destination, time left, progress and the boost. Each leg gets a new view.
 class RVTrainPage : public RVPage {
 public:
-    explicit RVTrainPage(const RVArgs& args);
+    // params.train: the train to show (required).
+    explicit RVTrainPage(const RVPageParams& params);
     ~RVTrainPage() override;
 
     std::shared_ptr<platform::Sprite> _tracks;
@@ -52,7 +53,7 @@ public:
 
     // Kept for the tutorial's pointers.
     std::shared_ptr<RVButton> _boostBtn;
-    std::shared_ptr<RVTrainSwitcher> _switcher;
+    std::shared_ptr<RVTrainBar> _switcher;
 
     void HandleUpdate();
     bool HandleSingleTouchBegan(const platform::Touch& touch) override;

@@ -70,12 +70,12 @@ TEST_F(Tables, TracksJoinTheirCitiesAndTheWholeWorld) {
     std::map<int, std::vector<int>> next;
     float longest = 0;
     for (const auto& t : RVTracks::tracks()) {
-        ASSERT_FALSE(t->pieces.empty()) << t->name;
+        ASSERT_FALSE(t->pieces().empty()) << t->name;
         auto a = RVCities::cityWithID(t->cityAID);
         auto b = RVCities::cityWithID(t->cityBID);
         ASSERT_TRUE(a && b) << t->name;
-        EXPECT_EQ(t->pieces.front()->point1, a->cityDot->position) << t->name;
-        EXPECT_EQ(t->pieces.back()->point2, b->cityDot->position) << t->name;
+        EXPECT_EQ(t->pieces().front()->point1, a->cityDot->position) << t->name;
+        EXPECT_EQ(t->pieces().back()->point2, b->cityDot->position) << t->name;
         EXPECT_TRUE(pairs.insert({std::min(t->cityAID, t->cityBID), std::max(t->cityAID, t->cityBID)}).second) << t->name;
         EXPECT_NE(RVSceneries::sceneryWithID(t->sceneryID), nullptr) << t->name;
         EXPECT_GT(t->Cost(), 0) << t->name;

@@ -135,7 +135,7 @@ TEST_F(Tutorial, TapEastOfParisBuildsTrack67) {
             int first = 0;
             for (const auto& t : RVTracks::tracks()) {
                 if (!t->shouldShow) continue;
-                for (const auto& piece : t->pieces)
+                for (const auto& piece : t->pieces())
                     if (pieceTakes(*piece, at)) first = t->trackID;
                 if (first) break;
             }

@@ -11,7 +11,7 @@ TEST_F(Tracks, TableRowsBecomePiecesInMapCoordinates) {
     load(playerBlock());
     ASSERT_EQ(RVTracks::tracks().size(), 5u);
     const auto crossing = RVTracks::trackWithID(12);
-    ASSERT_EQ(crossing->pieces.size(), 2u);
+    ASSERT_EQ(crossing->pieces().size(), 2u);
     EXPECT_EQ(crossing->cityAID, 3);
     EXPECT_EQ(crossing->cityBID, 4);
     EXPECT_EQ(crossing->name, "Cedar Crossing");
@@ -22,7 +22,7 @@ TEST_F(Tracks, TableRowsBecomePiecesInMapCoordinates) {
 
     // A single point makes no pieces: nothing to cost, position or head along.
     const auto stub = RVTracks::trackWithID(13);
-    EXPECT_TRUE(stub->pieces.empty());
+    EXPECT_TRUE(stub->pieces().empty());
     EXPECT_EQ(stub->distance, 0.0f);
     EXPECT_EQ(stub->Cost(), 0);
     EXPECT_EQ(stub->positionTrain(1, 5), (Vector2{}));
@@ -159,7 +159,7 @@ TEST_F(Tracks, TapAreasOfPieces) {
     auto map = std::make_shared<platform::Container>();
     map->setScale(2);  // the map's zoom
     map->setPosition(10, 20);
-    for (auto& p : track->pieces) map->addChild(p);
+    for (auto& p : track->pieces()) map->addChild(p);
     struct Case {
         float mapX, mapY;
         bool hit;
@@ -173,8 +173,8 @@ TEST_F(Tracks, TapAreasOfPieces) {
     }
 
     // A horizontal piece gets 5 units on either side; a sloping one its bounding rectangle.
-    EXPECT_EQ(RVTracks::trackWithID(10)->pieces[0]->tapArea(), (platform::Rect{0, -5, 100, 10}));
-    EXPECT_EQ(RVTracks::trackWithID(14)->pieces[0]->tapArea(), (platform::Rect{0, 0, 100, 100}));
+    EXPECT_EQ(RVTracks::trackWithID(10)->pieces()[0]->tapArea(), (platform::Rect{0, -5, 100, 10}));
+    EXPECT_EQ(RVTracks::trackWithID(14)->pieces()[0]->tapArea(), (platform::Rect{0, 0, 100, 100}));
 }
 
 TEST_F(Tracks, SceneriesTable) {

@@ -11,13 +11,8 @@ using platform::DateTime;
 namespace {
 class RVTrainInfoTest : public TripWorld {
 protected:
-    // What every caller of trainArrive does: pay each leg that is due, then mark it.
-    static void payDueLegs(RVTrainInfo& train) {
-        for (auto& leg : train.trip->legsNeedOffload()) {
-            train.trainArrive(leg->endCityID);
-            leg->legOffload = true;
-        }
-    }
+    // What the root does for every train each frame: pay each leg that is due, then mark it.
+    static void payDueLegs(RVTrainInfo& train) { train.settleArrivals(); }
     static std::shared_ptr<RVJobInfo> job(int car, int from, int to, int cars, RVJobType type) {
         return std::make_shared<RVJobInfo>(car, from, to, cars, type, 99);
     }

@@ -51,7 +51,7 @@ TEST_F(MapBuild, TheTutorialBuildsParisToMunich) {
     frames(2);
     EXPECT_FALSE(shown());
     EXPECT_EQ(game._mapPage.get(), &map);
-    const Vector2 frankfurtMunich = (track(74)->pieces[0]->point1 + track(74)->pieces[0]->point2) * 0.5f;
+    const Vector2 frankfurtMunich = (track(74)->pieces()[0]->point1 + track(74)->pieces()[0]->point2) * 0.5f;
     tapMap(map, frankfurtMunich);
     frames(2);
     EXPECT_FALSE(shown());
@@ -228,12 +228,17 @@ protected:
         train->name = "New";
         return train;
     }
+    static RVMapParams placing(const std::shared_ptr<RVTrainInfo>& train) {
+        RVMapParams params;
+        params.placeTrain = train;
+        return params;
+    }
 };
 
 TEST_F(MapPlace, ANewRailroadStartsInAnOpenCity) {
     RVYard::addItem(1, RVYardType::engine, 1);
     auto train = newTrain();
-    auto& map = openMap({{"placeTrain", train}});
+    auto& map = openMap(placing(train));
     tapMap(map, city(48)->cityDot->position);  // Paris is not in the network
     frames(20);
     EXPECT_EQ(shownText(), "Trains can only be placed in cities connected by tracks.");
@@ -275,7 +280,7 @@ TEST_F(MapPlace, ANewRailroadStartsInAnOpenCity) {
     answer(0);
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step38);
     // A later railroad does not bring the placement banner back.
-    RVMapPage again(RVArgs{{"placeTrain", newTrain()}});
+    RVMapPage again(placing(newTrain()));
     again.startTut36();
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step38);
 }
@@ -286,7 +291,7 @@ TEST_F(MapPlace, APlacementWithoutTheCoinsIsRefusedButTheTutorialsIsPaid) {
     RVTutorial::CompleteAll();
     RVYard::addItem(1, RVYardType::engine, 1);
     auto train = newTrain();
-    auto& map = openMap({{"placeTrain", train}});
+    auto& map = openMap(placing(train));
     RVPlayer::setCoins(RVGame::newRRCost() - 1);
     tapMap(map, city(53)->cityDot->position);
     frames(20);
@@ -315,7 +320,7 @@ TEST_F(MapPlace, TheFourthTrainCompletesTheFirstFleetAward) {
     RVPlayer::trains().push_back(extra);
     RVPlayer::setCoins(100000);
     auto train = newTrain();
-    auto& map = openMap({{"placeTrain", train}});
+    auto& map = openMap(placing(train));
     tapMap(map, city(53)->cityDot->position);
     frames(20);
     EXPECT_EQ(RVPlayer::trains().size(), 4u);

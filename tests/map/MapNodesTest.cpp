@@ -89,7 +89,7 @@ TEST_F(MapNodes, TrackLineColours) {
     ASSERT_TRUE(line->_img);
     EXPECT_EQ(line->_img->lineColor(), owner->trainColor);
     EXPECT_EQ(line->_img->borderCount(), 1);
-    EXPECT_EQ(line->_img->points().size(), munichMilan->pieces.size() + 1);
+    EXPECT_EQ(line->_img->points().size(), munichMilan->pieces().size() + 1);
     EXPECT_FALSE(line->occupied);
 
     munichMilan->ownerID = -1;

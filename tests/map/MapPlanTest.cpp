@@ -16,7 +16,10 @@ protected:
         train = RVPlayer::trainInfo(2);
         train->lastArrive = platform::DateTime::Now();
         train->fuel = 100;
-        picker = std::make_shared<RVJobsMapList>(RVArgs{{"trainInfo", train}, {"cityID", 54}});
+        RVJobsMapListParams params;
+        params.trainInfo = train;
+        params.cityID = 54;
+        picker = std::make_shared<RVJobsMapList>(params);
         fx.stage().addChild(picker);
         map = picker->_map;
         // The picker opens the first-run script's banner here; these tests play later steps.
@@ -270,7 +273,10 @@ TEST_F(MapPlan, DepartingHandsTheTripToTheTrain) {
         train->lastArrive = platform::DateTime::Now();
         train->lastRepair = 0;
         train->brokenPart = 2;
-        auto m = std::make_shared<RVMapPage>(RVArgs{{"trainInfo", train}, {"miniMode", true}});
+        RVMapParams params;
+        params.trainInfo = train;
+        params.miniMode = true;
+        auto m = std::make_shared<RVMapPage>(params);
         fx.stage().addChild(m);
         m->HandleDepart(nullptr);  // nothing planned
         EXPECT_TRUE(train->trip->complete);

@@ -25,9 +25,9 @@ TEST_F(MapView, LayersAndNodesInDrawingOrder) {
     EXPECT_EQ(map._mapContain->childAt(3), map._trainContain);
     // Each track's pieces come just before its line.
     const auto& first = RVTracks::tracks().front();
-    for (size_t i = 0; i < first->pieces.size(); ++i)
-        EXPECT_EQ(map._trackContain->childAt(int(i)).get(), (platform::Node*)first->pieces[i].get());
-    EXPECT_EQ(map._trackContain->childAt(int(first->pieces.size())).get(), (platform::Node*)first->mapLine);
+    for (size_t i = 0; i < first->pieces().size(); ++i)
+        EXPECT_EQ(map._trackContain->childAt(int(i)).get(), (platform::Node*)first->pieces()[i].get());
+    EXPECT_EQ(map._trackContain->childAt(int(first->pieces().size())).get(), (platform::Node*)first->mapLine);
     // Only the network and its neighbours are shown.
     for (const auto& c : map.mapCities) EXPECT_TRUE(c->shouldShow) << c->name;
     EXPECT_TRUE(map.cityDotForCityID(54));
@@ -63,7 +63,9 @@ TEST_F(MapView, ZoomStepsKeepTheCentreAndAreRemembered) {
     EXPECT_FLOAT_EQ(again._currentZoom, 2);
     again._zoomBtn->simulateTap();
     EXPECT_FLOAT_EQ(again._currentZoom, 0.5f);
-    RVMapPage mini(RVArgs{{"miniMode", true}});
+    RVMapParams miniMode;
+    miniMode.miniMode = true;
+    RVMapPage mini(miniMode);
     EXPECT_FLOAT_EQ(mini._currentZoom, 1);
 }
 
@@ -72,7 +74,11 @@ TEST_F(MapView, ButtonsSitInTheTopCorners) {
     const auto& z = *map._zoomBtn;
     EXPECT_FLOAT_EQ(z.x(), z.width() / 2 - halfW() + 2);
     EXPECT_FLOAT_EQ(z.y(), halfH() - z.height() / 2 - 2);
-    RVMapPage mini(RVArgs{{"miniMode", true}, {"yOffset", 18.0f}, {"mapWidth", 300.0f}});
+    RVMapParams params;
+    params.miniMode = true;
+    params.yOffset = 18;
+    params.mapWidth = 300;
+    RVMapPage mini(params);
     EXPECT_FLOAT_EQ(mini._halfScreenWidth, 150);
     EXPECT_FLOAT_EQ(mini._zoomBtn->x(), z.width() / 2 - 150 + 2);
     EXPECT_FLOAT_EQ(mini._zoomBtn->y(), halfH() - z.height() / 2 - 2 - 18);
@@ -233,18 +239,25 @@ TEST_F(MapView, TutorialOpeningPointsAtParis) {
 
 TEST_F(MapView, TheFocusTrainWinsOverTheFocusCity) {
     const auto train = RVPlayer::trainInfo(1);  // stands in Rome
-    RVMapPage both(RVArgs{{"focusTrain", train}, {"focusCity", city(54)}});
+    RVMapParams focus;
+    focus.focusTrain = train;
+    focus.focusCity = city(54);
+    RVMapPage both(focus);
     const Vector2 rome = city(53)->cityDot->position;
     EXPECT_NEAR(both.centeredOn().x, rome.x, 0.5f);
     EXPECT_NEAR(both.centeredOn().y, rome.y, 0.5f);
-    RVMapPage cityOnly(RVArgs{{"focusCity", city(54)}});
+    focus.focusTrain.reset();
+    RVMapPage cityOnly(focus);
     const Vector2 munich = city(54)->cityDot->position;
     EXPECT_NEAR(cityOnly.centeredOn().x, munich.x, 0.5f);
     EXPECT_NEAR(cityOnly.centeredOn().y, munich.y, 0.5f);
 }
 
 TEST_F(MapView, AMiniMapWithoutATrainIgnoresTaps) {
-    auto mini = std::make_shared<RVMapPage>(RVArgs{{"miniMode", true}, {"focusCity", city(54)}});
+    RVMapParams params;
+    params.miniMode = true;
+    params.focusCity = city(54);
+    auto mini = std::make_shared<RVMapPage>(params);
     fx.stage().addChild(mini);
     frames(1);
     const auto before = game._currentPage;

@@ -94,8 +94,8 @@ protected:
     }
 
     // The overlay as the HUD's map button opens it.
-    RVMapPage& openMap(RVArgs args = {}) {
-        game.showMap(args);
+    RVMapPage& openMap(const RVMapParams& params = {}) {
+        game.showMap(params);
         frames(1);
         return *game._mapPage;
     }

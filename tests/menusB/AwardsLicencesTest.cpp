@@ -27,7 +27,7 @@ TEST_F(AwardsTest, TitleCountsEarnedAwardsAndRowsShowEveryAward) {
     KWAchievement::Complete(RVAchievementType::FullyLicensed, 100);
     KWAchievement::Complete(RVAchievementType::SteamerSet, 100);
     drainDialogs();
-    auto m = push<RVAchievementsList>({});
+    auto m = push<RVAchievementsList>();
     EXPECT_EQ(labels(*m).back(), "2 of 26 Awards");
     ASSERT_EQ(m->_list->itemCount(), 26);
     EXPECT_EQ(std::any_cast<int32_t>(m->_list->itemAtIndex(0)->itemObj), 1);
@@ -46,7 +46,7 @@ TEST_F(AwardsTest, TitleCountsEarnedAwardsAndRowsShowEveryAward) {
 }
 
 TEST_F(AwardsTest, TapExplainsTheAward) {
-    auto m = push<RVAchievementsList>({});
+    auto m = push<RVAchievementsList>();
     m->itemClicked(m->_list->itemAtIndex(16), {0, 0});
     step(3);
     EXPECT_EQ(dialogText(), "\n\n\n \"Fully Licensed\"\n\nObtain all 6 regional licenses.");
@@ -59,7 +59,7 @@ TEST_F(AwardsTest, SignedInPlayerGetsTheControllerAndProgressReports) {
     SignedInServices signedIn;
     platform::services().gameServices = &signedIn;
     services.prefs.setInt("Google_Play", 1);
-    auto m = push<RVAchievementsList>({});
+    auto m = push<RVAchievementsList>();
     ASSERT_NE(m->_controllerBtn, nullptr);
     m->_controllerBtn->simulateTap();
     EXPECT_EQ(signedIn.shown, 1);
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(LicenceTest, NewPlayerOwnsEuropeOnly) {
-    auto m = push<RVLicenseMenu>({});
+    auto m = push<RVLicenseMenu>();
     EXPECT_EQ(m->titleLbl->text(), "1 of 6 licenses");
     EXPECT_EQ(m->costLbl->text(), "50,000 coins per license");
     const char* images[] = {"license_NorthAmerica_locked", "license_Europe", "license_Asia_locked",
@@ -99,7 +99,7 @@ TEST_F(LicenceTest, NewPlayerOwnsEuropeOnly) {
 
 TEST_F(LicenceTest, TooFewCoinsOffersTheBank) {
     RVPlayer::setCoins(12345);
-    auto m = push<RVLicenseMenu>({});
+    auto m = push<RVLicenseMenu>();
     region(*m, 2)->simulateTap();
     step(3);
     EXPECT_EQ(dialogText(), "Purchase a license to operate railroads in Asia for 50,000 coins?");
@@ -114,7 +114,7 @@ TEST_F(LicenceTest, TooFewCoinsOffersTheBank) {
 TEST_F(LicenceTest, BuyingAllSixCompletesTheAwardOnce) {
     KWAchievement::Adopt({});
     RVPlayer::setCoins(50000);
-    auto m = push<RVLicenseMenu>({});
+    auto m = push<RVLicenseMenu>();
     buy(*m, 0);
     EXPECT_EQ(RVPlayer::coins(), 0);
     EXPECT_EQ(dialogText(), "Congratulations, you now have a license to operate railroads in North America!");
@@ -138,12 +138,12 @@ TEST_F(LicenceTest, BuyingAllSixCompletesTheAwardOnce) {
     EXPECT_EQ(dialogText(), "You already own the license for Oceania");
     EXPECT_EQ(RVPlayer::bux(), bux);
     menus().dismissAllMenus();
-    EXPECT_EQ(push<RVLicenseMenu>({})->costLbl->text(), "Your railroads can operate world-wide, congratulations!");
+    EXPECT_EQ(push<RVLicenseMenu>()->costLbl->text(), "Your railroads can operate world-wide, congratulations!");
 }
 
 TEST_F(LicenceTest, TwoQuestionsForOneRegionChargeOnce) {
     RVPlayer::setCoins(120000);
-    auto m = push<RVLicenseMenu>({});
+    auto m = push<RVLicenseMenu>();
     region(*m, 4)->simulateTap();
     region(*m, 4)->simulateTap();
     step(3);
@@ -154,11 +154,11 @@ TEST_F(LicenceTest, TwoQuestionsForOneRegionChargeOnce) {
 
 TEST_F(LicenceTest, Screenshots) {
     RVPlayer::licences().set("Asia");
-    push<RVLicenseMenu>({});
+    push<RVLicenseMenu>();
     EXPECT_TRUE(saveShot("licences"));
     menus().dismissAllMenus();
     KWAchievement::Complete(RVAchievementType::ExpressSet, 100);
     drainDialogs();
-    push<RVAchievementsList>({});
+    push<RVAchievementsList>();
     EXPECT_TRUE(saveShot("awards"));
 }

@@ -16,7 +16,7 @@ protected:
         return dynamic_cast<RVStationPage*>(game->_currentPage.get());
     }
     std::shared_ptr<RVCityInfoMenu> open(RVStationPage* page = nullptr) {
-        return push<RVCityInfoMenu>({{"city", city()}, {"stationPage", page}});
+        return push<RVCityInfoMenu>(RVCityInfoMenuParams{city(), page});
     }
     void upgrade(RVCityInfoMenu& m) {
         m._upgradeBtn->simulateTap();

@@ -11,7 +11,7 @@
 
 class CraftMenuTest : public MenusWorld {
 protected:
-    std::shared_ptr<RVCraftMenu> open(RVArgs args = {}) { return push<RVCraftMenu>(args); }
+    std::shared_ptr<RVCraftMenu> open(const RVCraftMenuParams& params = {}) { return push<RVCraftMenu>(params); }
     static RVCrateList* crates(RVCraftMenu& m) {
         return m._subContainer->children().empty()
                    ? nullptr
@@ -64,7 +64,7 @@ TEST_F(CraftMenuTest, TabsSwapPagesOnlyWhenAnotherIsTapped) {
     // Tabs left to right along the bottom bar.
     EXPECT_LT(m->_crateBtn->x(), m->_partBtn->x());
     EXPECT_LT(m->_partBtn->x(), m->_yardBtn->x());
-    EXPECT_EQ(open({{"menuType", RVCraftMenuItem::Yard}})->_currentSub, RVCraftMenuItem::Yard);
+    EXPECT_EQ(open(RVCraftMenuParams{RVCraftMenuItem::Yard})->_currentSub, RVCraftMenuItem::Yard);
 }
 
 TEST_F(CraftMenuTest, OpeningACrateGivesAPartOfTheDrawnLevel) {
@@ -168,7 +168,7 @@ protected:
 };
 
 TEST_F(CraftTutorialTest, TutorialCrateGivesEngineOneAndKeepsTheCrate) {
-    auto m = push<RVCraftMenu>({});
+    auto m = push<RVCraftMenu>();
     EXPECT_EQ(RVPlayer::bux(), 10);
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 3);
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step23);
@@ -187,10 +187,10 @@ TEST_F(CraftTutorialTest, TutorialCrateGivesEngineOneAndKeepsTheCrate) {
 }
 
 TEST_F(CraftTutorialTest, ARestartBeforeTheCrateIsOpenedGivesNothingTwice) {
-    push<RVCraftMenu>({});
+    push<RVCraftMenu>();
     ASSERT_EQ(RVPlayer::bux(), 10);
     restart();
-    auto m = push<RVCraftMenu>({});
+    auto m = push<RVCraftMenu>();
     EXPECT_EQ(RVPlayer::bux(), 10);
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 3);
     ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step23);
@@ -200,12 +200,12 @@ TEST_F(CraftTutorialTest, ARestartBeforeTheCrateIsOpenedGivesNothingTwice) {
 // Restarted with the crafting run cut short, the screen points at the tab that carries it on.
 TEST_F(CraftTutorialTest, ARestartInTheCraftingRunPointsAtTheTabThatLeadsOn) {
     using S = RVTutorialStep;
-    auto m = push<RVCraftMenu>({});
+    auto m = push<RVCraftMenu>();
     cratePage(*m)->HandleCrateBtn(cratePage(*m)->_uncrateBtn.get());
     step(3);
     ASSERT_EQ(RVTutorial::CurrentStep(), S::Step24);
     restart();  // the "found" dialog is gone, its part is kept
-    m = push<RVCraftMenu>({});
+    m = push<RVCraftMenu>();
     EXPECT_TRUE(RVTutorial::ItemComplete(S::Step24));
     ASSERT_EQ(RVTutorial::CurrentStep(), S::Step25);
     EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*m->_partBtn->sprite()));
@@ -214,7 +214,7 @@ TEST_F(CraftTutorialTest, ARestartInTheCraftingRunPointsAtTheTabThatLeadsOn) {
     // Crafted, but the yard not yet seen: the Yard tab.
     for (S done : {S::Step25, S::Step26, S::Step27, S::Step28}) RVTutorial::Complete(done);
     restart();
-    m = push<RVCraftMenu>({});
+    m = push<RVCraftMenu>();
     ASSERT_EQ(RVTutorial::CurrentStep(), S::Step29);
     EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*m->_yardBtn->sprite()));
 }

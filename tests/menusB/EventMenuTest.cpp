@@ -25,20 +25,20 @@ TEST_F(EventMenuTest, GoalProgressAndTimeLeft) {
     dayWithEvent(true);
     RVEvents::MakeDeliveries(30);
     drainDialogs();
-    auto m = push<RVEventMenu>({});
+    auto m = push<RVEventMenu>();
     EXPECT_EQ(m->_goalLbl->text(), "Deliver 75 jobs and earn a\nspecial train crate and bux!");
     EXPECT_EQ(m->_statusLbl->text(), "30/75 jobs delivered\nTime Left: 5h 30m");
     menus().dismissAllMenus();
 
     RVEvents::MakeDeliveries(50);
     drainDialogs();
-    EXPECT_EQ(push<RVEventMenu>({})->_statusLbl->text(),
+    EXPECT_EQ(push<RVEventMenu>()->_statusLbl->text(),
               "You've completed the event!\nCheck back tomorrow for a new one!");
 }
 
 TEST_F(EventMenuTest, OutboundGoalIsFifty) {
     dayWithEvent(false);
-    auto m = push<RVEventMenu>({});
+    auto m = push<RVEventMenu>();
     EXPECT_EQ(m->_goalLbl->text(), "Deliver 50 jobs and earn a\nspecial train crate and bux!");
     EXPECT_EQ(m->_statusLbl->text().rfind("0/50 jobs delivered\nTime Left: ", 0), 0u);
 }
@@ -62,7 +62,7 @@ TEST_F(EventMenuTest, StoryWrapsAtThreeQuartersOfTheWidth) {
     };
     for (const Case& c : cases) EXPECT_EQ(RVEventMenu::WrapStory(c.story, *label, c.width), c.wrapped) << c.story;
 
-    auto m = push<RVEventMenu>({});
+    auto m = push<RVEventMenu>();
     EXPECT_LE(m->_storyLbl->textRect().width, 1.5f * 160 + 1);
     EXPECT_NE(m->_storyLbl->text().find(RVCities::cityWithID(RVEvents::eventCityId)->name), std::string::npos);
 }
@@ -78,7 +78,7 @@ TEST_F(EventMenuTest, CostumedEventShowsAPassengerCar) {
         RVJobInfo plain;
         plain.carID = RVEvents::CurrentEvent().jobcar;
         plain.LoadFile();
-        auto m = push<RVEventMenu>({});
+        auto m = push<RVEventMenu>();
         ASSERT_NE(m->_car, nullptr);
         EXPECT_EQ(m->_car->carInfo->carID, RVEvents::CurrentEvent().jobcar);
         EXPECT_EQ(m->_car->carInfo->type, costumed ? std::string("p") : plain.type);

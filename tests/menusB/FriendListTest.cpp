@@ -44,8 +44,8 @@ protected:
         RVParts::Adopt({});
         RVParts::addParts(1, 2);
         RVPlayer::setBux(10);
-        craftUnder = push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
-        return push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
+        craftUnder = push<RVCraftMenu>(RVCraftMenuParams{RVCraftMenuItem::Parts});
+        return push<RVFriendList>(RVFriendListParams{RVParts::parts().front()});
     }
     void giftToBob(RVFriendList& m) {
         m.itemClicked(m._list->itemAtIndex(2), {0, 0});
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(FriendListTest, FixedRowsThenFriendsByName) {
     RVPlayer::friends = {{"ZED", "C1"}, {"ANN", "C2"}, {"BOB", "C3"}, {"ANN", "C4"}};
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     ASSERT_EQ(m->_list->itemCount(), 6);
     EXPECT_EQ(rowText(*m, 0), "Your Friend Code: KQ7");
     EXPECT_EQ(rowText(*m, 1), "+ Add Friend");
@@ -95,7 +95,7 @@ TEST_F(FriendListTest, FixedRowsThenFriendsByName) {
 // A reload (after adding, renaming or deleting) keeps the rows under the title bar, and one title.
 TEST_F(FriendListTest, ReloadKeepsTheTitleBarOnTop) {
     RVPlayer::friends = {{"ANN", "C2"}};
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     m->_list->setY(12);
     RVPlayer::friends.push_back({"BOB", "C3"});
     m->Reload();
@@ -110,7 +110,7 @@ TEST_F(FriendListTest, ReloadKeepsTheTitleBarOnTop) {
 }
 
 TEST_F(FriendListTest, AddingChecksTheCodeThenTheName) {
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     addFriend(*m, "xyz o7", "anna");
     ASSERT_EQ(RVPlayer::friends.size(), 1u);
     EXPECT_EQ(RVPlayer::friends[0].code, "XYZ07");
@@ -137,7 +137,7 @@ TEST_F(FriendListTest, AddingChecksTheCodeThenTheName) {
 
 TEST_F(FriendListTest, RenameAndDelete) {
     RVPlayer::friends = {{"BOB", "C3"}};
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     RVButton* edit = editButton(*m->_list->itemAtIndex(2));
     ASSERT_NE(edit, nullptr);
     edit->simulateTap();
@@ -204,7 +204,7 @@ TEST_F(FriendListTest, APartAnsweredAfterTheListHasGoneIsStillCharged) {
     EXPECT_EQ(RVPlayer::bux(), 10 - RVParts::craftCostForEngineID(1));
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 1);
     // A failed send takes nothing.
-    m = push<RVFriendList>({{"giftingPart", RVParts::parts().front()}});
+    m = push<RVFriendList>(RVFriendListParams{RVParts::parts().front()});
     giftToBob(*m);
     m.reset();
     menus().dismissAllMenus();
@@ -247,7 +247,7 @@ TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
         RVGiftClient::_giftHost = c.giftHost;
         for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
             RVPlayer::setGiftID(none);
-            auto m = push<RVFriendList>({});
+            auto m = push<RVFriendList>();
             EXPECT_EQ(rowText(*m, 0), c.row);
             m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
             step(3);
@@ -260,7 +260,7 @@ TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
     }
     RVGiftClient::_giftHost = host;
     RVPlayer::setGiftID(std::string("KQ7"));
-    auto m = push<RVFriendList>({});
+    auto m = push<RVFriendList>();
     m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
     step(3);
     ASSERT_EQ(services.device.shares.size(), 1u);
@@ -269,6 +269,6 @@ TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
 
 TEST_F(FriendListTest, Screenshot) {
     RVPlayer::friends = {{"ZED", "C1"}, {"ANN", "C2"}};
-    push<RVFriendList>({});
+    push<RVFriendList>();
     EXPECT_TRUE(saveShot("friends"));
 }

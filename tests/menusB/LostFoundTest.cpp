@@ -9,7 +9,7 @@ protected:
     std::shared_ptr<RVLostFound> open(int bux, std::vector<int32_t> parts) {
         RVPlayer::lfBux = bux;
         RVPlayer::lfParts = std::move(parts);
-        return push<RVLostFound>({});
+        return push<RVLostFound>();
     }
     static std::vector<std::string> rowTexts(const RVLostFound& m) {
         std::vector<std::string> out;
@@ -71,7 +71,7 @@ TEST_F(LostFoundTest, ResetOnlyWhenBothCapsAreReached) {
     EXPECT_EQ(m->_list, nullptr);
     EXPECT_NE(m->_resetBtn->parent(), nullptr);  // stays until the screen closes
     menus().dismissAllMenus();
-    EXPECT_EQ(rowTexts(*push<RVLostFound>({})), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(rowTexts(*push<RVLostFound>()), (std::vector<std::string>{"0"}));
 }
 
 TEST_F(LostFoundTest, PayoutAddsTheBuxAndOnePartPerStoredId) {

@@ -11,7 +11,7 @@ class PartsListTest : public MenusWorld {
 protected:
     std::shared_ptr<RVCraftMenu> craft;
     RVPartsList& open() {
-        craft = push<RVCraftMenu>({{"menuType", RVCraftMenuItem::Parts}});
+        craft = push<RVCraftMenu>(RVCraftMenuParams{RVCraftMenuItem::Parts});
         return page();
     }
     RVPartsList& page() { return *dynamic_cast<RVPartsList*>(craft->_subContainer->children().front().get()); }

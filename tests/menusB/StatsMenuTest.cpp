@@ -57,7 +57,7 @@ TEST_F(StatsMenuTest, TotalsAndTitle) {
     RVStats::setEvents(2);
     RVStats::setBux(12000);
     const size_t before = RVStats::daily().size();
-    auto m = push<RVStatsMenu>({});
+    auto m = push<RVStatsMenu>();
     EXPECT_EQ(labels(*m), (std::vector<std::string>{"Railvane Level " + std::to_string(RVPlayer::level()),
                                                      "Railroads", "2", "Miles", "1,234,567", "Cars", "42", "Crates",
                                                      "3", "Bux", "12,000", "Events", "2"}));
@@ -68,6 +68,6 @@ TEST_F(StatsMenuTest, Screenshot) {
     RVStats::daily() = {day(0, 100), day(1, 800, 120, 20), day(2, 1500, 60, 35), day(3, 300, 180, 10),
                         day(4, 900, 90, 40)};
     RVStats::setMiles(98765);
-    push<RVStatsMenu>({});
+    push<RVStatsMenu>();
     EXPECT_TRUE(saveShot("stats"));
 }

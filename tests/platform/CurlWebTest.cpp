@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/sdl/CurlWeb.h"
@@ -246,6 +248,38 @@ TEST(CurlWeb, TheSystemsCertificatesAreReadOncePerProcessAndStillChecked) {
     }
     EXPECT_EQ(watch.opens(), 1);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A bundle file in place of the system's is read once too, and what it trusts is trusted.
+TEST(CurlWeb, AnAuthorityFileIsReadOnceAndTrusted) {
+    const auto& ca = TestAuthority::shared();
+    // Three servers, so that each request makes a connection (and a handshake) of its own.
+    LoopbackHttpServer good[3] = {LoopbackHttpServer(ca.loopback()), LoopbackHttpServer(ca.loopback()),
+                                  LoopbackHttpServer(ca.loopback())};
+    LoopbackHttpServer stranger(ca.selfSigned());
+    ASSERT_TRUE(stranger.isRunning());
+    for (auto& g : good) {
+        ASSERT_TRUE(g.isRunning());
+        g.route("/v", {200, "secret"});
+    }
+    const std::string file = std::string(RV_BINARY_DIR) + "/tmp/authorities-" + std::to_string(::getpid()) + ".pem";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << ca.pem();
+    OpenCounter watch(file);
+    ASSERT_TRUE(watch.ok());
+    CurlWeb web;
+    web.trustAuthorityFile(file);
+    for (int i = 0; i < 3; ++i) {
+        auto r = web.get(good[i].url("/v"), 5);
+        ASSERT_TRUE(pollUntilDone(web, r));
+        EXPECT_TRUE(r->ok()) << i << " " << r->error;
+        EXPECT_EQ(r->body, "secret");
+    }
+    auto refused = web.get(stranger.url("/v"), 5);
+    ASSERT_TRUE(pollUntilDone(web, refused));
+    EXPECT_FALSE(refused->ok());
+    EXPECT_EQ(watch.opens(), 1);
+    std::filesystem::remove(file);
 }
 
 // Bodies past the cap fail the request, counted after decompression, plain and over TLS.

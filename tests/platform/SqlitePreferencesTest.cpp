@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -88,6 +89,29 @@ TEST(SqlitePreferences, SecondInstanceSeesEachWriteOnceFlushed) {
     b.setString("RVBLOCK", "two");
     b.flush();
     EXPECT_EQ(a.getString("RVBLOCK"), "two");
+}
+
+// Quitting waits for the save and nothing more: what was flushed is on disk, so closing the store
+// makes no sync of its own (SQLite's checkpoint on closing made two), and the next start still reads it.
+TEST(SqlitePreferences, ClosingAFlushedStoreWaitsForNoDisk) {
+    PrefsDir d;
+    platform::testing::slowDownStoreDisk(0);
+    auto p = std::make_unique<SqlitePreferences>(d.file);
+    p->setString("RVBLOCK", "saved");
+    p->flush();
+    platform::testing::holdStoreSyncs();
+    std::atomic<bool> closed{false};
+    std::thread closing([&] {
+        p.reset();
+        closed = true;
+    });
+    for (int i = 0; i < 50 && !closed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int held = platform::testing::heldStoreSyncs();
+    platform::testing::releaseStoreSyncs();
+    closing.join();
+    EXPECT_EQ(held, 0) << "closing waited for the disk";
+    SqlitePreferences again(d.file);
+    EXPECT_EQ(again.getString("RVBLOCK"), "saved");
 }
 
 TEST(SqlitePreferences, ACommitUnderWayHoldsUpNeitherWritesNorReadsAndFlushWaitsForIt) {
@@ -214,6 +238,8 @@ TEST(SqlitePreferences, DamagedStoresAreSetAsideWithWhatOfTheKeyStillReads) {
                 p.setString("junk", std::string(64 * 1024, 'j'));
                 p.flush();
             }
+            // Closing leaves the commits in the log; the damage is to be done to pages that hold them.
+            ASSERT_TRUE(platform::testing::SqlFile(d.file).exec("PRAGMA wal_checkpoint(TRUNCATE)"));
             // The last page lies deep inside the big value's overflow chain; page 2 is the table's root.
             const auto size = fs::file_size(d.file);
             std::FILE* f = std::fopen(d.file.c_str(), "r+b");

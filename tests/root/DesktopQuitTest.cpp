@@ -395,7 +395,8 @@ TEST(DesktopProgram, WithoutASoundDeviceTheGameSaysOnceThatItPlaysSilently) {
     fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::replace);
     const fs::path log = dir / "game.log";
     // The sound system's own choice of driver, as a player's machine has it.
-    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string()},
+    // Sixty frames, then it leaves as closing the window would.
+    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--frames", "60", "--data-dir", (dir / "data").string()},
                              {"SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS", "ALSOFT_LOGLEVEL", "ASAN_OPTIONS=detect_leaks=0"},
                              log);
     ASSERT_GT(game, 0);
@@ -403,11 +404,8 @@ TEST(DesktopProgram, WithoutASoundDeviceTheGameSaysOnceThatItPlaysSilently) {
         std::ifstream in(log);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    // Started once the store holds the first values the game writes.
-    for (int i = 0; i < 200 && !fs::exists(dir / "data" / "prefs.sqlite-wal"); ++i) std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(500ms);
-    ::kill(game, SIGTERM);
-    EXPECT_EQ(waitExit(game, 15s), 0);
+    EXPECT_EQ(waitExit(game, 30s), 0);
+    EXPECT_TRUE(platform::SqlitePreferences(dir / "data" / "prefs.sqlite").hasKey("time")) << "it left as it ends";
     const std::string out = read();
     EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
     EXPECT_EQ(out.find("AL lib:"), std::string::npos) << out;

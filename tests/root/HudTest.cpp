@@ -137,7 +137,7 @@ TEST_F(Hud, OfferDecision) {
 
 TEST_F(Hud, OfferWaitsForTheBarAndTheBadgePulses) {
     RVPlayer::nextFreeBuxTime = 0;
-    game->menuContainer->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+    game->menuContainer->addMenu(std::make_shared<RVMainMenu>(), true);
     hud->TrySpawnVideo();
     EXPECT_TRUE(hud->_offerAvailable);
     EXPECT_FALSE(hud->_offerBtn->visible()) << "a menu is open";

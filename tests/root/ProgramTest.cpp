@@ -20,6 +20,7 @@
 #include "core/StringExtension.h"
 #include "platform/FileResources.h"
 #include "platform/sdl/SqlitePreferences.h"
+#include "platform/testing/SqlFile.h"
 #include "platform/testing/TestServices.h"
 #include "support/GameState.h"
 #include "support/Program.h"
@@ -83,6 +84,8 @@ TEST(Program, ADamagedStoreIsSetAsideWithTheSaveItStillHolds) {
         prefs.setString("RVBLOCK", savedGameBlock());
         prefs.setString("junk", std::string(64 * 1024, 'j'));
     }
+    // Closing leaves the commits in the log; the damage is to be done to pages that hold them.
+    ASSERT_TRUE(platform::testing::SqlFile(file).exec("PRAGMA wal_checkpoint(TRUNCATE)"));
     const auto size = fs::file_size(file);
     {
         std::FILE* f = std::fopen(file.c_str(), "r+b");

@@ -17,7 +17,7 @@ namespace {
 
 template <class M>
 std::shared_ptr<RVMenu> make() {
-    return std::make_shared<M>(RVArgs{});
+    return std::make_shared<M>();
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ TEST_F(RootWorld, BackKeyWithMenusOpen) {
     };
     auto& menus = *game->menuContainer;
     for (const auto& c : cases) {
-        menus.addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+        menus.addMenu(std::make_shared<RVMainMenu>(), true);
         menus.addMenu(c.top(), true);
         host->pressBack();
         host->step(1);

@@ -253,7 +253,7 @@ TEST_F(CloudSave, IgnoredWhenTheDeviceSyncsElsewhere) {
 }
 
 TEST_F(CloudSave, ReloadClosesWhatWouldActOnTheOldModel) {
-    game->menuContainer->addMenu(std::make_shared<RVBankMenu>(RVArgs{}), true);
+    game->menuContainer->addMenu(std::make_shared<RVBankMenu>(), true);
     game->gameHud->mapButton(nullptr);
     RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step16, platform::Rect{0, 0, 10, 10}));
     auto question = std::make_shared<RVDialog>("Sell it?", std::string("No,Yes"), false, RVDlgEffect::None);

@@ -2,6 +2,7 @@
 
 #include "RootWorld.h"
 #include "core/KWUtils.h"
+#include "game/RVGameShell.h"
 #include "menus/RVMainMenu.h"
 #include "menus/RVOptionsMenu.h"
 #include "screens/RVStationPage.h"
@@ -26,6 +27,18 @@ TEST(RootPrices, NewRailroadCost) {
         RVPlayer::trains().resize(size_t(n), RVPlayer::trains().front());
         EXPECT_EQ(RVGame::newRRCost(), expected[n - 1]) << n;
     }
+}
+
+// The root is the screens' shell while it lives, and knows how every screen is made.
+TEST(RootShell, TheRootIsTheShellAndMakesEveryScreen) {
+    platform::testing::TestServices services;
+    {
+        RVGame game;
+        EXPECT_EQ(&RVShell::current(), &game.shell());
+        for (int id = 0; id < int(RVScreenId::Count); ++id)
+            EXPECT_TRUE(game.shell().screens.knows(RVScreenId(id))) << "screen id " << id;
+    }
+    EXPECT_EQ(RVShell::current().closeSignal(), nullptr) << "the null shell again";
 }
 
 TEST_F(RootWorld, NewGameBuildsTheLayersAndOpensOnTheStation) {
@@ -138,7 +151,7 @@ TEST_F(RootWorld, MapOverlaySitsAboveThePageAndClosesWithTheButton) {
 TEST_F(RootWorld, DeletingTheGameRebuildsTheScreenFromTheNewGame) {
     boot(storedBlock());
     RVPlayer::isVip = true;
-    game->menuContainer->addMenu(std::make_shared<RVMainMenu>(RVArgs{}), true);
+    game->menuContainer->addMenu(std::make_shared<RVMainMenu>(), true);
     RVPlayer::setCoins(99);
     game->playerData->HandleGameReset();
     EXPECT_TRUE(RVPlayer::isVip) << "the VIP status survives";

@@ -302,3 +302,17 @@ TEST_F(Startup, ADamagedBackgroundIsNamedOnceAndTheGamePlaysOnWithoutIt) {
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_EQ(err.find("Images/01_background", first + 1), std::string::npos) << "said once: " << err;
 }
+
+// The first frame waits for nothing it does not show: the map's picture (the largest of the game) is
+// decoded while the first screens play, and the map shows it when opened.
+TEST_F(Startup, TheMapsPictureIsLeftForAfterTheFirstFrame) {
+    boot(storedBlock(false));
+    ASSERT_EQ(failure(), "");
+    EXPECT_EQ(platform::TextureCache::instance().element("Images/mapbig"), nullptr);
+    settle(3);
+    game->gameHud->mapButton(nullptr);
+    settle(2);
+    const auto picture = platform::TextureCache::instance().element("Images/mapbig");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture->width(), 2048);
+}

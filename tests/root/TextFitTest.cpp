@@ -107,7 +107,7 @@ TEST_F(TextFit, ATypedFriendCodeStaysInsideItsDialog) {
             SCOPED_TRACE(std::string(s.name) + (handheld ? " handheld" : " desktop"));
             restart(s, storedBlock(false));
             TouchScreenKeyboard::handheldOverride = handheld;
-            auto list = std::make_shared<RVFriendList>(RVArgs{});
+            auto list = std::make_shared<RVFriendList>();
             game->menuContainer->addMenu(list, true);
             settle();
             list->itemClicked(list->_list->itemAtIndex(1), {0, 0});
@@ -141,7 +141,7 @@ TEST_F(TextFit, ALongFriendNameEndsBeforeTheEditButton) {
         restart(s, storedBlock(false));
         const std::string longest(42, 'W');  // as many as the name field takes
         RVPlayer::friends = {{longest, "C3"}};
-        auto list = std::make_shared<RVFriendList>(RVArgs{});
+        auto list = std::make_shared<RVFriendList>();
         game->menuContainer->addMenu(list, true);
         settle();
         RVListItem* row = list->_list->itemAtIndex(2);

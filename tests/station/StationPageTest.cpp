@@ -43,7 +43,7 @@ TEST_F(StationPageTest, OffersFromStartUpAreTheOnesAfterAMapHasBeenOpened) {
     };
     const auto atStart = offers();
     const size_t shownAtStart = RVCities::visableCities().size();
-    game->showMap(std::nullopt);
+    game->showMap();
     host->step(2);
     game->hideMap(nullptr);
     host->step(2);

@@ -42,13 +42,13 @@ protected:
     RVStationPage* page() const { return dynamic_cast<RVStationPage*>(game->_currentPage.get()); }
 
     RVStationPage* openStation(const std::shared_ptr<RVTrainInfo>& t) {
-        game->GoToPage(RVPageType::StationPage, {{"trainInfo", t}});
+        game->GoToPage(RVPageType::StationPage, RVPageParams::ofTrain(t));
         host->step(1);
         return page();
     }
 
     RVStationPage* openCity(int cityID) {
-        game->GoToPage(RVPageType::StationPage, {{"cityID", cityID}});
+        game->GoToPage(RVPageType::StationPage, RVPageParams::ofCity(cityID));
         host->step(1);
         return page();
     }

@@ -38,9 +38,10 @@ protected:
     }
 
 
-    template <class M>
-    std::shared_ptr<M> push(const RVArgs& args) {
-        auto m = std::make_shared<M>(args);
+    // A screen built from what it is built from (its parameters, an argument map, or nothing), pushed.
+    template <class M, class... A>
+    std::shared_ptr<M> push(const A&... args) {
+        auto m = std::make_shared<M>(args...);
         menus().addMenu(m, true);
         step(2);
         return m;

@@ -18,7 +18,7 @@ using E = RVYardType;
 class TrainInfoMenuTest : public ScreensWorld {
 protected:
     std::shared_ptr<RVTrainInfoMenu> open(int trainId = 1) {
-        auto m = push<RVTrainInfoMenu>({{"trainInfo", train(trainId)}, {"stationPage", std::string("unused")}});
+        auto m = push<RVTrainInfoMenu>(RVTrainInfoMenuParams{train(trainId)});
         m->SignalReloadTrain.connect([this](bool b) { reloads += b ? 1 : 100; });
         return m;
     }

@@ -51,7 +51,7 @@ TEST_F(TrainsListTest, ArrivedTrainsComeFirstByMissingFuelThenTheRestByArrival) 
     sameTimeB->trip->startTime = sameTimeA->trip->startTime;
     RVPlayer::trains() = {sameTimeA, soon, full7, sameTimeB, missing40};
 
-    auto list = push<RVTrainsList>({{"title", std::string("5 railroads")}});
+    auto list = push<RVTrainsList>(RVTrainsListParams{"5 railroads"});
     EXPECT_EQ(missing40->sortTime.ticks, 40);
     EXPECT_EQ(full7->sortTime.ticks, 99992);
     EXPECT_EQ(soon->sortTime, soon->trip->endTime());
@@ -73,17 +73,13 @@ TEST_F(TrainsListTest, AnArrivalWhileOpenChangesTheRowNotTheOrder) {
     auto arrived = makeTrain(3, 0);
     auto soon = makeTrain(4, 100, 120);
     RVPlayer::trains() = {soon, arrived};
-    auto list = push<RVTrainsList>({});
+    auto list = push<RVTrainsList>();
     ASSERT_EQ(rowIds(*list), (std::vector<int>{3, 4}));
     const RVListItem& row = *list->_list->itemAtIndex(1);
 
-    // Past its arrival but not yet marked: the remaining time is negative.
-    services.clock.advance(150);
-    step(70);
     EXPECT_EQ(pictureOf(row), "list_enroute");
-    EXPECT_NE(statusOf(row).find(": DONE!"), std::string::npos) << statusOf(row);
-
-    game->HandleTrainUpdates();
+    // The root marks the trip complete at its arrival; the next refresh shows the fuel line.
+    services.clock.advance(150);
     step(70);
     EXPECT_EQ(rowIds(*list), (std::vector<int>{3, 4}));
     EXPECT_EQ(pictureOf(row), "list_fueling");
@@ -93,7 +89,7 @@ TEST_F(TrainsListTest, AnArrivalWhileOpenChangesTheRowNotTheOrder) {
 TEST_F(TrainsListTest, TheStatusIsRebuiltAtMostOnceASecond) {
     auto soon = makeTrain(4, 100, 3 * 3600);
     RVPlayer::trains() = {soon};
-    auto list = push<RVTrainsList>({});
+    auto list = push<RVTrainsList>();
     const float first = list->lastUpdate;
     ASSERT_TRUE(host->stepUntil([&] { return list->lastUpdate != first; }, 120));
     const RVListItem& row = *list->_list->itemAtIndex(0);
@@ -108,7 +104,7 @@ TEST_F(TrainsListTest, TheStatusIsRebuiltAtMostOnceASecond) {
 TEST_F(TrainsListTest, TappingARowOpensThatTrainAndClosesEveryMenu) {
     auto soon = makeTrain(4, 100, 600);
     RVPlayer::trains().push_back(soon);
-    auto list = push<RVTrainsList>({});
+    auto list = push<RVTrainsList>();
     ASSERT_TRUE(hud().isShowingClose());
     ASSERT_EQ(rowIds(*list).back(), 4);
     const RVListItem* last = list->_list->itemAtIndex(list->_list->itemCount() - 1);
@@ -119,7 +115,7 @@ TEST_F(TrainsListTest, TappingARowOpensThatTrainAndClosesEveryMenu) {
     EXPECT_EQ(game->playerData->viewingTrain, 4);
 
     // Again on an arrived train: its station.
-    list = push<RVTrainsList>({});
+    list = push<RVTrainsList>();
     tap(*list->_list->itemAtIndex(0));
     EXPECT_EQ(game->_currentPageType, RVPageType::StationPage);
     EXPECT_TRUE(RVMenuContainer::menus().empty());
@@ -127,7 +123,7 @@ TEST_F(TrainsListTest, TappingARowOpensThatTrainAndClosesEveryMenu) {
 
 // The row's tap closes the list that is running it: the list lives to the end of that frame, then goes.
 TEST_F(TrainsListTest, AListClosedByItsOwnRowLivesToTheEndOfTheFrame) {
-    auto list = push<RVTrainsList>({});
+    auto list = push<RVTrainsList>();
     const RVListItem* row = list->_list->itemAtIndex(0);
     std::weak_ptr<RVTrainsList> weak = list;
     list.reset();
@@ -145,7 +141,7 @@ TEST_F(TrainsListTest, AListClosedByItsOwnRowLivesToTheEndOfTheFrame) {
 TEST_F(TrainsListTest, Screenshot) {
     RVPlayer::trains().push_back(makeTrain(4, 100, 4000));
     train(1)->brokenPart = 1;
-    push<RVTrainsList>({{"title", std::string("3 railroads")}});
+    push<RVTrainsList>(RVTrainsListParams{"3 railroads"});
     EXPECT_TRUE(saveShot("trainslist"));
 }
 
@@ -156,7 +152,7 @@ protected:
 
 TEST_F(TrainsListTutorialTest, StepTwoPointsAtTheFirstRow) {
     RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step1, platform::Rect{}));
-    auto list = push<RVTrainsList>({});
+    auto list = push<RVTrainsList>();
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step1));
     ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step2);
     const platform::Rect r = list->_list->itemAtIndex(0)->GlobalRect();

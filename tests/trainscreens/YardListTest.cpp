@@ -48,7 +48,10 @@ using E = RVYardType;
 
 TEST_F(YardListTest, TheEnginePickerListsOnlyOtherEngineTypesWithUnitsLeft) {
     stock({{2, E::engine, 2}, {1, E::engine, 1}, {3, E::engine, 0}, {5, E::fuel, 3}, {99, E::engine, 1}});
-    auto picker = push<RVYardList>({{"typeFilter", E::engine}, {"excludeEngineID", 2}});
+    RVYardListParams engines;
+    engines.typeFilter = E::engine;
+    engines.excludeEngineID = 2;
+    auto picker = push<RVYardList>(engines);
     ASSERT_EQ(rows(*picker), (std::vector<std::pair<int, E>>{{1, E::engine}, {99, E::engine}}));
 
     // Only the info button; the unknown engine shows nothing but its label.
@@ -69,7 +72,7 @@ TEST_F(YardListTest, TheEnginePickerListsOnlyOtherEngineTypesWithUnitsLeft) {
     EXPECT_EQ(RVMenuContainer::topMenu(), picker.get());       // the picker never closes itself
 
     // Unfiltered, every kind is listed and known rows can be sold and scrapped.
-    auto all = push<RVYardList>({});
+    auto all = push<RVYardList>();
     EXPECT_EQ(rows(*all), (std::vector<std::pair<int, E>>{{2, E::engine}, {1, E::engine}, {5, E::fuel}, {99, E::engine}}));
     EXPECT_NE(button(row(*all, 2), "sell_button"), nullptr);
     EXPECT_NE(button(row(*all, 2), "scrap_button"), nullptr);
@@ -81,7 +84,10 @@ TEST_F(YardListTest, SellingPaysAndTheLastUnitStaysInTheYardUnlisted) {
     for (int id = 2; id <= 12; ++id) many.emplace_back(id, E::engine, 1);
     stock(many);
     CountingCraftMenu craft;
-    auto list = push<RVYardList>({{"craftMenu", static_cast<RVYardListHost*>(&craft)}, {"bottomHeight", 20.0f}});
+    RVYardListParams tab;
+    tab.craftMenu = &craft;
+    tab.bottomHeight = 20;
+    auto list = push<RVYardList>(tab);
     const float margin = list->_list->marginBottom;
     EXPECT_EQ(margin, hud().bottomHeight + 20);
     list->_list->setY(40);  // scrolled down, within reach
@@ -118,7 +124,7 @@ TEST_F(YardListTest, SellingPaysAndTheLastUnitStaysInTheYardUnlisted) {
 
 TEST_F(YardListTest, ScrappingAFuelCarGivesTheEnginesCraftCostInParts) {
     stock({{1, E::fuel, 1}, {1, E::engine, 1}});
-    auto list = push<RVYardList>({});
+    auto list = push<RVYardList>();
     press(button(row(*list, 0), "scrap_button"));
     EXPECT_EQ(dialogText(), " \n\n\n\n\nWould you like to scrap this Cherry Steamer FuelCar\nback to 4 parts?");
     answer(1);
@@ -135,7 +141,7 @@ TEST_F(YardListTest, ScrappingAFuelCarGivesTheEnginesCraftCostInParts) {
 
 TEST_F(YardListTest, InfoShowsTheBaseFiguresUnlessABannerShows) {
     stock({{1, E::fuel, 1}});
-    auto list = push<RVYardList>({});
+    auto list = push<RVYardList>();
     press(button(row(*list, 0), "info_button"));
     EXPECT_EQ(dialogText(),
               "Cherry Steamer\n\nSpeed: 50 MPH\nBase Capacity: 5 cars\nBase Fuel: 400\nMax engines: 2\nMax fuelcars: 1");
@@ -147,13 +153,16 @@ TEST_F(YardListTest, InfoShowsTheBaseFiguresUnlessABannerShows) {
 
 TEST_F(YardListTest, Screenshots) {
     stock({{1, E::engine, 1}, {9, E::fuel, 1200}, {30, E::engine, 2}, {34, E::fuel, 1}});
-    push<RVYardList>({});
+    push<RVYardList>();
     EXPECT_TRUE(saveShot("yardlist"));
-    press(button(row(*push<RVYardList>({}), 1), "sell_button"));
+    press(button(row(*push<RVYardList>(), 1), "sell_button"));
     step(20);
     EXPECT_TRUE(saveShot("yardlist_sell"));
     drainDialogs();
-    push<RVYardList>({{"typeFilter", E::engine}, {"title", std::string("Select an engine from your yard")}});
+    RVYardListParams picker;
+    picker.typeFilter = E::engine;
+    picker.title = "Select an engine from your yard";
+    push<RVYardList>(picker);
     EXPECT_TRUE(saveShot("yardpicker"));
 }
 
@@ -165,7 +174,7 @@ protected:
 }  // namespace
 
 TEST_F(YardTutorialTest, AnEmptyYardSaysSoAndPointsStepThirtyAtTheCloseButton) {
-    auto list = push<RVYardList>({});
+    auto list = push<RVYardList>();
     ASSERT_NE(list->_emptyLabel, nullptr);
     EXPECT_EQ(list->_emptyLabel->text(), "Your yard is empty, craft together\nparts to make new engine cars!");
     EXPECT_EQ(list->_emptyLabel->y(), hud().bottomHeight / 2);
@@ -182,7 +191,7 @@ TEST_F(YardTutorialTest, BeforeStepThirtyThreeNoRowCanBeScrappedAndTheBannerPoin
     for (int i = 1; i <= 32; ++i) done += (i > 1 ? "," : "") + std::to_string(i);
     RVTutorial::FromBlock(done);
     stock({{1, E::engine, 1}, {2, E::fuel, 1}});
-    auto list = push<RVYardList>({});
+    auto list = push<RVYardList>();
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(button(row(*list, i), "scrap_button"), nullptr);
         EXPECT_NE(button(row(*list, i), "sell_button"), nullptr);

@@ -169,7 +169,7 @@ TEST_F(TrainPage, ArrivalPaysTheLastLegAndOpensTheStation) {
     EXPECT_EQ(countEffect("Audio/arrival"), 1);
 }
 
-// While a tutorial banner shows, a finished trip waits on the train view.
+// While a tutorial banner shows, a finished trip waits on the train view; the arrival is paid all the same.
 TEST_F(TrainPage, ArrivalHoldsBackWhileATutorialBannerShows) {
     auto page = view(kMilan, {kRome});
     auto t = train(1);
@@ -180,13 +180,15 @@ TEST_F(TrainPage, ArrivalHoldsBackWhileATutorialBannerShows) {
     frames(5);
     EXPECT_EQ(game._currentPage, page);
     EXPECT_EQ(countEffect("Audio/arrival"), 0);
-    EXPECT_FALSE(t->trip->legs.back()->legOffload);
+    EXPECT_TRUE(t->trip->legs.back()->legOffload);
+    EXPECT_EQ(RVPlayer::lfBux, 1);
 
     RVTutorial::CompleteCurrent();
     ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::None);
     frames(2);
     EXPECT_EQ(countEffect("Audio/arrival"), 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<RVStationPage>(game._currentPage));
+    EXPECT_EQ(RVPlayer::lfBux, 1) << "paid once";
 }
 
 // Passing a city on the way pays that leg once and rebuilds the view for the next track.
@@ -463,7 +465,7 @@ TEST_F(TrainPage, FirstRideShowsTheSwitcherTutorialStep) {
     auto page = view(kMilan, {kRome});
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step6));
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step7);
-    const platform::Rect target = SpriteExtension::GlobalRect(*page->_switcher->rightBtn->sprite());
+    const platform::Rect target = SpriteExtension::GlobalRect(*page->_switcher->nextTrainButton()->sprite());
     EXPECT_EQ(RVTutorial::_currentTutorial->item, target);
     EXPECT_GT(target.x, 0);
     EXPECT_GT(target.y, 0);

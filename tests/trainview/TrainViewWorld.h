@@ -49,6 +49,8 @@ protected:
         const auto block = services.resources.text("Text/defblock");
         EXPECT_TRUE(block);
         EXPECT_TRUE(game.LoadModel(block.value_or("")));
+        // As start-up leaves it: a world tick is due at once.
+        game._nextTrainUpdateTime = platform::DateTime::Now();
 
         game._stage = &fx.stage();
         game.menuContainer = std::make_shared<RVMenuContainer>();
@@ -68,9 +70,11 @@ protected:
         KWSoundManager::Shutdown();
     }
 
+    // Frames as the host runs them: the root's frame (which settles arrivals), then the scene's.
     void frames(int n, double dt = 1.0 / 60) {
         for (int i = 0; i < n; ++i) {
             services.clock.setFrameTime(dt);
+            game.frame();
             fx.frame(dt);
             services.clock.advance(dt);
         }

@@ -164,7 +164,7 @@ TEST_F(EngineTest, ChugIsSilentUnderMenusAndTheMapButTheSmokeGoesOn) {
     EXPECT_EQ(chugs(), 0);
     game.menuContainer->removeAllChildren();
 
-    game._mapPage = std::make_shared<RVMapPage>(RVArgs{});  // the map overlay is open
+    game._mapPage = std::make_shared<RVMapPage>();  // the map overlay is open
     EXPECT_EQ(run(*engine, 90, 0.51f).size(), 6u);
     EXPECT_EQ(chugs(), 0);
     game._mapPage.reset();

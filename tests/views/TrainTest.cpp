@@ -61,13 +61,16 @@ TEST_F(TrainTest, LoadingAndUnloadingAJobMovesTheCarsAndPlaysTheirSounds) {
     RVTrain train(info);
     const float length = train.trainLength;  // 176 + 128
 
+    // The model loads the job (RVTrainInfo::loadJob); the picture follows.
     auto three = job(3, 3);
+    ASSERT_TRUE(info->loadJob(three));
     train.addCarInfo(three);
     EXPECT_EQ(count("Audio/carAdd"), 1);
     EXPECT_EQ(info->jobs.back(), three);
     EXPECT_EQ(carXs(train), (std::vector<float>{-176, -length, -length - 128, -length - 256}));
     EXPECT_FLOAT_EQ(train.trainLength, length + 3 * 128);
 
+    ASSERT_TRUE(info->unloadJob(three));
     train.remCarInfo(three);
     EXPECT_EQ(count("Audio/carRemove"), 1);
     EXPECT_FLOAT_EQ(train.trainLength, length);
@@ -76,7 +79,9 @@ TEST_F(TrainTest, LoadingAndUnloadingAJobMovesTheCarsAndPlaysTheirSounds) {
     EXPECT_EQ(train.numChildren(), 2);
 
     // Unloading a front job closes the gap behind the engine.
+    ASSERT_TRUE(info->loadJob(three));
     train.addCarInfo(three);
+    ASSERT_TRUE(info->unloadJob(first));
     train.remCarInfo(first);
     EXPECT_EQ(info->jobs, (RVJobList{three}));
     EXPECT_EQ(carXs(train), (std::vector<float>{-176, -304, -432}));

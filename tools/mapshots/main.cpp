@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     for (float zoom : {1.0f, 0.5f, 2.0f}) {
         Shot s;
         s.services.prefs.setFloat(RVMapPage::fullZoomKey, zoom);
-        s.game.showMap(RVArgs{});
+        s.game.showMap();
         s.run(0.2);
         ok &= s.save(out / ("map_full_" + std::to_string(int(zoom * 10)) + ".png"));
     }
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         trip->updateEndTime();
         train->trip = trip;
         s.services.clock.advance(trip->secondsLeft() / 2);
-        s.game.showMap(RVArgs{});
+        s.game.showMap();
         s.run(0.2);
         ok &= s.save(out / "map_running_train.png");
     }
@@ -74,7 +74,10 @@ int main(int argc, char** argv) {
         auto train = RVPlayer::trainInfo(2);
         train->lastArrive = platform::DateTime::Now();
         train->fuel = 300;
-        auto picker = std::make_shared<RVJobsMapList>(RVArgs{{"trainInfo", train}, {"cityID", 54}});
+        RVJobsMapListParams params;
+        params.trainInfo = train;
+        params.cityID = 54;
+        auto picker = std::make_shared<RVJobsMapList>(params);
         s.game.menuContainer->addMenu(picker, true);
         picker->_map->addLeg(52);
         picker->_map->addLeg(53);

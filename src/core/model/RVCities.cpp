@@ -25,12 +25,16 @@ RVCities::~RVCities() {
     if (instance == this) instance = nullptr;
 }
 
+const ParsedTable<RVCity::Row>& RVCities::Table(const std::string& text) {
+    static ParsedTable<RVCity::Row> table;
+    return table.parse(text, RVCity::ParseRow);
+}
+
 RVCities::CityList RVCities::parseTable() const {
     CityList list;
     if (!cityFile) return list;
     // A malformed row is left out: no save can name a city that does not parse.
-    static ParsedTable<RVCity::Row> table;
-    const auto& rows = table.rows(*cityFile, RVCity::ParseRow);
+    const auto& rows = Table(*cityFile).rows();
     list.reserve(rows.size());
     for (const auto& row : rows) list.push_back(RVCity::FromRow(row));
     return list;

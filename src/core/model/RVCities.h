@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ParsedTable.h"
 #include "core/StringExtension.h"
+#include "core/model/RVCity.h"
 
 class BlockWriter;
 
-class RVCity;
 class RVTrack;
 
 class RVCities {
@@ -41,6 +42,9 @@ public:
     static bool FromBlock(const Block& block);
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
+
+    // The rows of a cities table text, parsed once for the model and the start-up check alike.
+    static const ParsedTable<RVCity::Row>& Table(const std::string& text);
 
 private:
     CityList parseTable() const;

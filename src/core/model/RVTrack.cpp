@@ -32,12 +32,15 @@ std::optional<RVTrack::Row> RVTrack::ParseRow(const std::string& trackString) {
     const auto b = StringExtension::StrictInt32(cols[2]);
     const auto scenery = StringExtension::StrictInt32(cols[3]);
     if (!id || !a || !b || !scenery) return std::nullopt;
-    Row row{*id, *a, *b, *scenery, cols[5], {}};
+    std::vector<Vector2> points;
     for (const auto& pt : StringExtension::Split(cols[4], ";")) {
         const auto p = parsePoint(pt);
         if (!p) return std::nullopt;
-        row.points.push_back(*p);
+        points.push_back(*p);
     }
+    Row row{*id, *a, *b, *scenery, cols[5], nullptr, 0};
+    for (size_t i = 0; i + 1 < points.size(); ++i) row.distance += RVTrackPiece::Length(points[i], points[i + 1]);
+    row.points = std::make_shared<const std::vector<Vector2>>(std::move(points));
     return row;
 }
 
@@ -53,14 +56,20 @@ std::shared_ptr<RVTrack> RVTrack::FromRow(const Row& row) {
     track->cityBID = row.cityBID;
     track->sceneryID = row.sceneryID;
     track->name = row.name;
-    const auto& points = row.points;
-    if (points.size() > 1) track->pieces.reserve(points.size() - 1);
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        auto piece = std::make_shared<RVTrackPiece>(points[i], points[i + 1]);
-        track->distance += piece->dist;
-        track->pieces.push_back(std::move(piece));
-    }
+    track->_points = row.points;
+    track->distance = row.distance;
     return track;
+}
+
+const std::vector<std::shared_ptr<RVTrackPiece>>& RVTrack::pieces() const {
+    if (!_piecesMade && _points) {
+        const auto& points = *_points;
+        if (points.size() > 1) _pieces.reserve(points.size() - 1);
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            _pieces.push_back(std::make_shared<RVTrackPiece>(points[i], points[i + 1]));
+    }
+    _piecesMade = true;
+    return _pieces;
 }
 
 float RVTrack::Health() const { return numCarsLastRepair < 20 ? 1.0f : 0.5f; }
@@ -99,6 +108,7 @@ bool RVTrack::locate(int startCity, float distanceTraveled, Vector2& from, Vecto
         KWUtils::Log("Position is not on this track!");
         return false;
     }
+    const auto& pieces = this->pieces();
     if (pieces.empty()) {
         KWUtils::Log("Train not on piece, returning zero position.");
         return false;
@@ -165,7 +175,7 @@ void RVTrack::Redraw() {
 }
 
 bool RVTrack::trackClicked(const platform::Touch& touch) const {
-    for (const auto& piece : pieces)
+    for (const auto& piece : pieces())
         if (piece->pieceClicked(touch)) return true;
     return false;
 }

@@ -25,7 +25,9 @@ public:
     struct Row {
         int trackID = 0, cityAID = 0, cityBID = 0, sceneryID = 0;
         std::string name;
-        std::vector<Vector2> points;
+        // Shared by every track made from the row: a save read makes every track of the table again.
+        std::shared_ptr<const std::vector<Vector2>> points;
+        float distance = 0;  // the lengths of the straight pieces between the points, added up
     };
     // One row of the tracks table; none when the row is malformed.
     static std::optional<Row> ParseRow(const std::string& trackString);
@@ -33,7 +35,9 @@ public:
     static std::shared_ptr<RVTrack> FromRow(const Row& row);
     virtual ~RVTrack() = default;
 
-    std::vector<std::shared_ptr<RVTrackPiece>> pieces;
+    // The straight pieces between the points, made when first asked for: most tracks of a save that is
+    // read are never drawn or travelled.
+    const std::vector<std::shared_ptr<RVTrackPiece>>& pieces() const;
     float distance = 0;
     int trackID = 0;
     int cityAID = 0;
@@ -64,6 +68,10 @@ public:
     void Redraw();
 
 private:
+    std::shared_ptr<const std::vector<Vector2>> _points;
+    mutable std::vector<std::shared_ptr<RVTrackPiece>> _pieces;
+    mutable bool _piecesMade = false;
+
     // The piece a train stands on and its from/to ends; false when off the track.
     bool locate(int startCity, float distanceTraveled, Vector2& from, Vector2& to, float& t) const;
 };

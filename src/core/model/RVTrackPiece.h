@@ -9,10 +9,11 @@
 // and has no transform of its own, so its local coordinates are map units.
 class RVTrackPiece : public platform::Container {
 public:
-    RVTrackPiece(Vector2 p1, Vector2 p2)
-        : point1(p1),
-          point2(p2),
-          dist(std::sqrt((p1.y - p2.y) * (p1.y - p2.y) + (p1.x - p2.x) * (p1.x - p2.x))) {}
+    RVTrackPiece(Vector2 p1, Vector2 p2) : point1(p1), point2(p2), dist(Length(p1, p2)) {}
+
+    static float Length(Vector2 p1, Vector2 p2) {
+        return std::sqrt((p1.y - p2.y) * (p1.y - p2.y) + (p1.x - p2.x) * (p1.x - p2.x));
+    }
 
     Vector2 point1;
     Vector2 point2;

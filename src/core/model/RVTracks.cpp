@@ -20,11 +20,15 @@ RVTracks::~RVTracks() {
     if (instance == this) instance = nullptr;
 }
 
+const ParsedTable<RVTrack::Row>& RVTracks::Table(const std::string& text) {
+    static ParsedTable<RVTrack::Row> table;
+    return table.parse(text, RVTrack::ParseRow);
+}
+
 RVTracks::TrackList RVTracks::parseTable() const {
     TrackList list;
     if (!trackFile) return list;
-    static ParsedTable<RVTrack::Row> table;
-    const auto& rows = table.rows(*trackFile, RVTrack::ParseRow);
+    const auto& rows = Table(*trackFile).rows();
     list.reserve(rows.size());
     for (const auto& row : rows) list.push_back(RVTrack::FromRow(row));
     return list;

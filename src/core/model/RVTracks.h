@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/ParsedTable.h"
 #include "core/StringExtension.h"
+#include "core/model/RVTrack.h"
 
 class BlockWriter;
-
-class RVTrack;
 
 class RVTracks {
 public:
@@ -38,6 +38,9 @@ public:
     static bool FromBlock(const Block& block);
     static std::string ToBlock();
     static void WriteBlock(BlockWriter& out);
+
+    // The rows of a tracks table text, parsed once for the model and the start-up check alike.
+    static const ParsedTable<RVTrack::Row>& Table(const std::string& text);
 
 private:
     TrackList parseTable() const;

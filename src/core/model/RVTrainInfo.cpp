@@ -1,5 +1,6 @@
 #include "core/model/RVTrainInfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/BlockWriter.h"
@@ -13,6 +14,7 @@
 #include "core/model/RVEvents.h"
 #include "core/model/RVStats.h"
 #include "core/model/RVTrip.h"
+#include "core/model/RVTripLeg.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 
@@ -293,6 +295,44 @@ void RVTrainInfo::cycleTrainColor(int amt) {
     if (colorIndex < 0) colorIndex += 12;
     colorIndex = paletteIndex(colorIndex);
     applyColor();
+}
+
+bool RVTrainInfo::loadJob(const std::shared_ptr<RVJobInfo>& job) {
+    if (!job || full() || carCount() + job->numCars > maxCars()) return false;
+    jobs.push_back(job);
+    return true;
+}
+
+bool RVTrainInfo::unloadJob(const std::shared_ptr<RVJobInfo>& job) {
+    const auto it = std::find(jobs.begin(), jobs.end(), job);
+    if (!job || it == jobs.end()) return false;
+    jobs.erase(it);
+    return true;
+}
+
+bool RVTrainInfo::depart(const std::shared_ptr<RVTrip>& planned) {
+    if (!planned || planned->legs.empty()) return false;
+    fuel = currentFuel() - int(planned->distance);
+    planned->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
+    planned->complete = false;
+    planned->updateEndTime();
+    trip = planned;
+    numTrips += 1;
+    lastArrive = planned->endTime();
+    lastRepair += int(planned->distance);
+    if (RVPlayer::level() <= 3) repairTrain();
+    return true;
+}
+
+int RVTrainInfo::settleArrivals() {
+    if (!trip || trip->offloadComplete) return 0;
+    int paid = 0;
+    for (const auto& leg : trip->legsNeedOffload()) {
+        trainArrive(leg->endCityID);
+        leg->legOffload = true;
+        ++paid;
+    }
+    return paid;
 }
 
 RVJobList RVTrainInfo::trainArrive(int cityID) {

@@ -80,8 +80,22 @@ public:
     void cycleTrainColor(int amt);
 
     // Pays and removes every carried job that ends in cityID; returns the removed jobs. Each call pays
-    // one leg: the caller marks that leg's legOffload right after it.
+    // one leg: the caller marks that leg's legOffload right after it (settleArrivals does both).
     RVJobList trainArrive(int cityID);
+
+    // The player's actions on the train. loadJob puts the job's cars on the end of the train: false, and
+    // nothing changes, when they do not fit. unloadJob takes a carried job off again: false when the train
+    // does not carry it.
+    bool loadJob(const std::shared_ptr<RVJobInfo>& job);
+    bool unloadJob(const std::shared_ptr<RVJobInfo>& job);
+    // Sends the train off on a planned trip: the fuel for its distance is spent, the trip's clock starts
+    // now and it becomes the train's trip, the trip count goes up (the station deals new jobs), the train
+    // stands again at the trip's end and its distance since the last repair grows; up to level 3 the
+    // train is repaired as it leaves. False, and nothing changes, for a trip without a leg.
+    bool depart(const std::shared_ptr<RVTrip>& planned);
+    // Pays each leg whose cars are due now (RVTrip::legsNeedOffload) at its end city, once, and marks it;
+    // gives the number of legs paid. The root settles every train each frame; screens show the result.
+    int settleArrivals();
 
     // Sets trainColor from the palette entry of colorIndex.
     void applyColor();

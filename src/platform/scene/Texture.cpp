@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/Resources.h"
@@ -169,19 +170,47 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-bool TextureCache::loadAtlas(const std::string& path) {
+bool TextureCache::loadAtlas(const std::string& path) { return loadAtlases({path}).front(); }
+
+TextureCache::PendingAtlas TextureCache::startAtlas(const std::string& path) {
+    PendingAtlas pending;
     Resources* res = services().resources;
-    if (!res) return false;
-    auto text = res->text(path);
+    if (!res) return pending;
+    // The files are read here; only the decoding, which touches nothing shared, runs elsewhere.
+    pending.text = res->text(path);
     auto bytes = res->bytes(path);
-    if (!text || !bytes) return false;
-    auto image = decodePng(*bytes);
-    if (!image) return false;
-    auto texture = std::make_shared<const Texture>(std::move(*image), path);
-    auto elements = parseAtlasJson(*text, texture);
-    if (!elements) return false;
-    addAtlas(path, texture, std::move(*elements));
-    return true;
+    pending.picture = std::async(bytes && pending.text ? std::launch::async : std::launch::deferred,
+                                 [b = std::move(bytes)]() -> std::optional<Image> {
+                                     return b ? decodePng(*b) : std::nullopt;
+                                 });
+    return pending;
+}
+
+void TextureCache::preloadAtlas(const std::string& path) {
+    if (!_atlases.count(path) && !_decodingAtlases.count(path)) _decodingAtlases.emplace(path, startAtlas(path));
+}
+
+std::vector<bool> TextureCache::loadAtlases(const std::vector<std::string>& paths) {
+    std::vector<bool> loaded(paths.size(), false);
+    std::vector<PendingAtlas> pending;
+    for (const auto& path : paths) {
+        if (auto it = _decodingAtlases.find(path); it != _decodingAtlases.end()) {
+            pending.push_back(std::move(it->second));
+            _decodingAtlases.erase(it);
+        } else {
+            pending.push_back(startAtlas(path));
+        }
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        auto image = pending[i].picture.valid() ? pending[i].picture.get() : std::nullopt;
+        if (!pending[i].text || !image) continue;
+        auto texture = std::make_shared<const Texture>(std::move(*image), paths[i]);
+        auto elements = parseAtlasJson(*pending[i].text, texture);
+        if (!elements) continue;
+        addAtlas(paths[i], texture, std::move(*elements));
+        loaded[i] = true;
+    }
+    return loaded;
 }
 
 void TextureCache::addAtlas(const std::string& path, const TexturePtr& texture,
@@ -207,13 +236,41 @@ ElementPtr TextureCache::addImage(const std::string& name, Image image) {
     return e;
 }
 
+void TextureCache::preloadImage(const std::string& path) {
+    Resources* res = services().resources;
+    if (!res || _images.count(path) || _decoding.count(path) || _unreadable.count(path)) return;
+    auto bytes = res->bytes(path);
+    if (!bytes) return;  // loadImage says so when the picture is asked for
+    _decoding.emplace(path, std::async(std::launch::async, [b = std::move(*bytes)] { return decodePng(b); }));
+}
+
+bool TextureCache::looksLikePng(const std::string& path) {
+    Resources* res = services().resources;
+    auto in = res ? res->stream(path) : nullptr;
+    uint8_t head[24];
+    if (!in || in->read(head, sizeof head) != sizeof head) return false;
+    static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    const auto be32 = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    return std::equal(std::begin(signature), std::end(signature), head) && be32(16) > 0 && be32(20) > 0;
+}
+
 ElementPtr TextureCache::loadImage(const std::string& path) {
     auto it = _images.find(path);
     if (it != _images.end()) return it->second;
     Resources* res = services().resources;
     if (!res || _unreadable.count(path)) return nullptr;
-    auto bytes = res->bytes(path);
-    auto image = bytes ? decodePng(*bytes) : std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes;
+    std::optional<Image> image;
+    if (auto pending = _decoding.find(path); pending != _decoding.end()) {
+        image = pending->second.get();
+        _decoding.erase(pending);
+        if (!image) bytes.emplace();  // there, but it does not decode
+    } else {
+        bytes = res->bytes(path);
+        if (bytes) image = decodePng(*bytes);
+    }
     if (!image) {
         // The screen that shows it goes on without it; the file is named so a broken install is found.
         std::fprintf(stderr, "railvane: %s: the picture %s; it is left out\n", path.c_str(),
@@ -246,6 +303,8 @@ std::string TextureCache::atlasOf(const std::string& elementName) const {
 }
 
 void TextureCache::clear() {
+    _decoding.clear();  // waits for decodes under way
+    _decodingAtlases.clear();
     _unreadable.clear();
     _atlases.clear();
     _atlasOrder.clear();

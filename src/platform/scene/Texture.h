@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,10 +86,21 @@ public:
 
     // "Atlases/game": the JSON text and the PNG bytes of that resource path.
     bool loadAtlas(const std::string& path);
+    // Several atlases, their pictures decoded side by side on threads of their own; for each path,
+    // whether it loaded.
+    std::vector<bool> loadAtlases(const std::vector<std::string>& paths);
+    // Starts decoding an atlas's picture on a thread of its own; loadAtlases of that path takes it over.
+    void preloadAtlas(const std::string& path);
     bool atlasLoaded(const std::string& path) const { return _atlases.count(path) != 0; }
     // "Images/line1": a whole PNG as one element named by its path. Loads once; a picture that is missing
     // or does not decode is named once on standard error and drawn as nothing.
     ElementPtr loadImage(const std::string& path);
+    // Starts decoding a picture that a later screen shows on a thread of its own; loadImage of that path
+    // takes it over (waiting for it when it is not done yet).
+    void preloadImage(const std::string& path);
+    // Whether the resource is there and begins as a PNG with a picture size: what a start can check of a
+    // picture it does not decode yet.
+    static bool looksLikePng(const std::string& path);
 
     // An atlas element, else an image already loaded under that path; null when there is none.
     ElementPtr element(const std::string& name) const;
@@ -112,6 +124,13 @@ private:
     std::vector<std::string> _atlasOrder;
     std::map<std::string, ElementPtr> _images;
     std::set<std::string> _unreadable;  // pictures already found missing or damaged
+    std::map<std::string, std::future<std::optional<Image>>> _decoding;  // preloads under way
+    struct PendingAtlas {
+        std::optional<std::string> text;
+        std::future<std::optional<Image>> picture;
+    };
+    PendingAtlas startAtlas(const std::string& path);
+    std::map<std::string, PendingAtlas> _decodingAtlases;
 };
 
 }  // namespace platform

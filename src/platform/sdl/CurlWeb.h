@@ -25,6 +25,9 @@ public:
     void allowPlainLoopback(bool allow) { _plainLoopback = allow; }
     // For tests: certificates signed by this authority (PEM) are trusted, in place of the system's.
     void trustAuthority(const std::string& pem) { _extraAuthority = pem; }
+    // For tests and benchmarks: the authorities of this bundle file are trusted in place of the system's,
+    // read on the first request and kept as the system's are.
+    void trustAuthorityFile(const std::string& file) { _authorityFile = file; }
 
     // Whether an address may be asked at all: https, or plain loopback http when allowed.
     bool addressAllowed(const std::string& url) const;
@@ -34,11 +37,14 @@ public:
 private:
     WebRequestPtr start(WebRequestPtr request) override;
     WebRequestPtr refuse(WebRequestPtr request, const std::string& why);
+    // The multi handle, made with the first request.
+    void* multi();
 
     void* _multi = nullptr;
     std::map<void*, std::unique_ptr<Transfer>> _active;  // by easy handle
     bool _plainLoopback = false;
     std::string _extraAuthority;
+    std::string _authorityFile;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -25,7 +26,7 @@ constexpr int kEffectSources = 16;
 class QuietDeviceSearch {
 public:
     QuietDeviceSearch() {
-        ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user asked for is kept
+        OpenAlAudio::quietenLogs();
         _alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (_alsa) _setHandler = reinterpret_cast<SetHandler>(::dlsym(_alsa, "snd_lib_error_set_handler"));
         if (_setHandler) _setHandler(&quiet);
@@ -53,9 +54,18 @@ ALCdevice* openDevice() {
 
 }  // namespace
 
+void OpenAlAudio::quietenLogs() {
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user asked for is kept
+}
+
 OpenAlAudio::OpenAlAudio() {
     ALCdevice* device = openDevice();
-    ALCcontext* ctx = device ? alcCreateContext(device, nullptr) : nullptr;
+    // The mix keeps its headroom by levels; OpenAL Soft's limiter catches what piles up beyond it (a payout
+    // over the train view and one more effect) instead of letting the sum clip. It is on by default on most
+    // devices; asking makes it so on all of them, unless the user's OpenAL configuration says otherwise.
+    ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const bool limiter = device && alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    ALCcontext* ctx = device ? alcCreateContext(device, limiter ? attrs : nullptr) : nullptr;
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
         if (device) alcCloseDevice(device);

@@ -17,8 +17,12 @@ namespace platform {
 // of a track is still seen.
 class OpenAlAudio : public Audio {
 public:
+    // Opens the sound device; it may be made on another thread, once quietenLogs() has run on the one
+    // that owns the environment.
     OpenAlAudio();
     ~OpenAlAudio() override;
+    // OpenAL Soft takes its log level from the environment: quiet unless the user set one.
+    static void quietenLogs();
     OpenAlAudio(const OpenAlAudio&) = delete;
     OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 

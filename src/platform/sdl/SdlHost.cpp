@@ -167,14 +167,19 @@ void SdlHost::pumpEvents(FrameInput& input) {
     }
 }
 
-void SdlHost::run(HostApp& app, FrameStage* stage) {
+void SdlHost::run(HostApp& app, FrameStage* stage, int maxFrames) {
     using clock = std::chrono::steady_clock;
     setApp(&app);
     setStage(stage);
     updateSize();
     startApp();
     auto last = clock::now();
-    while (!quitRequested()) {
+    for (int frame = 0; !quitRequested(); ++frame) {
+        if (frame == maxFrames) {
+            pauseApp(true);
+            quit();
+            break;
+        }
         const auto frameStart = clock::now();
         // A long stall (a dragged window, a debugger) counts as one long frame at most a quarter second.
         const double dt = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, 0.25);

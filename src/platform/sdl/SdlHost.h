@@ -22,8 +22,9 @@ public:
     bool open(int width = 1280, int height = 720, const std::string& title = "Railvane");
     const std::string& error() const { return _error; }
 
-    // Runs frames until quit() or the window is closed.
-    void run(HostApp& app, FrameStage* stage);
+    // Runs frames until quit() or the window is closed; with maxFrames >= 0, leaves after that many as
+    // closing the window would (a start measured from outside).
+    void run(HostApp& app, FrameStage* stage, int maxFrames = -1);
 
     int pixelWidth() const override { return _pixelW; }
     int pixelHeight() const override { return _pixelH; }

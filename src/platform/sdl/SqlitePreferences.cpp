@@ -146,6 +146,9 @@ SqlitePreferences::SqlitePreferences(const std::filesystem::path& file) : _file(
         return;
     }
     sqlite3_busy_timeout(_db, kFrameBusyWaitMs);
+    // Every commit is on disk already (full sync): the checkpoint SQLite would make on closing (two more
+    // syncs) only lets the end of the program wait. The log is taken in at the next start.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::string why;
     const int setup = setUp(why);
     finishOpening(setup, why);
