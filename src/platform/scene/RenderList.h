@@ -66,11 +66,20 @@ public:
     int quadsCovered() const { return _covered; }
 
 private:
+    // What finish() needs of each quad besides its corners: the picture and the texels of it shown (when
+    // drawn from a picture, which must outlive finish()), and whether its node said it is opaque.
+    struct Source {
+        const AtlasElement* element = nullptr;
+        float fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;
+        bool opaque = false;
+    };
+
     Batch& batchFor(const Texture* texture);
-    // `shows`: the pixels the quad may change; `cut` when that is less than its bounding box; `hides`: the
-    // pixels it certainly paints with full alpha.
-    void append(const Texture* texture, const Vertex (&corner)[4], const PixelBox& shows, bool cut,
-                const PixelBox& hides);
+    void append(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color (&colors)[4],
+                const Source& source);
+    // The pixels of the quad's bounding box, those it may change and those it surely paints with full
+    // alpha; false when nothing of it can show.
+    bool measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides) const;
 
     Matrix _view;
     int _pixelW = 0, _pixelH = 0;
@@ -80,7 +89,8 @@ private:
     std::vector<int> _indices;
     std::vector<Batch> _batches;
     int _quads = 0;
-    std::vector<PixelBox> _clips, _shows, _hides, _cover;
+    std::vector<Source> _sources;
+    std::vector<PixelBox> _clips, _shows, _cover;
     std::vector<uint8_t> _cut;
 };
 
