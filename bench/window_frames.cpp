@@ -157,7 +157,7 @@ std::function<void()> screenSetUp(const std::string& screen, RVGame& game) {
     if (screen == "station")
         return [&game] {
             const auto train = RVPlayer::trains().front();
-            game.GoToPage(RVPageType::StationPage, RVArgs{{"cityID", train->trip->endCityID}});
+            game.GoToPage(RVPageType::StationPage, RVPageParams::ofCity(train->trip->endCityID));
         };
     if (screen == "train")
         return [] {

@@ -2,6 +2,7 @@
 
 #include "core/KWAchievement.h"
 #include "menus/RVMenuFrame.h"
+#include "menus/RVWideRow.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/StandIns.h"
@@ -22,28 +23,19 @@ bool signedIn() { return gameServices() && gameServices()->isSignedIn(); }
 }  // namespace
 
 RVAchievementsList::RVAchievementsList(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = shell().screen();
-    const float hh = screen.halfHeight();
     RVMenuFrame::addBackdrop(*this);
 
     _list = std::make_shared<RVList>();
     addChild(_list);
-    _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
-    _titleBar->setAnchorY(1);
-    _titleBar->setY(hh);
-    addChild(_titleBar);
-    auto title = platform::Label::create("silkscreen", std::to_string(KWAchievement::NumCompleted()) + " of " +
-                                                           std::to_string(KWAchievement::NumAchievements()) +
-                                                           " Awards");
-    title->setColor({69 / 255.0f, 56 / 255.0f, 34 / 255.0f, 1});
-    title->setPosition(0, hh - 7);
-    addChild(title);
+    _titleBar = RVMenuFrame::addTitleBar(*this);
+    RVMenuFrame::addTitle(*this, std::to_string(KWAchievement::NumCompleted()) + " of " +
+                                     std::to_string(KWAchievement::NumAchievements()) + " Awards");
 
     _list->marginTop = _titleBar->height();
     _list->marginBottom =
         shell().bottomInset();
     for (int32_t award = 1; award <= KWAchievement::NumAchievements(); ++award) {
-        auto row = std::make_shared<RVListItem>("passenger_list_item", award, 0.0f);
+        auto row = std::make_shared<RVWideRow>("passenger_list_item", award);
         row->SignalDrawItem.add(this, &RVAchievementsList::drawItem);
         _list->addItem(row);
     }
@@ -51,13 +43,21 @@ RVAchievementsList::RVAchievementsList(const std::map<std::string, std::any>& ar
 
     if (signedIn()) {
         _controllerBtn = std::make_shared<RVButton>("controller");
-        const float scale = 1.0f / float(std::max(1, screen.displayScale()));
-        _controllerBtn->setScale(scale);
-        _controllerBtn->setPosition(screen.halfWidth() - _controllerBtn->width() * scale * 0.5f,
-                                    hh - _titleBar->height() - _controllerBtn->height() * scale * 0.5f);
         _controllerBtn->SignalRelease.add(this, &RVAchievementsList::HandlePlayControllerBtn);
         addChild(_controllerBtn);
     }
+    layoutScreen(shell().screen().size());
+}
+
+void RVAchievementsList::layoutScreen(const platform::ScreenSize& size) {
+    // The platform's button in the top right corner, under the title bar, one pixel per texel.
+    if (_controllerBtn) {
+        const float scale = 1.0f / float(std::max(1, shell().screen().displayScale()));
+        _controllerBtn->setScale(scale);
+        _controllerBtn->setPosition(size.halfWidth() - _controllerBtn->width() * scale * 0.5f,
+                                    size.halfHeight() - _titleBar->height() - _controllerBtn->height() * scale * 0.5f);
+    }
+    platform::Container::layoutScreen(size);
 }
 
 void RVAchievementsList::drawItem(RVListItem* listItem) {
@@ -65,16 +65,18 @@ void RVAchievementsList::drawItem(RVListItem* listItem) {
     listItem->SignalDrawItem.remove(this, &RVAchievementsList::drawItem);
     const auto* award = std::any_cast<int32_t>(&listItem->itemObj);
     if (!award) return;
+    auto* row = static_cast<RVWideRow*>(listItem);
     auto lbl = platform::Label::create("silkscreen", KWAchievement::DisplayTitle(*award));
     lbl->setAnchorX(0);
-    lbl->setPosition(40 - listItem->itemRect.width * 0.5f, 1);
     const bool complete = KWAchievement::IsComplete(*award);
     lbl->setColor(complete ? platform::Color{1, 1, 1, 1} : platform::Color{0.5f, 0.5f, 0.5f, 1});
-    listItem->addChild(lbl);
+    row->addChild(lbl);
+    auto trophy = complete ? row->addChild(platform::Sprite::create("trophy")) : nullptr;
+    row->placeContent([lbl, trophy](float W) {
+        lbl->setPosition(40 - W * 0.5f, 1);
+        if (trophy) trophy->setPosition(lbl->x() - trophy->width(), lbl->y());
+    });
     if (!complete) return;
-    auto trophy = platform::Sprite::create("trophy");
-    trophy->setPosition(lbl->x() - trophy->width(), lbl->y());
-    listItem->addChild(trophy);
     const auto& svc = platform::services();
     if (svc.prefs && svc.prefs->getInt("Google_Play", 0) == 1 && signedIn())
         if (const auto id = KWAchievement::playID(*award)) gameServices()->reportProgress(*id, 100.0);

@@ -24,4 +24,7 @@ public:
     std::shared_ptr<RVList> _list;
     std::shared_ptr<platform::NineSliceSprite> _titleBar;
     std::shared_ptr<RVButton> _controllerBtn;
+
+    // The rows under the title bar, the platform's button in the top right corner.
+    void layoutScreen(const platform::ScreenSize& size) override;
 };

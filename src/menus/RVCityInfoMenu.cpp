@@ -17,27 +17,22 @@
 
 RVCityInfoMenu::RVCityInfoMenu(const RVCityInfoMenuParams& params)
     : city(params.city), _stationPage(params.stationPage) {
-    const float hh = shell().screen().halfHeight();
     RVMenuFrame::addBackdrop(*this);
 
     // The plate hangs down from the top edge: anchored at its bottom and flipped.
-    auto plate = std::make_shared<platform::NineSliceSprite>("station_focus_cityname_bg", 126, 13, 0, 12, 0, 12);
-    plate->setAnchorY(0);
-    plate->setScaleY(-1);
-    plate->setY(hh);
-    addChild(plate);
+    _plate = std::make_shared<platform::NineSliceSprite>("station_focus_cityname_bg", 126, 13, 0, 12, 0, 12);
+    _plate->setAnchorY(0);
+    _plate->setScaleY(-1);
+    addChild(_plate);
 
     _nameLbl = std::make_shared<RVLabel>((city ? city->name : std::string()) + " station");
-    _nameLbl->setPosition(-2, plate->y() - 13.0f / 2 + 1);
     addChild(_nameLbl);
 
     capacityLbl = std::make_shared<RVLabel>("");
-    capacityLbl->setPosition(-2, _nameLbl->y() - 25);
     addChild(capacityLbl);
     refreshCapacity();
 
     _upgradeBtn = std::make_shared<RVButton>("KW_dialog_button");
-    _upgradeBtn->setPosition(0, capacityLbl->y() - _upgradeBtn->height() / 2 - 8);
     const std::string word = "Upgrade", gap = "         ";
     _upgradeBtn->AddLabel("silkscreen", word + gap + std::to_string(buxCost), {1, 1, 1, 1});
     auto bux = platform::Sprite::create("bux");
@@ -56,16 +51,27 @@ RVCityInfoMenu::RVCityInfoMenu(const RVCityInfoMenuParams& params)
     const std::shared_ptr<RVJobInfo> offer = _stationPage ? _stationPage->_crate : nullptr;
     if (offer) {
         _itemsLbl = std::make_shared<RVLabel>("Items for purchase in " + (city ? city->name : std::string()) + ":");
-        _itemsLbl->setPosition(0, _upgradeBtn->y() - 20);
         addChild(_itemsLbl);
         const bool special = offer->jobType == RVJobType::SpecialCrate;
         if (special || offer->jobType == RVJobType::Crate) {
             _crateBtn = std::make_shared<RVButton>(special ? "specialcrate_small" : "crate_small");
-            _crateBtn->setPosition(0, _itemsLbl->y() - _crateBtn->width() / 2 - 3);
             _crateBtn->SignalRelease.add(this, &RVCityInfoMenu::HandleBuyCrate);
             addChild(_crateBtn);
         }
     }
+    auto* scene = platform::Scene::current();
+    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{180, 180});
+}
+
+void RVCityInfoMenu::layoutScreen(const platform::ScreenSize& size) {
+    // Everything hangs in one column from the top edge.
+    _plate->setY(size.halfHeight());
+    _nameLbl->setPosition(-2, _plate->y() - 13.0f / 2 + 1);
+    capacityLbl->setPosition(-2, _nameLbl->y() - 25);
+    _upgradeBtn->setPosition(0, capacityLbl->y() - _upgradeBtn->height() / 2 - 8);
+    if (_itemsLbl) _itemsLbl->setPosition(0, _upgradeBtn->y() - 20);
+    if (_crateBtn) _crateBtn->setPosition(0, _itemsLbl->y() - _crateBtn->width() / 2 - 3);
+    platform::Container::layoutScreen(size);
 }
 
 void RVCityInfoMenu::refreshCapacity() {

@@ -9,6 +9,9 @@ class RVCity;
 class RVDialog;
 class RVLabel;
 class RVStationPage;
+namespace platform {
+class NineSliceSprite;
+}
 
 // What the city info screen is opened for: the city, and the station page it was opened from (its crate
 // offer is sold here too).
@@ -41,6 +44,10 @@ public:
     void HandleAddCapDlg(RVDialog* dlg);
     void HandleBuyCrate(RVButton* btn);
 
+    // The city's plate hanging from the top edge, the rest in a column under it.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
     void refreshCapacity();
+    std::shared_ptr<platform::NineSliceSprite> _plate;
 };

@@ -30,31 +30,33 @@ RVCraftMenu::RVCraftMenu(const RVCraftMenuParams& params) : _currentSub(params.m
     if (RVPlayer::level() > 2) RVTips::ShowTip(RVTip::AddingEngines, false);
     if (RVPlayer::level() > 3) RVTips::ShowTip(RVTip::SpecialCrate, false);
 
-    const auto screen = shell().screen();
     RVMenuFrame::addBackdrop(*this);
     addChild(_subContainer);
-    auto bar =
-        std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", screen.width(), 28, 0, 3, 0, 3);
-    bar->setAnchorY(0);
-    bar->setY(13 - screen.halfHeight());
-    addChild(bar);
-    _bottomHeight = bar->height();
+    _bottomHeight = RVMenuFrame::addBottomBar(*this)->height();
 
     const RVCraftMenuItem order[3] = {RVCraftMenuItem::Crates, RVCraftMenuItem::Parts, RVCraftMenuItem::Yard};
     std::shared_ptr<RVButton>* slots[3] = {&_crateBtn, &_partBtn, &_yardBtn};
-    float x = 0;
     for (int i = 0; i < 3; ++i) {
         auto btn = std::make_shared<RVButton>(order[i] == _currentSub ? "craft_button_on" : "craft_button_off");
         btn->data = order[i];
         btn->SignalRelease.add(this, &RVCraftMenu::HandleMenuToggle);
-        x = i == 0 ? 4 - screen.halfWidth() + btn->width() / 2 : x + btn->width() + 4;
-        btn->setPosition(x, bar->y() + bar->height() / 2 - 1);
         addChild(btn);
         *slots[i] = btn;
     }
+    layoutScreen(shell().screen().size());
     updateCounts();
     swapMenu(_currentSub);
     resumeTutorial();
+}
+
+void RVCraftMenu::layoutScreen(const platform::ScreenSize& size) {
+    // The tabs side by side on the bottom bar from its left end.
+    float x = 0;
+    for (RVButton* btn : {_crateBtn.get(), _partBtn.get(), _yardBtn.get()}) {
+        x = btn == _crateBtn.get() ? 4 - size.halfWidth() + btn->width() / 2 : x + btn->width() + 4;
+        btn->setPosition(x, RVBottomBar::buttonY(size));
+    }
+    platform::Container::layoutScreen(size);
 }
 
 void RVCraftMenu::resumeTutorial() {
@@ -64,9 +66,9 @@ void RVCraftMenu::resumeTutorial() {
     if (!RVTutorial::ItemComplete(S::Step23)) return;
     if (!RVTutorial::ItemComplete(S::Step28)) {
         RVTutorial::Complete(S::Step24);
-        if (_partBtn) RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step25, SpriteExtension::GlobalRect(*_partBtn->sprite())));
+        if (_partBtn) RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step25, RVTutorialItem::on(_partBtn)));
     } else if (!RVTutorial::ItemComplete(S::Step29) && _yardBtn) {
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step29, SpriteExtension::GlobalRect(*_yardBtn->sprite())));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step29, RVTutorialItem::on(_yardBtn)));
     }
 }
 
@@ -130,5 +132,5 @@ void RVCraftMenu::HandleTutorialDlg(RVDialog*) {
     using S = RVTutorialStep;
     if (RVTutorial::ItemComplete(S::Step25)) return;
     if (RVTutorial::CurrentStep() == S::Step24) RVTutorial::Complete(S::Step24);
-    if (_partBtn) RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step25, SpriteExtension::GlobalRect(*_partBtn->sprite())));
+    if (_partBtn) RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step25, RVTutorialItem::on(_partBtn)));
 }

@@ -36,6 +36,9 @@ public:
     float _bottomHeight = 28;
     std::shared_ptr<RVButton> _crateBtn, _partBtn, _yardBtn;
 
+    // The page over the screen, the tabs on the bottom bar from its left end.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
     RVButton* tabButton(RVCraftMenuItem item) const;
 };

@@ -21,6 +21,7 @@
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVEngine.h"
+#include "ui/RVShell.h"
 
 namespace {
 std::string counterText(int count) { return KWUtils::NumberWithCommas(std::min(count, 999)); }
@@ -29,45 +30,28 @@ std::string counterText(int count) { return KWUtils::NumberWithCommas(std::min(c
 RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) : RVMenu(args) {
     if (auto it = args.find("craftMenu"); it != args.end())
         if (auto* const* m = std::any_cast<RVCraftMenu*>(&it->second)) _craftMenu = *m;
-    auto* scene = platform::Scene::current();
-    const auto screen = scene ? scene->screen() : platform::Screen();
     RVMenuFrame::addBackdrop(*this);
 
-    float plateY = 0;
     auto column = [&](bool special) {
-        const float x = (special ? -0.25f : 0.25f) * screen.width();
-        auto picture = platform::Sprite::create(special ? "event_crate" : "jobcar_crate");
-        picture->setAnchorY(1);
-        // Hung 4 points below the top edge (6 above it, half the art would stand off the screen).
-        picture->setPosition(x, screen.halfHeight() - 4);
-        addChild(picture);
-        auto plate = platform::Sprite::create("crate_count");
-        // The special column's plate lines up with the crate column's.
-        if (!special) plateY = picture->y() - picture->height() - plate->height() / 2 - 2;
-        plate->setPosition(x, plateY);
-        addChild(plate);
-        auto count = platform::Label::create(
-            "silkscreen", counterText(special ? RVCrates::specialCrateCount() : RVCrates::crateCount()));
-        count->setScale(2);
-        count->setPosition(x - 1.5f, plateY);
-        addChild(count);
-        auto btn = std::make_shared<RVButton>("crate_button");
-        btn->setPosition(x, plateY - 28);
-        btn->SignalRelease.add(this, &RVCrateList::HandleCrateBtn);
-        addChild(btn);
-        auto price = platform::Label::create("silkscreen", std::to_string(openCost) + "   ");
-        price->setAnchorX(1);
-        price->setPosition(btn->x(), btn->y() - 17);
-        addChild(price);
-        auto bux = platform::Sprite::create("bux");
-        bux->setAnchorX(0);
-        bux->setPosition(btn->x(), btn->y() - 17);
-        addChild(bux);
-        (special ? _crateSpecialCount : _crateCount) = count;
-        (special ? _uncrateSpecialBtn : _uncrateBtn) = btn;
+        Column& c = special ? _special : _plain;
+        c.picture = addChild(platform::Sprite::create(special ? "event_crate" : "jobcar_crate"));
+        c.picture->setAnchorY(1);
+        c.plate = addChild(platform::Sprite::create("crate_count"));
+        c.count = addChild(platform::Label::create(
+            "silkscreen", counterText(special ? RVCrates::specialCrateCount() : RVCrates::crateCount())));
+        c.count->setScale(2);
+        c.button = addChild(std::make_shared<RVButton>("crate_button"));
+        c.button->SignalRelease.add(this, &RVCrateList::HandleCrateBtn);
+        c.price = addChild(platform::Label::create("silkscreen", std::to_string(openCost) + "   "));
+        c.price->setAnchorX(1);
+        c.bux = addChild(platform::Sprite::create("bux"));
+        c.bux->setAnchorX(0);
+        (special ? _crateSpecialCount : _crateCount) = c.count;
+        (special ? _uncrateSpecialBtn : _uncrateBtn) = c.button;
     };
     column(false);
     column(true);
+    layoutScreen(shell().screen().size());
 
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step23)) {
@@ -79,8 +63,25 @@ RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) : RVMenu(a
             if (_craftMenu) _craftMenu->updateCounts();
         }
         RVTutorial::Complete(S::Step22);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step23, SpriteExtension::GlobalRect(*_uncrateBtn->sprite())));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step23, RVTutorialItem::on(_uncrateBtn)));
     }
+}
+
+void RVCrateList::layoutScreen(const platform::ScreenSize& size) {
+    // The crates a quarter of the width right of the middle, the special crates as far left of it; both
+    // hang 4 points below the top edge (6 above it, half the art would stand off the screen), and the
+    // special column's plate lines up with the crate column's.
+    const float plateY = size.halfHeight() - 4 - _plain.picture->height() - _plain.plate->height() / 2 - 2;
+    for (const Column* c : {&_plain, &_special}) {
+        const float x = (c == &_special ? -0.25f : 0.25f) * size.width;
+        c->picture->setPosition(x, size.halfHeight() - 4);
+        c->plate->setPosition(x, plateY);
+        c->count->setPosition(x - 1.5f, plateY);
+        c->button->setPosition(x, plateY - 28);
+        c->price->setPosition(c->button->x(), c->button->y() - 17);
+        c->bux->setPosition(c->button->x(), c->button->y() - 17);
+    }
+    platform::Container::layoutScreen(size);
 }
 
 void RVCrateList::Reload() {

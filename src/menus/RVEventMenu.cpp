@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "views/RVCar.h"
+#include "ui/RVShell.h"
 
 std::string RVEventMenu::WrapStory(const std::string& story, platform::Label& label, float maxWidth) {
     std::vector<std::string> words;
@@ -77,8 +78,7 @@ RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(a
     _statusLbl = platform::Label::create("silkscreen", status);
     _statusLbl->setColor({0, 1, 0, 1});
     addChild(_statusLbl);
-    auto* scene = platform::Scene::current();
-    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{});
+    layoutScreen(shell().screen().size());
 }
 
 void RVEventMenu::layoutScreen(const platform::ScreenSize& size) {

@@ -10,6 +10,7 @@
 #include "core/model/RVPartsInfo.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVMenuFrame.h"
+#include "menus/RVWideRow.h"
 #include "platform/Text.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
@@ -27,11 +28,16 @@
 
 namespace {
 const RVFriend* friendOf(const std::any& v) { return std::any_cast<RVFriend>(&v); }
-std::shared_ptr<platform::Label> rowLabel(const std::string& text, float rowWidth) {
-    auto lbl = platform::Label::create("silkscreen", text);
+std::shared_ptr<platform::Label> addRowLabel(RVListItem& row, const std::string& text) {
+    auto lbl = row.addChild(platform::Label::create("silkscreen", text));
     lbl->setAnchorX(0);
-    lbl->setX(20 - rowWidth / 2);
     return lbl;
+}
+void placeRowLabel(platform::Label& lbl, float rowWidth) { lbl.setX(20 - rowWidth / 2); }
+std::shared_ptr<RVWideRow> labelledRow(std::any payload, const std::string& text) {
+    auto row = std::make_shared<RVWideRow>("passenger_list_item", std::move(payload));
+    row->placeContent([lbl = addRowLabel(*row, text)](float w) { placeRowLabel(*lbl, w); });
+    return row;
 }
 // Marks the two fixed rows.
 struct OwnCodeRow {};
@@ -39,18 +45,17 @@ struct AddFriendRow {};
 }  // namespace
 
 RVFriendList::RVFriendList(const RVFriendListParams& params) : _giftingPart(params.giftingPart) {
-    const auto screen = shell().screen();
     RVMenuFrame::addBackdrop(*this);
-    _titleBar = std::make_shared<platform::NineSliceSprite>("title_bar", screen.width(), 14, 0, 1, 0, 1);
-    _titleBar->setAnchorY(1);
-    _titleBar->setY(screen.halfHeight());
+    _titleBar = std::make_shared<RVTitleBar>();
     _list = buildList();
     addChild(_list);
     addChild(_titleBar);
-    _title = platform::Label::create("silkscreen", "Friends");
-    _title->setColor(platform::Color::bytes(69, 56, 34));
-    _title->setY(screen.halfHeight() - 7);
-    addChild(_title);
+    _title = RVMenuFrame::addTitle(*this, "Friends");
+    layoutScreen(shell().screen().size());
+}
+
+void RVFriendList::layoutScreen(const platform::ScreenSize& size) {
+    platform::Container::layoutScreen(size);
 }
 
 RVFriendList::~RVFriendList() {
@@ -62,16 +67,12 @@ RVFriendList::~RVFriendList() {
 std::shared_ptr<RVList> RVFriendList::buildList() {
     auto list = std::make_shared<RVList>();
     list->marginTop = _titleBar->height();
-    auto own = std::make_shared<RVListItem>("passenger_list_item", OwnCodeRow{}, 0.0f);
-    own->addChild(rowLabel(ownCodeText(), own->itemRect.width));
-    list->addItem(own);
-    auto add = std::make_shared<RVListItem>("passenger_list_item", AddFriendRow{}, 0.0f);
-    add->addChild(rowLabel("+ Add Friend", add->itemRect.width));
-    list->addItem(add);
+    list->addItem(labelledRow(OwnCodeRow{}, ownCodeText()));
+    list->addItem(labelledRow(AddFriendRow{}, "+ Add Friend"));
     std::vector<RVFriend> sorted = RVPlayer::friends;
     std::stable_sort(sorted.begin(), sorted.end(), [](const RVFriend& a, const RVFriend& b) { return a.name < b.name; });
     for (const RVFriend& f : sorted) {
-        auto row = std::make_shared<RVListItem>("passenger_list_item", f, 0.0f);
+        auto row = std::make_shared<RVWideRow>("passenger_list_item", f);
         row->SignalDrawItem.add(this, &RVFriendList::drawItem);
         list->addItem(row);
     }
@@ -86,23 +87,27 @@ void RVFriendList::drawItem(RVListItem* listItem) {
     listItem->SignalDrawItem.remove(this, &RVFriendList::drawItem);
     const RVFriend* f = friendOf(listItem->itemObj);
     if (!f) return;
-    auto label = listItem->addChild(rowLabel(f->name + " - (" + f->code + ")", listItem->itemRect.width));
+    const std::string name = f->name + " - (" + f->code + ")";
+    auto lbl = addRowLabel(*listItem, name);
     auto edit = std::make_shared<RVButton>("missiondot");
     edit->setScale(1.5f);
     edit->setScaleY(-1.5f);
-    edit->setX(shell().screen().halfWidth() - edit->width() - 10);
-    // A long name is cut short of the edit button, its end marked.
-    const float room = edit->x() - std::fabs(edit->width()) / 2 - 4 - label->x();
-    if (label->textWidth() > room) {
-        std::vector<char32_t> text = platform::utf8Decode(label->text());
-        while (text.size() > 1 && label->textWidth() > room) {
-            text.pop_back();
-            label->setText(platform::utf8Encode(text) + "...");
-        }
-    }
     edit->data = *f;
     edit->SignalRelease.add(this, &RVFriendList::HandleEditBtn);
     listItem->addChild(edit);
+    // The edit button against the row's right edge; a long name is cut short of it, its end marked.
+    static_cast<RVWideRow*>(listItem)->placeContent([lbl, edit, name](float w) {
+        placeRowLabel(*lbl, w);
+        edit->setX(w / 2 - edit->width() - 10);
+        lbl->setText(name);
+        const float room = edit->x() - std::fabs(edit->width()) / 2 - 4 - lbl->x();
+        if (lbl->textWidth() <= room) return;
+        std::vector<char32_t> text = platform::utf8Decode(name);
+        while (text.size() > 1 && lbl->textWidth() > room) {
+            text.pop_back();
+            lbl->setText(platform::utf8Encode(text) + "...");
+        }
+    });
 }
 
 std::string RVFriendList::ownCodeText() {

@@ -51,6 +51,9 @@ public:
     std::shared_ptr<platform::Label> _title;
     std::shared_ptr<RVPartsInfo> _giftingPart;
 
+    // The rows under the title bar, each friend's edit button against the right edge.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
 private:
     std::shared_ptr<RVList> buildList();
     bool _awaitingGift = false;

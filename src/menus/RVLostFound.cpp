@@ -5,6 +5,7 @@
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVPartsInfo.h"
 #include "menus/RVMenuFrame.h"
+#include "menus/RVWideRow.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
 #include "ui/RVButton.h"
@@ -22,69 +23,70 @@ float notchShift() { return KWUtils::hasNotch() ? 15.0f : 0.0f; }
 }  // namespace
 
 RVLostFound::RVLostFound(const std::map<std::string, std::any>& args) : RVMenu(args) {
-    const auto screen = shell().screen();
-    const float hh = screen.halfHeight();
     RVMenuFrame::addBackdrop(*this);
     _list = std::make_shared<RVList>();
     addChild(_list);
 
     // Rows scrolling up pass under this band.
-    auto band = platform::Sprite::create("white_pixel");
-    band->setColor({0, 0, 0, 1});
-    band->setAnchorY(0);
-    if (band->contentWidth() > 0) {
-        band->setWidth(screen.width() * 2);
-        band->setHeight(35);
-    }
-    band->setY(hh - 35);
-    addChild(band);
+    _band = platform::Sprite::create("white_pixel");
+    _band->setColor({0, 0, 0, 1});
+    _band->setAnchorY(0);
+    addChild(_band);
 
     RVMenuFrame::addTitleBar(*this);
-    auto title = std::make_shared<RVLabel>("Lost & Found");
-    title->setColor({69 / 255.0f, 56 / 255.0f, 34 / 255.0f, 1});
-    title->setY(hh - 7);
-    addChild(title);
+    _title = std::make_shared<RVLabel>("Lost & Found");
+    _title->setColor({69 / 255.0f, 56 / 255.0f, 34 / 255.0f, 1});
+    addChild(_title);
 
     const float bottomHeight =
         shell().bottomInset();
-    _list->marginTop = 35;
-    _list->marginBottom = bottomHeight + 28;
+    _list->marginTop = bandHeight;
+    _list->marginBottom = bottomHeight + RVMenuFrame::bottomBarHeight;
 
-    auto bar =
-        std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", screen.width(), 28, 0, 3, 0, 3);
-    bar->setAnchorY(0);
-    bar->setY(13 - hh);
-    addChild(bar);
+    RVMenuFrame::addBottomBar(*this);
 
     if (RVPlayer::LostFoundFull()) {
         _resetBtn = std::make_shared<RVButton>("craft_button_on");
         _resetBtn->AddLabel("silkscreen", "Reset", {1, 1, 1, 1});
-        _resetBtn->setPosition(40, bar->y() + 14 - 1);
         _resetBtn->SignalRelease.add(this, &RVLostFound::HandleResetBtn);
         addChild(_resetBtn);
     }
 
     auto addRow = [this](std::any payload) {
-        auto row = std::make_shared<RVListItem>("passenger_list_item", std::move(payload), 0.0f);
+        auto row = std::make_shared<RVWideRow>("passenger_list_item", std::move(payload));
         row->SignalDrawItem.add(this, &RVLostFound::drawItem);
         _list->addItem(row);
     };
     addRow(KWUtils::NumberWithCommas(RVPlayer::lfBux));
     for (int32_t id : RVPlayer::lfParts) addRow(std::make_shared<RVPartsInfo>(id, 1));
+    layoutScreen(shell().screen().size());
 }
 
-void RVLostFound::drawItem(RVListItem* row) {
+void RVLostFound::layoutScreen(const platform::ScreenSize& size) {
+    const float hh = size.halfHeight();
+    if (_band->contentWidth() > 0) {
+        _band->setWidth(size.width * 2);
+        _band->setHeight(bandHeight);
+    }
+    _band->setY(hh - bandHeight);
+    _title->setY(hh - RVMenuFrame::titleBarHeight * 0.5f);
+    if (_resetBtn) _resetBtn->setPosition(40, RVBottomBar::buttonY(size));
+    platform::Container::layoutScreen(size);
+}
+
+void RVLostFound::drawItem(RVListItem* item) {
+    auto* row = static_cast<RVWideRow*>(item);
     if (!row) return;
     row->SignalDrawItem.remove(this, &RVLostFound::drawItem);
-    const float W = row->itemRect.width;
     if (const auto* text = std::any_cast<std::string>(&row->itemObj)) {
-        auto bux = platform::Sprite::create("bux");
-        bux->setX(42 - W / 2 + notchShift());
-        row->addChild(bux);
+        auto bux = row->addChild(platform::Sprite::create("bux"));
         auto lbl = std::make_shared<RVLabel>(*text);
         lbl->SetAnchor(0, 0.5f);
-        lbl->setX(bux->x() + 6);
         row->addChild(lbl);
+        row->placeContent([bux, lbl](float W) {
+            bux->setX(42 - W / 2 + notchShift());
+            lbl->setX(bux->x() + 6);
+        });
         return;
     }
     const auto* part = std::any_cast<std::shared_ptr<RVPartsInfo>>(&row->itemObj);
@@ -95,19 +97,21 @@ void RVLostFound::drawItem(RVListItem* row) {
         return;
     }
     auto infoBtn = std::make_shared<RVButton>("info_button");
-    infoBtn->setX(infoBtn->width() / 2 - W / 2 + 2 + notchShift());
-    infoBtn->data = row;
+    infoBtn->data = item;
     infoBtn->SignalPress.add(this, &RVLostFound::HandleInfoButton);
     row->addChild(infoBtn);
     auto picture = std::make_shared<RVEngine>(info, false, -1);
     picture->addImg();
     picture->setScale(0.25f);
-    picture->setPosition(infoBtn->x() + infoBtn->width() / 2 + 0.25f * picture->engineLength + 6, -6);
     row->addChild(picture);
     auto lbl = std::make_shared<RVLabel>("1x " + *info.name + " part");
     lbl->SetAnchor(0, 0.5f);
-    lbl->setX(picture->x() + 6);
     row->addChild(lbl);
+    row->placeContent([infoBtn, picture, lbl](float W) {
+        infoBtn->setX(infoBtn->width() / 2 - W / 2 + 2 + notchShift());
+        picture->setPosition(infoBtn->x() + infoBtn->width() / 2 + 0.25f * picture->engineLength + 6, -6);
+        lbl->setX(picture->x() + 6);
+    });
 }
 
 std::string RVLostFound::EngineFactsText(int engineID) {

@@ -10,7 +10,11 @@
 class RVButton;
 class RVDialog;
 class RVList;
+class RVLabel;
 class RVListItem;
+namespace platform {
+class Sprite;
+}
 
 // The lost-and-found screen: a row for the pot's bux and one per stored part, with a Reset once the
 // pot is full. Its limits bound the player's pot.
@@ -34,4 +38,12 @@ public:
 
     std::shared_ptr<RVList> _list;
     std::shared_ptr<RVButton> _resetBtn;
+
+    // The rows under the band along the top edge, the reset button on the bottom bar.
+    void layoutScreen(const platform::ScreenSize& size) override;
+
+private:
+    static constexpr float bandHeight = 35;
+    std::shared_ptr<platform::Sprite> _band;
+    std::shared_ptr<RVLabel> _title;
 };

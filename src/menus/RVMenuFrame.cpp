@@ -59,3 +59,4 @@ std::shared_ptr<RVMenuTitle> RVMenuFrame::addTitle(platform::Container& menu, co
 std::shared_ptr<RVBottomBar> RVMenuFrame::addBottomBar(platform::Container& menu) {
     return menu.addChild(std::make_shared<RVBottomBar>());
 }
+

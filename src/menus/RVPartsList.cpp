@@ -15,6 +15,7 @@
 #include "menus/RVFriendList.h"
 #include "menus/RVLostFound.h"
 #include "menus/RVMenuFrame.h"
+#include "menus/RVWideRow.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
 #include "ui/KWSoundManager.h"
@@ -60,7 +61,9 @@ std::string threeDigits(int n) {
     std::snprintf(buf, sizeof buf, "%03d", n);
     return buf;
 }
-void showStep(RVTutorialStep step, const platform::Rect& r) { RVTutorial::Show(std::make_shared<RVTutorialItem>(step, r)); }
+void showStep(RVTutorialStep step, RVTutorialItem::Target target) {
+    RVTutorial::Show(std::make_shared<RVTutorialItem>(step, std::move(target)));
+}
 bool bannerShown() { return RVTutorial::_currentTutorial != nullptr; }
 
 struct PurchaseData {
@@ -91,14 +94,17 @@ RVPartsList::RVPartsList(const std::map<std::string, std::any>& args) : RVMenu(a
     // Until the engine is crafted: a restart loses the crafting dialogs, and the run starts again here.
     if (!RVTutorial::ItemComplete(S::Step28)) {
         if (RVTutorial::CurrentStep() == S::Step25) RVTutorial::Complete(S::Step25);
-        showStep(S::Step26, _list->itemCount() > 0 ? _list->itemAtIndex(0)->GlobalRect() : platform::Rect{});
+        if (_list->itemCount() > 0)
+            showStep(S::Step26, RVTutorialItem::on(*_list->itemAtIndex(0)));
+        else
+            showStep(S::Step26, RVTutorialItem::Target());
     }
 }
 
 void RVPartsList::addRows() {
     for (const auto& part : RVParts::parts()) {
         if (!part || part->count <= 0) continue;
-        auto row = std::make_shared<RVListItem>("passenger_list_item", part, 0.0f);
+        auto row = std::make_shared<RVWideRow>("passenger_list_item", part);
         row->SignalDrawItem.add(this, &RVPartsList::drawItem);
         _list->addItem(row);
     }
@@ -123,39 +129,42 @@ void RVPartsList::drawItem(RVListItem* row) {
         row->addChild(std::make_shared<RVLabel>("Unknown Part"));
         return;
     }
-    const float W = row->itemRect.width;
     auto craft = std::make_shared<RVButton>("craft_button");
-    craft->setX(craft->width() / 2 - W / 2 + 2 + (KWUtils::hasNotch() ? 15 : 0));
     craft->data = row;
     craft->SignalPress.add(this, &RVPartsList::HandleCraftButton);
     auto info = std::make_shared<RVButton>("info_button");
-    info->setX(craft->x() + craft->width() + 2);
     info->data = row;
     info->SignalPress.add(this, &RVPartsList::HandleInfoButton);
     row->addChild(info);
     auto gift = std::make_shared<RVButton>("gift_button");
-    gift->setX(info->x() + info->width() + 2);
     gift->data = row;
     gift->SignalPress.add(this, &RVPartsList::HandleGiftButton);
     row->addChild(gift);
     auto engine = picture(d, 0.25f);
-    engine->setPosition(gift->x() + gift->width() / 2 + 0.25f * engine->engineLength + 6, -6);
     row->addChild(engine);
     const int cost = RVParts::craftCostForEngineID(part->engineId);
     auto name = platform::Label::create("silkscreen", *d.name);
     name->setAnchorX(0);
-    name->setPosition(engine->x() + 6, 5);
     row->addChild(name);
     auto count = platform::Label::create(
         "silkscreen", "Parts: " + KWUtils::NumberWithCommas(part->count) + " / " + std::to_string(cost));
     count->setAnchorX(0);
-    count->setPosition(engine->x() + 6, -3);
     row->addChild(count);
     if (part->count >= cost) {
         name->setColor({0, 1, 0, 1});
         count->setColor({0, 1, 0, 1});
         row->addChild(craft);
     }
+    // From the row's left end: craft (a row without it keeps its place), info, gift, the picture, its name
+    // and count.
+    static_cast<RVWideRow*>(row)->placeContent([craft, info, gift, engine, name, count](float W) {
+        craft->setX(craft->width() / 2 - W / 2 + 2 + (KWUtils::hasNotch() ? 15 : 0));
+        info->setX(craft->x() + craft->width() + 2);
+        gift->setX(info->x() + info->width() + 2);
+        engine->setPosition(gift->x() + gift->width() / 2 + 0.25f * engine->engineLength + 6, -6);
+        name->setPosition(engine->x() + 6, 5);
+        count->setPosition(engine->x() + 6, -3);
+    });
 }
 
 void RVPartsList::HandleCraftButton(RVButton* btn) { itemClicked(rowOf(btn)); }
@@ -249,7 +258,7 @@ void RVPartsList::HandlePurchaseDlg(RVDialog* dlg) {
     if (!RVTutorial::ItemComplete(S::Step29)) {
         RVTutorial::Complete(S::Step28);
         if (_craftMenu && _craftMenu->_yardBtn)
-            showStep(S::Step29, SpriteExtension::GlobalRect(*_craftMenu->_yardBtn->sprite()));
+            showStep(S::Step29, RVTutorialItem::on(_craftMenu->_yardBtn));
     }
     CheckEngineSets();
 }

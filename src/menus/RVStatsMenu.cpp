@@ -8,6 +8,7 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
+#include "ui/RVShell.h"
 
 RVStatsMenu::RVStatsMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
     RVMenuFrame::addBackdrop(*this);
@@ -39,8 +40,7 @@ RVStatsMenu::RVStatsMenu(const std::map<std::string, std::any>& args) : RVMenu(a
     const int64_t rightValues[3] = {RVStats::crates(), RVStats::bux(), RVStats::events()};
     column(right, rightValues);
 
-    auto* scene = platform::Scene::current();
-    layoutScreen(scene ? scene->screen().size() : platform::ScreenSize{});
+    layoutScreen(shell().screen().size());
 }
 
 void RVStatsMenu::layoutScreen(const platform::ScreenSize& size) {

@@ -1,7 +1,6 @@
 #include "ui/RVMenu.h"
 
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
 
 RVMenu::RVMenu(const std::map<std::string, std::any>&) {}
 
@@ -13,12 +12,4 @@ void RVMenu::onAddedToStage() {
 void RVMenu::onRemovedFromStage() {
     if (auto* scene = platform::Scene::current()) scene->touches().removeSingleTouchTarget(this);
     Container::onRemovedFromStage();
-}
-
-void RVMenu::layoutScreen(const platform::ScreenSize& size) { _guessed.apply(*this, size); }
-
-void RVMenu::reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    // A menu shown inside another screen.
-    _guessed.change({change.newWidth, change.newHeight});
-    platform::reanchorChildren(*this, change, shifted);
 }

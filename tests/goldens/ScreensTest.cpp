@@ -17,13 +17,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 
 #include "core/KWUtils.h"
+#include "core/model/RVFriend.h"
+#include "core/model/RVParts.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
+#include "core/model/RVYard.h"
+#include "core/model/RVYardType.h"
+#include "menus/RVCraftMenu.h"
+#include "menus/RVCraftMenuItem.h"
+#include "menus/RVFriendList.h"
+#include "menus/RVLostFound.h"
 #include "menus/RVMainMenu.h"
 #include "screens/RVStationPage.h"
 #include "screens/RVTrainSwitcher.h"
@@ -217,11 +226,6 @@ protected:
     void check(const std::string& name) {
         SCOPED_TRACE(name);
         settle();
-        // Until each screen lays itself out for the size: the ones that still guess are left out after a
-        // change of size. The list empties as the screens are converted.
-        static const std::set<std::string> guessing = {
-            "menu_lost___found", "menu_craft", "menu_awards", "menu_friends", "city_info"};
-        if (resized() && guessing.count(name)) return;
         const auto& screen = scene->screen();
         const float hw = screen.halfWidth(), hh = screen.halfHeight();
         // Rows of a scrolling list may lie below the screen; walking Dotlings come and go.
@@ -411,15 +415,11 @@ protected:
 
 TEST_P(ResizedScreens, EndInThePictureOfAStartAtTheirSize) { walk(); }
 
-// A first start shows the station with the tutorial's first banner; a window resized then shows what a
-// start at its new size shows.
-class FirstStation : private SeededCrowds, public GameFixture, public ::testing::WithParamInterface<std::pair<Size, Size>> {
+// A game started for each picture: what it shows after a change of size, or at once, is drawn and the
+// game stopped.
+class PictureOfAStart : private SeededCrowds, public GameFixture {
 protected:
-    std::optional<platform::Image> shoot(Size built, Size shown) {
-        start(std::nullopt, true, built.w, built.h);
-        if (built.w != shown.w || built.h != shown.h) host->resize(shown.w, shown.h);
-        host->setDrawing(false);
-        step(60);
+    std::optional<platform::Image> lastFrameThenStop() {
         host->setDrawing(true);
         step(1);
         auto shot = host->screenshot();
@@ -429,24 +429,120 @@ protected:
         RVTutorial::tutorialShowing = false;
         return shot;
     }
+
+    // The picture of a window resized to `shown` must be the picture of one that was that size from the start.
+    static void expectSame(const std::optional<platform::Image>& resized, const std::optional<platform::Image>& fresh,
+                           const std::string& name) {
+        ASSERT_TRUE(resized && fresh);
+        ASSERT_EQ(resized->width, fresh->width);
+        const long diff = differingPixels(*resized, *fresh);
+        if (diff != 0) {
+            const fs::path dir = fs::path(RV_BINARY_DIR) / "goldens";
+            fs::create_directories(dir);
+            platform::writePng((dir / (name + "_resized.png")).string(), *resized);
+            platform::writePng((dir / (name + "_fresh.png")).string(), *fresh);
+        }
+        EXPECT_EQ(diff, 0) << name << ": of " << fresh->width * fresh->height << " pixels";
+    }
+
+    static std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+};
+
+// A first start shows the station with the tutorial's first banner; a window resized then shows what a
+// start at its new size shows.
+class FirstStation : public PictureOfAStart, public ::testing::WithParamInterface<std::pair<Size, Size>> {
+protected:
+    std::optional<platform::Image> shoot(Size built, Size shown) {
+        start(std::nullopt, true, built.w, built.h);
+        if (built.w != shown.w || built.h != shown.h) host->resize(shown.w, shown.h);
+        host->setDrawing(false);
+        step(60);
+        return lastFrameThenStop();
+    }
 };
 
 TEST_P(FirstStation, ResizedShowsWhatAStartAtThatSizeShows) {
     const auto [built, shown] = GetParam();
     const auto resized = shoot(built, shown);
     platform::reseedRandom(19);
-    const auto fresh = shoot(shown, shown);
-    ASSERT_TRUE(resized && fresh);
-    ASSERT_EQ(resized->width, fresh->width);
-    const long diff = differingPixels(*resized, *fresh);
-    if (diff != 0) {
-        const fs::path dir = fs::path(RV_BINARY_DIR) / "goldens";
-        fs::create_directories(dir);
-        const std::string name = "first_station_" + std::to_string(shown.w) + "x" + std::to_string(shown.h);
-        platform::writePng((dir / (name + "_resized.png")).string(), *resized);
-        platform::writePng((dir / (name + "_fresh.png")).string(), *fresh);
+    expectSame(resized, shoot(shown, shown), "first_station_" + sizeName(shown));
+}
+
+namespace {
+
+struct Opening {
+    const char* name;
+    std::function<std::shared_ptr<RVMenu>()> make;
+};
+
+std::shared_ptr<RVMenu> craftAt(RVCraftMenuItem tab) {
+    RVCraftMenuParams params;
+    params.menuType = tab;
+    return std::make_shared<RVCraftMenu>(params);
+}
+
+const Opening kOpenings[] = {
+    {"parts", [] { return craftAt(RVCraftMenuItem::Parts); }},
+    {"yard", [] { return craftAt(RVCraftMenuItem::Yard); }},
+    {"friends", [] { return std::make_shared<RVFriendList>(); }},
+    {"lost_and_found", [] { return std::make_shared<RVLostFound>(); }},
+};
+
+// Rows of every kind: a part that can be crafted and one that cannot, engines and a fuel car in the yard,
+// friends (one with a name too long for its row), a lost-and-found with parts.
+void stockThePlayer() {
+    RVParts::addParts(1, 10);
+    RVParts::addParts(2, 1);
+    RVYard::addItem(1, RVYardType::engine, 2);
+    RVYard::addItem(2, RVYardType::fuel, 1);
+    RVFriend a;
+    a.code = "AB12CD";
+    a.name = "Ada";
+    RVFriend b;
+    b.code = "ZZ99YY";
+    b.name = "Bartholomew Featherstonehaugh of the Long Line";
+    RVPlayer::friends = {a, b};
+    RVPlayer::lfBux = 40;
+    RVPlayer::lfParts = {1, 2, 3};
+}
+
+}  // namespace
+
+// Screens the walk does not reach, or reaches without the rows that follow the screen's width: each is
+// opened on a window of one size, the window takes another, and the picture must be that of the screen
+// opened on a window of the second size.
+class ResizedMenus : public PictureOfAStart, public ::testing::WithParamInterface<std::pair<Size, Size>> {
+protected:
+    std::optional<platform::Image> shoot(Size built, Size shown, const Opening& opening) {
+        platform::reseedRandom(19);
+        TouchScreenKeyboard::handheldOverride = false;
+        start(block(5, 42), true, built.w, built.h);
+        host->setDrawing(false);
+        step(30);
+        drainDialogs();
+        stockThePlayer();
+        menus().addMenu(opening.make(), true);
+        step(3);
+        drainDialogs();  // the tips a screen shows the first time
+        if (built.w != shown.w || built.h != shown.h) host->resize(shown.w, shown.h);
+        step(44);
+        return lastFrameThenStop();
     }
-    EXPECT_EQ(diff, 0) << "of " << fresh->width * fresh->height << " pixels";
+
+    void drainDialogs() {
+        for (int i = 0; i < 20 && dialog(); ++i) {
+            dialog()->button1Clicked(nullptr);
+            step(12);
+        }
+    }
+};
+
+TEST_P(ResizedMenus, EndInThePictureOfAScreenOpenedAtTheirSize) {
+    const auto [built, shown] = GetParam();
+    for (const Opening& opening : kOpenings) {
+        const auto resized = shoot(built, shown, opening);
+        expectSame(resized, shoot(shown, shown, opening), std::string("resized_") + opening.name + "_" + sizeName(shown));
+    }
 }
 
 namespace {
@@ -469,6 +565,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
                          [](const auto& info) { return sizeName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Changes, ResizedScreens, ::testing::ValuesIn(kChanges), changeName);
 INSTANTIATE_TEST_SUITE_P(Changes, FirstStation, ::testing::ValuesIn(kChanges), changeName);
+INSTANTIATE_TEST_SUITE_P(Changes, ResizedMenus, ::testing::ValuesIn(kChanges), changeName);
 
 // Screens where only small parts move draw only boxes around them again: frame after frame, the picture
 // must be what a renderer drawing the whole list shows.
