@@ -6,8 +6,8 @@
 //   bench_window_frames SCREEN [SECONDS] [check]
 // SCREEN: picture (the yardstick), station, train, menu (the main menu over the station), map (every
 // city and track unlocked, 50 trains under way), options (a menu where nothing moves). With "check",
-// every frame drawn while measuring is read back and compared with the whole list drawn afresh by the
-// window's own renderer (slow: the CPU figure then means nothing).
+// every frame drawn while measuring is read back and compared with every quad of the scene, nothing left
+// out or cut, drawn afresh by the window's own renderer (slow: the CPU figure then means nothing).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -27,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SdlSceneRenderer.h"
 #include "platform/scene/Sprite.h"
+#include "platform/scene/Stage.h"
 #include "platform/sdl/SdlCapture.h"
 #include "platform/sdl/SdlHost.h"
 #include "platform/testing/HeadlessHost.h"
@@ -93,11 +94,13 @@ struct CountingStage : platform::FrameStage {
     int checked = 0, differing = 0;
     CountingStage(platform::Scene& s, Run& r, bool always) : scene(s), run(r), alwaysDraw(always) {}
 
-    // The frame as drawn, against the same list drawn whole by a renderer that keeps nothing.
+    // The frame as drawn, against every quad of the scene (nothing left out or cut) drawn by a renderer
+    // that keeps nothing.
     void compareWithWhole(SDL_Renderer* renderer) {
         const int w = scene.screen().pixelWidth(), h = scene.screen().pixelHeight();
         const auto drawn = platform::readRendererPixels(renderer, w, h, 0, 0, w, h);
-        scene.buildRenderList(list);
+        list.reset(scene.screen().viewMatrix());
+        for (const auto& stage : scene.stages()) stage->renderTree(list, platform::Matrix{}, 1);
         platform::SdlSceneRenderer whole(renderer);
         whole.draw(list);
         const auto fresh = platform::readRendererPixels(renderer, w, h, 0, 0, w, h);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "platform/scene/Font.h"
 #include "platform/scene/Label.h"
@@ -245,11 +247,12 @@ TEST_F(DrawingTest, QuadBatchRewritesItsQuadsWhenDirtyOrMoved) {
 
 TEST_F(DrawingTest, BatchesFollowTextureChangesInDrawingOrder) {
     auto& st = fx.stage();
-    st.addChild(std::make_shared<Sprite>("block"));
-    st.addChild(std::make_shared<Sprite>("tile"));
+    // Apart, so that none hides another.
+    st.addChild(std::make_shared<Sprite>("block"))->setX(-40);
+    st.addChild(std::make_shared<Sprite>("tile"))->setX(-20);
     st.addChild(std::make_shared<Label>("fixture", "HI"));  // same atlas texture: same batch
-    st.addChild(std::make_shared<Sprite>("Images/strip"));
-    st.addChild(std::make_shared<Sprite>("block"));
+    st.addChild(std::make_shared<Sprite>("Images/strip"))->setX(20);
+    st.addChild(std::make_shared<Sprite>("block"))->setX(40);
     auto hidden = st.addChild(std::make_shared<Sprite>("Images/strip"));
     hidden->setVisible(false);
     RenderList list;
@@ -323,42 +326,50 @@ TEST(Culling, AnOpaquePictureOverTheWholeWindowHidesWhatWasDrawnBefore) {
     Image white;
     white.width = white.height = 1;
     white.rgba = {255, 255, 255, 255};
+    Image speck = white;  // 2 x 2, its bottom right texel a little see-through
+    speck.width = speck.height = 2;
+    speck.rgba = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 254};
     struct Case {
         const char* what;
+        const char* picture;
         float width, rotation, alpha, tintAlpha;
         bool opaque, shown, hides;
     };
-    // The window is 20 x 20 points.
+    // The window is 20 x 20 points. Said to be opaque, a turned picture over the whole window hides what
+    // is under it; an upright one hides it by its texels, said to be opaque or not.
     const Case cases[] = {
-        {"covering", 40, 0, 1, 1, true, true, true},
-        {"exactly the window", 20, 0, 1, 1, true, true, true},
-        {"turned and still covering", 40, 30, 1, 1, true, true, true},
-        {"not said to be opaque", 40, 0, 1, 1, false, true, false},
-        {"fading", 40, 0, 0.99f, 1, true, true, false},
-        {"tinted see-through", 40, 0, 1, 0.9f, true, true, false},
-        {"a pixel short", 19.5f, 0, 1, 1, true, true, false},
-        {"turned off the corners", 20, 30, 1, 1, true, true, false},
-        {"hidden", 40, 0, 1, 1, true, false, false},
+        {"covering", "white", 40, 0, 1, 1, true, true, true},
+        {"exactly the window", "white", 20, 0, 1, 1, true, true, true},
+        {"turned and still covering", "white", 40, 30, 1, 1, true, true, true},
+        {"not said to be opaque, its texels are", "white", 40, 0, 1, 1, false, true, true},
+        {"turned, not said to be opaque", "white", 40, 30, 1, 1, false, true, false},
+        {"not said to be opaque, a texel see-through", "speck", 40, 0, 1, 1, false, true, false},
+        {"fading", "white", 40, 0, 0.99f, 1, true, true, false},
+        {"tinted see-through", "white", 40, 0, 1, 0.9f, true, true, false},
+        {"a pixel short of the window, still over them", "white", 19.5f, 0, 1, 1, true, true, true},
+        {"turned off the corners", "white", 20, 30, 1, 1, true, true, false},
+        {"hidden", "white", 40, 0, 1, 1, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform::testing::SceneFixture fx(40, 40, 2);
         ASSERT_TRUE(TextureCache::instance().loadAtlas("Atlases/fixture"));
         TextureCache::instance().addImage("white", white);
+        TextureCache::instance().addImage("speck", speck);
         auto under = fx.stage().addChild(std::make_shared<Sprite>("block"));
         under->setPosition(-4, 3);
         auto group = fx.stage().addChild(std::make_shared<Container>());
         group->addChild(std::make_shared<Sprite>("block"))->setPosition(5, -2);
-        auto cover = group->addChild(std::make_shared<Sprite>("white"));
+        auto cover = group->addChild(std::make_shared<Sprite>(c.picture));
         cover->setOpaque(c.opaque);
         cover->setVisible(c.shown);
-        cover->setScale(c.width);
+        cover->setScale(c.width / cover->contentWidth());
         cover->setRotation(c.rotation);
         cover->setAlpha(c.alpha);
         cover->setColor({0.2f, 0.3f, 0.4f, c.tintAlpha});
-        // Its own children, later siblings and higher stages are drawn over it.
-        cover->addChild(std::make_shared<Sprite>("block"))->setScale(0.05f);
-        fx.stage().addChild(std::make_shared<Sprite>("tile"));
+        // Its own children, later siblings and higher stages are drawn over it (too small to hide anything).
+        cover->addChild(std::make_shared<Sprite>("block"))->setScale(0.4f / cover->scaleX());
+        fx.stage().addChild(std::make_shared<Sprite>("tile"))->setPosition(6, 6);
         auto top = std::make_shared<Stage>("top");
         fx.scene().addStage(top);
         top->addChild(std::make_shared<Sprite>("block"))->setPosition(-6, -6);
@@ -367,6 +378,183 @@ TEST(Culling, AnOpaquePictureOverTheWholeWindowHidesWhatWasDrawnBefore) {
         EXPECT_EQ(d.list.quadsCovered(), c.hides ? 2 : 0);
         EXPECT_EQ(d.list.quadCount(), (c.hides ? 4 : 6) - (c.shown ? 0 : 2));
         EXPECT_EQ(d.seen.rgba, d.whole.rgba);
+    }
+}
+
+// A picture from rows of alpha ('.' 0, '-' 128, '#' 255) over one colour.
+Image alphaPicture(std::initializer_list<const char*> rows) {
+    Image img;
+    img.height = int(rows.size());
+    for (const char* row : rows) {
+        img.width = int(std::strlen(row));
+        for (const char* c = row; *c; ++c)
+            img.rgba.insert(img.rgba.end(), {200, 120, 40, uint8_t(*c == '#' ? 255 : *c == '-' ? 128 : 0)});
+    }
+    return img;
+}
+
+TEST(Culling, APictureKnowsWhereItIsSeeThroughAndWhereOpaque) {
+    struct Case {
+        const char* what;
+        std::initializer_list<const char*> rows;
+        PixelBox visible, opaque;
+    };
+    const Case cases[] = {
+        {"opaque", {"####", "####", "####"}, {0, 0, 4, 3}, {0, 0, 4, 3}},
+        {"wholly see-through", {"....", "....", "...."}, {}, {}},
+        {"see-through rows over an opaque band", {"....", "-..-", "####"}, {0, 1, 4, 3}, {0, 2, 4, 3}},
+        {"a half see-through texel breaks the band", {"....", "####", "-###"}, {0, 1, 4, 3}, {1, 1, 4, 3}},
+        {"see-through columns", {".##.", ".##.", ".#.."}, {1, 0, 3, 3}, {1, 0, 3, 2}},
+        {"only faint texels", {"....", ".--.", "...."}, {1, 1, 3, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Image picture = alphaPicture(c.rows);
+        auto e = TextureCache::instance().addImage("picture", picture);
+        EXPECT_EQ(e->texelBoxes().visible, c.visible);
+        EXPECT_EQ(e->texelBoxes().opaque, c.opaque);
+
+        // The same picture stored turned clockwise in a sheet, one texel in from its left: the boxes are
+        // still the picture's own.
+        Image sheet;
+        sheet.width = picture.height + 1;
+        sheet.height = picture.width;
+        sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 255);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                std::memcpy(&sheet.rgba[(size_t(x) * size_t(sheet.width) + size_t(1 + picture.height - 1 - y)) * 4],
+                            &picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4], 4);
+        AtlasElement turned;
+        turned.texture = std::make_shared<const Texture>(sheet, "sheet");
+        turned.frameX = 1;
+        turned.frameW = turned.sourceW = float(picture.width);
+        turned.frameH = turned.sourceH = float(picture.height);
+        turned.rotated = true;
+        EXPECT_EQ(turned.texelBoxes().visible, c.visible);
+        EXPECT_EQ(turned.texelBoxes().opaque, c.opaque);
+        // Moved onto the sheet's opaque column, the frame is measured again.
+        turned.rotated = false;
+        turned.frameX = 0;
+        turned.frameW = turned.sourceW = 1;
+        EXPECT_EQ(turned.texelBoxes().opaque, (PixelBox{0, 0, 1, int(turned.frameH)}));
+        // A frame off the texel grid: all of it may show, none of it is known to hide.
+        turned.frameX = 0.5f;
+        EXPECT_EQ(turned.texelBoxes().visible, (PixelBox{0, 0, 1, int(turned.frameH)}));
+        EXPECT_TRUE(turned.texelBoxes().opaque.empty());
+    }
+}
+
+// An upright quad is cut to the rows and columns where its texels can show, and an earlier quad to what
+// the opaque texels of later ones leave seen; the pixels stay those of the scene drawn with nothing cut.
+TEST(Culling, QuadsAreCutToWhatShowsOfThem) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    Image under;
+    under.width = under.height = 1;
+    under.rgba = {90, 160, 220, 255};
+    struct Case {
+        const char* what;
+        float ux, uy, usize, urotation;  // the quad under, in points
+        const char* cover;
+        bool repeating;
+        float cy, mirror, rotation, alpha;  // the cover's height (points), mirroring, turn and alpha
+        Color tint;
+        std::optional<PixelBox> underClip, coverClip;  // none: left out
+    };
+    // The window: 40 x 40 pixels, 2 a point. The cover spans it and rows 10..30: its picture "band" has
+    // a see-through top row, a faint one, then two rows opaque but for their first column.
+    const Color plain{1, 1, 1, 1};
+    const PixelBox window{0, 0, 40, 40}, bandShows{0, 15, 40, 30};
+    const Case cases[] = {
+        {"partly covered", 0, 0, 10, 0, "band", false, 0, 1, 0, 1, plain, PixelBox{10, 10, 30, 20}, bandShows},
+        {"covered", 2, -2.5f, 4, 0, "band", false, 0, 1, 0, 1, plain, std::nullopt, bandShows},
+        {"tinted", 0, 0, 10, 0, "band", false, 0, 1, 0, 1, {0.3f, 0.6f, 0.9f, 1}, PixelBox{10, 10, 30, 20}, bandShows},
+        {"faded", 0, 0, 10, 0, "band", false, 0, 1, 0, 0.98f, plain, window, bandShows},
+        {"the cover turned", 0, 0, 10, 0, "band", false, 0, 1, 90, 1, plain, window, window},
+        // Pixel centres on its edges: the row on the edge of its opaque rows is not taken as hidden, and it
+        // is not cut at all (a centre on its edge may sample the texel beyond).
+        {"half a pixel lower", 0, 0, 10, 0, "band", false, -0.25f, 1, 0, 1, plain, PixelBox{10, 10, 30, 21}, window},
+        {"turned, cut all the same", 5, 2, 10, 30, "band", false, 0, 1, 0, 1, plain, PixelBox{16, 2, 40, 20}, bandShows},
+        {"mirrored", -5, 0, 10, 0, "band", false, 0, -1, 0, 1, plain, PixelBox{0, 10, 20, 20}, bandShows},
+        {"a texel short", -5, 0, 10, 0, "band", false, 0, 1, 0, 1, plain, window, bandShows},
+        {"two pieces side by side", 0, 0, 10, 0, "ground", true, 0, 1, 0, 1, plain, PixelBox{10, 10, 30, 15},
+         PixelBox{0, 15, 20, 30}},
+        {"a wholly see-through cover", 0, 0, 10, 0, "clear", false, 0, 1, 0, 1, plain, window, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::SceneFixture fx(40, 40, 2);
+        auto& cache = TextureCache::instance();
+        cache.addImage("under", under);
+        cache.addImage("band", alphaPicture({"....", "----", ".###", ".###"}));
+        cache.addImage("ground", alphaPicture({"....", "####", "####", "####"}));
+        cache.addImage("clear", alphaPicture({"..", ".."}));
+        auto u = fx.stage().addChild(std::make_shared<Sprite>("under"));
+        u->setPosition(c.ux, c.uy);
+        u->setScale(c.usize);
+        u->setRotation(c.urotation);
+        u->setAlpha(0.8f);  // what is left of it shows in the pixels
+        std::shared_ptr<Node> cover;
+        if (c.repeating) {
+            auto r = std::make_shared<RepeatingSprite>(c.cover, 20, 10);
+            r->setSize(20, 10);
+            r->setScrollX(10);  // cut into two pieces at the window's middle
+            r->setColor(c.tint);
+            cover = r;
+        } else {
+            auto s = std::make_shared<Sprite>(c.cover);
+            s->setScaleX(5 * c.mirror);  // 10 x 5 pixels a texel
+            s->setScaleY(2.5f);
+            s->setColor(c.tint);
+            cover = s;
+        }
+        cover->setY(c.cy);
+        cover->setY(c.cy);
+        cover->setRotation(c.rotation);
+        cover->setAlpha(c.alpha);
+        fx.stage().addChild(cover);
+
+        BothDrawings d(fx.scene());
+        const auto& clips = d.list.clips();
+        ASSERT_EQ(clips.size(), size_t(d.list.quadCount()));
+        size_t i = 0;
+        if (c.underClip) {
+            ASSERT_LT(i, clips.size());
+            EXPECT_EQ(clips[i++], *c.underClip);
+        }
+        if (c.coverClip) {
+            ASSERT_LT(i, clips.size());
+            EXPECT_EQ(clips[i++], *c.coverClip);
+        }
+        EXPECT_EQ(d.list.quadCount(), int(i) + (c.repeating ? 1 : 0));
+        EXPECT_EQ(d.list.quadsCovered(), c.underClip ? 0 : 1);
+        EXPECT_EQ(d.seen.rgba, d.whole.rgba);
+    }
+    // Corners far beyond the window: the window lies in the picture's opaque rows, but float coordinates
+    // there are too coarse to rely on, and a rasteriser samples whatever they round to. Nothing is cut.
+    platform::testing::SceneFixture fx(40, 40, 2);
+    TextureCache::instance().addImage("under", under);
+    TextureCache::instance().addImage("ground", alphaPicture({"....", "####", "####", "####"}));
+    fx.stage().addChild(std::make_shared<Sprite>("under"))->setScale(10);
+    fx.stage().addChild(std::make_shared<Sprite>("ground"))->setScale(1e12f);
+    BothDrawings d(fx.scene());
+    EXPECT_EQ(d.list.quadCount(), 2);
+    EXPECT_EQ(d.list.clips(), (std::vector<PixelBox>(2, PixelBox{0, 0, 40, 40})));
+    EXPECT_EQ(d.seen.rgba, d.whole.rgba);
+
+    // A texel of a wide sheet stretched over the window hides what is under it; a tenth of one stretched
+    // so, its texture coordinate is too coarse to rely on.
+    Image wide;
+    wide.width = 1024;
+    wide.height = 1;
+    wide.rgba.assign(1024 * 4, 255);
+    auto sheet = TextureCache::instance().addImage("wide", wide);
+    for (float texels : {1.f, 0.1f}) {
+        RenderList list;
+        list.reset(Matrix{}, 40, 40);
+        list.addElementQuad(Matrix{}, *sheet, {5, 5, 10, 10}, 0, 0, 1, 1, {1, 1, 1, 1});
+        list.addElementQuad(Matrix{}, *sheet, {0, 0, 40, 40}, 0, 0, texels, 1, {1, 1, 1, 1});
+        list.finish();
+        EXPECT_EQ(list.quadCount(), texels == 1 ? 1 : 2) << texels;
     }
 }
 

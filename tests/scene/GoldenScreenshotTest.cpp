@@ -4,6 +4,7 @@
 // On a mismatch the drawn picture is left in the build folder as golden_scene_actual.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -320,6 +321,61 @@ TEST(SoftwareDrawing, OnlyTheBoxesThatChangedAreDrawnAgain) {
         host.step();
         EXPECT_TRUE(same());
         EXPECT_EQ(fx.scene().lastBoxesDrawn(), 0);
+    }
+}
+
+// Quads cut to their clips draw what the whole scene draws, with nothing left out or cut, on the CPU and
+// through SDL's geometry, whole and in boxes on the kept canvas.
+TEST(SoftwareDrawing, CutQuadsDrawWhatTheWholeSceneDraws) {
+    Image colour;
+    colour.width = colour.height = 1;
+    colour.rgba = {90, 160, 220, 255};
+    Image band = colour;  // a see-through texel over an opaque one
+    band.height = 2;
+    band.rgba = {0, 0, 0, 0, 40, 200, 90, 255};
+    for (bool cpu : {true, false}) {
+        SCOPED_TRACE(cpu ? "drawn on the CPU" : "drawn through SDL's geometry");
+        HostedScene hs(160, 120, cpu);
+        auto& fx = hs.fx;
+        TextureCache::instance().addImage("colour", colour);
+        TextureCache::instance().addImage("band", band);
+        platform::testing::HeadlessHost fresh(hs.services.clock, 160, 120);
+        // Layers over the whole window, so that boxes pay even around the cover's move.
+        for (int layer = 0; layer < 4; ++layer) {
+            auto back = fx.stage().addChild(std::make_shared<Sprite>("colour"));
+            back->setScale(80);
+            back->setAlpha(layer == 0 ? 1 : 0.5f);
+        }
+        auto under = fx.stage().addChild(std::make_shared<Sprite>("colour"));
+        under->setScale(40);
+        under->setAlpha(0.8f);
+        auto hidden = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        hidden->setScale(0.5f);
+        auto cover = fx.stage().addChild(std::make_shared<Sprite>("band"));
+        cover->setScaleX(40);  // as wide as the quad under it; its opaque half holds rows 60..100
+        cover->setScaleY(20);
+        auto walker = fx.stage().addChild(std::make_shared<Sprite>("block"));
+        walker->setScale(0.5f);
+        std::vector<int> boxes;
+        for (int i = 0; i < 6; ++i) {
+            walker->setPosition(float(i) - 6, 6);
+            hidden->setPosition(float(i) - 3, -3);  // under the opaque half all the time
+            if (i == 4) cover->setY(-1);            // the quad under it shows two rows more
+            hs.host.step();
+            RenderList cut, all;
+            fx.scene().buildRenderList(cut);
+            ASSERT_EQ(cut.quadCount(), 7);
+            EXPECT_EQ(cut.clips()[4], (PixelBox{40, 20, 120, i < 4 ? 60 : 62})) << "frame " << i;
+            all.reset(fx.scene().screen().viewMatrix());
+            fx.stage().renderTree(all, Matrix{}, 1);
+            SdlSceneRenderer whole(fresh.renderer(), cpu);
+            whole.draw(all);
+            const auto a = hs.host.screenshot(), b = fresh.screenshot();
+            EXPECT_TRUE(a && b && a->rgba == b->rgba) << "frame " << i;
+            boxes.push_back(fx.scene().lastBoxesDrawn());
+        }
+        // From the third frame on, only boxes around what moved are drawn again.
+        EXPECT_EQ(std::count_if(boxes.begin() + 2, boxes.end(), [](int n) { return n > 0; }), 4) << ::testing::PrintToString(boxes);
     }
 }
 

@@ -26,6 +26,19 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Columns x0..x1-1 and rows y0..y1-1 of a picture (pixels of the window, or texels).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+    bool contains(const PixelBox& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    // The part both hold (empty when none).
+    PixelBox operator&(const PixelBox& o) const {
+        return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1, y1 < o.y1 ? y1 : o.y1};
+    }
+    bool operator==(const PixelBox&) const = default;
+};
+
 // The screen's size in stage points.
 struct ScreenSize {
     float width = 0, height = 0;

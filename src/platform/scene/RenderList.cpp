@@ -17,6 +17,10 @@ void RenderList::reset(const Matrix& view, int pixelWidth, int pixelHeight) {
     _batches.clear();
     _quads = 0;
     _offWindow = _covered = 0;
+    _clips.clear();
+    _shows.clear();
+    _hides.clear();
+    _cut.clear();
 }
 
 namespace {
@@ -52,6 +56,136 @@ bool coversWindow(const Vec2 (&px)[4], float w, float h) {
     return true;
 }
 
+// How far inside or outside an edge a pixel centre must lie to be counted in or out whatever the rounding:
+// a GPU snaps corners to a grid far finer than this and samples from coordinates of a few ulps' error.
+constexpr double kMargin = 1.0 / 16;
+
+// The columns (or rows) whose pixel centres lie in lo..hi, the ends moved outwards by `grow` (inwards
+// when negative), cut to 0..size.
+void centresWithin(double lo, double hi, double grow, int size, int& first, int& end) {
+    const double a = std::ceil(lo - grow - 0.5), b = std::floor(hi + grow - 0.5) + 1;
+    if (!(a < b)) {  // none, or not numbers
+        first = end = 0;
+        return;
+    }
+    first = int(std::clamp(a, 0.0, double(size)));
+    end = int(std::clamp(b, 0.0, double(size)));
+}
+
+bool finite(const Vec2 (&px)[4]) {
+    for (const Vec2& p : px)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    return true;
+}
+
+// The pixels whose centres the quad's bounding box may hold.
+PixelBox boundingPixels(const Vec2 (&px)[4], int w, int h) {
+    if (!finite(px)) return {0, 0, w, h};
+    double x0 = px[0].x, x1 = x0, y0 = px[0].y, y1 = y0;
+    for (const Vec2& p : px) {
+        x0 = std::min(x0, double(p.x));
+        x1 = std::max(x1, double(p.x));
+        y0 = std::min(y0, double(p.y));
+        y1 = std::max(y1, double(p.y));
+    }
+    PixelBox b;
+    centresWithin(x0, x1, kMargin, w, b.x0, b.x1);
+    centresWithin(y0, y1, kMargin, h, b.y0, b.y1);
+    return b;
+}
+
+// Corners top left, top right, bottom right, bottom left along the window's axes (mirrored or not), near
+// enough to the window for the margin: far from it, a float corner is off by more than the margin.
+constexpr double kFarthest = 16384;
+
+bool upright(const Vec2 (&px)[4], int w, int h) {
+    if (!finite(px) || px[0].y != px[1].y || px[1].x != px[2].x || px[2].y != px[3].y || px[3].x != px[0].x ||
+        px[0].x == px[1].x || px[0].y == px[3].y)
+        return false;
+    for (const Vec2& p : px)
+        if (std::fabs(p.x - 0.5 * w) > kFarthest || std::fabs(p.y - 0.5 * h) > kFarthest) return false;
+    return true;
+}
+
+// A texel spread over so many pixels that the few ulps a texture coordinate is off by (about 2^-24 of the
+// texture's size, in texels) come near the margin: what the texels allow is not used.
+bool tooStretched(double pixels, double texels, int textureSize) {
+    return std::fabs(pixels / texels) * textureSize > double(1 << 18);
+}
+
+bool fullAlpha(const Vertex (&corner)[4]) {
+    return corner[0].a == 255 && corner[1].a == 255 && corner[2].a == 255 && corner[3].a == 255;
+}
+
+// Along one axis of an upright quad whose edges p0 and p1 show the picture from texel t0 to t1: the pixels
+// that may show a texel of lo..hi (`inside` false) or that surely show one (`inside` true).
+void texelsToPixels(double p0, double p1, double t0, double t1, double lo, double hi, bool inside, int size,
+                    int& first, int& end) {
+    const double k = (p1 - p0) / (t1 - t0);
+    const double a = p0 + (lo - t0) * k, b = p0 + (hi - t0) * k;
+    const double e0 = std::min(p0, p1), e1 = std::max(p0, p1);
+    if (inside) {
+        // Also inside the quad, so that it covers them.
+        centresWithin(std::max(std::min(a, b), e0), std::min(std::max(a, b), e1), -kMargin, size, first, end);
+        return;
+    }
+    centresWithin(std::max(std::min(a, b), e0), std::min(std::max(a, b), e1), kMargin, size, first, end);
+    // A centre on the quad's edge may round to the texel beyond its own: such a column stays.
+    int edgeFirst, edgeEnd;
+    for (double e : {e0, e1}) {
+        centresWithin(e, e, kMargin, size, edgeFirst, edgeEnd);
+        if (edgeFirst < edgeEnd) {
+            first = std::min(first, edgeFirst);
+            end = std::max(end, edgeEnd);
+        }
+    }
+}
+
+// The box left of `box` once the cover's boxes are taken away where one spans it from side to side and
+// holds one of its ends (a box in its middle would leave two and is not used).
+PixelBox uncovered(PixelBox box, const std::vector<PixelBox>& cover) {
+    for (bool changed = true; changed && !box.empty();) {
+        changed = false;
+        for (const PixelBox& c : cover) {
+            if (c.contains(box)) return {};
+            if (c.x0 <= box.x0 && c.x1 >= box.x1) {
+                if (c.y0 <= box.y0 && c.y1 > box.y0) box.y0 = c.y1, changed = true;
+                if (c.y1 >= box.y1 && c.y0 < box.y1) box.y1 = c.y0, changed = true;
+            }
+            if (c.y0 <= box.y0 && c.y1 >= box.y1) {
+                if (c.x0 <= box.x0 && c.x1 > box.x0) box.x0 = c.x1, changed = true;
+                if (c.x1 >= box.x1 && c.x0 < box.x1) box.x1 = c.x0, changed = true;
+            }
+            if (box.empty()) return {};
+        }
+    }
+    return box;
+}
+
+// Boxes of the cover keep few: one held by another is left out, and two side by side with the same rows
+// (or above one another with the same columns) become one.
+constexpr size_t kMostCoverBoxes = 16;
+
+void addCover(std::vector<PixelBox>& cover, PixelBox b) {
+    for (size_t i = 0; i < cover.size();) {
+        const PixelBox& c = cover[i];
+        const bool rows = c.y0 == b.y0 && c.y1 == b.y1 && c.x0 <= b.x1 && b.x0 <= c.x1;
+        const bool cols = c.x0 == b.x0 && c.x1 == b.x1 && c.y0 <= b.y1 && b.y0 <= c.y1;
+        if (c.contains(b)) return;
+        if (b.contains(c) || rows || cols) {
+            b = {std::min(b.x0, c.x0), std::min(b.y0, c.y0), std::max(b.x1, c.x1), std::max(b.y1, c.y1)};
+            cover.erase(cover.begin() + std::ptrdiff_t(i));
+            i = 0;  // the grown box may now join one passed over
+            continue;
+        }
+        ++i;
+    }
+    cover.push_back(b);
+    if (cover.size() > kMostCoverBoxes)
+        cover.erase(std::min_element(cover.begin(), cover.end(),
+                                     [](const PixelBox& x, const PixelBox& y) { return x.area() < y.area(); }));
+}
+
 }  // namespace
 
 Batch& RenderList::batchFor(const Texture* texture) {
@@ -82,19 +216,36 @@ void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2
         v.a = toByte(colors[i].a);
         v.uv = uv[i];
     }
-    if (_pixelW > 0 && _pixelH > 0) {
-        const float w = float(_pixelW), h = float(_pixelH);
-        if (outside(px, w, h)) {
-            ++_offWindow;
-            return;
-        }
-        // Every pixel gets this quad's colour whatever was there: what came before cannot be seen.
-        if (_opaqueSource && corner[0].a == 255 && corner[1].a == 255 && corner[2].a == 255 && corner[3].a == 255 &&
-            coversWindow(px, w, h)) {
+    if (_pixelW <= 0 || _pixelH <= 0) {
+        append(texture, corner, {}, false, {});
+        return;
+    }
+    if (outside(px, float(_pixelW), float(_pixelH))) {
+        ++_offWindow;
+        return;
+    }
+    PixelBox hides;
+    if (_opaqueSource && fullAlpha(corner) && upright(px, _pixelW, _pixelH)) {
+        centresWithin(std::min(px[0].x, px[1].x), std::max(px[0].x, px[1].x), -kMargin, _pixelW, hides.x0, hides.x1);
+        centresWithin(std::min(px[0].y, px[3].y), std::max(px[0].y, px[3].y), -kMargin, _pixelH, hides.y0, hides.y1);
+    }
+    append(texture, corner, boundingPixels(px, _pixelW, _pixelH), false, hides);
+}
+
+void RenderList::append(const Texture* texture, const Vertex (&corner)[4], const PixelBox& shows, bool cut,
+                        const PixelBox& hides) {
+    const bool sized = _pixelW > 0 && _pixelH > 0;
+    // Every pixel gets this quad's colour whatever was there: what came before cannot be seen.
+    if (sized && _opaqueSource && fullAlpha(corner)) {
+        const Vec2 px[4] = {corner[0].position, corner[1].position, corner[2].position, corner[3].position};
+        if (coversWindow(px, float(_pixelW), float(_pixelH))) {
             _covered += _quads;
             _vertices.clear();
             _indices.clear();
             _batches.clear();
+            _shows.clear();
+            _hides.clear();
+            _cut.clear();
             _quads = 0;
         }
     }
@@ -105,6 +256,10 @@ void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2
     for (int i : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + i);
     b.vertexCount += 4;
     b.indexCount += 6;
+    if (!sized) return;
+    _shows.push_back(shows);
+    _hides.push_back(hides.empty() ? PixelBox{} : hides);
+    _cut.push_back(cut);
 }
 
 void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Rect& r, float fx0, float fy0,
@@ -113,7 +268,105 @@ void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Re
     const Vec2 px[4] = {m.apply({r.x, r.y + r.height}), m.apply({r.x + r.width, r.y + r.height}),
                         m.apply({r.x + r.width, r.y}), m.apply({r.x, r.y})};
     const Vec2 uv[4] = {e.uv(fx0, fy0), e.uv(fx1, fy0), e.uv(fx1, fy1), e.uv(fx0, fy1)};
-    addQuad(e.texture.get(), px, uv, color);
+    const bool inPicture = std::min(fx0, fx1) >= 0 && std::max(fx0, fx1) <= e.frameW && std::min(fy0, fy1) >= 0 &&
+                           std::max(fy0, fy1) <= e.frameH && fx0 != fx1 && fy0 != fy1;
+    if (_pixelW <= 0 || _pixelH <= 0 || !inPicture || !e.texture || !upright(px, _pixelW, _pixelH) ||
+        outside(px, float(_pixelW), float(_pixelH)) || tooStretched(px[1].x - px[0].x, fx1 - fx0, e.texture->width()) ||
+        tooStretched(px[3].y - px[0].y, fy1 - fy0, e.texture->height())) {
+        addQuad(e.texture.get(), px, uv, color);
+        return;
+    }
+    // Upright: the picture's texels run along the window's axes, so what the texels allow maps to boxes.
+    const AtlasElement::TexelBoxes whole{{0, 0, int(std::ceil(e.frameW)), int(std::ceil(e.frameH))},
+                                         {0, 0, int(e.frameW), int(e.frameH)}};
+    const AtlasElement::TexelBoxes& t = _opaqueSource ? whole : e.texelBoxes();
+    const double x0 = px[0].x, x1 = px[1].x, y0 = px[0].y, y1 = px[3].y;
+    PixelBox shows, hides;
+    texelsToPixels(x0, x1, fx0, fx1, t.visible.x0, t.visible.x1, false, _pixelW, shows.x0, shows.x1);
+    texelsToPixels(y0, y1, fy0, fy1, t.visible.y0, t.visible.y1, false, _pixelH, shows.y0, shows.y1);
+    if (t.visible.empty() || shows.empty()) return;  // nothing of it can show
+    const PixelBox bounds = boundingPixels(px, _pixelW, _pixelH);
+    shows = shows & bounds;
+    if (!t.opaque.empty()) {
+        texelsToPixels(x0, x1, fx0, fx1, t.opaque.x0, t.opaque.x1, true, _pixelW, hides.x0, hides.x1);
+        texelsToPixels(y0, y1, fy0, fy1, t.opaque.y0, t.opaque.y1, true, _pixelH, hides.y0, hides.y1);
+    }
+    Vertex corner[4];
+    for (int i = 0; i < 4; ++i) {
+        corner[i].position = px[i];
+        corner[i].r = toByte(color.r);
+        corner[i].g = toByte(color.g);
+        corner[i].b = toByte(color.b);
+        corner[i].a = toByte(color.a);
+        corner[i].uv = uv[i];
+    }
+    if (!fullAlpha(corner)) hides = {};
+    append(e.texture.get(), corner, shows, !(shows == bounds), hides);
+}
+
+void RenderList::finish() {
+    _clips.clear();
+    if (_pixelW <= 0 || _pixelH <= 0) return;
+    // From the last quad back: the cover holds pixels that quads after this one surely paint opaque.
+    _cover.clear();
+    int dropped = 0;
+    for (int q = _quads - 1; q >= 0; --q) {
+        PixelBox& shows = _shows[size_t(q)];
+        if (!_cover.empty()) {
+            const PixelBox left = uncovered(shows, _cover);
+            if (!(left == shows)) _cut[size_t(q)] = true;
+            shows = left;
+        }
+        if (shows.empty()) {
+            ++dropped;
+            continue;
+        }
+        if (!_hides[size_t(q)].empty()) addCover(_cover, _hides[size_t(q)]);
+    }
+    const PixelBox window{0, 0, _pixelW, _pixelH};
+    if (dropped == 0) {
+        _clips.resize(size_t(_quads));
+        for (size_t q = 0; q < _clips.size(); ++q) _clips[q] = _cut[q] ? _shows[q] : window;
+        return;
+    }
+    // Leave out the quads left with nothing, keeping the order of the others; batches of one texture that
+    // now meet become one.
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Batch> batches;
+    vertices.reserve(_vertices.size());
+    size_t q = 0, kept = 0;
+    for (const Batch& b : _batches) {
+        for (int i = 0; i + 5 < b.indexCount; i += 6, ++q) {
+            if (_shows[q].empty()) continue;
+            if (batches.empty() || batches.back().texture != b.texture) {
+                Batch n;
+                n.texture = b.texture;
+                n.firstVertex = int(vertices.size());
+                n.firstIndex = int(indices.size());
+                batches.push_back(n);
+            }
+            Batch& n = batches.back();
+            const Vertex* v = _vertices.data() + b.firstVertex + _indices[size_t(b.firstIndex + i)];
+            vertices.insert(vertices.end(), v, v + 4);
+            for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(n.vertexCount + k);
+            n.vertexCount += 4;
+            n.indexCount += 6;
+            _clips.push_back(_cut[q] ? _shows[q] : window);
+            _shows[kept] = _shows[q];
+            _hides[kept] = _hides[q];
+            _cut[kept] = _cut[q];
+            ++kept;
+        }
+    }
+    _vertices.swap(vertices);
+    _indices.swap(indices);
+    _batches.swap(batches);
+    _shows.resize(kept);
+    _hides.resize(kept);
+    _cut.resize(kept);
+    _covered += dropped;
+    _quads = int(kept);
 }
 
 }  // namespace platform

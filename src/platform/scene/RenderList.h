@@ -25,8 +25,10 @@ struct Batch {
 
 // The frame's geometry, built by walking the stages; kept between frames so its storage is reused.
 // Given the window's size it holds only what can be seen there: a quad wholly outside the window is left
-// out, and so is everything drawn before a quad of an opaque picture that covers the whole window.
-// Neither changes a pixel of the picture.
+// out, and so is everything drawn before a quad of an opaque picture that covers the whole window. Each
+// quad is also cut to a box of window pixels (its clip): rows and columns of it that show only wholly
+// see-through texels, and rows and columns that quads drawn after it paint over with opaque texels at full
+// alpha, are left out of its box, and a quad left with nothing is dropped. None of it changes a pixel.
 class RenderList {
 public:
     // Without a window size (0 x 0) every quad is kept, for measuring what nodes draw.
@@ -48,16 +50,27 @@ public:
     void addElementQuad(const Matrix& m, const AtlasElement& e, const Rect& local, float fx0, float fy0,
                         float fx1, float fy1, const Color& color);
 
+    // Cuts each quad to what the quads after it leave to be seen, and drops those left with nothing. Called
+    // once, after the last quad.
+    void finish();
+
     const std::vector<Vertex>& vertices() const { return _vertices; }
     const std::vector<int>& indices() const { return _indices; }
     const std::vector<Batch>& batches() const { return _batches; }
     int quadCount() const { return _quads; }
+    // One a quad, in the order of the vertices: the window pixels its drawing is cut to (the whole window
+    // when it is not cut). Empty without a window size.
+    const std::vector<PixelBox>& clips() const { return _clips; }
     // Quads left out since reset: wholly outside the window, and under an opaque cover.
     int quadsOffWindow() const { return _offWindow; }
     int quadsCovered() const { return _covered; }
 
 private:
     Batch& batchFor(const Texture* texture);
+    // `shows`: the pixels the quad may change; `cut` when that is less than its bounding box; `hides`: the
+    // pixels it certainly paints with full alpha.
+    void append(const Texture* texture, const Vertex (&corner)[4], const PixelBox& shows, bool cut,
+                const PixelBox& hides);
 
     Matrix _view;
     int _pixelW = 0, _pixelH = 0;
@@ -67,6 +80,8 @@ private:
     std::vector<int> _indices;
     std::vector<Batch> _batches;
     int _quads = 0;
+    std::vector<PixelBox> _clips, _shows, _hides, _cover;
+    std::vector<uint8_t> _cut;
 };
 
 }  // namespace platform

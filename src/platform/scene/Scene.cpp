@@ -110,6 +110,7 @@ void Scene::advance(double dt) {
 void Scene::buildRenderList(RenderList& out) {
     out.reset(_screen.viewMatrix(), _screen.pixelWidth(), _screen.pixelHeight());
     for (auto& s : _stages) s->renderTree(out, Matrix{}, 1);
+    out.finish();
 }
 
 bool Scene::draw(SDL_Renderer* renderer, bool redraw) {

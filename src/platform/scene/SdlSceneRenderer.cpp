@@ -127,8 +127,10 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
     const Vertex* now = list.vertices().data();
     const Vertex* was = _shownVertices.data();
     const int quads = int(_textureOfQuad.size()), before = int(_shownTextures.size());
+    _clipOfQuad.assign(size_t(quads), PixelBox{0, 0, w, h});
+    std::copy_n(list.clips().begin(), std::min(list.clips().size(), _clipOfQuad.size()), _clipOfQuad.begin());
     auto same = [&](int i, int j) {
-        return _shownTextures[size_t(i)] == _textureOfQuad[size_t(j)] &&
+        return _shownTextures[size_t(i)] == _textureOfQuad[size_t(j)] && _shownClips[size_t(i)] == _clipOfQuad[size_t(j)] &&
                std::memcmp(was + size_t(i) * 4, now + size_t(j) * 4, kQuadBytes) == 0;
     };
     const bool comparable = _shown && w == _shownW && h == _shownH && size_t(quads) * 4 == list.vertices().size();
@@ -144,26 +146,27 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
     if (comparable) {
         // Every pixel outside the boxes of the quads that differ, as they were and as they are, is covered by
         // the same quads in the same order as before.
-        auto add = [&](const Vertex* q) {
-            const PixelBox b = quadBox(q, w, h);
+        // What a quad drew: its box, cut to its clip.
+        auto add = [&](const Vertex* q, const PixelBox& clip) {
+            const PixelBox b = quadBox(q, w, h) & clip;
             if (b.area() > 0) boxes.push_back(b);
         };
         if (before - trail - lead == quads - trail - lead) {
             for (int i = lead; i < quads - trail; ++i)
                 if (!same(i, i)) {
-                    add(was + size_t(i) * 4);
-                    add(now + size_t(i) * 4);
+                    add(was + size_t(i) * 4, _shownClips[size_t(i)]);
+                    add(now + size_t(i) * 4, _clipOfQuad[size_t(i)]);
                 }
         } else {
-            for (int i = lead; i < before - trail; ++i) add(was + size_t(i) * 4);
-            for (int i = lead; i < quads - trail; ++i) add(now + size_t(i) * 4);
+            for (int i = lead; i < before - trail; ++i) add(was + size_t(i) * 4, _shownClips[size_t(i)]);
+            for (int i = lead; i < quads - trail; ++i) add(now + size_t(i) * 4, _clipOfQuad[size_t(i)]);
         }
         mergeBoxes(boxes);
-        const PixelBox window{0, 0, w, h};
         double whole = 0, inBoxes = double(w) * h;  // the canvas's copy
         for (int q = 0; q < quads; ++q) {
-            whole += pixelsIn(now + size_t(q) * 4, window);
-            for (const PixelBox& b : boxes) inBoxes += pixelsIn(now + size_t(q) * 4, b);
+            const PixelBox& clip = _clipOfQuad[size_t(q)];
+            whole += pixelsIn(now + size_t(q) * 4, clip);
+            for (const PixelBox& b : boxes) inBoxes += pixelsIn(now + size_t(q) * 4, b & clip);
         }
         if (inBoxes < whole * kBoxesPay) way = _canvasHolds ? Way::Boxes : Way::WholeOnCanvas;
     }
@@ -172,6 +175,7 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
     _shownH = h;
     _shownVertices.assign(now, now + list.vertices().size());
     std::swap(_shownTextures, _textureOfQuad);
+    std::swap(_shownClips, _clipOfQuad);
     return way;
 }
 
@@ -194,35 +198,48 @@ bool SdlSceneRenderer::draw(const RenderList& list, bool redraw) {
 void SdlSceneRenderer::drawGeometry(const RenderList& list, const PixelBox* box) {
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
+    const auto& clips = list.clips();
     int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    const PixelBox window{0, 0, w, h};
     if (box) {
-        SDL_GetRendererOutputSize(_renderer, &w, &h);
         const SDL_Rect r{box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0};
         SDL_RenderSetClipRect(_renderer, &r);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderFillRect(_renderer, &r);
     }
+    // Runs of quads with one clip are drawn with one call, cut to it (and to the box).
+    PixelBox current = box ? *box : window;
+    size_t quad = 0;
     for (const Batch& b : list.batches()) {
+        const size_t first = quad, quads = size_t(b.indexCount / 6);
+        quad += quads;
         if (!b.texture || b.indexCount == 0) continue;
-        const int* first = idx.data() + b.firstIndex;
-        int count = b.indexCount;
-        if (box) {
-            // Only the quads that reach into the box.
-            _boxIndices.clear();
-            for (int i = 0; i + 5 < b.indexCount; i += 6)
-                if (overlap(quadBox(verts.data() + b.firstVertex + first[i], w, h), *box))
-                    _boxIndices.insert(_boxIndices.end(), first + i, first + i + 6);
-            if (_boxIndices.empty()) continue;
-            first = _boxIndices.data();
-            count = int(_boxIndices.size());
-        }
         SDL_Texture* tex = textureFor(*b.texture);
         if (!tex) continue;
-        SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(verts.data() + b.firstVertex),
-                           b.vertexCount, first, count);
+        const Vertex* v = verts.data() + b.firstVertex;
+        const int* ix = idx.data() + b.firstIndex;
+        for (size_t q = 0; q < quads;) {
+            const PixelBox clip = first + q < clips.size() ? clips[first + q] : window;
+            _boxIndices.clear();
+            for (; q < quads && (first + q < clips.size() ? clips[first + q] : window) == clip; ++q) {
+                const int* at = ix + q * 6;
+                // In a box, only the quads that reach into it.
+                if (!box || overlap(quadBox(v + at[0], w, h) & clip, *box)) _boxIndices.insert(_boxIndices.end(), at, at + 6);
+            }
+            const PixelBox cut = box ? *box & clip : clip;
+            if (_boxIndices.empty() || cut.empty()) continue;
+            if (!(cut == current)) {
+                const SDL_Rect r{cut.x0, cut.y0, cut.x1 - cut.x0, cut.y1 - cut.y0};
+                SDL_RenderSetClipRect(_renderer, cut == window ? nullptr : &r);
+                current = cut;
+            }
+            SDL_RenderGeometry(_renderer, tex, reinterpret_cast<const SDL_Vertex*>(v), b.vertexCount,
+                               _boxIndices.data(), int(_boxIndices.size()));
+        }
     }
-    if (box) SDL_RenderSetClipRect(_renderer, nullptr);
+    if (box || !(current == window)) SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 void SdlSceneRenderer::drawOnGpu(const RenderList& list, int w, int h, Way way, const std::vector<PixelBox>& boxes) {

@@ -71,6 +71,7 @@ private:
     int _shownW = 0, _shownH = 0;
     std::vector<Vertex> _shownVertices;
     std::vector<uint64_t> _shownTextures, _textureOfQuad;
+    std::vector<PixelBox> _shownClips, _clipOfQuad;
     // True while the canvas holds the picture of the list last drawn.
     bool _canvasHolds = false;
     SDL_Texture* _canvasTexture = nullptr;

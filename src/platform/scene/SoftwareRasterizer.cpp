@@ -199,22 +199,24 @@ uint64_t rasterize(const RenderList& list, Image& target, PixelBox box) {
     uint64_t covered = 0;
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
+    const auto& clips = list.clips();
+    size_t quad = 0;
     for (const Batch& b : list.batches()) {
-        if (!b.texture || b.texture->width() <= 0 || b.texture->height() <= 0) continue;
-        const Image& tex = b.texture->image();
+        const bool drawable = b.texture && b.texture->width() > 0 && b.texture->height() > 0;
         const Vertex* base = verts.data() + b.firstVertex;
         const int* ix = idx.data() + b.firstIndex;
-        int i = 0;
-        while (i + 2 < b.indexCount) {
-            // The render list writes quads as corners 0..3 with the triangles (0, 1, 2) (0, 2, 3).
-            if (i + 5 < b.indexCount && ix[i + 1] == ix[i] + 1 && ix[i + 2] == ix[i] + 2 && ix[i + 3] == ix[i] &&
-                ix[i + 4] == ix[i] + 2 && ix[i + 5] == ix[i] + 3 && ix[i] + 3 < b.vertexCount &&
-                uprightQuad(base + ix[i], tex, target, box, covered)) {
-                i += 6;
+        // The render list writes quads as corners 0..3 with the triangles (0, 1, 2) (0, 2, 3), each cut to
+        // its own clip.
+        for (int i = 0; i + 5 < b.indexCount; i += 6, ++quad) {
+            if (!drawable) continue;
+            const PixelBox cut = quad < clips.size() ? box & clips[quad] : box;
+            if (cut.empty()) continue;
+            const Image& tex = b.texture->image();
+            if (ix[i + 1] == ix[i] + 1 && ix[i + 2] == ix[i] + 2 && ix[i + 3] == ix[i] && ix[i + 4] == ix[i] + 2 &&
+                ix[i + 5] == ix[i] + 3 && ix[i] + 3 < b.vertexCount && uprightQuad(base + ix[i], tex, target, cut, covered))
                 continue;
-            }
-            covered += triangle(base[ix[i]], base[ix[i + 1]], base[ix[i + 2]], tex, target, box);
-            i += 3;
+            covered += triangle(base[ix[i]], base[ix[i + 1]], base[ix[i + 2]], tex, target, cut);
+            covered += triangle(base[ix[i + 3]], base[ix[i + 4]], base[ix[i + 5]], tex, target, cut);
         }
     }
     return covered;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Image.h"
+#include "platform/scene/Geometry.h"
 
 namespace platform {
 
@@ -15,11 +16,6 @@ class RenderList;
 // GPU would have to do for the same list.
 uint64_t rasterize(const RenderList& list, Image& target);
 
-// Columns x0..x1-1 and rows y0..y1-1 of a picture.
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int64_t area() const { return x1 > x0 && y1 > y0 ? int64_t(x1 - x0) * (y1 - y0) : 0; }
-};
 // The list drawn over what the target holds, inside the box only: each pixel there gets exactly the colour
 // a whole drawing would give it once the box is cleared.
 uint64_t rasterize(const RenderList& list, Image& target, PixelBox box);

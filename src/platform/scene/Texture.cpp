@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,44 @@ Vec2 AtlasElement::uv(float fx, float fy) const {
 
 namespace {
 
+// The box of texels that are not wholly see-through, and the largest box of texels with full alpha (each
+// row's run of opaque texels above it is a histogram; its largest rectangle is found with a stack).
+AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
+    AtlasElement::TexelBoxes out;
+    const int w = int(e.frameW), h = int(e.frameH);
+    const Image& image = e.texture->image();
+    std::vector<int> above(size_t(w) + 1, 0), stack;
+    PixelBox visible{w, h, 0, 0};
+    int64_t best = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // Turned clockwise in the sheet: the picture's row y is the stored block's column from its right.
+            const int sx = e.rotated ? int(e.frameX) + h - 1 - y : int(e.frameX) + x;
+            const int sy = e.rotated ? int(e.frameY) + x : int(e.frameY) + y;
+            const uint8_t a = image.rgba[(size_t(sy) * size_t(image.width) + size_t(sx)) * 4 + 3];
+            if (a != 0) visible = {std::min(visible.x0, x), std::min(visible.y0, y), std::max(visible.x1, x + 1),
+                                   std::max(visible.y1, y + 1)};
+            above[size_t(x)] = a == 255 ? above[size_t(x)] + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            // above[w] stays 0 and empties the stack.
+            while (!stack.empty() && above[size_t(stack.back())] >= above[size_t(x)]) {
+                const int height = above[size_t(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (int64_t(height) * (x - left) > best) {
+                    best = int64_t(height) * (x - left);
+                    out.opaque = {left, y + 1 - height, x, y + 1};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    out.visible = visible.empty() ? PixelBox{} : visible;
+    return out;
+}
+
 using nlohmann::json;
 
 std::optional<float> number(const json& obj, const char* key) {
@@ -49,6 +88,30 @@ bool rectOf(const json& obj, const char* key, float (&out)[4], bool needXY) {
 }
 
 }  // namespace
+
+const AtlasElement::TexelBoxes& AtlasElement::texelBoxes() const {
+    const uint64_t id = texture ? texture->id() : 0;
+    const float now[4] = {frameX, frameY, frameW, frameH};
+    if (_texelBoxes && _texelBoxes->texture == id && std::equal(now, now + 4, _texelBoxes->frame) &&
+        _texelBoxes->rotated == rotated)
+        return _texelBoxes->boxes;
+    TexelBoxesCache c;
+    c.texture = id;
+    std::copy(now, now + 4, c.frame);
+    c.rotated = rotated;
+    const bool whole = frameX == std::floor(frameX) && frameY == std::floor(frameY) && frameW == std::floor(frameW) &&
+                       frameH == std::floor(frameH) && frameX >= 0 && frameY >= 0 && frameW >= 0 && frameH >= 0;
+    const float sheetW = rotated ? frameH : frameW, sheetH = rotated ? frameW : frameH;
+    if (texture && whole && frameX + sheetW <= float(texture->width()) && frameY + sheetH <= float(texture->height()) &&
+        texture->image().rgba.size() == size_t(texture->width()) * size_t(texture->height()) * 4) {
+        c.boxes = measureTexels(*this);
+    } else {
+        // Nothing is known of texels off the whole grid: the whole picture may show, none of it hides.
+        c.boxes.visible = {0, 0, int(std::ceil(frameW)), int(std::ceil(frameH))};
+    }
+    _texelBoxes = c;
+    return _texelBoxes->boxes;
+}
 
 std::optional<std::vector<AtlasElement>> parseAtlasJson(const std::string& text, const TexturePtr& texture) {
     json doc = json::parse(text, nullptr, false);

@@ -54,6 +54,23 @@ struct AtlasElement {
     Vec2 uvTopRight() const { return uv(frameW, 0); }
     Vec2 uvBottomRight() const { return uv(frameW, frameH); }
     Vec2 uvBottomLeft() const { return uv(0, frameH); }
+
+    // What the stored picture's texels allow when it is drawn, in texels from its top left: every texel
+    // outside `visible` is wholly see-through, every texel inside `opaque` (the largest such box) has full
+    // alpha. Worked out from the pixels the first time it is asked for, and again if the frame moved.
+    struct TexelBoxes {
+        PixelBox visible, opaque;
+    };
+    const TexelBoxes& texelBoxes() const;
+
+private:
+    struct TexelBoxesCache {
+        uint64_t texture = 0;
+        float frame[4] = {};
+        bool rotated = false;
+        TexelBoxes boxes;
+    };
+    mutable std::optional<TexelBoxesCache> _texelBoxes;
 };
 
 using ElementPtr = std::shared_ptr<const AtlasElement>;
