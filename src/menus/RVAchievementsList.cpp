@@ -22,7 +22,7 @@ platform::GameServices* gameServices() { return platform::services().gameService
 bool signedIn() { return gameServices() && gameServices()->isSignedIn(); }
 }  // namespace
 
-RVAchievementsList::RVAchievementsList(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVAchievementsList::RVAchievementsList() {
     RVMenuFrame::addBackdrop(*this);
 
     _list = std::make_shared<RVList>();

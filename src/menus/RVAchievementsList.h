@@ -15,7 +15,7 @@ class NineSliceSprite;
 // platform's own awards screen.
 class RVAchievementsList : public RVMenu {
 public:
-    explicit RVAchievementsList(const std::map<std::string, std::any>& args = {});
+    RVAchievementsList();
 
     void drawItem(RVListItem* listItem);
     void itemClicked(RVListItem* item, platform::Vec2 tapPos);

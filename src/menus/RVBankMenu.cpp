@@ -46,7 +46,7 @@ platform::Color RVBankMenu::RateColor(int rate) {
     return platform::Color::bytes(255, 0, 0);
 }
 
-RVBankMenu::RVBankMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVBankMenu::RVBankMenu() {
     const auto today = platform::DateTime::Now();
     coinsPerBux = RateForDate(today.Year(), today.DayOfYear());
     buxAmt = 1;

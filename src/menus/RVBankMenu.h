@@ -17,7 +17,7 @@ class RVLabel;
 // tap steps by one, a hold runs faster the longer it lasts); "exchange" asks before it trades.
 class RVBankMenu : public RVMenu {
 public:
-    explicit RVBankMenu(const std::map<std::string, std::any>& args = {});
+    RVBankMenu();
 
     static constexpr int rateMin = 100;
     // Never reached: the rate runs to rateMax - 1.

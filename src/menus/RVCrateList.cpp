@@ -27,7 +27,7 @@ namespace {
 std::string counterText(int count) { return KWUtils::NumberWithCommas(std::min(count, 999)); }
 }  // namespace
 
-RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVCrateList::RVCrateList(const std::map<std::string, std::any>& args) {
     if (auto it = args.find("craftMenu"); it != args.end())
         if (auto* const* m = std::any_cast<RVCraftMenu*>(&it->second)) _craftMenu = *m;
     RVMenuFrame::addBackdrop(*this);

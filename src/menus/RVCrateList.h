@@ -1,4 +1,6 @@
 #pragma once
+#include <any>
+#include <map>
 #include <memory>
 
 #include "ui/RVMenu.h"

@@ -33,7 +33,7 @@ std::string RVEventMenu::WrapStory(const std::string& story, platform::Label& la
     return text;
 }
 
-RVEventMenu::RVEventMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVEventMenu::RVEventMenu() {
     RVMenuFrame::addBackdrop(*this);
 
     // A new local day starts its new event before anything is read.

@@ -12,7 +12,7 @@ class Label;
 // Today's daily event: its story, its car, the goal and the progress or the completion message.
 class RVEventMenu : public RVMenu {
 public:
-    explicit RVEventMenu(const std::map<std::string, std::any>& args = {});
+    RVEventMenu();
 
     // Greedy wrap on single spaces: a word goes on a new line when the text, as label measures it,
     // would get wider than maxWidth. Fewer than two words stay as they are.

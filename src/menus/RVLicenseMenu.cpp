@@ -27,7 +27,7 @@ std::string RVLicenseMenu::licenseImage(const std::string& region, bool owned) {
     return owned ? name : name + "_locked";
 }
 
-RVLicenseMenu::RVLicenseMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVLicenseMenu::RVLicenseMenu() {
     RVMenuFrame::addBackdrop(*this);
     RVMenuFrame::addTitleBar(*this);
 

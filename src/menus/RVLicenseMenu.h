@@ -15,7 +15,7 @@ class Label;
 // The regional licences: the six regions, each owned or for sale for coins.
 class RVLicenseMenu : public RVMenu {
 public:
-    explicit RVLicenseMenu(const std::map<std::string, std::any>& args = {});
+    RVLicenseMenu();
 
     static constexpr int licenseCost = 50000;
     // Keys of the player's licences and region names of the city table, in screen order.

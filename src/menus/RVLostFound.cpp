@@ -22,7 +22,7 @@ namespace {
 float notchShift() { return KWUtils::hasNotch() ? 15.0f : 0.0f; }
 }  // namespace
 
-RVLostFound::RVLostFound(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVLostFound::RVLostFound() {
     RVMenuFrame::addBackdrop(*this);
     _list = std::make_shared<RVList>();
     addChild(_list);

@@ -23,7 +23,7 @@ public:
     static constexpr int maxLFBux = RVPlayer::maxLFBux;
     static constexpr int maxLFPieces = RVPlayer::maxLFPieces;
 
-    explicit RVLostFound(const std::map<std::string, std::any>& args = {});
+    RVLostFound();
 
     // Takes the item list off the screen, which stays open and shows no items.
     void Reset();

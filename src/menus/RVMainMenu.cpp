@@ -81,7 +81,7 @@ const std::array<std::string, RVMainMenu::cellCount> RVMainMenu::icons = {
 const std::array<std::string, RVMainMenu::cellCount> RVMainMenu::lbls = {
     "Options", "New RR", "Licenses", "Stats", "Event", "Lost & Found", "Craft", "Bank", "Awards", "Friends", "Games"};
 
-RVMainMenu::RVMainMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVMainMenu::RVMainMenu() {
     const auto screen = shell().screen();
     const float w = screen.width(), h = screen.height();
 

@@ -17,7 +17,7 @@ class RVYardList;
 // ask about the maker's other games. Locks, badges and tutorial pointers are settled when it is built.
 class RVMainMenu : public RVMenu {
 public:
-    explicit RVMainMenu(const std::map<std::string, std::any>& args = {});
+    RVMainMenu();
 
     static constexpr int cellCount = 11;
     // Atlas elements and captions in cell order; a tapped button finds its action by its caption.

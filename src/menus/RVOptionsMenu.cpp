@@ -83,7 +83,7 @@ std::string RVOptionsMenu::syncLabel() {
     return recentEmail() ? "Tap to enter code" : "Turn on cloud services";
 }
 
-RVOptionsMenu::RVOptionsMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVOptionsMenu::RVOptionsMenu() {
     RVMenuFrame::addBackdrop(*this);
     RVMenuFrame::addTitleBar(*this);
     RVMenuFrame::addTitle(*this, "options");

@@ -21,7 +21,7 @@ class RVSliceButton;
 // activation-code result.
 class RVOptionsMenu : public RVMenu {
 public:
-    explicit RVOptionsMenu(const std::map<std::string, std::any>& args = {});
+    RVOptionsMenu();
 
     platform::Color _downColor{0.5f, 0.5f, 0.5f, 1};
     platform::Color _upColor{1, 1, 1, 1};

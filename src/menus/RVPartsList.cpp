@@ -72,7 +72,7 @@ struct PurchaseData {
 };
 }  // namespace
 
-RVPartsList::RVPartsList(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVPartsList::RVPartsList(const std::map<std::string, std::any>& args) {
     if (auto it = args.find("craftMenu"); it != args.end())
         if (auto* const* m = std::any_cast<RVCraftMenu*>(&it->second)) _craftMenu = *m;
     RVMenuFrame::addBackdrop(*this);

@@ -56,7 +56,7 @@ void grantAndTell(const std::string& msg, const std::function<void()>& grant) {
 }  // namespace
 
 
-RVProgGifts::RVProgGifts(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVProgGifts::RVProgGifts() {
     if (now() >= RVPlayer::nextProgCycleTime && RVPlayer::curProgRewIndex != 0) {
         RVPlayer::curProgCycle += 1;
         RVPlayer::curProgRewIndex = 0;

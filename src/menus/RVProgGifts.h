@@ -28,7 +28,7 @@ public:
     static constexpr int cycleRows = 60;
     static constexpr int tierCount = 4;
 
-    explicit RVProgGifts(const std::map<std::string, std::any>& args = {});
+    RVProgGifts();
 
     static constexpr int64_t CYCLE_DURATION = 216'000'000'000LL;
     static constexpr int64_t freeBuxAmt = RVPlayer::freeBuxAmt;

@@ -10,7 +10,7 @@
 #include "platform/scene/Sprite.h"
 #include "ui/RVShell.h"
 
-RVStatsMenu::RVStatsMenu(const std::map<std::string, std::any>& args) : RVMenu(args) {
+RVStatsMenu::RVStatsMenu() {
     RVMenuFrame::addBackdrop(*this);
 
     _bar = std::make_shared<platform::NineSliceSprite>("menu_bar", 0, 14, 0, 2, 0, 2);

@@ -13,7 +13,7 @@ class RVStatsGraph;
 // The player's level, the chart of the past days and six lifetime totals.
 class RVStatsMenu : public RVMenu {
 public:
-    explicit RVStatsMenu(const std::map<std::string, std::any>& args = {});
+    RVStatsMenu();
 
     std::shared_ptr<RVStatsGraph> _graph;
 

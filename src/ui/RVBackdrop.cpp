@@ -13,7 +13,3 @@ void RVBackdrop::layoutScreen(const platform::ScreenSize& size) {
     setWidth(size.width * 2);
     setHeight(size.height * 2);
 }
-
-void RVBackdrop::reanchorScreen(const platform::ScreenChange& change, platform::Vec2) {
-    layoutScreen({change.newWidth, change.newHeight});
-}

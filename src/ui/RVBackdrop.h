@@ -11,6 +11,4 @@ public:
     static std::shared_ptr<RVBackdrop> create(float alpha = 1) { return std::make_shared<RVBackdrop>(alpha); }
 
     void layoutScreen(const platform::ScreenSize& size) override;
-    // Inside a screen that does not lay itself out yet.
-    void reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
 };

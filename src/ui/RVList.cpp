@@ -6,7 +6,6 @@
 #include "platform/Host.h"
 #include "platform/Services.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 
@@ -21,20 +20,7 @@ bool sameSign(float a, float b) { return (a < 0 && b < 0) || (a == 0 && b == 0) 
 
 }  // namespace
 
-RVList::RVList() { setScreenAnchors(platform::ScreenAnchor::Centre, platform::ScreenAnchor::Centre); }
-
-void RVList::reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) {
-    const float dy = change.dy() - shifted.y;
-    for (const auto& item : _items) {
-        item->setY(item->y() + dy);
-        if (std::fabs(item->itemRect.width - change.oldWidth) < 0.5f) {
-            item->itemRect.x = -change.newWidth / 2;
-            item->itemRect.width = change.newWidth;
-        }
-        platform::reanchorChildren(*item, change, {shifted.x, change.dy()}, true, false);
-    }
-    nextItem += dy;
-}
+RVList::RVList() = default;
 
 void RVList::layoutScreen(const platform::ScreenSize& size) {
     if (!_items.empty()) {

@@ -36,7 +36,6 @@ public:
     void update(float dt, float wheel);
 
     // Rows keep their order, spacing and the scroll; they hang from the top and fit the new width.
-    void reanchorScreen(const platform::ScreenChange& change, platform::Vec2 shifted) override;
     // The rows stack down from the top of the screen (less marginTop); the scroll, the list's y, stays.
     void layoutScreen(const platform::ScreenSize& size) override;
 

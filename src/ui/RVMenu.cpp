@@ -2,8 +2,6 @@
 
 #include "platform/scene/Scene.h"
 
-RVMenu::RVMenu(const std::map<std::string, std::any>&) {}
-
 void RVMenu::onAddedToStage() {
     if (auto* scene = platform::Scene::current()) scene->touches().addSingleTouchTarget(this);
     Container::onAddedToStage();

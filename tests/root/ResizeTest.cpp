@@ -9,7 +9,7 @@
 
 #include "menus/RVMainMenu.h"
 #include "platform/scene/Label.h"
-#include "platform/scene/ScreenLayout.h"
+#include "platform/scene/RenderList.h"
 #include "screens/RVTrainSwitcher.h"
 #include "ui/RVButton.h"
 #include "ui/RVList.h"

@@ -11,7 +11,6 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/RenderList.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
 #include "platform/scene/Sprite.h"
 
 namespace placement {

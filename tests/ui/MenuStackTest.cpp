@@ -1,30 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "support/RecordingShell.h"
 #include "ui/RVButton.h"
 #include "ui/RVMenu.h"
 #include "ui/RVMenuContainer.h"
-#include "ui/RVShell.h"
 
 namespace {
-
-// What the menu stack needs of the game around it: a close button with its mode and its signal.
-class CloseButtonShell : public RVNullShell {
-public:
-    CloseButtonShell() : _before(RVShell::install(this)) {}
-    ~CloseButtonShell() override { RVShell::install(_before); }
-    void showClose() override { _closing = true; }
-    void hideClose() override { _closing = false; }
-    bool isShowingClose() const override { return _closing; }
-    void closeAll() override { SignalClose.raise(nullptr); }
-    platform::Signal<RVButton*>* closeSignal() override { return &SignalClose; }
-
-    platform::Signal<RVButton*> SignalClose;
-
-private:
-    RVShell* _before;
-    bool _closing = false;
-};
 
 class MenuStackTest : public UiTest {
 protected:
@@ -36,7 +18,7 @@ protected:
     }
     int goBackSubscriptions() const { return shell.SignalClose.count(container.get(), &RVMenuContainer::goBack); }
 
-    CloseButtonShell shell;
+    RecordingShell shell;  // the close button, its mode and its signal
     std::shared_ptr<RVMenuContainer> container;
 };
 

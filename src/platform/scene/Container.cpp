@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/scene/Scene.h"
-#include "platform/scene/ScreenLayout.h"
 
 namespace platform {
 
@@ -101,21 +100,10 @@ void Container::collectDrawOrder(std::vector<Node*>& out) {
     for (auto& c : _children) c->collectDrawOrder(out);
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void Container::layoutScreen(const ScreenSize& size) {
     // A copy: laying out may add or take away children.
     const auto children = _children;
     for (const auto& child : children) child->layoutScreen(size);
-}
-
-void Container::reanchorScreen(const ScreenChange& change, Vec2 shifted) {
-    const auto b = drawnBounds(*this);
-    if (!b) return;
-    const bool wide = b->width >= change.oldWidth - 0.5f, tall = b->height >= change.oldHeight - 0.5f;
-    if (wide || tall) reanchorChildren(*this, change, shifted, wide, tall);
 }
 
 }  // namespace platform

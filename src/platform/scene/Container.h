@@ -35,9 +35,6 @@ public:
     // Moves an existing child to another index (clamped).
     void setChildIndex(const Node* child, int index);
 
-    // A container as wide or as tall as the screen places its children again (see ScreenLayout.h); a
-    // smaller one moves as one piece.
-    void reanchorScreen(const ScreenChange& change, Vec2 shifted) override;
     // Each child lays itself out.
     void layoutScreen(const ScreenSize& size) override;
 

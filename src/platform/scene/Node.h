@@ -13,19 +13,6 @@ class Container;
 class Stage;
 class RenderList;
 
-// The screen's size in stage points before and after the window changed size.
-struct ScreenChange {
-    float oldWidth = 0, oldHeight = 0;
-    float newWidth = 0, newHeight = 0;
-    // How far the right and the top edge moved (the left and bottom edges moved the other way).
-    float dx() const { return (newWidth - oldWidth) * 0.5f; }
-    float dy() const { return (newHeight - oldHeight) * 0.5f; }
-};
-
-// Which part of the screen a node keeps its distance to when the screen changes size. Auto: worked out
-// from where the node stands the first time the screen changes.
-enum class ScreenAnchor : uint8_t { Auto, Start, Centre, End, Stretch };
-
 // A node of the 2D scene. Coordinates are stage points: origin at the screen centre, y up.
 // Nodes are owned by their container through std::shared_ptr; one taken off lives to the end of the frame.
 class Node : public Trackable {
@@ -89,18 +76,6 @@ public:
     virtual void onAddedToStage() {}
     virtual void onRemovedFromStage() {}
 
-    // Along x, Start is the left edge and End the right one; along y, Start is the bottom and End the top.
-    void setScreenAnchors(ScreenAnchor x, ScreenAnchor y) {
-        _anchorH = x;
-        _anchorV = y;
-    }
-    ScreenAnchor screenAnchorX() const { return _anchorH; }
-    ScreenAnchor screenAnchorY() const { return _anchorV; }
-    // After the screen changed size, with this node already moved by `shifted` (stage points) by whoever
-    // placed it: lay out what is inside by the old guessing rule (ScreenLayout.h), for the screens that
-    // do not lay themselves out yet. A plain node has nothing inside to place.
-    virtual void reanchorScreen(const ScreenChange& /*change*/, Vec2 /*shifted*/) {}
-
     // Places what is inside for a screen of that size, after whoever holds this node placed it. A node
     // whose look depends on the screen's size works it out here from the size alone, so a window that
     // changes size ends in the picture a start at that size gives. A plain node has nothing to place.
@@ -134,8 +109,6 @@ private:
     float _alpha = 1;
     bool _visible = true;
     bool _opaque = false;
-    ScreenAnchor _anchorH = ScreenAnchor::Auto;
-    ScreenAnchor _anchorV = ScreenAnchor::Auto;
 };
 
 using NodePtr = std::shared_ptr<Node>;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Container.h"
+
 namespace platform {
 
 static uint8_t toByte(float c) { return uint8_t(int(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f)); }
@@ -380,6 +382,26 @@ void RenderList::finish() {
     _batches.swap(batches);
     _sources.resize(kept);
     _quads = int(kept);
+}
+
+std::optional<Rect> drawnBounds(Node& node) {
+    RenderList list;
+    list.reset(Matrix{});
+    const Matrix parent = node.parent() ? node.parent()->concatenatedMatrix() : Matrix{};
+    const bool shown = node.visible();
+    node.setVisible(true);
+    node.renderTree(list, parent, 1);
+    node.setVisible(shown);
+    const auto& v = list.vertices();
+    if (v.empty()) return std::nullopt;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const auto& p : v) {
+        x0 = std::min(x0, p.position.x);
+        x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        y1 = std::max(y1, p.position.y);
+    }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/scene/Geometry.h"
@@ -93,5 +94,11 @@ private:
     std::vector<PixelBox> _clips, _shows, _cover;
     std::vector<uint8_t> _cut;
 };
+
+class Node;
+
+// What the node and everything in it draws, in stage points, the node itself counted even when hidden;
+// none when nothing is drawn.
+std::optional<Rect> drawnBounds(Node& node);
 
 }  // namespace platform

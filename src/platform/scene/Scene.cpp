@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/scene/RenderList.h"
-#include "platform/scene/ScreenLayout.h"
 #include "platform/scene/SdlSceneRenderer.h"
 
 namespace platform {
