@@ -250,6 +250,23 @@ void RenderList::append(const Texture* texture, const Vec2 (&px)[4], const Vec2 
     _sources.back().opaque = _opaqueSource;
 }
 
+bool RenderList::skipsOffWindow(const Matrix& m, const Rect& r, int quads) {
+    if (_pixelW <= 0 || _pixelH <= 0) return false;
+    const Vec2 px[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}), m.apply({r.x + r.width, r.y + r.height}),
+                        m.apply({r.x, r.y + r.height})};
+    constexpr float kPast = 1.f / 16;
+    bool left = true, right = true, top = true, bottom = true;
+    for (const Vec2& p : px) {
+        left = left && p.x <= -kPast;
+        right = right && p.x >= float(_pixelW) + kPast;
+        top = top && p.y <= -kPast;
+        bottom = bottom && p.y >= float(_pixelH) + kPast;
+    }
+    if (!(left || right || top || bottom)) return false;
+    _offWindow += quads;
+    return true;
+}
+
 void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Rect& r, float fx0, float fy0,
                                 float fx1, float fy1, const Color& color) {
     if (color.a <= 0 || r.width == 0 || r.height == 0) return;

@@ -46,6 +46,11 @@ public:
     void addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color& color);
     void addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color (&colors)[4]);
 
+    // True when the rectangle of a node's local space, mapped to pixels by m, lies wholly beyond an edge of
+    // the window (a little past it, so that so does every quad inside it, however it rounds): a node then
+    // leaves out its `quads` quads inside it at once, counted as off the window.
+    bool skipsOffWindow(const Matrix& m, const Rect& local, int quads);
+
     // A rectangle of a node's local space (lower left x, y; y up) showing the part of an element's stored
     // picture between texels (fx0, fy0) and (fx1, fy1) from its top left; m maps local points to pixels.
     void addElementQuad(const Matrix& m, const AtlasElement& e, const Rect& local, float fx0, float fy0,
