@@ -71,7 +71,7 @@ struct Services {
 namespace fuzz {
 
 // A headless game on the fake services, for the readers that fill the world model.
-struct GameWorld : Services {
+struct ModelWorld : Services {
     struct NullApp : platform::HostApp {
         void start() override {}
         void frame() override {}
@@ -82,7 +82,7 @@ struct GameWorld : Services {
     NullApp app;
     std::unique_ptr<RVGame> game;
 
-    GameWorld() { host.start(app); }
+    ModelWorld() { host.start(app); }
 
     // A new game object over cleared class-level state, as if the program had just started.
     RVGame& fresh() {

@@ -23,7 +23,7 @@ inline const std::string ServiceSalt = "S3rv1ce-salt.for+tests~only/0123456789ab
 inline const std::string GiftSalt = "G1ft-salt.for+tests~only/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabc";
 inline const std::string PlayerID = "p42", PlayerSalt = "ps9", RequestSalt = "12345", GiftID = "g77";
 
-struct ServiceWorld : GameWorld {
+struct ServiceWorld : ModelWorld {
     std::string newGame = services.resources.text("Text/defblock").value_or("");
 
     // A new game with the identity, every client forgotten and pointed at the scripted web.

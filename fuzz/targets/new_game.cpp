@@ -3,7 +3,7 @@
 #include "core/RVPlayer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::GameWorld world;
+    static fuzz::ModelWorld world;
     world.services.prefs.clear();
     world.overlay({{"Text/defblock", fuzz::text(data, size)}});
     RVGame& game = world.fresh();

@@ -4,7 +4,7 @@
 #include "core/RVPlayer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::GameWorld world;
+    static fuzz::ModelWorld world;
     RVGame& game = world.fresh();
     if (!game.LoadModel(fuzz::text(data, size))) return 0;
     const std::string first = RVPlayer::ToBlockStr();

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const tables[] = {"Text/cities",  "Text/tracks", "Text/sceneries", "Text/engines",
                                          "Text/cars",    "Text/events", "Text/breakdown", "Text/costumes"};
-    static fuzz::GameWorld world;
+    static fuzz::ModelWorld world;
     static const std::string newGame = world.services.resources.text("Text/defblock").value_or("");
     if (size < 1) return 0;
     const std::string table = tables[data[0] % 8];

@@ -321,6 +321,43 @@ TEST(Culling, QuadsWhollyOffTheWindowAreLeftOutWithoutChangingAPixel) {
     EXPECT_EQ(measuring.quadCount(), int(std::size(cases)));
 }
 
+// A line whose pieces all lie beyond one edge is passed over whole; the pieces of one that goes round the
+// window are still left out one by one, and one that reaches in is drawn as before.
+TEST(Culling, LinesOffTheWindowAreLeftOut) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    Image white;
+    white.width = white.height = 2;
+    white.rgba.assign(16, 255);
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;
+        bool drawn;
+    };
+    // The window is -10..10 points each way; the line and its border reach 2 points from its middle.
+    const Case cases[] = {
+        {"beyond the left edge", {{-12.5f, -5}, {-12.5f, 5}}, false},
+        {"its border half a point in", {{-11.5f, -5}, {-11.5f, 5}}, true},
+        {"round two edges", {{-13, -13}, {-13, 13}, {13, 13}}, false},
+        {"beyond the bottom edge", {{5, -30}, {5, -12}}, false},
+        {"across", {{-30, 0}, {30, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::SceneFixture fx(40, 40, 2);
+        auto line = fx.stage().addChild(std::make_shared<PolylineSprite>());
+        line->setLineTexture(TextureCache::instance().addImage("white", white));
+        line->setThickness(2);
+        line->addBorder(Color{1, 0, 0, 1}, 1);
+        line->setPoints(c.points);
+        line->setAlpha(0.75f);
+        const int pieces = int(line->pieces().size());
+        BothDrawings d(fx.scene());
+        EXPECT_EQ(d.list.quadCount() > 0, c.drawn);
+        EXPECT_EQ(d.list.quadsOffWindow() + d.list.quadCount(), pieces);
+        EXPECT_EQ(d.seen.rgba, d.whole.rgba);
+    }
+}
+
 TEST(Culling, AnOpaquePictureOverTheWholeWindowHidesWhatWasDrawnBefore) {
     platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
     Image white;

@@ -6,6 +6,7 @@
 
 #include "../core/DialogCapture.h"
 #include "platform/Image.h"
+#include "platform/testing/ScriptedAds.h"
 #include "services/KWNotificationManager.h"
 #include "ui/KWSoundManager.h"
 
@@ -58,22 +59,8 @@ TEST_F(DeviceServices, TheStandInsVideoOpensRewardsOnceAndCloses) {
     EXPECT_TRUE(dialogs().empty());
 }
 
-// An ads SDK whose events the test raises itself.
-class ScriptedAds : public platform::RewardedAds {
-public:
-    Listener listener;
-    std::vector<std::string> shown;
-    void setListener(Listener l) override { listener = std::move(l); }
-    void setUserId(const std::string&) override {}
-    void start(const std::string&, const std::vector<std::string>&) override { started = true; }
-    bool isStarted() const override { return started; }
-    void show(const std::string& placement) override { shown.push_back(placement); }
-    void onPause(bool) override {}
-    bool started = false;
-};
-
 TEST_F(DeviceServices, ALaterRequestReplacesTheCallbackAndARewardAfterCloseStillCounts) {
-    ScriptedAds sdk;
+    platform::testing::ScriptedAds sdk;
     platform::services().ads = &sdk;
     KWAdManager::setAdsOffered(true);
     KWAdManager::Init();
@@ -97,7 +84,7 @@ TEST_F(DeviceServices, ALaterRequestReplacesTheCallbackAndARewardAfterCloseStill
 
 TEST_F(DeviceServices, FailuresWhileTheFailureDialogShowsAddNoSecondCopy) {
     DialogCapture capture;
-    ScriptedAds sdk;
+    platform::testing::ScriptedAds sdk;
     platform::services().ads = &sdk;
     KWAdManager::setAdsOffered(true);
     KWAdManager::Init();

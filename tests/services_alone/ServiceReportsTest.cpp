@@ -11,6 +11,7 @@
 #include "core/model/RVCities.h"
 #include "core/model/RVTracks.h"
 #include "platform/StandIns.h"
+#include "platform/testing/ScriptedAds.h"
 #include "platform/testing/TestServices.h"
 #include "services/KWAdManager.h"
 #include "services/KWSyncItem.h"
@@ -19,23 +20,10 @@
 
 namespace {
 
-// An ads SDK whose events the test raises itself.
-class ScriptedAds : public platform::RewardedAds {
-public:
-    Listener listener;
-    void setListener(Listener l) override { listener = std::move(l); }
-    void setUserId(const std::string&) override {}
-    void start(const std::string&, const std::vector<std::string>&) override { started = true; }
-    bool isStarted() const override { return started; }
-    void show(const std::string&) override {}
-    void onPause(bool) override {}
-    bool started = false;
-};
-
 class ServiceReports : public ::testing::Test {
 protected:
     platform::testing::TestServices services{RV_TEST_DIR "/../core/fixtures/world"};
-    ScriptedAds sdk;
+    platform::testing::ScriptedAds sdk;
     std::vector<std::string> told;
     bool failureUp = false;
 

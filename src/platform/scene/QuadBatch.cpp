@@ -1,5 +1,6 @@
 #include "platform/scene/QuadBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/RenderList.h"
@@ -109,6 +110,7 @@ void PolylineSprite::addJoint(const Band& b, Vec2 p, Vec2 n1, Vec2 n2) {
 void PolylineSprite::flush() {
     _dirty = false;
     _pieces.clear();
+    _bounds = {};
     std::vector<Vec2> pts;
     for (Vec2 p : _points)
         if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
@@ -146,12 +148,24 @@ void PolylineSprite::flush() {
             if (outerIsRight == bandOnRight) addJoint(b, pts[j], n1, n2);
         }
     }
+    if (_pieces.empty()) return;
+    float x0 = _pieces[0].corner[0].x, x1 = x0, y0 = _pieces[0].corner[0].y, y1 = y0;
+    for (const Piece& p : _pieces)
+        for (const Vec2& c : p.corner) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+    _bounds = {x0, y0, x1 - x0, y1 - y0};
 }
 
 void PolylineSprite::renderSelf(RenderList& list, const Matrix& stageMatrix, float alpha) {
     if (_dirty) flush();
     if (!_texture || !_texture->texture) return;
     Matrix m = list.view() * stageMatrix;
+    // Most of a map's lines lie off the window: each is passed over at once.
+    if (list.skipsOffWindow(m, _bounds, int(_pieces.size()))) return;
     for (const Piece& p : _pieces) {
         Color c{p.color.r, p.color.g, p.color.b, p.color.a * alpha};
         if (c.a <= 0) continue;

@@ -122,6 +122,7 @@ private:
     std::vector<Border> _borders;
     std::vector<Vec2> _points;
     std::vector<Piece> _pieces;
+    Rect _bounds;  // of every piece's corners
     bool _dirty = true;
 };
 

@@ -20,9 +20,7 @@ void RenderList::reset(const Matrix& view, int pixelWidth, int pixelHeight) {
     _quads = 0;
     _offWindow = _covered = 0;
     _clips.clear();
-    _shows.clear();
-    _hides.clear();
-    _cut.clear();
+    _sources.clear();
 }
 
 namespace {
@@ -208,6 +206,11 @@ void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2
 
 void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4],
                          const Color (&colors)[4]) {
+    append(texture, px, uv, colors, {});
+}
+
+void RenderList::append(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color (&colors)[4],
+                        const Source& source) {
     Vertex corner[4];
     for (int i = 0; i < 4; ++i) {
         Vertex& v = corner[i];
@@ -218,36 +221,20 @@ void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2
         v.a = toByte(colors[i].a);
         v.uv = uv[i];
     }
-    if (_pixelW <= 0 || _pixelH <= 0) {
-        append(texture, corner, {}, false, {});
-        return;
-    }
-    if (outside(px, float(_pixelW), float(_pixelH))) {
-        ++_offWindow;
-        return;
-    }
-    PixelBox hides;
-    if (_opaqueSource && fullAlpha(corner) && upright(px, _pixelW, _pixelH)) {
-        centresWithin(std::min(px[0].x, px[1].x), std::max(px[0].x, px[1].x), -kMargin, _pixelW, hides.x0, hides.x1);
-        centresWithin(std::min(px[0].y, px[3].y), std::max(px[0].y, px[3].y), -kMargin, _pixelH, hides.y0, hides.y1);
-    }
-    append(texture, corner, boundingPixels(px, _pixelW, _pixelH), false, hides);
-}
-
-void RenderList::append(const Texture* texture, const Vertex (&corner)[4], const PixelBox& shows, bool cut,
-                        const PixelBox& hides) {
     const bool sized = _pixelW > 0 && _pixelH > 0;
-    // Every pixel gets this quad's colour whatever was there: what came before cannot be seen.
-    if (sized && _opaqueSource && fullAlpha(corner)) {
-        const Vec2 px[4] = {corner[0].position, corner[1].position, corner[2].position, corner[3].position};
-        if (coversWindow(px, float(_pixelW), float(_pixelH))) {
+    if (sized) {
+        const float w = float(_pixelW), h = float(_pixelH);
+        if (outside(px, w, h)) {
+            ++_offWindow;
+            return;
+        }
+        // Every pixel gets this quad's colour whatever was there: what came before cannot be seen.
+        if (_opaqueSource && fullAlpha(corner) && coversWindow(px, w, h)) {
             _covered += _quads;
             _vertices.clear();
             _indices.clear();
             _batches.clear();
-            _shows.clear();
-            _hides.clear();
-            _cut.clear();
+            _sources.clear();
             _quads = 0;
         }
     }
@@ -259,9 +246,25 @@ void RenderList::append(const Texture* texture, const Vertex (&corner)[4], const
     b.vertexCount += 4;
     b.indexCount += 6;
     if (!sized) return;
-    _shows.push_back(shows);
-    _hides.push_back(hides.empty() ? PixelBox{} : hides);
-    _cut.push_back(cut);
+    _sources.push_back(source);
+    _sources.back().opaque = _opaqueSource;
+}
+
+bool RenderList::skipsOffWindow(const Matrix& m, const Rect& r, int quads) {
+    if (_pixelW <= 0 || _pixelH <= 0) return false;
+    const Vec2 px[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}), m.apply({r.x + r.width, r.y + r.height}),
+                        m.apply({r.x, r.y + r.height})};
+    constexpr float kPast = 1.f / 16;
+    bool left = true, right = true, top = true, bottom = true;
+    for (const Vec2& p : px) {
+        left = left && p.x <= -kPast;
+        right = right && p.x >= float(_pixelW) + kPast;
+        top = top && p.y <= -kPast;
+        bottom = bottom && p.y >= float(_pixelH) + kPast;
+    }
+    if (!(left || right || top || bottom)) return false;
+    _offWindow += quads;
+    return true;
 }
 
 void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Rect& r, float fx0, float fy0,
@@ -270,62 +273,95 @@ void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Re
     const Vec2 px[4] = {m.apply({r.x, r.y + r.height}), m.apply({r.x + r.width, r.y + r.height}),
                         m.apply({r.x + r.width, r.y}), m.apply({r.x, r.y})};
     const Vec2 uv[4] = {e.uv(fx0, fy0), e.uv(fx1, fy0), e.uv(fx1, fy1), e.uv(fx0, fy1)};
-    const bool inPicture = std::min(fx0, fx1) >= 0 && std::max(fx0, fx1) <= e.frameW && std::min(fy0, fy1) >= 0 &&
-                           std::max(fy0, fy1) <= e.frameH && fx0 != fx1 && fy0 != fy1;
-    if (_pixelW <= 0 || _pixelH <= 0 || !inPicture || !e.texture || !upright(px, _pixelW, _pixelH) ||
-        outside(px, float(_pixelW), float(_pixelH)) || tooStretched(px[1].x - px[0].x, fx1 - fx0, e.texture->width()) ||
-        tooStretched(px[3].y - px[0].y, fy1 - fy0, e.texture->height())) {
-        addQuad(e.texture.get(), px, uv, color);
-        return;
+    const Color c[4] = {color, color, color, color};
+    Source source;
+    // Only texels of the picture itself tell anything.
+    if (e.texture && std::min(fx0, fx1) >= 0 && std::max(fx0, fx1) <= e.frameW && std::min(fy0, fy1) >= 0 &&
+        std::max(fy0, fy1) <= e.frameH && fx0 != fx1 && fy0 != fy1)
+        source = {&e, fx0, fy0, fx1, fy1, false};
+    append(e.texture.get(), px, uv, c, source);
+}
+
+bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides) const {
+    const Vertex* corner = _vertices.data() + quad * 4;
+    const Vec2 px[4] = {corner[0].position, corner[1].position, corner[2].position, corner[3].position};
+    shows = bounds = boundingPixels(px, _pixelW, _pixelH);
+    hides = {};
+    const Source& s = _sources[quad];
+    if (!upright(px, _pixelW, _pixelH)) return true;
+    const bool full = corner[0].a == 255 && corner[1].a == 255 && corner[2].a == 255 && corner[3].a == 255;
+    const double x0 = px[0].x, x1 = px[1].x, y0 = px[0].y, y1 = px[3].y;
+    if (!s.element) {
+        // Said to be opaque: all of it hides.
+        if (s.opaque && full) {
+            centresWithin(std::min(x0, x1), std::max(x0, x1), -kMargin, _pixelW, hides.x0, hides.x1);
+            centresWithin(std::min(y0, y1), std::max(y0, y1), -kMargin, _pixelH, hides.y0, hides.y1);
+        }
+        return true;
     }
+    const AtlasElement& e = *s.element;
+    if (tooStretched(x1 - x0, s.fx1 - s.fx0, e.texture->width()) ||
+        tooStretched(y1 - y0, s.fy1 - s.fy0, e.texture->height()))
+        return true;
     // Upright: the picture's texels run along the window's axes, so what the texels allow maps to boxes.
     const AtlasElement::TexelBoxes whole{{0, 0, int(std::ceil(e.frameW)), int(std::ceil(e.frameH))},
                                          {0, 0, int(e.frameW), int(e.frameH)}};
-    const AtlasElement::TexelBoxes& t = _opaqueSource ? whole : e.texelBoxes();
-    const double x0 = px[0].x, x1 = px[1].x, y0 = px[0].y, y1 = px[3].y;
-    PixelBox shows, hides;
-    texelsToPixels(x0, x1, fx0, fx1, t.visible.x0, t.visible.x1, false, _pixelW, shows.x0, shows.x1);
-    texelsToPixels(y0, y1, fy0, fy1, t.visible.y0, t.visible.y1, false, _pixelH, shows.y0, shows.y1);
-    if (t.visible.empty() || shows.empty()) return;  // nothing of it can show
-    const PixelBox bounds = boundingPixels(px, _pixelW, _pixelH);
-    shows = shows & bounds;
-    if (!t.opaque.empty()) {
-        texelsToPixels(x0, x1, fx0, fx1, t.opaque.x0, t.opaque.x1, true, _pixelW, hides.x0, hides.x1);
-        texelsToPixels(y0, y1, fy0, fy1, t.opaque.y0, t.opaque.y1, true, _pixelH, hides.y0, hides.y1);
+    const AtlasElement::TexelBoxes& t = s.opaque ? whole : e.texelBoxes();
+    // The texels it shows, and how they meet the boxes.
+    const float sx0 = std::min(s.fx0, s.fx1), sx1 = std::max(s.fx0, s.fx1);
+    const float sy0 = std::min(s.fy0, s.fy1), sy1 = std::max(s.fy0, s.fy1);
+    auto meets = [&](const PixelBox& b, float grow) {
+        return sx0 - grow < float(b.x1) && sx1 + grow > float(b.x0) && sy0 - grow < float(b.y1) &&
+               sy1 + grow > float(b.y0);
+    };
+    // Nothing of it can show: not even the texels next to it, which a pixel centre on its edge may round to.
+    if (t.visible.empty() || !meets(t.visible, 1)) return false;
+    // Only see-through rows or columns at the edges of what it shows cut it.
+    if (sx0 < float(t.visible.x0) || sx1 > float(t.visible.x1) || sy0 < float(t.visible.y0) ||
+        sy1 > float(t.visible.y1)) {
+        PixelBox cut;
+        texelsToPixels(x0, x1, s.fx0, s.fx1, t.visible.x0, t.visible.x1, false, _pixelW, cut.x0, cut.x1);
+        texelsToPixels(y0, y1, s.fy0, s.fy1, t.visible.y0, t.visible.y1, false, _pixelH, cut.y0, cut.y1);
+        shows = shows & cut;
+        if (shows.empty()) return false;
     }
-    Vertex corner[4];
-    for (int i = 0; i < 4; ++i) {
-        corner[i].position = px[i];
-        corner[i].r = toByte(color.r);
-        corner[i].g = toByte(color.g);
-        corner[i].b = toByte(color.b);
-        corner[i].a = toByte(color.a);
-        corner[i].uv = uv[i];
+    if (full && !t.opaque.empty() && meets(t.opaque, 0)) {
+        texelsToPixels(x0, x1, s.fx0, s.fx1, t.opaque.x0, t.opaque.x1, true, _pixelW, hides.x0, hides.x1);
+        texelsToPixels(y0, y1, s.fy0, s.fy1, t.opaque.y0, t.opaque.y1, true, _pixelH, hides.y0, hides.y1);
     }
-    if (!fullAlpha(corner)) hides = {};
-    append(e.texture.get(), corner, shows, !(shows == bounds), hides);
+    return true;
 }
 
 void RenderList::finish() {
     _clips.clear();
     if (_pixelW <= 0 || _pixelH <= 0) return;
-    // From the last quad back: the cover holds pixels that quads after this one surely paint opaque.
+    const PixelBox window{0, 0, _pixelW, _pixelH};
+    // From the last quad back: the cover holds pixels that quads after this one surely paint opaque. A quad
+    // left with nothing gets an empty box.
     _cover.clear();
+    _shows.resize(size_t(_quads));
+    _cut.resize(size_t(_quads));
     int dropped = 0;
-    for (int q = _quads - 1; q >= 0; --q) {
-        PixelBox& shows = _shows[size_t(q)];
-        if (!_cover.empty()) {
-            const PixelBox left = uncovered(shows, _cover);
-            if (!(left == shows)) _cut[size_t(q)] = true;
-            shows = left;
-        }
-        if (shows.empty()) {
+    for (size_t q = size_t(_quads); q-- > 0;) {
+        PixelBox bounds, shows, hides;
+        if (!measure(q, bounds, shows, hides)) {
+            _shows[q] = {};
             ++dropped;
             continue;
         }
-        if (!_hides[size_t(q)].empty()) addCover(_cover, _hides[size_t(q)]);
+        if (!_cover.empty()) {
+            shows = uncovered(shows, _cover);
+            if (shows.empty()) {
+                _shows[q] = {};
+                ++_covered;
+                ++dropped;
+                continue;
+            }
+        }
+        _shows[q] = shows;
+        _cut[q] = !(shows == bounds);
+        if (!hides.empty()) addCover(_cover, hides);
     }
-    const PixelBox window{0, 0, _pixelW, _pixelH};
     if (dropped == 0) {
         _clips.resize(size_t(_quads));
         for (size_t q = 0; q < _clips.size(); ++q) _clips[q] = _cut[q] ? _shows[q] : window;
@@ -355,19 +391,13 @@ void RenderList::finish() {
             n.vertexCount += 4;
             n.indexCount += 6;
             _clips.push_back(_cut[q] ? _shows[q] : window);
-            _shows[kept] = _shows[q];
-            _hides[kept] = _hides[q];
-            _cut[kept] = _cut[q];
-            ++kept;
+            _sources[kept++] = _sources[q];
         }
     }
     _vertices.swap(vertices);
     _indices.swap(indices);
     _batches.swap(batches);
-    _shows.resize(kept);
-    _hides.resize(kept);
-    _cut.resize(kept);
-    _covered += dropped;
+    _sources.resize(kept);
     _quads = int(kept);
 }
 

@@ -46,6 +46,11 @@ public:
     void addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color& color);
     void addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color (&colors)[4]);
 
+    // True when the rectangle of a node's local space, mapped to pixels by m, lies wholly beyond an edge of
+    // the window (a little past it, so that so does every quad inside it, however it rounds): a node then
+    // leaves out its `quads` quads inside it at once, counted as off the window.
+    bool skipsOffWindow(const Matrix& m, const Rect& local, int quads);
+
     // A rectangle of a node's local space (lower left x, y; y up) showing the part of an element's stored
     // picture between texels (fx0, fy0) and (fx1, fy1) from its top left; m maps local points to pixels.
     void addElementQuad(const Matrix& m, const AtlasElement& e, const Rect& local, float fx0, float fy0,
@@ -67,11 +72,20 @@ public:
     int quadsCovered() const { return _covered; }
 
 private:
+    // What finish() needs of each quad besides its corners: the picture and the texels of it shown (when
+    // drawn from a picture, which must outlive finish()), and whether its node said it is opaque.
+    struct Source {
+        const AtlasElement* element = nullptr;
+        float fx0 = 0, fy0 = 0, fx1 = 0, fy1 = 0;
+        bool opaque = false;
+    };
+
     Batch& batchFor(const Texture* texture);
-    // `shows`: the pixels the quad may change; `cut` when that is less than its bounding box; `hides`: the
-    // pixels it certainly paints with full alpha.
-    void append(const Texture* texture, const Vertex (&corner)[4], const PixelBox& shows, bool cut,
-                const PixelBox& hides);
+    void append(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color (&colors)[4],
+                const Source& source);
+    // The pixels of the quad's bounding box, those it may change and those it surely paints with full
+    // alpha; false when nothing of it can show.
+    bool measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides) const;
 
     Matrix _view;
     int _pixelW = 0, _pixelH = 0;
@@ -81,7 +95,8 @@ private:
     std::vector<int> _indices;
     std::vector<Batch> _batches;
     int _quads = 0;
-    std::vector<PixelBox> _clips, _shows, _hides, _cover;
+    std::vector<Source> _sources;
+    std::vector<PixelBox> _clips, _shows, _cover;
     std::vector<uint8_t> _cut;
 };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MenusWorld.h"
+#include "MenusFromSaveWorld.h"
 #include "core/model/RVCrates.h"
 #include "menus/RVOptionsMenu.h"
 #include "menus/RVProgGifts.h"
@@ -17,7 +17,7 @@ using Kind = RVProgGifts::ProgRewType;
 constexpr int64_t kSecond = 10'000'000;
 constexpr int64_t kHour = 3600 * kSecond;
 
-class RewardScreenTest : public MenusWorld {
+class RewardScreenTest : public MenusFromSaveWorld {
 protected:
     RVProgGifts* openScreen() { return open(std::make_shared<RVProgGifts>()); }
     bool played(const std::string& sound) const {

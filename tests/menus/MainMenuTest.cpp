@@ -1,6 +1,6 @@
 #include <typeinfo>
 
-#include "MenusWorld.h"
+#include "MenusFromSaveWorld.h"
 #include "menus/RVAchievementsList.h"
 #include "menus/RVBankMenu.h"
 #include "menus/RVCraftMenu.h"
@@ -18,7 +18,7 @@ namespace {
 
 enum Cell { Options, NewRR, Licenses, Stats, Event, Lost, Craft, Bank, Awards, Friends, Games };
 
-class MainMenuTest : public MenusWorld {
+class MainMenuTest : public MenusFromSaveWorld {
 protected:
     RVMainMenu* openMenu() {
         game->gameHud->menuButton(nullptr);

@@ -1,14 +1,14 @@
 #include "core/model/RVEventInfo.h"
 #include "core/model/RVEvents.h"
 #include "menus/RVEventMenu.h"
-#include "menusB/MenusWorld.h"
+#include "BootedMenusWorld.h"
 #include "platform/DateTime.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "views/KWDotling.h"
 #include "views/RVCar.h"
 
-class EventMenuTest : public MenusWorld {
+class EventMenuTest : public BootedMenusWorld {
 protected:
     // Moves the clock to 18:30 on the first day from 1 March 2027 whose event matches inbound.
     void dayWithEvent(bool inbound) {

@@ -1,4 +1,4 @@
-#include "ScreensWorld.h"
+#include "TrainScreensWorld.h"
 #include "core/model/RVPartsInfo.h"
 #include "screens/RVYardList.h"
 #include "ui/RVButton.h"
@@ -11,9 +11,9 @@ struct CountingCraftMenu : RVYardListHost {
     void updateCounts() override { ++recounts; }
 };
 
-class YardListTest : public ScreensWorld {
+class YardListTest : public TrainScreensWorld {
 protected:
-    explicit YardListTest(bool tutorialDone = true) : ScreensWorld(tutorialDone) {}
+    explicit YardListTest(bool tutorialDone = true) : TrainScreensWorld(tutorialDone) {}
 
     static void stock(std::vector<std::tuple<int, RVYardType, int>> entries) {
         RVYard::ItemList items;

@@ -1,10 +1,10 @@
 #include "core/model/RVParts.h"
 #include "menus/RVLostFound.h"
-#include "menusB/MenusWorld.h"
+#include "BootedMenusWorld.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
 
-class LostFoundTest : public MenusWorld {
+class LostFoundTest : public BootedMenusWorld {
 protected:
     std::shared_ptr<RVLostFound> open(int bux, std::vector<int32_t> parts) {
         RVPlayer::lfBux = bux;

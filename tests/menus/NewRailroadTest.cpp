@@ -1,4 +1,4 @@
-#include "MenusWorld.h"
+#include "MenusFromSaveWorld.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVTrip.h"
@@ -12,7 +12,7 @@ namespace {
 constexpr int kNewRR = 1;
 constexpr int kEngine = 2;
 
-class NewRailroadTest : public MenusWorld {
+class NewRailroadTest : public MenusFromSaveWorld {
 protected:
     // Copies of the first train under other ids, so the fleet has those ids.
     void addTrains(std::initializer_list<int> ids) {

@@ -1,4 +1,4 @@
-#include "ScreensWorld.h"
+#include "TrainScreensWorld.h"
 #include "core/KWUtils.h"
 #include "platform/Text.h"
 #include "core/model/RVCities.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-class TrainsListTest : public ScreensWorld {
+class TrainsListTest : public TrainScreensWorld {
 protected:
     // A train like train 1 with its own trip; travelling trains end secondsAway from now.
     std::shared_ptr<RVTrainInfo> makeTrain(int id, int missingFuel, double secondsAway = 0) {
@@ -145,9 +145,9 @@ TEST_F(TrainsListTest, Screenshot) {
     EXPECT_TRUE(saveShot("trainslist"));
 }
 
-class TrainsListTutorialTest : public ScreensWorld {
+class TrainsListTutorialTest : public TrainScreensWorld {
 protected:
-    TrainsListTutorialTest() : ScreensWorld(false) {}
+    TrainsListTutorialTest() : TrainScreensWorld(false) {}
 };
 
 TEST_F(TrainsListTutorialTest, StepTwoPointsAtTheFirstRow) {

@@ -1,4 +1,4 @@
-#include "ScreensWorld.h"
+#include "TrainScreensWorld.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
@@ -15,7 +15,7 @@ namespace {
 using E = RVYardType;
 
 // Train 1 runs one Blue Belle (engine 2: 8 cars, at most 2 engines and 1 fuel car).
-class TrainInfoMenuTest : public ScreensWorld {
+class TrainInfoMenuTest : public TrainScreensWorld {
 protected:
     std::shared_ptr<RVTrainInfoMenu> open(int trainId = 1) {
         auto m = push<RVTrainInfoMenu>(RVTrainInfoMenuParams{train(trainId)});

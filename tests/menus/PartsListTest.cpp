@@ -3,11 +3,11 @@
 #include "menus/RVCraftMenu.h"
 #include "menus/RVFriendList.h"
 #include "menus/RVPartsList.h"
-#include "menusB/MenusWorld.h"
+#include "BootedMenusWorld.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
 
-class PartsListTest : public MenusWorld {
+class PartsListTest : public BootedMenusWorld {
 protected:
     std::shared_ptr<RVCraftMenu> craft;
     RVPartsList& open() {

@@ -2,7 +2,7 @@
 #include "menus/RVAchievementsList.h"
 #include "menus/RVBankMenu.h"
 #include "menus/RVLicenseMenu.h"
-#include "menusB/MenusWorld.h"
+#include "BootedMenusWorld.h"
 #include "platform/StandIns.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
@@ -20,7 +20,7 @@ struct SignedInServices : platform::GameServices {
 };
 }  // namespace
 
-class AwardsTest : public MenusWorld {};
+class AwardsTest : public BootedMenusWorld {};
 
 TEST_F(AwardsTest, TitleCountsEarnedAwardsAndRowsShowEveryAward) {
     KWAchievement::Adopt({});
@@ -69,7 +69,7 @@ TEST_F(AwardsTest, SignedInPlayerGetsTheControllerAndProgressReports) {
     platform::services().gameServices = &services.gameServices;
 }
 
-class LicenceTest : public MenusWorld {
+class LicenceTest : public BootedMenusWorld {
 protected:
     RVButton* region(RVLicenseMenu& m, int i) { return m.regionButtons.at(size_t(i)).get(); }
     void buy(RVLicenseMenu& m, int i) {

@@ -1,7 +1,7 @@
 #include "core/model/RVStats.h"
 #include "menus/RVStatsGraph.h"
 #include "menus/RVStatsMenu.h"
-#include "menusB/MenusWorld.h"
+#include "BootedMenusWorld.h"
 #include "platform/DateTime.h"
 #include "platform/scene/QuadBatch.h"
 
@@ -16,7 +16,7 @@ RVDailyStat day(int daysAgo, int revenue, int miles = 0, int cars = 0) {
 std::vector<platform::Vec2> pts(const platform::PolylineSprite& l) { return l.points(); }
 }  // namespace
 
-class StatsMenuTest : public MenusWorld {};
+class StatsMenuTest : public BootedMenusWorld {};
 
 TEST_F(StatsMenuTest, TodayIsLeftOutAndOneDayIsADash) {
     RVStatsGraph none({});

@@ -2,12 +2,12 @@
 #include "core/model/RVCity.h"
 #include "core/model/RVJobInfo.h"
 #include "menus/RVCityInfoMenu.h"
-#include "menusB/MenusWorld.h"
+#include "BootedMenusWorld.h"
 #include "support/Placement.h"
 #include "screens/RVStationPage.h"
 #include "ui/RVButton.h"
 
-class CityInfoMenuTest : public MenusWorld {
+class CityInfoMenuTest : public BootedMenusWorld {
 protected:
     std::shared_ptr<RVCity> city() { return RVCities::cityWithID(52); }
     RVStationPage* station() {

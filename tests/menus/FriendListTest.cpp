@@ -2,13 +2,13 @@
 #include "menus/RVCraftMenu.h"
 #include "menus/RVFriendList.h"
 #include "menus/RVPartsList.h"
-#include "menusB/MenusWorld.h"
+#include "BootedMenusWorld.h"
 #include "services/KWSync.h"
 #include "services/RVGiftClient.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
 
-class FriendListTest : public MenusWorld {
+class FriendListTest : public BootedMenusWorld {
 protected:
     FriendListTest() {
         RVPlayer::friends.clear();

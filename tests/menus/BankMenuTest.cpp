@@ -1,11 +1,11 @@
-#include "MenusWorld.h"
+#include "MenusFromSaveWorld.h"
 #include "core/model/RVStats.h"
 #include "menus/RVBankMenu.h"
 #include "ui/RVLabel.h"
 
 namespace {
 
-class BankMenuTest : public MenusWorld {
+class BankMenuTest : public MenusFromSaveWorld {
 protected:
     RVBankMenu* openBank() { return open(std::make_shared<RVBankMenu>()); }
     // A press that stays down for that many frames, then ends on the button.

@@ -2,14 +2,14 @@
 #include "core/model/RVCrates.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVCrateList.h"
-#include "menusB/MenusWorld.h"
+#include "BootedMenusWorld.h"
 #include "support/Placement.h"
 #include "screens/RVYardList.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 
-class CraftMenuTest : public MenusWorld {
+class CraftMenuTest : public BootedMenusWorld {
 protected:
     std::shared_ptr<RVCraftMenu> open(const RVCraftMenuParams& params = {}) { return push<RVCraftMenu>(params); }
     static RVCrateList* crates(RVCraftMenu& m) {
@@ -143,10 +143,10 @@ TEST_F(CraftMenuTest, Screenshot) {
     EXPECT_TRUE(saveShot("crates"));
 }
 
-class CraftTutorialTest : public MenusWorld {
+class CraftTutorialTest : public BootedMenusWorld {
 protected:
     // As the main menu leaves it: step 22's banner on the Craft button.
-    CraftTutorialTest() : MenusWorld(false) {
+    CraftTutorialTest() : BootedMenusWorld(false) {
         for (int i = 1; i <= 21; ++i) RVTutorial::Complete(RVTutorialStep(i));
         RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step22, platform::Rect{0, 0, 10, 10}));
         drainDialogs();

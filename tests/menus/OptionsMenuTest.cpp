@@ -1,4 +1,4 @@
-#include "MenusWorld.h"
+#include "MenusFromSaveWorld.h"
 #include "menus/RVOptionsMenu.h"
 #include "menus/RVSliceButton.h"
 #include "services/KWSync.h"
@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kHost = "https://sync.test";
 constexpr int64_t kHour = 36'000'000'000LL;
 
-class OptionsMenuTest : public MenusWorld {
+class OptionsMenuTest : public MenusFromSaveWorld {
 protected:
     OptionsMenuTest() {
         KWSync::Reset();

@@ -24,9 +24,10 @@
 #include "ui/RVMenuContainer.h"
 #include "views/RVHudPage.h"
 
-// The real game on the headless host (640 x 360 pixels: the 320 x 180 units of a 1280 x 720 phone),
-// started from the new-game save at a chosen level and tutorial progress.
-class MenusWorld : public GameFixture {
+// The real game on the headless host (640 x 360 pixels: the 320 x 180 units of a 1280 x 720 phone), not
+// started until the test boots it from the save it chose: the new-game save at a level and tutorial
+// progress (block()), or one edited further. BootedMenusWorld is the new game already running.
+class MenusFromSaveWorld : public GameFixture {
 protected:
     // Starts the program from that save; the age and ads agreement counts as answered unless asked.
     void boot(const std::string& stored, bool adsAnswered = true) {
@@ -87,6 +88,6 @@ protected:
 
     void screenshot(const std::string& name) {
         host->step(40);
-        EXPECT_TRUE(host->saveScreenshot(std::string(RV_BINARY_DIR) + "/menusA_" + name + ".png"));
+        EXPECT_TRUE(host->saveScreenshot(std::string(RV_BINARY_DIR) + "/menus_" + name + ".png"));
     }
 };
