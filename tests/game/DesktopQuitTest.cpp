@@ -426,26 +426,31 @@ TEST(DesktopProgram, WithoutASoundDeviceTheGameSaysOnceThatItPlaysSilently) {
 TEST(DesktopProgram, AStartThatEndsBeforeItsFirstFrameSaysWhy) {
     const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-early-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
-                                          "ASAN_OPTIONS=detect_leaks=0"};
+    const auto readAll = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The program on a private data folder; its exit code, its output in name.log.
+    const auto runEarly = [&](const fs::path& program, const fs::path& data, const std::string& name) {
+        fs::create_directories(data);
+        fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
+        const pid_t game = spawn({program.string(), "--frames", "5", "--data-dir", data.string()},
+                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                  "ASAN_OPTIONS=detect_leaks=0"},
+                                 dir / (name + ".log"));
+        return game > 0 ? waitExit(game, 30s) : -1;
+    };
     {
         SCOPED_TRACE("the store is a link");
         const fs::path data = dir / "linked";
         fs::create_directories(data);
-        fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
         std::ofstream(dir / "victim") << "another file";
         fs::create_symlink(dir / "victim", data / "prefs.sqlite");
-        const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--frames", "5", "--data-dir", data.string()}, env,
-                                 dir / "linked.log");
-        ASSERT_GT(game, 0);
-        EXPECT_EQ(waitExit(game, 30s), 1);
-        std::ifstream in(dir / "linked.log");
-        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(runEarly(RV_BINARY_DIR "/railvane", data, "linked"), 1);
+        const std::string log = readAll(dir / "linked.log");
         EXPECT_NE(log.find("is a link to another file"), std::string::npos) << log;
         EXPECT_EQ(log.find("cannot open a window"), std::string::npos) << log;
-        std::ifstream victim(dir / "victim");
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>()),
-                  "another file");
+        EXPECT_EQ(readAll(dir / "victim"), "another file");
     }
     {
         SCOPED_TRACE("a picture is missing");
@@ -463,17 +468,10 @@ TEST(DesktopProgram, AStartThatEndsBeforeItsFirstFrameSaysWhy) {
             else if (fs::relative(e.path(), shipped) != "Atlases/game.png")
                 fs::create_symlink(e.path(), to);
         }
-        const fs::path data = dir / "data";
-        fs::create_directories(data);
-        fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
-        const pid_t game = spawn({(bin / "railvane").string(), "--frames", "5", "--data-dir", data.string()}, env,
-                                 dir / "missing.log");
-        ASSERT_GT(game, 0);
-        EXPECT_EQ(waitExit(game, 30s), 1);
-        std::ifstream in(dir / "missing.log");
-        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(runEarly(bin / "railvane", dir / "data", "missing"), 1);
+        const std::string log = readAll(dir / "missing.log");
         EXPECT_NE(log.find("cannot start: Atlases/game: is missing or cannot be read"), std::string::npos) << log;
-        EXPECT_FALSE(platform::SqlitePreferences(data / "prefs.sqlite").hasKey("RVBLOCK")) << "no save was made";
+        EXPECT_FALSE(platform::SqlitePreferences(dir / "data" / "prefs.sqlite").hasKey("RVBLOCK")) << "no save was made";
     }
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
