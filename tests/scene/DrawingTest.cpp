@@ -495,27 +495,31 @@ TEST(Culling, QuadsAreCutToWhatShowsOfThem) {
         bool repeating;
         float cy, mirror, rotation, alpha;  // the cover's height (points), mirroring, turn and alpha
         Color tint;
-        std::optional<PixelBox> underClip, coverClip;  // none: left out
+        std::optional<PixelBox> underClip;  // none: left out
+        std::vector<PixelBox> coverClips;  // one a box it is drawn in
     };
     // The window: 40 x 40 pixels, 2 a point. The cover spans it and rows 10..30: its picture "band" has
     // a see-through top row, a faint one, then two rows opaque but for their first column.
     const Color plain{1, 1, 1, 1};
     const PixelBox window{0, 0, 40, 40}, bandShows{0, 15, 40, 30};
     const Case cases[] = {
-        {"partly covered", 0, 0, 10, 0, "band", false, 0, 1, 0, 1, plain, PixelBox{10, 10, 30, 20}, bandShows},
-        {"covered", 2, -2.5f, 4, 0, "band", false, 0, 1, 0, 1, plain, std::nullopt, bandShows},
-        {"tinted", 0, 0, 10, 0, "band", false, 0, 1, 0, 1, {0.3f, 0.6f, 0.9f, 1}, PixelBox{10, 10, 30, 20}, bandShows},
-        {"faded", 0, 0, 10, 0, "band", false, 0, 1, 0, 0.98f, plain, window, bandShows},
-        {"the cover turned", 0, 0, 10, 0, "band", false, 0, 1, 90, 1, plain, window, window},
+        {"partly covered", 0, 0, 10, 0, "band", false, 0, 1, 0, 1, plain, PixelBox{10, 10, 30, 20}, {bandShows}},
+        {"covered", 2, -2.5f, 4, 0, "band", false, 0, 1, 0, 1, plain, std::nullopt, {bandShows}},
+        {"tinted", 0, 0, 10, 0, "band", false, 0, 1, 0, 1, {0.3f, 0.6f, 0.9f, 1}, PixelBox{10, 10, 30, 20}, {bandShows}},
+        {"faded", 0, 0, 10, 0, "band", false, 0, 1, 0, 0.98f, plain, window, {bandShows}},
+        {"the cover turned", 0, 0, 10, 0, "band", false, 0, 1, 90, 1, plain, window, {window}},
         // Pixel centres on its edges: the row on the edge of its opaque rows is not taken as hidden, and it
         // is not cut at all (a centre on its edge may sample the texel beyond).
-        {"half a pixel lower", 0, 0, 10, 0, "band", false, -0.25f, 1, 0, 1, plain, PixelBox{10, 10, 30, 21}, window},
-        {"turned, cut all the same", 5, 2, 10, 30, "band", false, 0, 1, 0, 1, plain, PixelBox{16, 2, 40, 20}, bandShows},
-        {"mirrored", -5, 0, 10, 0, "band", false, 0, -1, 0, 1, plain, PixelBox{0, 10, 20, 20}, bandShows},
-        {"a texel short", -5, 0, 10, 0, "band", false, 0, 1, 0, 1, plain, window, bandShows},
+        {"half a pixel lower", 0, 0, 10, 0, "band", false, -0.25f, 1, 0, 1, plain, PixelBox{10, 10, 30, 21}, {window}},
+        {"turned, cut all the same", 5, 2, 10, 30, "band", false, 0, 1, 0, 1, plain, PixelBox{16, 2, 40, 20}, {bandShows}},
+        // Mirrored, its see-through first column is the window's last: the window's columns from 32 on show
+        // only its faint row.
+        {"mirrored", -5, 0, 10, 0, "band", false, 0, -1, 0, 1, plain, PixelBox{0, 10, 20, 20},
+         {PixelBox{0, 15, 32, 30}, PixelBox{32, 15, 40, 20}}},
+        {"a texel short", -5, 0, 10, 0, "band", false, 0, 1, 0, 1, plain, window, {bandShows}},
         {"two pieces side by side", 0, 0, 10, 0, "ground", true, 0, 1, 0, 1, plain, PixelBox{10, 10, 30, 15},
-         PixelBox{0, 15, 20, 30}},
-        {"a wholly see-through cover", 0, 0, 10, 0, "clear", false, 0, 1, 0, 1, plain, window, std::nullopt},
+         {PixelBox{0, 15, 20, 30}}},
+        {"a wholly see-through cover", 0, 0, 10, 0, "clear", false, 0, 1, 0, 1, plain, window, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -558,9 +562,9 @@ TEST(Culling, QuadsAreCutToWhatShowsOfThem) {
             ASSERT_LT(i, clips.size());
             EXPECT_EQ(clips[i++], *c.underClip);
         }
-        if (c.coverClip) {
+        for (const PixelBox& clip : c.coverClips) {
             ASSERT_LT(i, clips.size());
-            EXPECT_EQ(clips[i++], *c.coverClip);
+            EXPECT_EQ(clips[i++], clip);
         }
         EXPECT_EQ(d.list.quadCount(), int(i) + (c.repeating ? 1 : 0));
         EXPECT_EQ(d.list.quadsCovered(), c.underClip ? 0 : 1);
@@ -596,6 +600,52 @@ TEST(Culling, QuadsAreCutToWhatShowsOfThem) {
 }
 
 }  // namespace
+
+// A wide quad is cut window column by column (32 pixels): each column to the rows its texels can show, and
+// what its opaque texels hide there is left out of the quads under it; it is drawn once a box left.
+TEST(Culling, WideQuadsAreCutColumnByColumn) {
+    platform::testing::TestServices services(RV_TEST_DIR "/fixtures");
+    const Image sky = alphaPicture({"#"});
+    struct Case {
+        const char* what;
+        float x, mirror, alpha;  // the hills' place (points), mirroring and alpha
+        std::vector<PixelBox> skyClips, hillsClips;
+    };
+    // The window: 96 x 40 pixels, 2 a point; the sky under all of it. The hills span it too, 8 x 10 pixels
+    // a texel: their first four columns opaque, then a faint texel, then see-through above two opaque rows.
+    const PixelBox window{0, 0, 96, 40};
+    const Case cases[] = {
+        {"upright", 0, 1, 1, {{32, 0, 96, 20}}, {{0, 0, 32, 40}, {32, 10, 64, 40}, {64, 20, 96, 40}}},
+        {"mirrored", 0, -1, 1, {{0, 0, 64, 20}}, {{0, 20, 32, 40}, {32, 10, 64, 40}, {64, 0, 96, 40}}},
+        // Half a texel to the right: the second column samples the last opaque texel column too, and the
+        // first hides all of the sky's first column but its first four pixels.
+        {"between texels", 2, 1, 1, {{0, 0, 4, 40}, {32, 0, 96, 20}}, {{4, 0, 64, 40}, {64, 20, 96, 40}}},
+        {"fading, hides nothing", 0, 1, 0.9f, {window}, {{0, 0, 32, 40}, {32, 10, 64, 40}, {64, 20, 96, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::SceneFixture fx(96, 40, 2);
+        auto& cache = TextureCache::instance();
+        cache.addImage("sky", sky);
+        cache.addImage("hills", alphaPicture({"####........", "####-.......", "############", "############"}));
+        auto back = fx.stage().addChild(std::make_shared<Sprite>("sky"));
+        back->setScaleX(48);
+        back->setScaleY(20);
+        back->setAlpha(0.8f);  // what is left of it shows in the pixels
+        auto hills = fx.stage().addChild(std::make_shared<Sprite>("hills"));
+        hills->setX(c.x);
+        hills->setScaleX(4 * c.mirror);
+        hills->setScaleY(5);
+        hills->setAlpha(c.alpha);
+
+        BothDrawings d(fx.scene());
+        std::vector<PixelBox> expected = c.skyClips;
+        expected.insert(expected.end(), c.hillsClips.begin(), c.hillsClips.end());
+        EXPECT_EQ(d.list.clips(), expected);
+        EXPECT_EQ(d.list.quadCount(), int(expected.size()));
+        EXPECT_EQ(d.seen.rgba, d.whole.rgba);
+    }
+}
 
 TEST(FontParse, CharacterNumbersOutsideUnicodeAreRefused) {
     const std::string head = "common lineHeight=8 base=7\n";

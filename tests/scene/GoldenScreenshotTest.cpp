@@ -238,6 +238,17 @@ struct HostedScene {
         fx.scene().setCpuDrawingOnSoftware(cpu);
         host.start(app, &fx.scene());
     }
+    // Whether the host's last frame shows what every quad of the scene, nothing left out or cut, draws on
+    // a fresh renderer of the same size.
+    bool showsTheWholeScene(platform::testing::HeadlessHost& fresh, bool cpu) {
+        RenderList all;
+        all.reset(fx.scene().screen().viewMatrix());
+        fx.stage().renderTree(all, Matrix{}, 1);
+        SdlSceneRenderer whole(fresh.renderer(), cpu);
+        whole.draw(all);
+        const auto a = host.screenshot(), b = fresh.screenshot();
+        return a && b && a->rgba == b->rgba;
+    }
 };
 
 TEST(SoftwareDrawing, AStillPictureIsNotDrawnAgain) {
@@ -362,20 +373,57 @@ TEST(SoftwareDrawing, CutQuadsDrawWhatTheWholeSceneDraws) {
             hidden->setPosition(float(i) - 3, -3);  // under the opaque half all the time
             if (i == 4) cover->setY(-1);            // the quad under it shows two rows more
             hs.host.step();
-            RenderList cut, all;
+            RenderList cut;
             fx.scene().buildRenderList(cut);
             ASSERT_EQ(cut.quadCount(), 7);
             EXPECT_EQ(cut.clips()[4], (PixelBox{40, 20, 120, i < 4 ? 60 : 62})) << "frame " << i;
-            all.reset(fx.scene().screen().viewMatrix());
-            fx.stage().renderTree(all, Matrix{}, 1);
-            SdlSceneRenderer whole(fresh.renderer(), cpu);
-            whole.draw(all);
-            const auto a = hs.host.screenshot(), b = fresh.screenshot();
-            EXPECT_TRUE(a && b && a->rgba == b->rgba) << "frame " << i;
+            EXPECT_TRUE(hs.showsTheWholeScene(fresh, cpu)) << "frame " << i;
             boxes.push_back(fx.scene().lastBoxesDrawn());
         }
         // From the third frame on, only boxes around what moved are drawn again.
         EXPECT_EQ(std::count_if(boxes.begin() + 2, boxes.end(), [](int n) { return n > 0; }), 4) << ::testing::PrintToString(boxes);
+    }
+}
+
+// A still quad that a moving one cuts into more boxes, or fewer, is drawn again only there: the quads
+// between them in the list stay matched with the last frame's and are not drawn again.
+TEST(SoftwareDrawing, AStillQuadCutAnewIsDrawnAgainOnlyWhereItsBoxesChanged) {
+    Image colour;
+    colour.width = colour.height = 1;
+    colour.rgba = {90, 160, 220, 255};
+    for (bool cpu : {true, false}) {
+        SCOPED_TRACE(cpu ? "drawn on the CPU" : "drawn through SDL's geometry");
+        HostedScene hs(160, 120, cpu);  // 80 x 60 points
+        auto& fx = hs.fx;
+        TextureCache::instance().addImage("colour", colour);
+        platform::testing::HeadlessHost fresh(hs.services.clock, 160, 120);
+        for (int layer = 0; layer < 4; ++layer) {
+            auto back = fx.stage().addChild(std::make_shared<Sprite>("colour"));
+            back->setScale(80);
+            back->setAlpha(layer == 0 ? 1 : 0.5f);
+        }
+        auto band = fx.stage().addChild(std::make_shared<Sprite>("colour"));  // rows 40..80, the window across
+        band->setScaleX(80);
+        band->setScaleY(20);
+        band->setAlpha(0.8f);
+        for (float x : {-30.f, 30.f})
+            for (float y : {-25.f, 25.f}) {
+                auto corner = fx.stage().addChild(std::make_shared<Sprite>("colour"));
+                corner->setScale(6);
+                corner->setPosition(x, y);
+                corner->setAlpha(0.75f);
+            }
+        auto walker = fx.stage().addChild(std::make_shared<Sprite>("colour"));  // columns 32..64
+        walker->setScaleX(16);
+        walker->setScaleY(6);
+        std::vector<int> boxes;
+        for (int i = 0; i < 6; ++i) {
+            walker->setPosition(-16, i % 2 ? 8 : 18);  // over the band's top rows, then above it
+            hs.host.step();
+            EXPECT_TRUE(hs.showsTheWholeScene(fresh, cpu)) << "frame " << i;
+            boxes.push_back(fx.scene().lastBoxesDrawn());
+        }
+        EXPECT_EQ(boxes, (std::vector<int>{0, 0, 2, 2, 2, 2}));
     }
 }
 

@@ -164,7 +164,10 @@ PixelBox uncovered(PixelBox box, const std::vector<PixelBox>& cover) {
 
 // Boxes of the cover keep few: one held by another is left out, and two side by side with the same rows
 // (or above one another with the same columns) become one.
-constexpr size_t kMostCoverBoxes = 16;
+constexpr size_t kMostCoverBoxes = 32;
+
+// The width of the window's columns a wide picture is cut into.
+constexpr int kSliceWidth = 32;
 
 void addCover(std::vector<PixelBox>& cover, PixelBox b) {
     for (size_t i = 0; i < cover.size();) {
@@ -282,7 +285,8 @@ void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Re
     append(e.texture.get(), px, uv, c, source);
 }
 
-bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides) const {
+bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides,
+                         std::vector<PixelBox>& pieces, std::vector<PixelBox>& pieceHides) const {
     const Vertex* corner = _vertices.data() + quad * 4;
     const Vec2 px[4] = {corner[0].position, corner[1].position, corner[2].position, corner[3].position};
     shows = bounds = boundingPixels(px, _pixelW, _pixelH);
@@ -304,8 +308,11 @@ bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBo
         tooStretched(y1 - y0, s.fy1 - s.fy0, e.texture->height()))
         return true;
     // Upright: the picture's texels run along the window's axes, so what the texels allow maps to boxes.
-    const AtlasElement::TexelBoxes whole{{0, 0, int(std::ceil(e.frameW)), int(std::ceil(e.frameH))},
-                                         {0, 0, int(e.frameW), int(e.frameH)}};
+    AtlasElement::TexelBoxes whole;
+    if (s.opaque) {
+        whole.visible = {0, 0, int(std::ceil(e.frameW)), int(std::ceil(e.frameH))};
+        whole.opaque = {0, 0, int(e.frameW), int(e.frameH)};
+    }
     const AtlasElement::TexelBoxes& t = s.opaque ? whole : e.texelBoxes();
     // The texels it shows, and how they meet the boxes.
     const float sx0 = std::min(s.fx0, s.fx1), sx1 = std::max(s.fx0, s.fx1);
@@ -329,6 +336,52 @@ bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBo
         texelsToPixels(x0, x1, s.fx0, s.fx1, t.opaque.x0, t.opaque.x1, true, _pixelW, hides.x0, hides.x1);
         texelsToPixels(y0, y1, s.fy0, s.fy1, t.opaque.y0, t.opaque.y1, true, _pixelH, hides.y0, hides.y1);
     }
+    if (s.opaque || t.columnRows.empty() || shows.x1 - shows.x0 <= kSliceWidth) return true;
+    // A wide picture is cut window column by column: its see-through and opaque texels are seldom the same
+    // all across (trees against the sky).
+    const double k = (s.fx1 - s.fx0) / (x1 - x0);  // texels a pixel
+    int top0, top1, bottom0, bottom1;
+    centresWithin(std::min(y0, y1), std::min(y0, y1), kMargin, _pixelH, top0, top1);
+    centresWithin(std::max(y0, y1), std::max(y0, y1), kMargin, _pixelH, bottom0, bottom1);
+    const bool edgeRows = top0 < top1 || bottom0 < bottom1;
+    std::vector<PixelBox> runs;
+    for (int c0 = shows.x0; c0 < shows.x1;) {
+        const int c1 = std::min(shows.x1, (c0 / kSliceWidth + 1) * kSliceWidth);
+        PixelBox piece{c0, shows.y0, c1, shows.y1};
+        // The texel columns its pixel centres sample, when all of them lie inside the quad; else what holds
+        // for the whole quad holds for the column.
+        const double u0 = s.fx0 + (c0 + 0.5 - kMargin - x0) * k, u1 = s.fx0 + (c1 - 0.5 + kMargin - x0) * k;
+        const double lo = std::min(u0, u1), hi = std::max(u0, u1);
+        if (lo >= sx0 && hi <= sx1) {
+            const int tx0 = int(std::floor(lo)), tx1 = std::min(int(std::floor(hi)) + 1, int(e.frameW));
+            const PixelBox v = t.visibleIn(tx0, tx1);
+            if (!v.empty()) {
+                int r0, r1;
+                texelsToPixels(y0, y1, s.fy0, s.fy1, v.y0, v.y1, false, _pixelH, r0, r1);
+                piece.y0 = std::max(piece.y0, r0);
+                piece.y1 = std::min(piece.y1, r1);
+            } else if (!edgeRows) {
+                piece = {};
+            }
+            runs.clear();
+            if (full) t.opaqueIn(tx0, tx1, runs);
+            // The tallest run of opaque rows hides the most.
+            const PixelBox* tallest = nullptr;
+            for (const PixelBox& run : runs)
+                if (!tallest || run.y1 - run.y0 > tallest->y1 - tallest->y0) tallest = &run;
+            if (tallest) {
+                PixelBox hide{c0, 0, c1, 0};
+                texelsToPixels(y0, y1, s.fy0, s.fy1, tallest->y0, tallest->y1, true, _pixelH, hide.y0, hide.y1);
+                if (!hide.empty()) pieceHides.push_back(hide);
+            }
+        }
+        // What the whole quad hides holds for the column too.
+        const PixelBox hide = hides & PixelBox{c0, 0, c1, _pixelH};
+        if (!hide.empty()) pieceHides.push_back(hide);
+        if (!piece.empty()) pieces.push_back(piece);
+        c0 = c1;
+    }
+    if (pieces.empty()) return false;
     return true;
 }
 
@@ -336,47 +389,65 @@ void RenderList::finish() {
     _clips.clear();
     if (_pixelW <= 0 || _pixelH <= 0) return;
     const PixelBox window{0, 0, _pixelW, _pixelH};
-    // From the last quad back: the cover holds pixels that quads after this one surely paint opaque. A quad
-    // left with nothing gets an empty box.
+    // From the last quad back: the cover holds pixels that quads after this one surely paint opaque. Each
+    // quad gets the boxes of it left to be seen, apart from one another (none when nothing of it is).
     _cover.clear();
-    _shows.resize(size_t(_quads));
+    _pieces.clear();
+    _firstPiece.resize(size_t(_quads) + 1);
+    _pieceCount.assign(size_t(_quads), 0);
     _cut.resize(size_t(_quads));
-    int dropped = 0;
+    bool oneEach = true;
     for (size_t q = size_t(_quads); q-- > 0;) {
         PixelBox bounds, shows, hides;
-        if (!measure(q, bounds, shows, hides)) {
-            _shows[q] = {};
-            ++dropped;
+        _slices.clear();
+        _sliceHides.clear();
+        _firstPiece[q] = int(_pieces.size());
+        if (!measure(q, bounds, shows, hides, _slices, _sliceHides)) {
+            oneEach = false;
             continue;
         }
-        if (!_cover.empty()) {
-            shows = uncovered(shows, _cover);
-            if (shows.empty()) {
-                _shows[q] = {};
-                ++_covered;
-                ++dropped;
+        if (_slices.empty()) {
+            _slices.push_back(shows);
+            if (!hides.empty()) _sliceHides.push_back(hides);
+        }
+        for (PixelBox b : _slices) {
+            if (!_cover.empty()) b = uncovered(b, _cover);
+            if (b.empty()) continue;
+            // Neighbours left with the same rows are drawn as one.
+            PixelBox* last = _pieceCount[q] ? &_pieces.back() : nullptr;
+            if (last && last->x1 == b.x0 && last->y0 == b.y0 && last->y1 == b.y1) {
+                last->x1 = b.x1;
                 continue;
             }
+            _pieces.push_back(b);
+            ++_pieceCount[q];
         }
-        _shows[q] = shows;
-        _cut[q] = !(shows == bounds);
-        if (!hides.empty()) addCover(_cover, hides);
+        if (_pieceCount[q] == 0) {
+            ++_covered;
+            oneEach = false;
+            continue;
+        }
+        _cut[q] = _pieceCount[q] > 1 || !(_pieces.back() == bounds);
+        oneEach = oneEach && _pieceCount[q] == 1;
+        for (const PixelBox& h : _sliceHides) addCover(_cover, h);
     }
-    if (dropped == 0) {
+    if (oneEach) {
         _clips.resize(size_t(_quads));
-        for (size_t q = 0; q < _clips.size(); ++q) _clips[q] = _cut[q] ? _shows[q] : window;
+        for (size_t q = 0; q < _clips.size(); ++q) _clips[q] = _cut[q] ? _pieces[size_t(_firstPiece[q])] : window;
         return;
     }
-    // Leave out the quads left with nothing, keeping the order of the others; batches of one texture that
-    // now meet become one.
+    // Leave out the quads left with nothing and draw a quad cut into several boxes once a box, keeping the
+    // order of the quads; batches of one texture that now meet become one.
     std::vector<Vertex> vertices;
     std::vector<int> indices;
     std::vector<Batch> batches;
+    std::vector<Source> sources;
     vertices.reserve(_vertices.size());
-    size_t q = 0, kept = 0;
+    size_t q = 0;
     for (const Batch& b : _batches) {
         for (int i = 0; i + 5 < b.indexCount; i += 6, ++q) {
-            if (_shows[q].empty()) continue;
+            const int pieces = _pieceCount[q];
+            if (pieces == 0) continue;
             if (batches.empty() || batches.back().texture != b.texture) {
                 Batch n;
                 n.texture = b.texture;
@@ -386,19 +457,21 @@ void RenderList::finish() {
             }
             Batch& n = batches.back();
             const Vertex* v = _vertices.data() + b.firstVertex + _indices[size_t(b.firstIndex + i)];
-            vertices.insert(vertices.end(), v, v + 4);
-            for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(n.vertexCount + k);
-            n.vertexCount += 4;
-            n.indexCount += 6;
-            _clips.push_back(_cut[q] ? _shows[q] : window);
-            _sources[kept++] = _sources[q];
+            for (int p = 0; p < pieces; ++p) {
+                vertices.insert(vertices.end(), v, v + 4);
+                for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(n.vertexCount + k);
+                n.vertexCount += 4;
+                n.indexCount += 6;
+                _clips.push_back(_cut[q] ? _pieces[size_t(_firstPiece[q] + p)] : window);
+                sources.push_back(_sources[q]);
+            }
         }
     }
     _vertices.swap(vertices);
     _indices.swap(indices);
     _batches.swap(batches);
-    _sources.resize(kept);
-    _quads = int(kept);
+    _sources.swap(sources);
+    _quads = int(_sources.size());
 }
 
 std::optional<Rect> drawnBounds(Node& node) {

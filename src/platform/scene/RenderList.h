@@ -29,7 +29,8 @@ struct Batch {
 // out, and so is everything drawn before a quad of an opaque picture that covers the whole window. Each
 // quad is also cut to a box of window pixels (its clip): rows and columns of it that show only wholly
 // see-through texels, and rows and columns that quads drawn after it paint over with opaque texels at full
-// alpha, are left out of its box, and a quad left with nothing is dropped. None of it changes a pixel.
+// alpha, are left out of its box, and a quad left with nothing is dropped. A wide quad is so cut column by
+// column of the window, and drawn once for each box that is left of it. None of it changes a pixel.
 class RenderList {
 public:
     // Without a window size (0 x 0) every quad is kept, for measuring what nodes draw.
@@ -65,7 +66,8 @@ public:
     const std::vector<Batch>& batches() const { return _batches; }
     int quadCount() const { return _quads; }
     // One a quad, in the order of the vertices: the window pixels its drawing is cut to (the whole window
-    // when it is not cut). Empty without a window size.
+    // when it is not cut; the copies of a quad drawn in several boxes have one each, apart from one
+    // another). Empty without a window size.
     const std::vector<PixelBox>& clips() const { return _clips; }
     // Quads left out since reset: wholly outside the window, and under an opaque cover.
     int quadsOffWindow() const { return _offWindow; }
@@ -85,7 +87,10 @@ private:
                 const Source& source);
     // The pixels of the quad's bounding box, those it may change and those it surely paints with full
     // alpha; false when nothing of it can show.
-    bool measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides) const;
+    // A wide quad also gets the boxes of window columns it may change (`pieces`, none when it is not cut
+    // so) and those it surely paints with full alpha (`pieceHides`).
+    bool measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides, std::vector<PixelBox>& pieces,
+                 std::vector<PixelBox>& pieceHides) const;
 
     Matrix _view;
     int _pixelW = 0, _pixelH = 0;
@@ -96,7 +101,8 @@ private:
     std::vector<Batch> _batches;
     int _quads = 0;
     std::vector<Source> _sources;
-    std::vector<PixelBox> _clips, _shows, _cover;
+    std::vector<PixelBox> _clips, _cover, _pieces, _slices, _sliceHides;
+    std::vector<int> _firstPiece, _pieceCount;  // a quad's boxes in _pieces
     std::vector<uint8_t> _cut;
 };
 

@@ -129,10 +129,11 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
     const int quads = int(_textureOfQuad.size()), before = int(_shownTextures.size());
     _clipOfQuad.assign(size_t(quads), PixelBox{0, 0, w, h});
     std::copy_n(list.clips().begin(), std::min(list.clips().size(), _clipOfQuad.size()), _clipOfQuad.begin());
-    auto same = [&](int i, int j) {
-        return _shownTextures[size_t(i)] == _textureOfQuad[size_t(j)] && _shownClips[size_t(i)] == _clipOfQuad[size_t(j)] &&
+    auto sameQuad = [&](int i, int j) {
+        return _shownTextures[size_t(i)] == _textureOfQuad[size_t(j)] &&
                std::memcmp(was + size_t(i) * 4, now + size_t(j) * 4, kQuadBytes) == 0;
     };
+    auto same = [&](int i, int j) { return sameQuad(i, j) && _shownClips[size_t(i)] == _clipOfQuad[size_t(j)]; };
     const bool comparable = _shown && w == _shownW && h == _shownH && size_t(quads) * 4 == list.vertices().size();
     // The quads alike at the start and at the end; what lies between them may have changed.
     int lead = 0, trail = 0;
@@ -151,15 +152,33 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
             const PixelBox b = quadBox(q, w, h) & clip;
             if (b.area() > 0) boxes.push_back(b);
         };
-        if (before - trail - lead == quads - trail - lead) {
-            for (int i = lead; i < quads - trail; ++i)
-                if (!same(i, i)) {
-                    add(was + size_t(i) * 4, _shownClips[size_t(i)]);
-                    add(now + size_t(i) * 4, _clipOfQuad[size_t(i)]);
+        // The quads between are matched in order where they are alike. A quad drawn in boxes is drawn once
+        // a box, its copies one after the other: when its boxes changed, only they are drawn again. A quad
+        // that came or went between two alike leaves the rest matched.
+        const int wasEnd = before - trail, nowEnd = quads - trail;
+        for (int i = lead, j = lead; i < wasEnd || j < nowEnd;) {
+            if (i < wasEnd && j < nowEnd && sameQuad(i, j)) {
+                int wasCopies = 1, nowCopies = 1;
+                while (i + wasCopies < wasEnd && sameQuad(i + wasCopies, j)) ++wasCopies;
+                while (j + nowCopies < nowEnd && sameQuad(i, j + nowCopies)) ++nowCopies;
+                bool alike = wasCopies == nowCopies;
+                for (int k = 0; alike && k < wasCopies; ++k) alike = same(i + k, j + k);
+                if (!alike) {
+                    for (int k = 0; k < wasCopies; ++k) add(was + size_t(i + k) * 4, _shownClips[size_t(i + k)]);
+                    for (int k = 0; k < nowCopies; ++k) add(now + size_t(j + k) * 4, _clipOfQuad[size_t(j + k)]);
                 }
-        } else {
-            for (int i = lead; i < before - trail; ++i) add(was + size_t(i) * 4, _shownClips[size_t(i)]);
-            for (int i = lead; i < quads - trail; ++i) add(now + size_t(i) * 4, _clipOfQuad[size_t(i)]);
+                i += wasCopies;
+                j += nowCopies;
+            } else if (i < wasEnd && j + 1 < nowEnd && same(i, j + 1)) {
+                add(now + size_t(j) * 4, _clipOfQuad[size_t(j)]);
+                ++j;
+            } else if (i + 1 < wasEnd && j < nowEnd && same(i + 1, j)) {
+                add(was + size_t(i) * 4, _shownClips[size_t(i)]);
+                ++i;
+            } else {
+                if (i < wasEnd) add(was + size_t(i) * 4, _shownClips[size_t(i)]), ++i;
+                if (j < nowEnd) add(now + size_t(j) * 4, _clipOfQuad[size_t(j)]), ++j;
+            }
         }
         mergeBoxes(boxes);
         double whole = 0, inBoxes = double(w) * h;  // the canvas's copy

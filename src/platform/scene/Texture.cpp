@@ -36,14 +36,22 @@ AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
     std::vector<int> above(size_t(w) + 1, 0), stack;
     PixelBox visible{w, h, 0, 0};
     int64_t best = 0;
+    out.columnRows.assign(size_t(w), {h, 0});
+    out.words = (h + 63) / 64;
+    out.opaqueBits.assign(size_t(w) * size_t(out.words), 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             // Turned clockwise in the sheet: the picture's row y is the stored block's column from its right.
             const int sx = e.rotated ? int(e.frameX) + h - 1 - y : int(e.frameX) + x;
             const int sy = e.rotated ? int(e.frameY) + x : int(e.frameY) + y;
             const uint8_t a = image.rgba[(size_t(sy) * size_t(image.width) + size_t(sx)) * 4 + 3];
-            if (a != 0) visible = {std::min(visible.x0, x), std::min(visible.y0, y), std::max(visible.x1, x + 1),
-                                   std::max(visible.y1, y + 1)};
+            if (a != 0) {
+                visible = {std::min(visible.x0, x), std::min(visible.y0, y), std::max(visible.x1, x + 1),
+                           std::max(visible.y1, y + 1)};
+                auto& rows = out.columnRows[size_t(x)];
+                rows = {std::min(rows.first, y), y + 1};
+            }
+            if (a == 255) out.opaqueBits[size_t(x) * size_t(out.words) + size_t(y / 64)] |= uint64_t(1) << (y % 64);
             above[size_t(x)] = a == 255 ? above[size_t(x)] + 1 : 0;
         }
         stack.clear();
@@ -62,6 +70,8 @@ AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
         }
     }
     out.visible = visible.empty() ? PixelBox{} : visible;
+    for (auto& rows : out.columnRows)
+        if (rows.first >= rows.second) rows = {0, 0};
     return out;
 }
 
@@ -88,6 +98,36 @@ bool rectOf(const json& obj, const char* key, float (&out)[4], bool needXY) {
 }
 
 }  // namespace
+
+PixelBox AtlasElement::TexelBoxes::visibleIn(int x0, int x1) const {
+    if (columnRows.empty()) return {x0, visible.y0, x1, visible.y1};
+    int y0 = INT32_MAX, y1 = INT32_MIN;
+    for (int x = std::max(x0, 0); x < std::min(x1, int(columnRows.size())); ++x) {
+        const auto& rows = columnRows[size_t(x)];
+        if (rows.first >= rows.second) continue;
+        y0 = std::min(y0, rows.first);
+        y1 = std::max(y1, rows.second);
+    }
+    return y0 < y1 ? PixelBox{x0, y0, x1, y1} : PixelBox{};
+}
+
+void AtlasElement::TexelBoxes::opaqueIn(int x0, int x1, std::vector<PixelBox>& runs) const {
+    if (x0 < 0 || x1 > int(columnRows.size()) || x0 >= x1 || words == 0) return;
+    const int h = int(words) * 64;
+    std::vector<uint64_t> all(size_t(words), ~uint64_t(0));
+    for (int x = x0; x < x1; ++x)
+        for (int i = 0; i < words; ++i) all[size_t(i)] &= opaqueBits[size_t(x) * size_t(words) + size_t(i)];
+    auto opaque = [&](int y) { return (all[size_t(y / 64)] >> (y % 64)) & 1; };
+    for (int y = 0; y < h;) {
+        if (!opaque(y)) {
+            ++y;
+            continue;
+        }
+        const int top = y;
+        while (y < h && opaque(y)) ++y;
+        runs.push_back({x0, top, x1, y});
+    }
+}
 
 const AtlasElement::TexelBoxes& AtlasElement::texelBoxes() const {
     const uint64_t id = texture ? texture->id() : 0;

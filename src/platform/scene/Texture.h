@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Image.h"
@@ -60,6 +61,16 @@ struct AtlasElement {
     // alpha. Worked out from the pixels the first time it is asked for, and again if the frame moved.
     struct TexelBoxes {
         PixelBox visible, opaque;
+        // Column by column, when the texels are known: the rows from each column's first texel that is not
+        // wholly see-through to its last (none: y0 == y1), and its texels with full alpha, `words` a column.
+        std::vector<std::pair<int, int>> columnRows;
+        std::vector<uint64_t> opaqueBits;
+        int words = 0;
+        // The rows from the first texel that is not wholly see-through to the last in columns x0..x1 (none
+        // when they are wholly see-through); those of `visible` when the columns are not known.
+        PixelBox visibleIn(int x0, int x1) const;
+        // Adds the runs of rows in which every texel of columns x0..x1 has full alpha (none when not known).
+        void opaqueIn(int x0, int x1, std::vector<PixelBox>& runs) const;
     };
     const TexelBoxes& texelBoxes() const;
 
