@@ -110,24 +110,20 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
     return rc;
 }
 
-int runDesktop(const platform::CommandLine& cl, platform::HostApp& app, platform::Scene& scene) {
-    platform::SystemClock clock;
-    // Looking for a sound device takes a while (OpenAL Soft tries its drivers in turn): it goes on while
-    // the window opens.
-    platform::OpenAlAudio::quietenLogs();
-    auto audioOpening = std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
-    std::unique_ptr<platform::OpenAlAudio> audio;  // outlives the host
-    platform::SdlHost host(clock);
-    const bool opened = host.open(cl.width, cl.height);
-    audio = audioOpening.get();
+// The window was begun before the store opened (it takes most of a start); the root starts as soon as the
+// window is made.
+int runDesktop(const platform::CommandLine& cl, platform::SystemClock& clock, std::unique_ptr<platform::SdlHost> host,
+               std::future<std::unique_ptr<platform::OpenAlAudio>> audioOpening, platform::HostApp& app,
+               platform::Scene& scene) {
+    std::unique_ptr<platform::OpenAlAudio> audio = audioOpening.get();  // outlives the host
     platform::services().clock = &clock;
     platform::services().audio = audio.get();
-    if (!opened) {
-        std::fprintf(stderr, "railvane: cannot open a window: %s\n", host.error().c_str());
+    if (!host->run(app, &scene, cl.framesGiven ? cl.frames : -1)) {
+        std::fprintf(stderr, "railvane: cannot open a window: %s\n", host->error().c_str());
         return 1;
     }
-    host.run(app, &scene, cl.framesGiven ? cl.frames : -1);
-    if (host.renderer()) scene.forgetRenderer(host.renderer());
+    if (host->renderer()) scene.forgetRenderer(host->renderer());
+    host.reset();
     return 0;
 }
 
@@ -158,6 +154,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "railvane: %s: %s\n", settingsFile.c_str(), settingsProblem.c_str());
 
     platform::FileResources resources;
+    // The window and the sound device are looked for on threads of their own while the game opens its
+    // store and readies its start: they take most of the wait for a first frame.
+    platform::SystemClock clock;
+    std::unique_ptr<platform::SdlHost> host;
+    std::future<std::unique_ptr<platform::OpenAlAudio>> audioOpening;
+    if (!cl.headless) {
+        host = std::make_unique<platform::SdlHost>(clock);
+        host->beginOpen(cl.width, cl.height);
+        platform::OpenAlAudio::quietenLogs();
+        audioOpening = std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
+    }
     // Each sync says when it starts and ends, so a test that kills the program knows where it was.
     if (cl.slowStoreMs) platform::testing::slowDownStoreDisk(*cl.slowStoreMs, true);
     // A store that cannot be opened still holds this run's values in memory; the game tells the player.
@@ -167,9 +174,15 @@ int main(int argc, char** argv) {
         const std::string why = store->writeProblem() + "; the game keeps its save only in files of its own. "
                                                         "Remove the link and start the game again.";
         std::fprintf(stderr, "railvane: cannot start: %s\n", why.c_str());
-        if (!cl.headless) platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
+        if (host) {
+            // No window has shown; the box comes once SDL's video is closed again.
+            host->allowWindow(false);
+            host.reset();
+            platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
+        }
         return 1;
     }
+    if (host) host->allowWindow(true);
     platform::Preferences* prefs = store.get();
     if (!store->isOpen())
         std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n", store->lastError().c_str());
@@ -194,7 +207,8 @@ int main(int argc, char** argv) {
 
     platform::Scene scene;
     RVGame app;
-    int rc = cl.headless ? runHeadless(cl, app, scene) : runDesktop(cl, app, scene);
+    int rc = cl.headless ? runHeadless(cl, app, scene)
+                         : runDesktop(cl, clock, std::move(host), std::move(audioOpening), app, scene);
     if (const auto& why = app.startupFailure()) {
         // The game has said it on standard error; a desktop user started from a menu sees no terminal.
         if (!cl.headless) platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + *why);

@@ -419,3 +419,59 @@ TEST(DesktopProgram, WithoutASoundDeviceTheGameSaysOnceThatItPlaysSilently) {
     }
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
+
+// A start that ends before its first frame, in a window (SDL's dummy driver): a store that is a link
+// ends it before any window is made, a missing picture once the window is on its way; each is named, and
+// neither leaves a save behind.
+TEST(DesktopProgram, AStartThatEndsBeforeItsFirstFrameSaysWhy) {
+    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-early-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const auto readAll = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The program on a private data folder; its exit code, its output in name.log.
+    const auto runEarly = [&](const fs::path& program, const fs::path& data, const std::string& name) {
+        fs::create_directories(data);
+        fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace);
+        const pid_t game = spawn({program.string(), "--frames", "5", "--data-dir", data.string()},
+                                 {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+                                  "ASAN_OPTIONS=detect_leaks=0"},
+                                 dir / (name + ".log"));
+        return game > 0 ? waitExit(game, 30s) : -1;
+    };
+    {
+        SCOPED_TRACE("the store is a link");
+        const fs::path data = dir / "linked";
+        fs::create_directories(data);
+        std::ofstream(dir / "victim") << "another file";
+        fs::create_symlink(dir / "victim", data / "prefs.sqlite");
+        EXPECT_EQ(runEarly(RV_BINARY_DIR "/railvane", data, "linked"), 1);
+        const std::string log = readAll(dir / "linked.log");
+        EXPECT_NE(log.find("is a link to another file"), std::string::npos) << log;
+        EXPECT_EQ(log.find("cannot open a window"), std::string::npos) << log;
+        EXPECT_EQ(readAll(dir / "victim"), "another file");
+    }
+    {
+        SCOPED_TRACE("a picture is missing");
+        // The program beside assets of its own, all links but the one taken away.
+        const fs::path bin = dir / "bin", assets = bin / "assets";
+        const fs::path shipped = platform::FileResources::defaultRoot();
+        fs::create_directories(bin);
+        std::error_code ec;
+        fs::create_hard_link(RV_BINARY_DIR "/railvane", bin / "railvane", ec);
+        if (ec) fs::copy_file(RV_BINARY_DIR "/railvane", bin / "railvane");
+        for (const auto& e : fs::recursive_directory_iterator(shipped)) {
+            const fs::path to = assets / fs::relative(e.path(), shipped);
+            if (e.is_directory())
+                fs::create_directories(to);
+            else if (fs::relative(e.path(), shipped) != "Atlases/game.png")
+                fs::create_symlink(e.path(), to);
+        }
+        EXPECT_EQ(runEarly(bin / "railvane", dir / "data", "missing"), 1);
+        const std::string log = readAll(dir / "missing.log");
+        EXPECT_NE(log.find("cannot start: Atlases/game: is missing or cannot be read"), std::string::npos) << log;
+        EXPECT_FALSE(platform::SqlitePreferences(dir / "data" / "prefs.sqlite").hasKey("RVBLOCK")) << "no save was made";
+    }
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}

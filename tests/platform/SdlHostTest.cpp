@@ -16,8 +16,13 @@ struct ScriptedApp : platform::HostApp {
     std::vector<std::function<void()>> script;
     std::vector<FrameInput> inputs;
     std::vector<std::string> calls;
+    int startW = 0, startH = 0;
     explicit ScriptedApp(platform::SdlHost& h) : host(h) {}
-    void start() override { calls.push_back("start"); }
+    void start() override {
+        calls.push_back("start");
+        startW = host.pixelWidth();
+        startH = host.pixelHeight();
+    }
     void frame() override {
         inputs.push_back(host.input());
         const size_t i = inputs.size() - 1;
@@ -141,5 +146,35 @@ TEST(SdlHost, ClosingTheWindowPausesThenQuits) {
     app.script = {[] { pushQuit(); }, [] {}, [] {}};
     host.run(app, nullptr);
     EXPECT_EQ(app.inputs.size(), 1u);
+    EXPECT_EQ(app.calls, (std::vector<std::string>{"start", "pause"}));
+}
+
+// The window opens on a thread of its own while the program goes on; none is made unless allowed, and the
+// root starts at the size asked for (kept landscape), then draws its frames from the thread that runs it.
+TEST(SdlHost, AWindowOpenedAlongsideIsMadeOnlyWhenAllowedAndTheRootStartsAtItsSize) {
+    TestServices fx;
+    platform::SystemClock clock;
+    {
+        platform::SdlHost host(clock);
+        host.beginOpen(640, 360);
+        host.allowWindow(false);
+        EXPECT_FALSE(host.awaitWindow());
+        EXPECT_FALSE(host.awaitRenderer());
+        EXPECT_EQ(host.renderer(), nullptr);
+        ScriptedApp app(host);
+        EXPECT_FALSE(host.run(app, nullptr));
+        EXPECT_TRUE(app.calls.empty()) << "a root without a window is never started";
+    }
+    platform::SdlHost host(clock);
+    host.beginOpen(2000, 720);  // wider than 21:9
+    host.allowWindow(true);
+    ScriptedApp app(host);
+    app.script = {[] {}, [] {}, [] {}};
+    ASSERT_TRUE(host.run(app, nullptr, 3)) << host.error();
+    EXPECT_EQ(app.startW, 1680);
+    EXPECT_EQ(app.startH, 720);
+    ASSERT_NE(host.renderer(), nullptr);
+    EXPECT_EQ(host.pixelWidth(), 1680);
+    EXPECT_EQ(app.inputs.size(), 3u);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"start", "pause"}));
 }

@@ -16,6 +16,8 @@ namespace platform {
 SdlHost::SdlHost(SystemClock& clock) : _clock(clock) {}
 
 SdlHost::~SdlHost() {
+    allowWindow(false);
+    awaitRenderer();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -32,31 +34,85 @@ bool SdlHost::showErrorBox(const std::string& title, const std::string& message)
 }
 
 bool SdlHost::open(int width, int height, const std::string& title) {
+    beginOpen(width, height, title);
+    allowWindow(true);
+    if (!awaitRenderer()) return false;
+    updateSize();
+    return true;
+}
+
+void SdlHost::beginOpen(int width, int height, const std::string& title) {
+    if (_windowReady.valid()) return;
+    clampAspect(width, height);
+    _askedW = width;
+    _askedH = height;
+    _title = title;
+    _allowed = _allow.get_future();
+    _windowReady = _windowMade.get_future().share();
+    _opening = SDL_CreateThread(
+        [](void* host) {
+            static_cast<SdlHost*>(host)->openOnThread();
+            return 0;
+        },
+        "window", this);
+    if (!_opening) {
+        _error = SDL_GetError();
+        _windowMade.set_value(false);
+    }
+}
+
+void SdlHost::allowWindow(bool allowed) {
+    if (_allowSaid) return;
+    _allowSaid = true;
+    _allow.set_value(allowed);
+}
+
+bool SdlHost::awaitWindow() { return _windowReady.valid() ? _windowReady.get() : _window != nullptr; }
+
+bool SdlHost::awaitRenderer() {
+    if (_opening) SDL_WaitThread(_opening, nullptr);
+    _opening = nullptr;
+    return _renderer != nullptr;
+}
+
+void SdlHost::openOnThread() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         _error = SDL_GetError();
-        return false;
+        _windowMade.set_value(false);
+        return;
     }
     _videoInit = true;
-    clampAspect(width, height);
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    // After SDL's own set-up, which catches only interrupt and terminate.
+    catchQuitSignals();
+    if (!_allowed.get()) {
+        _error = "the window was not to be opened";
+        _windowMade.set_value(false);
+        return;
+    }
+    _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _askedW, _askedH,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         _error = SDL_GetError();
-        return false;
+        _windowMade.set_value(false);
+        return;
     }
     SDL_SetWindowMinimumSize(_window, 480, 270);
+    _windowMade.set_value(true);
+    // The game draws only textured, coloured triangles and rectangles, which fixed-function OpenGL draws
+    // exactly as SDL's shaders do; compiling those shader programs (most of them for video formats the
+    // game never shows) costs a software OpenGL several milliseconds of every start.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
         _error = SDL_GetError();
-        return false;
+        return;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // After SDL's own set-up, which catches only interrupt and terminate.
-    catchQuitSignals();
     SDL_StartTextInput();
-    updateSize();
-    return true;
+    // An OpenGL renderer's context is current on this thread only: let go, and SDL's renderer takes it up
+    // on the thread that draws.
+    if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(_window, nullptr);
 }
 
 void SdlHost::updateSize() {
@@ -167,12 +223,29 @@ void SdlHost::pumpEvents(FrameInput& input) {
     }
 }
 
-void SdlHost::run(HostApp& app, FrameStage* stage, int maxFrames) {
+bool SdlHost::run(HostApp& app, FrameStage* stage, int maxFrames) {
     using clock = std::chrono::steady_clock;
     setApp(&app);
     setStage(stage);
-    updateSize();
+    if (!awaitWindow()) return false;
+    // The root's start needs no renderer: it runs while the renderer is made, at the size asked for, and
+    // hears of another one once the drawable's is known.
+    if (_renderer) {
+        SDL_GetRendererOutputSize(_renderer, &_pixelW, &_pixelH);
+    } else {
+        _pixelW = _askedW;
+        _pixelH = _askedH;
+    }
+    resizeApp(_pixelW, _pixelH);
     startApp();
+    if (!awaitRenderer()) {
+        // Started, the root leaves as closing the window would.
+        pauseApp(true);
+        return false;
+    }
+    const int startedW = _pixelW, startedH = _pixelH;
+    SDL_GetRendererOutputSize(_renderer, &_pixelW, &_pixelH);
+    if (_pixelW != startedW || _pixelH != startedH) resizeApp(_pixelW, _pixelH);
     auto last = clock::now();
     for (int frame = 0; !quitRequested(); ++frame) {
         if (frame == maxFrames) {
@@ -197,6 +270,7 @@ void SdlHost::run(HostApp& app, FrameStage* stage, int maxFrames) {
         const auto spent = clock::now() - frameStart;
         if (spent < target) std::this_thread::sleep_for(target - spent);
     }
+    return true;
 }
 
 std::optional<Image> SdlHost::captureScreen(int x, int y, int width, int height) {

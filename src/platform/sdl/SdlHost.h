@@ -1,9 +1,11 @@
 #pragma once
+#include <future>
 #include <string>
 
 #include "platform/HostCore.h"
 #include "platform/SystemClock.h"
 
+struct SDL_Thread;
 struct SDL_Window;
 
 namespace platform {
@@ -22,9 +24,22 @@ public:
     bool open(int width = 1280, int height = 720, const std::string& title = "Railvane");
     const std::string& error() const { return _error; }
 
+    // The same in steps, on a thread of its own, so that the caller's own start goes on meanwhile: SDL's
+    // video set-up and the renderer (libraries, the display server's answers, OpenGL) are most of the wait
+    // for a first frame. No window appears before allowWindow(true), so a start that ends early shows
+    // none; awaitWindow() waits for the window (its renderer may still be coming), awaitRenderer() for
+    // both (each once the window was allowed or not), after which the window is drawn in from the calling
+    // thread. False (with error()) when it cannot be opened or was not allowed.
+    void beginOpen(int width = 1280, int height = 720, const std::string& title = "Railvane");
+    void allowWindow(bool allowed);
+    bool awaitWindow();
+    bool awaitRenderer();
+
     // Runs frames until quit() or the window is closed; with maxFrames >= 0, leaves after that many as
-    // closing the window would (a start measured from outside).
-    void run(HostApp& app, FrameStage* stage, int maxFrames = -1);
+    // closing the window would (a start measured from outside). The root starts as soon as the window is
+    // made, at the size asked for, while its renderer is still being made. False (with error()) when the
+    // window cannot be opened.
+    bool run(HostApp& app, FrameStage* stage, int maxFrames = -1);
 
     int pixelWidth() const override { return _pixelW; }
     int pixelHeight() const override { return _pixelH; }
@@ -40,12 +55,22 @@ public:
 private:
     void pumpEvents(FrameInput& input);
     void updateSize();
+    void openOnThread();
 
     SystemClock& _clock;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::string _error;
     int _pixelW = 0, _pixelH = 0;
+    int _askedW = 0, _askedH = 0;
+    // An SDL thread: SDL's own per-thread data goes with it when it ends.
+    SDL_Thread* _opening = nullptr;
+    std::string _title;
+    std::promise<bool> _allow;
+    std::future<bool> _allowed;  // the opening thread's side
+    bool _allowSaid = false;
+    std::promise<bool> _windowMade;
+    std::shared_future<bool> _windowReady;
     bool _mouseDown = false;
     bool _minimised = false;
     bool _videoInit = false;
