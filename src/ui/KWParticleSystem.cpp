@@ -95,6 +95,7 @@ bool KWParticleSystem::AddParticle(const KWParticleDefinition& d) {
     p->alphaDeltaPerSecond = (d.endColor.a - d.startColor.a) / life;
     p->elementHalfWidth = d.element->width() * 0.5f;
     p->elementHalfHeight = d.element->height() * 0.5f;
+    p->element = d.element;
     p->uvTopLeft = d.element->uvTopLeft();
     p->uvTopRight = d.element->uvTopRight();
     p->uvBottomRight = d.element->uvBottomRight();
@@ -168,12 +169,16 @@ void KWParticleSystem::renderSelf(platform::RenderList& list, const Matrix& stag
     if (!_hasInited || !onStage()) return;
     if (_isMeshDirty || !sameMatrix(stageMatrix, _lastMatrix)) writeQuads(stageMatrix);
     const Matrix& view = list.view();
-    for (const Quad& q : _quads) {
+    for (size_t i = 0; i < _quads.size(); ++i) {
+        const Quad& q = _quads[i];
         if (q.z != 0) continue;  // parked
         Vec2 px[4];
         for (int k = 0; k < 4; ++k) px[k] = view.apply(q.corners[k]);
         Color c{std::clamp(q.color.r, 0.f, 1.f), std::clamp(q.color.g, 0.f, 1.f), std::clamp(q.color.b, 0.f, 1.f),
                 std::clamp(q.color.a, 0.f, 1.f) * alpha};
-        list.addQuad(_texture.get(), px, q.uv, c);
+        if (const platform::ElementPtr& e = _particles[i].element)
+            list.addElementQuad(*e, px, c);
+        else
+            list.addQuad(_texture.get(), px, q.uv, c);
     }
 }

@@ -40,6 +40,7 @@ struct KWParticle {
     float redDeltaPerSecond = 0, greenDeltaPerSecond = 0, blueDeltaPerSecond = 0, alphaDeltaPerSecond = 0;
     float elementHalfWidth = 0, elementHalfHeight = 0;
     platform::Vec2 uvTopLeft, uvTopRight, uvBottomRight, uvBottomLeft;
+    platform::ElementPtr element;  // what it shows: its see-through texels need not be drawn
 };
 
 // A fixed pool of textured quads with simple physics, drawn as one batch from one atlas.

@@ -647,6 +647,84 @@ TEST(Culling, WideQuadsAreCutColumnByColumn) {
     }
 }
 
+// A turned picture drawn whole, with only see-through texels round it in its sheet, is cut to the box its
+// texels that are not wholly see-through map to (and to the box of the circle round its middle that holds
+// them); with anything else round it, only the parts of a parallelogram, or nothing to show, it is not.
+TEST(Culling, TurnedPicturesAreCutToTheirTexelsThatShow) {
+    // A sheet of 10 x 10 texels, the picture the 8 x 8 inside the see-through edge: a 4 x 4 block of
+    // opaque texels in its middle and a faint one next to it (round: the block without its corners).
+    auto sheetWith = [](bool clearAround, bool anything, bool round) {
+        Image sheet;
+        sheet.width = sheet.height = 10;
+        sheet.rgba.assign(400, 0);
+        auto texel = [&](int x, int y, uint8_t a) {
+            uint8_t* t = &sheet.rgba[(size_t(y) * 10 + size_t(x)) * 4];
+            t[0] = 200, t[1] = 120, t[2] = 40, t[3] = a;
+        };
+        for (int y = 3; y < 7 && anything; ++y)
+            for (int x = 3; x < 7; ++x)
+                if (!round || ((x == 3 || x == 6) != (y == 3 || y == 6)) || (x > 3 && x < 6 && y > 3 && y < 6))
+                    texel(x, y, 255);
+        if (anything && !round) texel(7, 3, 60);
+        if (!clearAround) texel(0, 5, 255);
+        return std::make_shared<const Texture>(sheet, "sheet");
+    };
+    const Image under = alphaPicture({"#"});
+    struct Case {
+        const char* what;
+        bool clearAround, anything, round;
+        float turn, mirror;
+        Vec2 nudge;  // of the first corner, in pixels
+        std::optional<PixelBox> clip;  // none: left out
+    };
+    const PixelBox window{0, 0, 80, 80};
+    const Case cases[] = {
+        {"turned", true, true, false, 45, 1, {}, PixelBox{29, 29, 54, 54}},
+        {"turned a little", true, true, false, 10, 1, {}, PixelBox{31, 31, 53, 50}},
+        {"mirrored", true, true, false, 45, -1, {}, PixelBox{26, 26, 51, 51}},
+        {"round, the circle's box the smaller", true, true, true, 45, 1, {}, PixelBox{31, 31, 49, 49}},
+        {"a texel round it shows", false, true, false, 45, 1, {}, window},
+        {"not a parallelogram", true, true, false, 45, 1, {0.5f, 0}, window},
+        {"nothing to show", true, false, false, 45, 1, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtlasElement picture;
+        picture.texture = sheetWith(c.clearAround, c.anything, c.round);
+        picture.frameX = picture.frameY = 1;
+        picture.frameW = picture.frameH = picture.sourceW = picture.sourceH = 8;
+        AtlasElement ground;
+        ground.texture = std::make_shared<const Texture>(under, "under");
+        ground.frameW = ground.frameH = ground.sourceW = ground.sourceH = 1;
+        // 4 pixels a texel, turned round (40, 40).
+        Vec2 px[4];
+        const Vec2 offsets[4] = {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}};
+        const float a = c.turn * 0.017453292f;
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 o{offsets[k].x * c.mirror, offsets[k].y};
+            px[k] = {40 + o.x * std::cos(a) - o.y * std::sin(a), 40 + o.x * std::sin(a) + o.y * std::cos(a)};
+        }
+        px[0] = {px[0].x + c.nudge.x, px[0].y + c.nudge.y};
+        RenderList cut, all;
+        cut.reset(Matrix{}, 80, 80);
+        all.reset(Matrix{});
+        for (RenderList* list : {&cut, &all}) {
+            list->addElementQuad(Matrix{}, ground, {0, 0, 80, 80}, 0, 0, 1, 1, {1, 1, 1, 0.8f});
+            list->addElementQuad(picture, px, {1, 1, 1, 1});
+            list->finish();
+        }
+        ASSERT_EQ(cut.quadCount(), c.clip ? 2 : 1);
+        if (c.clip) {
+            EXPECT_EQ(cut.clips()[1], *c.clip);
+        }
+        Image seen, whole;
+        seen.width = whole.width = seen.height = whole.height = 80;
+        rasterize(cut, seen);
+        rasterize(all, whole);
+        EXPECT_EQ(seen.rgba, whole.rgba);
+    }
+}
+
 TEST(FontParse, CharacterNumbersOutsideUnicodeAreRefused) {
     const std::string head = "common lineHeight=8 base=7\n";
     const std::string glyph = " x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=2\n";

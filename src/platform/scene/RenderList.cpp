@@ -285,6 +285,52 @@ void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Re
     append(e.texture.get(), px, uv, c, source);
 }
 
+bool RenderList::cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows) const {
+    const AtlasElement& e = *s.element;
+    // All of the picture, with nothing but see-through texels round it in the sheet: whatever a pixel on
+    // the quad's edge rounds to, a texel outside `visible` changes nothing.
+    if (s.opaque || s.fx0 != 0 || s.fy0 != 0 || s.fx1 != e.frameW || s.fy1 != e.frameH) return true;
+    const AtlasElement::TexelBoxes& t = e.texelBoxes();
+    if (!t.clearAround) return true;
+    if (t.visible.empty()) return false;
+    // Both triangles map texels to pixels alike only when the corners make a parallelogram, near enough to
+    // the window for the margin.
+    if (!finite(px) || std::fabs(double(px[0].x) + px[2].x - px[1].x - px[3].x) > 1e-3 ||
+        std::fabs(double(px[0].y) + px[2].y - px[1].y - px[3].y) > 1e-3)
+        return true;
+    for (const Vec2& p : px)
+        if (std::fabs(p.x - 0.5 * _pixelW) > kFarthest || std::fabs(p.y - 0.5 * _pixelH) > kFarthest) return true;
+    const Vec2 across{px[1].x - px[0].x, px[1].y - px[0].y}, down{px[3].x - px[0].x, px[3].y - px[0].y};
+    if (tooStretched(std::hypot(across.x, across.y), e.frameW, e.texture->width()) ||
+        tooStretched(std::hypot(down.x, down.y), e.frameH, e.texture->height()))
+        return true;
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (int u : {t.visible.x0, t.visible.x1})
+        for (int v : {t.visible.y0, t.visible.y1}) {
+            const double a = u / double(e.frameW), b = v / double(e.frameH);
+            const double x = px[0].x + a * across.x + b * down.x, y = px[0].y + a * across.y + b * down.y;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    // The circle round the picture's middle that holds them maps to an ellipse; its box may be smaller.
+    const double r = t.visibleRadius, cx = px[0].x + 0.5 * (across.x + down.x), cy = px[0].y + 0.5 * (across.y + down.y);
+    const double rx = r * std::hypot(across.x / e.frameW, down.x / e.frameH);
+    const double ry = r * std::hypot(across.y / e.frameW, down.y / e.frameH);
+    PixelBox cut;
+    centresWithin(std::max(x0, cx - rx), std::min(x1, cx + rx), kMargin, _pixelW, cut.x0, cut.x1);
+    centresWithin(std::max(y0, cy - ry), std::min(y1, cy + ry), kMargin, _pixelH, cut.y0, cut.y1);
+    shows = shows & cut;
+    return !shows.empty();
+}
+
+void RenderList::addElementQuad(const AtlasElement& e, const Vec2 (&px)[4], const Color& color) {
+    if (color.a <= 0) return;
+    const Vec2 uv[4] = {e.uvTopLeft(), e.uvTopRight(), e.uvBottomRight(), e.uvBottomLeft()};
+    const Color c[4] = {color, color, color, color};
+    Source source;
+    if (e.texture && e.frameW > 0 && e.frameH > 0) source = {&e, 0, 0, e.frameW, e.frameH, false};
+    append(e.texture.get(), px, uv, c, source);
+}
+
 bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides,
                          std::vector<PixelBox>& pieces, std::vector<PixelBox>& pieceHides) const {
     const Vertex* corner = _vertices.data() + quad * 4;
@@ -292,7 +338,7 @@ bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBo
     shows = bounds = boundingPixels(px, _pixelW, _pixelH);
     hides = {};
     const Source& s = _sources[quad];
-    if (!upright(px, _pixelW, _pixelH)) return true;
+    if (!upright(px, _pixelW, _pixelH)) return !s.element || cutTurned(px, s, shows);
     const bool full = corner[0].a == 255 && corner[1].a == 255 && corner[2].a == 255 && corner[3].a == 255;
     const double x0 = px[0].x, x1 = px[1].x, y0 = px[0].y, y1 = px[3].y;
     if (!s.element) {

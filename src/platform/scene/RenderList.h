@@ -57,6 +57,10 @@ public:
     void addElementQuad(const Matrix& m, const AtlasElement& e, const Rect& local, float fx0, float fy0,
                         float fx1, float fy1, const Color& color);
 
+    // The whole of an element's stored picture over corners already in pixels (top left, top right, bottom
+    // right, bottom left of the picture).
+    void addElementQuad(const AtlasElement& e, const Vec2 (&px)[4], const Color& color);
+
     // Cuts each quad to what the quads after it leave to be seen, and drops those left with nothing. Called
     // once, after the last quad.
     void finish();
@@ -83,6 +87,9 @@ private:
     };
 
     Batch& batchFor(const Texture* texture);
+    // A quad that is not upright, its corners a parallelogram, cut to the box its picture's texels that
+    // are not wholly see-through map to; false when nothing of it can show.
+    bool cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows) const;
     void append(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color (&colors)[4],
                 const Source& source);
     // The pixels of the quad's bounding box, those it may change and those it surely paints with full

@@ -66,6 +66,12 @@ struct AtlasElement {
         std::vector<std::pair<int, int>> columnRows;
         std::vector<uint64_t> opaqueBits;
         int words = 0;
+        // Every texel of the sheet next to the stored picture is wholly see-through (and there is one on
+        // every side): a pixel that samples a little past the picture's edge changes nothing.
+        bool clearAround = false;
+        // How far from the picture's middle its texels that are not wholly see-through reach (their far
+        // corners): a round picture turned still shows only inside that circle.
+        double visibleRadius = 0;
         // The rows from the first texel that is not wholly see-through to the last in columns x0..x1 (none
         // when they are wholly see-through); those of `visible` when the columns are not known.
         PixelBox visibleIn(int x0, int x1) const;
