@@ -110,8 +110,7 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
     return rc;
 }
 
-// The window was begun before the store opened (it takes most of a start); the root starts as soon as the
-// window is made.
+// The window is on its way (it takes most of a start); the root starts as soon as the window is made.
 int runDesktop(const platform::CommandLine& cl, platform::SystemClock& clock, std::unique_ptr<platform::SdlHost> host,
                std::future<std::unique_ptr<platform::OpenAlAudio>> audioOpening, platform::HostApp& app,
                platform::Scene& scene) {
@@ -154,17 +153,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "railvane: %s: %s\n", settingsFile.c_str(), settingsProblem.c_str());
 
     platform::FileResources resources;
-    // The window and the sound device are looked for on threads of their own while the game opens its
-    // store and readies its start: they take most of the wait for a first frame.
-    platform::SystemClock clock;
-    std::unique_ptr<platform::SdlHost> host;
-    std::future<std::unique_ptr<platform::OpenAlAudio>> audioOpening;
-    if (!cl.headless) {
-        host = std::make_unique<platform::SdlHost>(clock);
-        host->beginOpen(cl.width, cl.height);
-        platform::OpenAlAudio::quietenLogs();
-        audioOpening = std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
-    }
     // Each sync says when it starts and ends, so a test that kills the program knows where it was.
     if (cl.slowStoreMs) platform::testing::slowDownStoreDisk(*cl.slowStoreMs, true);
     // A store that cannot be opened still holds this run's values in memory; the game tells the player.
@@ -174,15 +162,25 @@ int main(int argc, char** argv) {
         const std::string why = store->writeProblem() + "; the game keeps its save only in files of its own. "
                                                         "Remove the link and start the game again.";
         std::fprintf(stderr, "railvane: cannot start: %s\n", why.c_str());
-        if (host) {
-            // No window has shown; the box comes once SDL's video is closed again.
-            host->allowWindow(false);
-            host.reset();
-            platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
-        }
+        if (!cl.headless) platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
         return 1;
     }
-    if (host) host->allowWindow(true);
+    // The window opens on a thread of its own and the sound device is looked for on another (OpenAL Soft
+    // tries its drivers in turn) while the game readies its start: the window takes most of the wait for
+    // a first frame. SDL's video set-up comes first, alone (SdlHost::awaitVideo).
+    platform::SystemClock clock;
+    std::unique_ptr<platform::SdlHost> host;
+    std::future<std::unique_ptr<platform::OpenAlAudio>> audioOpening;
+    if (!cl.headless) {
+        // Before any thread reads the environment.
+        platform::OpenAlAudio::quietenLogs();
+        // The store's writer is idle before SDL's video set-up runs (a damaged store's copy is on disk).
+        store->flush();
+        host = std::make_unique<platform::SdlHost>(clock);
+        host->beginOpen(cl.width, cl.height);
+        host->awaitVideo();
+        audioOpening = std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
+    }
     platform::Preferences* prefs = store.get();
     if (!store->isOpen())
         std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n", store->lastError().c_str());

@@ -149,25 +149,14 @@ TEST(SdlHost, ClosingTheWindowPausesThenQuits) {
     EXPECT_EQ(app.calls, (std::vector<std::string>{"start", "pause"}));
 }
 
-// The window opens on a thread of its own while the program goes on; none is made unless allowed, and the
-// root starts at the size asked for (kept landscape), then draws its frames from the thread that runs it.
-TEST(SdlHost, AWindowOpenedAlongsideIsMadeOnlyWhenAllowedAndTheRootStartsAtItsSize) {
+// The window opens on a thread of its own while the program goes on: the root starts at the size asked
+// for (kept landscape), then draws its frames from the thread that runs it.
+TEST(SdlHost, AWindowOpenedAlongsideStartsTheRootAtItsSizeAndIsDrawnInFromTheRootsThread) {
     TestServices fx;
     platform::SystemClock clock;
-    {
-        platform::SdlHost host(clock);
-        host.beginOpen(640, 360);
-        host.allowWindow(false);
-        EXPECT_FALSE(host.awaitWindow());
-        EXPECT_FALSE(host.awaitRenderer());
-        EXPECT_EQ(host.renderer(), nullptr);
-        ScriptedApp app(host);
-        EXPECT_FALSE(host.run(app, nullptr));
-        EXPECT_TRUE(app.calls.empty()) << "a root without a window is never started";
-    }
     platform::SdlHost host(clock);
     host.beginOpen(2000, 720);  // wider than 21:9
-    host.allowWindow(true);
+    EXPECT_TRUE(host.awaitVideo()) << host.error();
     ScriptedApp app(host);
     app.script = {[] {}, [] {}, [] {}};
     ASSERT_TRUE(host.run(app, nullptr, 3)) << host.error();

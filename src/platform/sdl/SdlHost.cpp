@@ -16,7 +16,6 @@ namespace platform {
 SdlHost::SdlHost(SystemClock& clock) : _clock(clock) {}
 
 SdlHost::~SdlHost() {
-    allowWindow(false);
     awaitRenderer();
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -35,7 +34,6 @@ bool SdlHost::showErrorBox(const std::string& title, const std::string& message)
 
 bool SdlHost::open(int width, int height, const std::string& title) {
     beginOpen(width, height, title);
-    allowWindow(true);
     if (!awaitRenderer()) return false;
     updateSize();
     return true;
@@ -47,7 +45,7 @@ void SdlHost::beginOpen(int width, int height, const std::string& title) {
     _askedW = width;
     _askedH = height;
     _title = title;
-    _allowed = _allow.get_future();
+    _videoReady = _videoMade.get_future().share();
     _windowReady = _windowMade.get_future().share();
     _opening = SDL_CreateThread(
         [](void* host) {
@@ -57,15 +55,12 @@ void SdlHost::beginOpen(int width, int height, const std::string& title) {
         "window", this);
     if (!_opening) {
         _error = SDL_GetError();
+        _videoMade.set_value(false);
         _windowMade.set_value(false);
     }
 }
 
-void SdlHost::allowWindow(bool allowed) {
-    if (_allowSaid) return;
-    _allowSaid = true;
-    _allow.set_value(allowed);
-}
+bool SdlHost::awaitVideo() { return _videoReady.valid() ? _videoReady.get() : _videoInit; }
 
 bool SdlHost::awaitWindow() { return _windowReady.valid() ? _windowReady.get() : _window != nullptr; }
 
@@ -78,17 +73,14 @@ bool SdlHost::awaitRenderer() {
 void SdlHost::openOnThread() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         _error = SDL_GetError();
+        _videoMade.set_value(false);
         _windowMade.set_value(false);
         return;
     }
     _videoInit = true;
     // After SDL's own set-up, which catches only interrupt and terminate.
     catchQuitSignals();
-    if (!_allowed.get()) {
-        _error = "the window was not to be opened";
-        _windowMade.set_value(false);
-        return;
-    }
+    _videoMade.set_value(true);
     _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _askedW, _askedH,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {

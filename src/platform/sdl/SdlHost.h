@@ -26,12 +26,13 @@ public:
 
     // The same in steps, on a thread of its own, so that the caller's own start goes on meanwhile: SDL's
     // video set-up and the renderer (libraries, the display server's answers, OpenGL) are most of the wait
-    // for a first frame. No window appears before allowWindow(true), so a start that ends early shows
-    // none; awaitWindow() waits for the window (its renderer may still be coming), awaitRenderer() for
-    // both (each once the window was allowed or not), after which the window is drawn in from the calling
-    // thread. False (with error()) when it cannot be opened or was not allowed.
+    // for a first frame. awaitVideo() waits for SDL's video set-up, which on some desktops forks a helper
+    // (D-Bus's autolaunch): a fork while another thread holds an allocator's lock can leave the child stuck
+    // and the set-up waiting for it, so the caller starts no thread of its own before it. awaitWindow()
+    // waits for the window (its renderer may still be coming), awaitRenderer() for both, after which the
+    // window is drawn in from the calling thread. False (with error()) when it cannot be opened.
     void beginOpen(int width = 1280, int height = 720, const std::string& title = "Railvane");
-    void allowWindow(bool allowed);
+    bool awaitVideo();
     bool awaitWindow();
     bool awaitRenderer();
 
@@ -66,11 +67,8 @@ private:
     // An SDL thread: SDL's own per-thread data goes with it when it ends.
     SDL_Thread* _opening = nullptr;
     std::string _title;
-    std::promise<bool> _allow;
-    std::future<bool> _allowed;  // the opening thread's side
-    bool _allowSaid = false;
-    std::promise<bool> _windowMade;
-    std::shared_future<bool> _windowReady;
+    std::promise<bool> _videoMade, _windowMade;
+    std::shared_future<bool> _videoReady, _windowReady;
     bool _mouseDown = false;
     bool _minimised = false;
     bool _videoInit = false;
