@@ -5,7 +5,7 @@ pkgs=(build-essential cmake ninja-build pkg-config git tzdata
       libsdl2-dev libopenal-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
       libssl-dev libstb-dev libutf8proc-dev libvorbis-dev libcpp-httplib-dev zlib1g-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth xdotool locales clang-14 libclang-rt-14-dev)
+      xvfb xauth xdotool locales clang-14 libclang-rt-14-dev clang-format-14)
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 missing=()
