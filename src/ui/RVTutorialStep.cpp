@@ -5,7 +5,8 @@
 
 namespace {
 
-// In step order, Step1 first.
+// In step order, Step1 first: one step a line, its number at the end.
+// clang-format off
 constexpr std::string_view kStepTexts[kTutorialStepCount] = {
     "bottom:Welcome! Let's show you the ropes.\nPress the train list button to see all your trains.:6,8,-45",  // 1
     "bottom:You start with 2 trains. Let's put one to work!\nTap the cherry steamer.:40,12,0",  // 2
@@ -50,6 +51,7 @@ constexpr std::string_view kStepTexts[kTutorialStepCount] = {
     "top:Tap on the depart button.:26,32,90",  // 41
     "top:Your new line is operational!\nyou can now expand at your own pace!\ntap to continue.:",  // 42
 };
+// clang-format on
 
 std::vector<std::string_view> split(std::string_view text, char sep) {
     std::vector<std::string_view> parts;
