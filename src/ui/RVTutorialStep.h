@@ -5,6 +5,7 @@
 #include <string_view>
 
 // The first-run script: the value is the step number.
+// clang-format off
 enum class RVTutorialStep : int32_t {
     None = 0,
     Step1, Step2, Step3, Step4, Step5, Step6, Step7, Step8, Step9, Step10,
@@ -13,6 +14,7 @@ enum class RVTutorialStep : int32_t {
     Step31, Step32, Step33, Step34, Step35, Step36, Step37, Step38, Step39, Step40,
     Step41, Step42,
 };
+// clang-format on
 
 constexpr int32_t kTutorialStepCount = 42;
 

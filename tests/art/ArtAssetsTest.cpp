@@ -64,6 +64,7 @@ std::string num(int v, int digits) {
 
 // Every name the game builds, fixed or from the agreed id ranges of the data tables.
 std::vector<std::string> expectedElements() {
+    // clang-format off
     std::vector<std::string> n = {
         "white_pixel", "KW_dialog_sliced", "menu_bar", "title_bar", "station_focus_bottom_bg",
         "station_focus_cityname_bg", "train_focus_top_bg", "fuelbar", "level_slice", "progbar_slice", "progbar_bg",
@@ -84,6 +85,7 @@ std::vector<std::string> expectedElements() {
         "silkscreen", "car_wheels", "station_tracks",
         "dotling-head", "dotling-hair0", "dotling-hair1", "dotling-shoes0", "dotling-shoes1", "dotling-pants",
         "dotling-shirt", "dotling-eyes", "dotling-mouth", "dotling-tie", "dotling-earrings", "dotling-mhat0"};
+    // clang-format on
     for (const char* region : {"NorthAmerica", "Europe", "Asia", "SouthAmerica", "Africa", "Oceania"}) {
         n.push_back(std::string("license_") + region);
         n.push_back(std::string("license_") + region + "_locked");

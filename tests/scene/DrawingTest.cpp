@@ -287,6 +287,7 @@ TEST(Culling, QuadsWhollyOffTheWindowAreLeftOutWithoutChangingAPixel) {
         float x, y, rotation, scaleX;
         bool kept;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 0, 1, true},
         {-14, 0, 0, 1, false},     // its right edge on the window's left edge
@@ -301,6 +302,7 @@ TEST(Culling, QuadsWhollyOffTheWindowAreLeftOutWithoutChangingAPixel) {
         {-15, -5, 45, 1, true},   // turned: its corner reaches in
         {20, 20, 30, 1, false},
     };
+    // clang-format on
     int kept = 0;
     for (const Case& c : cases) {
         auto s = fx.stage().addChild(std::make_shared<Sprite>("block"));

@@ -33,6 +33,7 @@ struct Scenery {
 };
 
 std::vector<Scenery> sceneries() {
+    // clang-format off
     return {
         {1, sky.base, sky.light, sky.hi, {green.dark, mix(green.base, sky.base, 100), green.base, green.light}, green, lime, 60, 12, 38},
         {2, sky.base, sky.light, sky.hi, {teal.dark, mix(green.dark, sky.base, 90), green.dark, green.base}, green, green, 80, 20, 46},
@@ -49,6 +50,7 @@ std::vector<Scenery> sceneries() {
         {13, sky.light, sky.hi, snow.hi, {teal.dark, mix(green.base, sky.hi, 120), green.light, lime.hi}, lime, lime, 110, 30, 60, false, false, false, false, true},
         {14, sky.base, sky.light, orange.hi, {rust.dark, mix(rust.base, sky.light, 60), rust.light, orange.light}, rust, orange, 40, 4, 16},
     };
+    // clang-format on
 }
 
 int farHeight(const Scenery& s, int x) {
