@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
 #include "core/model/RVCities.h"
@@ -32,6 +31,7 @@
 #include "core/model/RVTripLeg.h"
 #include "core/model/RVYard.h"
 #include "core/model/RVYardInfo.h"
+#include "game/RVGame.h"
 #include "platform/FileResources.h"
 #include "platform/testing/TestServices.h"
 #include "support/GameState.h"
@@ -73,16 +73,17 @@ fs::path writeWorld(const fs::path& root, int scale) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kCols; ++c) {
             const int x = 200 + c * kSpacing, y = 200 + r * kSpacing;
-            cities << cityId(c, r) << ',' << regions[(c + r) % 6] << ",City " << cityId(c, r) << ",1,1," << x << ','
-                   << y << ',' << x + 4 << ',' << y - 4 << '\n';
+            cities << cityId(c, r) << ',' << regions[(c + r) % 6] << ",City " << cityId(c, r) << ",1,1," << x
+                   << ',' << y << ',' << x + 4 << ',' << y - 4 << '\n';
             if (c + 1 < kCols) {
-                tracks << trackID << ',' << cityId(c, r) << ',' << cityId(c + 1, r) << ",1," << x << '.' << y << ';'
-                       << x + 20 << '.' << y + 5 << ';' << x + kSpacing << '.' << y << ",East " << trackID << '\n';
+                tracks << trackID << ',' << cityId(c, r) << ',' << cityId(c + 1, r) << ",1," << x << '.' << y
+                       << ';' << x + 20 << '.' << y + 5 << ';' << x + kSpacing << '.' << y << ",East "
+                       << trackID << '\n';
                 ++trackID;
             }
             if (r + 1 < rows) {
-                tracks << trackID << ',' << cityId(c, r) << ',' << cityId(c, r + 1) << ",1," << x << '.' << y << ';'
-                       << x << '.' << y + kSpacing << ",South " << trackID << '\n';
+                tracks << trackID << ',' << cityId(c, r) << ',' << cityId(c, r + 1) << ",1," << x << '.' << y
+                       << ';' << x << '.' << y + kSpacing << ",South " << trackID << '\n';
                 ++trackID;
             }
         }
@@ -139,7 +140,8 @@ std::vector<int> walk(int from) {
     for (int l = 0; l < kLegs; ++l) {
         std::shared_ptr<RVTrack> next;
         for (const auto& t : RVTracks::tracksWithCityID(route.back()))
-            if (std::find(taken.begin(), taken.end(), t->trackID) == taken.end() && (!next || t->trackID < next->trackID))
+            if (std::find(taken.begin(), taken.end(), t->trackID) == taken.end() &&
+                (!next || t->trackID < next->trackID))
                 next = t;
         if (!next) break;
         taken.push_back(next->trackID);
@@ -158,8 +160,9 @@ struct LateGame {
     std::string block;
 
     explicit LateGame(int scaleBy)
-        : scale(scaleBy), services(scale == kShipped ? platform::FileResources::defaultRoot()
-                                                       : writeWorld(folder.path, scaleBy)) {
+        : scale(scaleBy),
+          services(scale == kShipped ? platform::FileResources::defaultRoot()
+                                     : writeWorld(folder.path, scaleBy)) {
         resetGameState();  // nothing of the world before
         const std::string player = "[x]90000000[x][l]40[l][curTrain]1[curTrain][c]1234567[c][b]987[b]";
         game.LoadModel(player + "[cities][ccount]0[ccount][cities][tracks][tracks]");
@@ -170,7 +173,8 @@ struct LateGame {
             for (int j = 0; j < 3; ++j) {
                 const auto& all = RVCities::cities();
                 const int to = all[size_t(city->cityID * 7 + j) % all.size()]->cityID;
-                auto job = std::make_shared<RVJobInfo>(1 + j % 3, city->cityID, to, 5, RVJobType::Standard, seed++);
+                auto job =
+                    std::make_shared<RVJobInfo>(1 + j % 3, city->cityID, to, 5, RVJobType::Standard, seed++);
                 job->LoadFile();
                 city->layovers.push_back(job);
             }
@@ -217,8 +221,8 @@ LateGame& world(int scale = 1) {
 }
 
 nlohmann::json jobJson(const RVJobInfo& j) {
-    return {{"car", j.carID}, {"from", j.startCityID}, {"to", j.endCityID}, {"cars", j.numCars},
-            {"kind", int(j.jobType)}, {"seed", j.passSeed}, {"value", j.valueModifier}};
+    return {{"car", j.carID},         {"from", j.startCityID}, {"to", j.endCityID},       {"cars", j.numCars},
+            {"kind", int(j.jobType)}, {"seed", j.passSeed},    {"value", j.valueModifier}};
 }
 
 // The same state as JSON, the yardstick the tagged block is compared with.
@@ -236,24 +240,33 @@ nlohmann::json asJson() {
     for (const auto& t : RVTracks::tracks())
         if (t->unlocked) j["tracks"].push_back({{"id", t->trackID}, {"owner", t->ownerID}});
     for (const auto& t : RVPlayer::trains()) {
-        nlohmann::json train{{"id", t->trainID}, {"engine", t->engineInfo.engineID}, {"loadout", t->engineInfo.loadout},
-                             {"name", t->name}, {"trips", t->numTrips}, {"fuel", t->fuel},
-                             {"start", t->trip->startCityID}, {"began", t->trip->startTime.ticks}};
+        nlohmann::json train{{"id", t->trainID},
+                             {"engine", t->engineInfo.engineID},
+                             {"loadout", t->engineInfo.loadout},
+                             {"name", t->name},
+                             {"trips", t->numTrips},
+                             {"fuel", t->fuel},
+                             {"start", t->trip->startCityID},
+                             {"began", t->trip->startTime.ticks}};
         for (const auto& job : t->jobs) train["jobs"].push_back(jobJson(*job));
-        for (const auto& leg : t->trip->legs) train["legs"].push_back({{"track", leg->trackID}, {"to", leg->endCityID}});
+        for (const auto& leg : t->trip->legs)
+            train["legs"].push_back({{"track", leg->trackID}, {"to", leg->endCityID}});
         j["trains"].push_back(train);
     }
     for (const auto& d : RVStats::daily())
-        j["daily"].push_back({{"day", d.day.ticks}, {"revenue", d.revenue}, {"miles", d.miles}, {"cars", d.cars}});
-    for (const auto& p : RVParts::parts()) j["parts"].push_back({{"engine", p->engineId}, {"count", p->count}});
+        j["daily"].push_back(
+            {{"day", d.day.ticks}, {"revenue", d.revenue}, {"miles", d.miles}, {"cars", d.cars}});
+    for (const auto& p : RVParts::parts())
+        j["parts"].push_back({{"engine", p->engineId}, {"count", p->count}});
     for (const auto& y : RVYard::items())
         j["yard"].push_back({{"engine", y->engineID}, {"type", int(y->partType)}, {"count", y->count}});
     return j;
 }
 
 std::shared_ptr<RVJobInfo> jobFromJson(const nlohmann::json& j) {
-    auto job = std::make_shared<RVJobInfo>(j.value("car", 0), j.value("from", 0), j.value("to", 0), j.value("cars", 0),
-                                           RVJobType(j.value("kind", 0)), j.value("seed", 0));
+    auto job =
+        std::make_shared<RVJobInfo>(j.value("car", 0), j.value("from", 0), j.value("to", 0),
+                                    j.value("cars", 0), RVJobType(j.value("kind", 0)), j.value("seed", 0));
     job->LoadFile();
     job->valueModifier = j.value("value", 0.0f);
     return job;
@@ -316,9 +329,11 @@ bool readJson(const std::string& text, JsonModel& out) {
         stat.cars = d.value("cars", 0);
         m.daily.push_back(stat);
     }
-    for (const auto& p : j["parts"]) m.parts.push_back(std::make_shared<RVPartsInfo>(p.value("engine", 0), p.value("count", 0)));
+    for (const auto& p : j["parts"])
+        m.parts.push_back(std::make_shared<RVPartsInfo>(p.value("engine", 0), p.value("count", 0)));
     for (const auto& y : j["yard"])
-        m.yard.push_back(std::make_shared<RVYardInfo>(y.value("engine", 0), RVYardType(y.value("type", 0)), y.value("count", 0)));
+        m.yard.push_back(std::make_shared<RVYardInfo>(y.value("engine", 0), RVYardType(y.value("type", 0)),
+                                                      y.value("count", 0)));
     out = std::move(m);
     return true;
 }
@@ -417,23 +432,44 @@ BENCHMARK(SaveJsonRead)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->Repo
 
 // The shipped tables with 50 trains: the save and the same JSON yardstick.
 static void ShippedSaveBlockWrite(benchmark::State& state) { writeBlock(state, kShipped); }
-BENCHMARK(ShippedSaveBlockWrite)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK(ShippedSaveBlockWrite)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 static void ShippedSaveBlockRead(benchmark::State& state) { readBlock(state, kShipped); }
-BENCHMARK(ShippedSaveBlockRead)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK(ShippedSaveBlockRead)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 static void ShippedSaveJsonWrite(benchmark::State& state) { jsonWrite(state, kShipped); }
-BENCHMARK(ShippedSaveJsonWrite)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK(ShippedSaveJsonWrite)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 static void ShippedSaveJsonRead(benchmark::State& state) { jsonRead(state, kShipped); }
 BENCHMARK(ShippedSaveJsonRead)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 // The same at 1x, 4x and 16x the late-game size.
 static void SaveBlockWriteScaled(benchmark::State& state) { writeBlock(state, int(state.range(0))); }
-BENCHMARK(SaveBlockWriteScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK(SaveBlockWriteScaled)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 static void SaveBlockReadScaled(benchmark::State& state) { readBlock(state, int(state.range(0))); }
-BENCHMARK(SaveBlockReadScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK(SaveBlockReadScaled)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 // The world tick: completion checks, payouts due and the next wake-up over every train.
 static void WorldTickScaled(benchmark::State& state) {
@@ -445,7 +481,13 @@ static void WorldTickScaled(benchmark::State& state) {
     }
     state.counters["trains"] = double(RVPlayer::trains().size());
 }
-BENCHMARK(WorldTickScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK(WorldTickScaled)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 // The job offers of a train standing in a city, with every city of the world unlocked.
 static void TrainJobsScaled(benchmark::State& state) {
@@ -461,6 +503,12 @@ static void TrainJobsScaled(benchmark::State& state) {
     state.counters["jobs"] = double(jobs);
     state.counters["cities"] = double(RVCities::openCities().size());
 }
-BENCHMARK(TrainJobsScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond)->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK(TrainJobsScaled)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

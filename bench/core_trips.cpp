@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
@@ -15,6 +14,7 @@
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
+#include "game/RVGame.h"
 #include "platform/Resources.h"
 #include "platform/Services.h"
 #include "platform/testing/FakeClock.h"
@@ -54,17 +54,17 @@ struct World {
         for (int row = 0; row < kRows; ++row)
             for (int col = 0; col < kCols; ++col) {
                 const int id = cityAt(col, row);
-                cities += std::to_string(id) + ",Europe,City" + std::to_string(id) + ",1,1," + std::to_string(px(col)) +
-                          "," + std::to_string(px(row)) + "," + std::to_string(px(col)) + "," +
-                          std::to_string(px(row) + 8) + "\n";
+                cities += std::to_string(id) + ",Europe,City" + std::to_string(id) + ",1,1," +
+                          std::to_string(px(col)) + "," + std::to_string(px(row)) + "," +
+                          std::to_string(px(col)) + "," + std::to_string(px(row) + 8) + "\n";
             }
         int trackID = 0;
         auto addTrack = [&](int a, int ac, int ar, int b, int bc, int br) {
             ++trackID;
             trackOf[{a, b}] = trackOf[{b, a}] = trackID;
             tracks += std::to_string(trackID) + "," + std::to_string(a) + "," + std::to_string(b) + ",1," +
-                      std::to_string(px(ac)) + "." + std::to_string(px(ar)) + ";" + std::to_string(px(bc)) + "." +
-                      std::to_string(px(br)) + ",T" + std::to_string(trackID) + "\n";
+                      std::to_string(px(ac)) + "." + std::to_string(px(ar)) + ";" + std::to_string(px(bc)) +
+                      "." + std::to_string(px(br)) + ",T" + std::to_string(trackID) + "\n";
         };
         for (int row = 0; row < kRows; ++row)
             for (int col = 0; col < kCols; ++col) {
@@ -73,8 +73,8 @@ struct World {
             }
         std::string cars = "id,name,kind,picture,modifier,active\n";
         for (int id = 1; id <= 100; ++id)
-            cars += std::to_string(id) + ",Car" + std::to_string(id) + (id % 3 == 0 ? ",p" : ",f") + ",car_boxcar,1." +
-                    std::to_string(id % 10) + (id % 7 == 0 ? ",n" : ",y") + "\n";
+            cars += std::to_string(id) + ",Car" + std::to_string(id) + (id % 3 == 0 ? ",p" : ",f") +
+                    ",car_boxcar,1." + std::to_string(id % 10) + (id % 7 == 0 ? ",n" : ",y") + "\n";
         resources.texts["Text/cities"] = cities;
         resources.texts["Text/tracks"] = tracks;
         resources.texts["Text/cars"] = cars;
@@ -130,8 +130,8 @@ struct World {
         train.lastArrive = trip->endTime();
         train.jobs.clear();
         for (int j = 0; j < 5; ++j)
-            train.jobs.push_back(std::make_shared<RVJobInfo>(1 + j * 7, cityAt(0, row), cityAt(1 + j % 4, row), 4,
-                                                             RVJobType::Standard, j));
+            train.jobs.push_back(std::make_shared<RVJobInfo>(
+                1 + j * 7, cityAt(0, row), cityAt(1 + j % 4, row), 4, RVJobType::Standard, j));
     }
 };
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
@@ -18,8 +17,9 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
-#include "platform/DateTime.h"
+#include "game/RVGame.h"
 #include "menus/RVMainMenu.h"
+#include "platform/DateTime.h"
 #include "platform/scene/RenderList.h"
 #include "platform/scene/SdlSceneRenderer.h"
 #include "platform/scene/SoftwareRasterizer.h"
@@ -28,8 +28,8 @@
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"
-#include "views/RVHudPage.h"
 #include "ui/RVPageType.h"
+#include "views/RVHudPage.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ struct Game : HeadlessGame {
 
     // A level-5 railroad past the tutorial, its opening dialogs answered.
     Game() {
-        start(pastTutorialBlock(services.resources.text("Text/defblock").value_or(""), 5, 42), true, 1280, 720);
+        start(pastTutorialBlock(services.resources.text("Text/defblock").value_or(""), 5, 42), true, 1280,
+              720);
         host->setDrawing(false);
         host->step(30);
         answerDialogs();
@@ -65,7 +66,8 @@ struct Game : HeadlessGame {
     // the last frame in full would cover, as every frame did before a frame drew only what is seen.
     void measure(benchmark::State& state, const char* name) {
         // RAILVANE_BENCH_SHOTS=DIR: a picture of each measured screen, to see what is measured.
-        if (const char* dir = std::getenv("RAILVANE_BENCH_SHOTS")) host->saveScreenshot(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("RAILVANE_BENCH_SHOTS"))
+            host->saveScreenshot(std::string(dir) + "/" + name + ".png");
         platform::SdlSceneRenderer renderer(host->renderer());
         double update = 0, vertices = 0, drawing = 0, pixels = 0;
         int64_t drawn = 0, inBoxes = 0;
@@ -151,7 +153,8 @@ void BM_FrameOptionsMenu(benchmark::State& state) {
     Game g;
     g.game->gameHud->menuButton(nullptr);
     g.host->step(3);
-    if (auto* menu = dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu())) menu->HandleMenuButton(menu->buttonAt(0));
+    if (auto* menu = dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu()))
+        menu->HandleMenuButton(menu->buttonAt(0));
     g.host->step(60);
     g.measure(state, "options");
 }

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/DateTime.h"
 #include "platform/Digest.h"
@@ -49,7 +49,8 @@ BENCHMARK(BM_Md5)->Arg(64)->Arg(64 * 1024);
 
 static void BM_JsonParse(benchmark::State& state) {
     std::string doc = "{\"items\":[";
-    for (int i = 0; i < 200; ++i) doc += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"name\":\"part\",\"q\":3}";
+    for (int i = 0; i < 200; ++i)
+        doc += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"name\":\"part\",\"q\":3}";
     doc += "]}";
     for (auto _ : state) {
         auto j = platform::Json::parse(doc);

@@ -27,7 +27,8 @@ struct SlowStore {
     std::unique_ptr<platform::SqlitePreferences> prefs;
     explicit SlowStore(const char* name) {
         platform::testing::slowDownStoreDisk(kSlowCommitMs);
-        dir = fs::temp_directory_path() / ("railvane-bench-" + std::string(name) + "-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              ("railvane-bench-" + std::string(name) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         prefs = std::make_unique<platform::SqlitePreferences>(dir / "prefs.sqlite");
     }

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
+#include "game/RVGame.h"
 #include "platform/DateTime.h"
 #include "support/HeadlessGame.h"
 #include "views/RVHudPage.h"
@@ -24,7 +24,6 @@ struct Running : HeadlessGame {
         host->step(1);
     }
 };
-
 
 void BM_BootToFirstFrameInProcess(benchmark::State& state) {
     for (auto _ : state) {

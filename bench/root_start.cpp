@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,7 +51,8 @@ struct Run {
 
 // Runs the program to its end; with the shim, also when its first frame was presented.
 Run run(const std::vector<std::string>& argv, std::vector<std::string> env, bool timeFirstFrame) {
-    const fs::path told = fs::temp_directory_path() / ("railvane-first-present-" + std::to_string(::getpid()));
+    const fs::path told =
+        fs::temp_directory_path() / ("railvane-first-present-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove(told, ec);
     if (timeFirstFrame) {
@@ -62,7 +63,8 @@ Run run(const std::vector<std::string>& argv, std::vector<std::string> env, bool
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
         bool replaced = false;
-        for (const auto& mine : env) replaced |= v.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0;
+        for (const auto& mine : env)
+            replaced |= v.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0;
         if (!replaced) vars.push_back(v);
     }
     std::vector<char*> args, envp;
@@ -114,8 +116,9 @@ void BM_StartBesideAnEmptyWindow(benchmark::State& state, const char* driver) {
         std::error_code ec;
         fs::remove_all(data, ec);
         if (e.firstFrame < 0 || g.firstFrame < 0) {
-            state.SkipWithError(g.whole < 0 ? "railvane failed" : e.whole < 0 ? "empty_sdl_window failed"
-                                                                               : "no first frame was seen");
+            state.SkipWithError(g.whole < 0   ? "railvane failed"
+                                : e.whole < 0 ? "empty_sdl_window failed"
+                                              : "no first frame was seen");
             break;
         }
         state.SetIterationTime(g.firstFrame);
@@ -135,11 +138,17 @@ void BM_StartBesideAnEmptyWindow(benchmark::State& state, const char* driver) {
     state.SetLabel("start to first frame; whole: to the end of the process (the game saves as it leaves)");
 }
 BENCHMARK_CAPTURE(BM_StartBesideAnEmptyWindow, offscreen, "offscreen")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_StartBesideAnEmptyWindow, dummy, "dummy")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_StartBesideAnEmptyWindow, x11, "x11")
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 void BM_StartHeadless(benchmark::State& state) {
     const fs::path game = gameProgram();
@@ -149,7 +158,8 @@ void BM_StartHeadless(benchmark::State& state) {
     }
     for (auto _ : state) {
         const fs::path data = freshFolder();
-        const Run g = run({game.string(), "--headless", "--frames", "1", "--data-dir", data.string()}, {}, false);
+        const Run g =
+            run({game.string(), "--headless", "--frames", "1", "--data-dir", data.string()}, {}, false);
         std::error_code ec;
         fs::remove_all(data, ec);
         if (g.whole < 0) {

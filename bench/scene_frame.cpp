@@ -47,8 +47,8 @@ void makeAssets() {
     std::string fnt = "common lineHeight=8 base=6\n";
     for (int c = 32; c < 127; ++c) {
         int i = c - 32;
-        fnt += "char id=" + std::to_string(c) + " x=" + std::to_string((i % 32) * 8) + " y=" +
-               std::to_string((i / 32) * 8) + " width=5 height=7 xoffset=0 yoffset=1 xadvance=6\n";
+        fnt += "char id=" + std::to_string(c) + " x=" + std::to_string((i % 32) * 8) +
+               " y=" + std::to_string((i / 32) * 8) + " width=5 height=7 xoffset=0 yoffset=1 xadvance=6\n";
     }
     Fonts::instance().add("bench", *Font::parse(fnt, TextureCache::instance().element("glyphs")));
 

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
@@ -12,6 +11,7 @@
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
+#include "game/RVGame.h"
 #include "platform/DateTime.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"

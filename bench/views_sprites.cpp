@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/RVGame.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVTrainInfo.h"
+#include "game/RVGame.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Texture.h"
 #include "platform/testing/TestServices.h"

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
+#include "game/RVGame.h"
 #include "platform/DateTime.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"

@@ -47,7 +47,8 @@ using Clock = std::chrono::steady_clock;
 double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 // Runs the frames: settles, measures, then counts the pixels the frames cover for a second more (counting
@@ -172,7 +173,8 @@ std::function<void()> screenSetUp(const std::string& screen, RVGame& game) {
     if (screen == "options")
         return [&game] {
             game.gameHud->menuButton(nullptr);
-            if (auto* menu = dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu())) menu->HandleMenuButton(menu->buttonAt(0));
+            if (auto* menu = dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu()))
+                menu->HandleMenuButton(menu->buttonAt(0));
         };
     if (screen == "map")
         return [&game] {
@@ -215,8 +217,10 @@ int main(int argc, char** argv) {
         picture.width = 1280;
         picture.height = 720;
         picture.rgba.resize(size_t(picture.width) * picture.height * 4);
-        for (size_t i = 0; i < picture.rgba.size(); ++i) picture.rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7 / 5);
-        auto sprite = std::make_shared<platform::Sprite>(platform::TextureCache::instance().addImage("yardstick", picture));
+        for (size_t i = 0; i < picture.rgba.size(); ++i)
+            picture.rgba[i] = (i % 4 == 3) ? 255 : uint8_t(i * 7 / 5);
+        auto sprite = std::make_shared<platform::Sprite>(
+            platform::TextureCache::instance().addImage("yardstick", picture));
         scene.mainStage().addChild(sprite);
         platform::testing::IdleApp idle;
         BenchApp app(idle, host, run);
@@ -224,8 +228,9 @@ int main(int argc, char** argv) {
     } else {
         resetGameState();
         services.prefs.setInt("KWAdManager_AdsOffered", 1);
-        services.prefs.setString(RVPlayer::SaveKey,
-                                 HeadlessGame::pastTutorialBlock(services.resources.text("Text/defblock").value_or(""), 5, 42));
+        services.prefs.setString(
+            RVPlayer::SaveKey,
+            HeadlessGame::pastTutorialBlock(services.resources.text("Text/defblock").value_or(""), 5, 42));
         RVGame game;
         BenchApp app(game, host, run);
         app.setUp = screenSetUp(screen, game);
@@ -238,10 +243,11 @@ int main(int argc, char** argv) {
     if (host.renderer()) scene.forgetRenderer(host.renderer());
     const double wall = std::chrono::duration<double>(run.measureTo - run.measureFrom).count();
     if (wall <= 0) return 1;
-    std::printf("%-8s cpu %6.1f %%  frames %5.1f/s  drawn %5.1f/s  screens/frame %.2f  quads %d\n", screen.c_str(),
-                100 * (run.cpuTo - run.cpuFrom) / wall, run.frames / wall, run.drawn / wall,
+    std::printf("%-8s cpu %6.1f %%  frames %5.1f/s  drawn %5.1f/s  screens/frame %.2f  quads %d\n",
+                screen.c_str(), 100 * (run.cpuTo - run.cpuFrom) / wall, run.frames / wall, run.drawn / wall,
                 run.counted ? run.screens / run.counted : 0.0, run.quads);
-    if (check) std::printf("%-8s %d frames checked, %d differ from the whole list drawn afresh\n", screen.c_str(),
-                           stage.checked, stage.differing);
+    if (check)
+        std::printf("%-8s %d frames checked, %d differ from the whole list drawn afresh\n", screen.c_str(),
+                    stage.checked, stage.differing);
     return 0;
 }

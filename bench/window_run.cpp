@@ -20,9 +20,9 @@
 
 #include "core/RVPlayer.h"
 #include "game/RVGame.h"
+#include "platform/DesktopStandIns.h"
 #include "platform/FileResources.h"
 #include "platform/Services.h"
-#include "platform/DesktopStandIns.h"
 #include "platform/SystemClock.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/CurlWeb.h"
@@ -50,21 +50,26 @@ std::string playedGame() {
     std::string steps;
     for (int s = 1; s <= 42; ++s) steps += (s > 1 ? "," : "") + std::to_string(s);
     swap("[tut][tut]", "[tut]" + steps + "[tut]");
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    swap("[sTime]0[sTime][com]1[com][off]1[off][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][o]1[o][l0]",
-         "[sTime]" + std::to_string(now.count()) + "[sTime][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][l0]");
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    swap(
+        "[sTime]0[sTime][com]1[com][off]1[off][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][o]1[o][l0]",
+        "[sTime]" + std::to_string(now.count()) + "[sTime][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][l0]");
     return b;
 }
 
 // Runs each frame after the game's own work: keeps the frame's length, asks the server, saves, ends.
 class Watch : public platform::PersistentObject {
 public:
-    Watch(double seconds, platform::Web& web, std::string url) : _seconds(seconds), _web(web), _url(std::move(url)) {}
+    Watch(double seconds, platform::Web& web, std::string url)
+        : _seconds(seconds), _web(web), _url(std::move(url)) {}
 
     void update() override {
         const auto now = Clock::now();
-        if (_frames++ == 0) _start = _lastRequest = _lastSave = now;
-        else frameMs.push_back(std::chrono::duration<double, std::milli>(now - _last).count());
+        if (_frames++ == 0)
+            _start = _lastRequest = _lastSave = now;
+        else
+            frameMs.push_back(std::chrono::duration<double, std::milli>(now - _last).count());
         _last = now;
         if (now - _lastRequest >= std::chrono::seconds(10)) {
             _lastRequest = now;
@@ -172,7 +177,8 @@ void BM_WindowRun(benchmark::State& state) {
         std::error_code ec;
         fs::remove_all(data, ec);
     }
-    state.SetLabel(std::to_string(int(seconds)) + " s in a window; slow disk 300 ms a sync; a request each 10 s");
+    state.SetLabel(std::to_string(int(seconds)) +
+                   " s in a window; slow disk 300 ms a sync; a request each 10 s");
 }
 BENCHMARK(BM_WindowRun)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -15,7 +15,9 @@
 
 namespace fuzz {
 
-inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 [[noreturn]] inline void fail(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -32,7 +34,8 @@ public:
         return _base->text(path);
     }
     std::optional<std::vector<uint8_t>> bytes(const std::string& path) const override {
-        if (auto it = texts.find(path); it != texts.end()) return std::vector<uint8_t>(it->second.begin(), it->second.end());
+        if (auto it = texts.find(path); it != texts.end())
+            return std::vector<uint8_t>(it->second.begin(), it->second.end());
         return _base->bytes(path);
     }
 
@@ -49,7 +52,8 @@ struct Services {
     platform::testing::TestServices services{RAILVANE_ASSETS_DIR};
     // Tables cache what they read per resources object: two overlays taken in turn make every input a
     // fresh read.
-    OverlayResources overlays[2] = {OverlayResources(&services.resources), OverlayResources(&services.resources)};
+    OverlayResources overlays[2] = {OverlayResources(&services.resources),
+                                    OverlayResources(&services.resources)};
     int turn = 0;
 
     // Installs an overlay serving these texts over the assets, and returns it.

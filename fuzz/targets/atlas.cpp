@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& e : *elements) {
         const float w = e.rotated ? e.frameH : e.frameW, h = e.rotated ? e.frameW : e.frameH;
         // Written so that a NaN anywhere fails too.
-        const bool inside = e.frameX >= 0 && e.frameY >= 0 && w >= 0 && h >= 0 && e.frameX + w <= 64 &&
-                            e.frameY + h <= 32;
+        const bool inside =
+            e.frameX >= 0 && e.frameY >= 0 && w >= 0 && h >= 0 && e.frameX + w <= 64 && e.frameY + h <= 32;
         if (!inside) fuzz::fail("element reaches outside its sheet");
     }
     return 0;

@@ -1,6 +1,7 @@
 // Bitmap font descriptions: any text reads to a font or to nothing, and a font measures any line.
-#include "FuzzWorld.h"
 #include "platform/scene/Font.h"
+
+#include "FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto page = [] {

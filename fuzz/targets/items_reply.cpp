@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      if (!doc.is_object() || !doc.contains("gifts") || !doc["gifts"].is_array()) return sigs;
                      for (const auto& g : doc["gifts"])
                          sigs.push_back(md5(str(g, "gift_id") + str(g, "gift_to") + str(g, "gift_from") +
-                                            str(g, "gift_type") + str(g, "gift_str") + RequestSalt + PlayerSalt +
-                                            ServiceSalt));
+                                            str(g, "gift_type") + str(g, "gift_str") + RequestSalt +
+                                            PlayerSalt + ServiceSalt));
                      return sigs;
                  }));
     return 0;

@@ -6,7 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto img = platform::decodePng(std::vector<uint8_t>(data, data + size));
     if (!img) return 0;
-    if (img->width <= 0 || img->height <= 0 || img->rgba.size() != size_t(img->width) * size_t(img->height) * 4)
+    if (img->width <= 0 || img->height <= 0 ||
+        img->rgba.size() != size_t(img->width) * size_t(img->height) * 4)
         fuzz::fail("decoded image size does not match its pixels");
     const auto again = platform::decodePng(platform::encodePng(*img));
     if (!again || again->width != img->width || again->height != img->height || again->rgba != img->rgba)

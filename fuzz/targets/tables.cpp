@@ -14,8 +14,8 @@
 #include "views/KWCostume.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const char* const tables[] = {"Text/cities",  "Text/tracks", "Text/sceneries", "Text/engines",
-                                         "Text/cars",    "Text/events", "Text/breakdown", "Text/costumes"};
+    static const char* const tables[] = {"Text/cities", "Text/tracks", "Text/sceneries", "Text/engines",
+                                         "Text/cars",   "Text/events", "Text/breakdown", "Text/costumes"};
     static fuzz::ModelWorld world;
     static const std::string newGame = world.services.resources.text("Text/defblock").value_or("");
     if (size < 1) return 0;

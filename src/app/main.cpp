@@ -35,7 +35,8 @@ bool prepareDataFolder(const fs::path& dir) {
     std::error_code ec;
     if (!fs::exists(dir, ec)) {
         if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
-        if (fs::create_directory(dir, ec)) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (fs::create_directory(dir, ec))
+            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
         return fs::is_directory(dir, ec);
     }
     if (!fs::is_directory(dir, ec)) return false;
@@ -71,8 +72,9 @@ std::unique_ptr<platform::SqlitePreferences> openStore(const fs::path& file) {
 
 int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platform::Scene& scene) {
     platform::testing::FakeClock clock;
-    const double start = cl.startUnixSeconds ? *cl.startUnixSeconds : platform::SystemClock().utcNowTicks() * 1e-7 -
-                                                                           platform::DateTime::UnixEpochTicks * 1e-7;
+    const double start = cl.startUnixSeconds ? *cl.startUnixSeconds
+                                             : platform::SystemClock().utcNowTicks() * 1e-7 -
+                                                   platform::DateTime::UnixEpochTicks * 1e-7;
     clock.setUtc(platform::DateTime::FromUnixSeconds(start));
     platform::testing::FakeAudio audio;
     platform::services().clock = &clock;
@@ -111,7 +113,8 @@ int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platfor
 }
 
 // The window is on its way (it takes most of a start); the root starts as soon as the window is made.
-int runDesktop(const platform::CommandLine& cl, platform::SystemClock& clock, std::unique_ptr<platform::SdlHost> host,
+int runDesktop(const platform::CommandLine& cl, platform::SystemClock& clock,
+               std::unique_ptr<platform::SdlHost> host,
                std::future<std::unique_ptr<platform::OpenAlAudio>> audioOpening, platform::HostApp& app,
                platform::Scene& scene) {
     std::unique_ptr<platform::OpenAlAudio> audio = audioOpening.get();  // outlives the host
@@ -139,7 +142,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const fs::path dataDir = cl.dataDir.empty() ? platform::DesktopDevice::defaultDataFolder() : fs::path(cl.dataDir);
+    const fs::path dataDir =
+        cl.dataDir.empty() ? platform::DesktopDevice::defaultDataFolder() : fs::path(cl.dataDir);
     if (!prepareDataFolder(dataDir)) {
         std::fprintf(stderr, "railvane: cannot use the data folder %s\n", dataDir.c_str());
         return 1;
@@ -159,10 +163,12 @@ int main(int argc, char** argv) {
     const auto store = openStore(dataDir / "prefs.sqlite");
     if (store->isRefused()) {
         // Nothing of it is read: a game started now would stand over a save the player still has.
-        const std::string why = store->writeProblem() + "; the game keeps its save only in files of its own. "
-                                                        "Remove the link and start the game again.";
+        const std::string why = store->writeProblem() +
+                                "; the game keeps its save only in files of its own. "
+                                "Remove the link and start the game again.";
         std::fprintf(stderr, "railvane: cannot start: %s\n", why.c_str());
-        if (!cl.headless) platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
+        if (!cl.headless)
+            platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
         return 1;
     }
     // The window opens on a thread of its own and the sound device is looked for on another (OpenAL Soft
@@ -179,11 +185,13 @@ int main(int argc, char** argv) {
         host = std::make_unique<platform::SdlHost>(clock);
         host->beginOpen(cl.width, cl.height);
         host->awaitVideo();
-        audioOpening = std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
+        audioOpening =
+            std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
     }
     platform::Preferences* prefs = store.get();
     if (!store->isOpen())
-        std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n", store->lastError().c_str());
+        std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n",
+                     store->lastError().c_str());
     platform::DesktopDevice device(dataDir);
     platform::CurlWeb web;
     platform::DesktopStandIns standIns(dataDir);
@@ -209,7 +217,8 @@ int main(int argc, char** argv) {
                          : runDesktop(cl, clock, std::move(host), std::move(audioOpening), app, scene);
     if (const auto& why = app.startupFailure()) {
         // The game has said it on standard error; a desktop user started from a menu sees no terminal.
-        if (!cl.headless) platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + *why);
+        if (!cl.headless)
+            platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + *why);
         rc = 1;
     }
     platform::services() = platform::Services{};

@@ -29,8 +29,7 @@ public:
         field(key, value ? std::string_view(*value) : std::string_view());
     }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    void field(std::string_view key, T value) {
+    requires(!std::same_as<T, bool>) void field(std::string_view key, T value) {
         char* p = room(2 * key.size() + kDigits + 4);
         p = marker(p, key);
         p = std::to_chars(p, p + kDigits, value).ptr;
@@ -44,8 +43,7 @@ public:
     // and index, written without building the key.
     void open(std::string_view key) { done(marker(room(key.size() + 2), key)); }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    void open(std::string_view prefix, T index) {
+    requires(!std::same_as<T, bool>) void open(std::string_view prefix, T index) {
         char* p = room(prefix.size() + kDigits + 2);
         *p++ = '[';
         p = copy(p, prefix);
@@ -55,10 +53,7 @@ public:
     }
     void close(std::string_view key) { open(key); }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    void close(std::string_view prefix, T index) {
-        open(prefix, index);
-    }
+    requires(!std::same_as<T, bool>) void close(std::string_view prefix, T index) { open(prefix, index); }
 
     // A counted list: "[countKey]n[countKey]", then each record inside "[prefix0]" .. "[prefix<n-1>]".
     template <typename List>
@@ -79,8 +74,7 @@ public:
         done(p);
     }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    void number(T value) {
+    requires(!std::same_as<T, bool>) void number(T value) {
         char* p = room(kDigits);
         done(std::to_chars(p, p + kDigits, value).ptr);
     }

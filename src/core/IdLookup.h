@@ -79,7 +79,8 @@ public:
         _places.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i]) _places.push_back({IdOf(*list[i]), i});
-        std::stable_sort(_places.begin(), _places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(_places.begin(), _places.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     T* find(int32_t id) const {
         const auto at = std::lower_bound(_places.begin(), _places.end(), id,

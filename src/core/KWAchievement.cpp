@@ -5,9 +5,9 @@
 #include "core/BlockWriter.h"
 #include "core/EnumUtils.h"
 #include "core/KWUtils.h"
+#include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
 #include "core/StringExtension.h"
-#include "core/RVModelSignals.h"
 #include "core/model/RVCrates.h"
 #include "platform/Preferences.h"
 #include "platform/Services.h"
@@ -18,19 +18,19 @@ KWAchievement::Records KWAchievement::_complete;
 namespace {
 // The awards' ids on the platform's game service.
 const char* const kPlayIDs[26] = {
-    "railvane.award.mintu_tycoon",      "railvane.award.train_empire",
-    "railvane.award.steel_titan",       "railvane.award.iron_fleet",
-    "railvane.award.operation_europe",  "railvane.award.operation_africa",
+    "railvane.award.mintu_tycoon",       "railvane.award.train_empire",
+    "railvane.award.steel_titan",        "railvane.award.iron_fleet",
+    "railvane.award.operation_europe",   "railvane.award.operation_africa",
     "railvane.award.operation_namerica", "railvane.award.operation_asia",
     "railvane.award.operation_samerica", "railvane.award.operation_oceania",
-    "railvane.award.monopoly_europe",   "railvane.award.monopoly_africa",
-    "railvane.award.monopoly_namerica", "railvane.award.monopoly_asia",
-    "railvane.award.monopoly_samerica", "railvane.award.monopoly_oceania",
-    "railvane.award.fully_licensed",    "railvane.award.starting_event",
-    "railvane.award.current_event",     "railvane.award.main_event",
-    "railvane.award.steamer_set",       "railvane.award.express_set",
-    "railvane.award.standard_set",      "railvane.award.zephyr_set",
-    "railvane.award.freighter_set",     "railvane.award.hybrid_set",
+    "railvane.award.monopoly_europe",    "railvane.award.monopoly_africa",
+    "railvane.award.monopoly_namerica",  "railvane.award.monopoly_asia",
+    "railvane.award.monopoly_samerica",  "railvane.award.monopoly_oceania",
+    "railvane.award.fully_licensed",     "railvane.award.starting_event",
+    "railvane.award.current_event",      "railvane.award.main_event",
+    "railvane.award.steamer_set",        "railvane.award.express_set",
+    "railvane.award.standard_set",       "railvane.award.zephyr_set",
+    "railvane.award.freighter_set",      "railvane.award.hybrid_set",
 };
 
 std::string description(int32_t achievement) {
@@ -53,7 +53,8 @@ void KWAchievement::Complete(int32_t achievement, int32_t percent) {
         RVPlayer::setBux(RVPlayer::bux() + 20);
         RVCrates::addCrate(-1, 1);
     }
-    auto it = std::find_if(_complete.begin(), _complete.end(), [&](const auto& r) { return r.first == achievement; });
+    auto it = std::find_if(_complete.begin(), _complete.end(),
+                           [&](const auto& r) { return r.first == achievement; });
     if (it != _complete.end())
         it->second = percent;
     else

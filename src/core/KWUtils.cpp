@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
+#include "core/BlockWriter.h"
+#include "core/StringExtension.h"
 #include "platform/Device.h"
 #include "platform/Digest.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
-#include "core/BlockWriter.h"
-#include "core/StringExtension.h"
 
 const std::string KWUtils::KWCodeChars = "0123456789BCDFGHJKLMNPQRSTVWXYZ";
 const std::string KWUtils::BlockBonusChars = "*&()!?@#$%-+\"=:;<>";
@@ -113,7 +113,8 @@ namespace {
 using platform::DateTime;
 constexpr double kFirstSavedSecond = double(DateTime::FirstGameSecond);
 constexpr double kLastSavedSecond = double(DateTime::LastGameSecond);
-constexpr int64_t kLastSavedTick = DateTime::UnixEpochTicks + DateTime::LastGameSecond * DateTime::TicksPerSecond;
+constexpr int64_t kLastSavedTick =
+    DateTime::UnixEpochTicks + DateTime::LastGameSecond * DateTime::TicksPerSecond;
 }  // namespace
 
 std::optional<platform::DateTime> KWUtils::DateFromSavedSeconds(double timestamp) {
@@ -146,7 +147,8 @@ bool inSet(char32_t c, const std::string& set) { return c < 0x80 && set.find(cha
 std::string KWUtils::filterString(const std::string& str, KWStringFilterType filterType) {
     std::vector<char32_t> out;
     switch (filterType) {
-        case KWStringFilterType::None: return str;
+        case KWStringFilterType::None:
+            return str;
         case KWStringFilterType::GroupStr:
         case KWStringFilterType::AlphaNumeric:
             for (char32_t c : platform::utf8Decode(str))
@@ -162,7 +164,8 @@ std::string KWUtils::filterString(const std::string& str, KWStringFilterType fil
                 if (inSet(c, KWCodeChars)) out.push_back(c);
             }
             break;
-        default: return {};
+        default:
+            return {};
     }
     return platform::utf8Encode(out);
 }

@@ -1,14 +1,13 @@
 #pragma once
 #include <charconv>
-#include <concepts>
 #include <climits>
+#include <concepts>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/DateTime.h"
 #include "platform/scene/Geometry.h"
@@ -24,7 +23,13 @@ public:
     static platform::Rect GlobalRect(const platform::Sprite& sprite);
 };
 
-enum class KWStringFilterType : int { None = 0, FriendStr = 1, GroupStr = 2, AlphaNumeric = 3, BlockSafe = 4 };
+enum class KWStringFilterType : int {
+    None = 0,
+    FriendStr = 1,
+    GroupStr = 2,
+    AlphaNumeric = 3,
+    BlockSafe = 4
+};
 
 // The maker's small shared toolbox: save-field writer, digest, time and duration texts, input filters.
 class KWUtils {
@@ -47,8 +52,7 @@ public:
         return blockStr(key, value ? std::string_view(*value) : std::string_view());
     }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    static std::string blockStr(std::string_view key, T value) {
+    requires(!std::same_as<T, bool>) static std::string blockStr(std::string_view key, T value) {
         char buf[24];
         const auto res = std::to_chars(buf, buf + sizeof buf, value);
         return blockStr(key, std::string_view(buf, size_t(res.ptr - buf)));

@@ -18,12 +18,12 @@
 #include "core/model/RVCrates.h"
 #include "core/model/RVEngineInfo.h"
 #include "core/model/RVEvents.h"
+#include "core/model/RVJobInfo.h"
 #include "core/model/RVParts.h"
 #include "core/model/RVStats.h"
 #include "core/model/RVTips.h"
-#include "core/model/RVTracks.h"
-#include "core/model/RVJobInfo.h"
 #include "core/model/RVTrack.h"
+#include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
@@ -78,7 +78,8 @@ bool idsKnown(const RVPlayer::TrainList& trains) {
         if (!train->trip) continue;
         for (const auto& leg : train->trip->legs) {
             const RVTrack* track = RVTracks::findTrack(leg->trackID);
-            if (!track || (leg->startCityID != track->cityAID && leg->startCityID != track->cityBID)) return false;
+            if (!track || (leg->startCityID != track->cityAID && leg->startCityID != track->cityBID))
+                return false;
             if (!cityKnown(track->cityAID) || !cityKnown(track->cityBID)) return false;
         }
     }
@@ -538,7 +539,8 @@ bool RVPlayer::RenameFriend(const std::string& code, const std::string& name) {
 }
 
 void RVPlayer::DeleteFriend(const std::string& code) {
-    const auto it = std::find_if(friends.begin(), friends.end(), [&](const RVFriend& f) { return f.code == code; });
+    const auto it =
+        std::find_if(friends.begin(), friends.end(), [&](const RVFriend& f) { return f.code == code; });
     if (it != friends.end()) friends.erase(it);
 }
 
@@ -551,9 +553,7 @@ std::string RVPlayer::FriendName(const std::string& code) {
 
 // ---- lost-and-found
 
-bool RVPlayer::LostFoundFull() {
-    return lfBux == maxLFBux && int(lfParts.size()) == maxLFPieces;
-}
+bool RVPlayer::LostFoundFull() { return lfBux == maxLFBux && int(lfParts.size()) == maxLFPieces; }
 
 bool RVPlayer::LostFoundEmpty() { return lfBux <= 0 && lfParts.empty(); }
 

@@ -50,7 +50,7 @@ public:
     // The tutorial's progress is kept by its overlay in the interface kit. The root lends it to the
     // save block; without it (the model alone) there is no tutorial field and saving is always allowed.
     struct TutorialLink {
-        std::function<bool(const std::string&)> read;  // false: the field does not read
+        std::function<bool(const std::string&)> read;   // false: the field does not read
         std::function<bool(const std::string&)> check;  // the field reads; nothing changes
         std::function<std::string()> write;
         std::function<void()> completeAll;
@@ -60,7 +60,8 @@ public:
     // The ids of what the services granted ("PGI", "PGG") are kept in the save; the log is the services'.
     // adopt gets the two fields of a block that read (none when absent); write gives them back.
     struct GrantsLink {
-        std::function<void(const std::optional<std::string>& items, const std::optional<std::string>& gifts)> adopt;
+        std::function<void(const std::optional<std::string>& items, const std::optional<std::string>& gifts)>
+            adopt;
         std::function<std::pair<std::string, std::string>()> write;
     };
     static inline GrantsLink grants;

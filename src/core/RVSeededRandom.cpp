@@ -54,9 +54,7 @@ int32_t RVSeededRandom::Next(int32_t low, int32_t high) {
 
 double RVSeededRandom::NextDouble() { return double(Next()) / double(M); }
 
-float RVSeededRandom::NextFloat(float low, float high) {
-    return low + (high - low) * float(NextDouble());
-}
+float RVSeededRandom::NextFloat(float low, float high) { return low + (high - low) * float(NextDouble()); }
 
 namespace {
 int32_t clockSeed(int salt) {

@@ -58,7 +58,8 @@ std::optional<RVStartupProblem> checkParsed(const char* path, Parse parse, Check
             return RVStartupProblem{path, table.firstUnreadLine(), "the row does not read"};
         if (auto fault = check(rows[i])) return RVStartupProblem{path, lines[i], *fault};
     }
-    if (table.firstUnreadLine()) return RVStartupProblem{path, table.firstUnreadLine(), "the row does not read"};
+    if (table.firstUnreadLine())
+        return RVStartupProblem{path, table.firstUnreadLine(), "the row does not read"};
     if (rows.empty()) return RVStartupProblem{path, 0, "holds no rows"};
     return std::nullopt;
 }
@@ -75,7 +76,6 @@ bool isText(const std::string& line) {
         if (c == 0xFFFD || (c < 0x20 && c != '\t' && c != '\r') || (c >= 0x7F && c < 0xA0)) return false;
     return true;
 }
-
 
 // Daily events: definitions apart at "---" lines, each the story, a car of the car table, "in" or
 // anything else for out, and a costume or an empty line.
@@ -129,20 +129,23 @@ std::optional<RVStartupProblem> RVStartupCheck::CheckTables() {
     // The cities and tracks are checked on the parse the model builds its lists from, so the start
     // reads them once.
     std::set<int> cityIDs;
-    if (auto p = checkParsed("Text/cities", [](const std::string& t) -> const auto& { return RVCities::Table(t); },
-                             [&](const RVCity::Row& city) -> std::optional<std::string> {
-                                 if (!cityIDs.insert(city.cityID).second) return "the city id is used twice";
-                                 return std::nullopt;
-                             }))
+    if (auto p = checkParsed(
+            "Text/cities", [](const std::string& t) -> const auto& { return RVCities::Table(t); },
+            [&](const RVCity::Row& city) -> std::optional<std::string> {
+                if (!cityIDs.insert(city.cityID).second) return "the city id is used twice";
+                return std::nullopt;
+            }))
         return p;
-    if (auto p = checkParsed("Text/tracks", [](const std::string& t) -> const auto& { return RVTracks::Table(t); },
-                             [&](const RVTrack::Row& track) -> std::optional<std::string> {
-                                 if (!cityIDs.count(track.cityAID) || !cityIDs.count(track.cityBID))
-                                     return "the track names a city the city table does not hold";
-                                 return std::nullopt;
-                             }))
+    if (auto p = checkParsed(
+            "Text/tracks", [](const std::string& t) -> const auto& { return RVTracks::Table(t); },
+            [&](const RVTrack::Row& track) -> std::optional<std::string> {
+                if (!cityIDs.count(track.cityAID) || !cityIDs.count(track.cityBID))
+                    return "the track names a city the city table does not hold";
+                return std::nullopt;
+            }))
         return p;
-    if (auto p = checkTable("Text/sceneries", [](const std::string& row) { return plain(RVScenery::FromRow(row) != nullptr); }))
+    if (auto p = checkTable("Text/sceneries",
+                            [](const std::string& row) { return plain(RVScenery::FromRow(row) != nullptr); }))
         return p;
     if (auto p = checkTable("Text/engines", [](const std::string& row) -> std::optional<std::string> {
             if (!RVEngineInfo::RowReads(row)) return "the row does not read, or its speed is not above 0";
@@ -151,7 +154,8 @@ std::optional<RVStartupProblem> RVStartupCheck::CheckTables() {
         return p;
     std::set<int> carIDs;
     if (auto p = checkTable("Text/cars", [&](const std::string& row) -> std::optional<std::string> {
-            if (!RVJobInfo::CarRowReads(row)) return "the row does not read, or its value modifier is missing";
+            if (!RVJobInfo::CarRowReads(row))
+                return "the row does not read, or its value modifier is missing";
             carIDs.insert(*StringExtension::StrictInt32(StringExtension::Split(row, ",")[0]));
             return std::nullopt;
         }))

@@ -173,7 +173,8 @@ RVJobList RVUtils::dealJobs(const RVTrainInfo& train) {
             }
             if (eventGoalsOpen && job->jobType != RVJobType::Crate) {
                 bool eventCar = dest->cityID == RVEvents::eventCityId && ev.jobsIn;
-                if (!eventCar) eventCar = rand.Next() % 2 == 0 && city->cityID == RVEvents::eventCityId && !ev.jobsIn;
+                if (!eventCar)
+                    eventCar = rand.Next() % 2 == 0 && city->cityID == RVEvents::eventCityId && !ev.jobsIn;
                 if (eventCar) {
                     job->carID = ev.jobcar;
                     job->LoadFile();
@@ -196,8 +197,8 @@ RVJobList RVUtils::dealJobs(const RVTrainInfo& train) {
         const int carID = rand.Next() % RVJobInfo::numCarKinds + 1;
         const int numCars = rand.Next() % RVJobInfo::maxCars + 1;
         const int passSeed = rand.Next();
-        list.push_back(std::make_shared<RVJobInfo>(carID, city->cityID, track->trackEnd(city->cityID), numCars,
-                                                   RVJobType::Standard, passSeed));
+        list.push_back(std::make_shared<RVJobInfo>(carID, city->cityID, track->trackEnd(city->cityID),
+                                                   numCars, RVJobType::Standard, passSeed));
     }
     return list;
 }

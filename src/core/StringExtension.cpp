@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <functional>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 // Where the text between the first two "[key]" lies: (start, length).
@@ -88,7 +88,8 @@ uint64_t load64le(const char* p) {
         return byte(0) | byte(n / 2) | byte(n - 1);
     }
     uint64_t w = 0;
-    for (size_t i = 0; i < std::min<size_t>(n, 8); ++i) w |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    for (size_t i = 0; i < std::min<size_t>(n, 8); ++i)
+        w |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
     return w;
 }
 
@@ -97,8 +98,9 @@ uint64_t load64le(const char* p) {
     if constexpr (littleEndian) {
         if (limit - key.data() >= 8) {
             // The bytes of a key of n < 8 characters, all eight for a longer one.
-            static constexpr uint64_t keep[9] = {0,       0xFF,       0xFFFF,       0xFFFFFF,       0xFFFFFFFF,
-                                                 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~uint64_t(0)};
+            static constexpr uint64_t keep[9] = {0,           0xFF,         0xFFFF,         0xFFFFFF,
+                                                 0xFFFFFFFF,  0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+                                                 ~uint64_t(0)};
             return load64(key.data()) & keep[std::min<size_t>(key.size(), 8)];
         }
     }
@@ -106,7 +108,9 @@ uint64_t load64le(const char* p) {
 }
 
 // A multiplicative hash: its high bits pick the slot. A key of up to eight bytes hashes by its word alone.
-uint64_t shortKeyHash(uint64_t word, size_t length) { return (word ^ (uint64_t(length) << 58)) * 0x9E3779B97F4A7C15ull; }
+uint64_t shortKeyHash(uint64_t word, size_t length) {
+    return (word ^ (uint64_t(length) << 58)) * 0x9E3779B97F4A7C15ull;
+}
 
 uint64_t keyHash(std::string_view key, uint64_t word) {
     if (key.size() <= 8) return shortKeyHash(word, key.size());
@@ -131,7 +135,8 @@ bool sameKey(const char* a, const char* b, size_t n) {
 }  // namespace
 
 bool BlockIndex::Slot::holds(std::string_view k, uint64_t w) const {
-    return word == w && keyLength == k.size() && (k.size() <= 8 || sameKey(key + 8, k.data() + 8, k.size() - 8));
+    return word == w && keyLength == k.size() &&
+           (k.size() <= 8 || sameKey(key + 8, k.data() + 8, k.size() - 8));
 }
 
 const BlockIndex::Slot* BlockIndex::find(std::string_view key) const {
@@ -210,7 +215,8 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
             (key.size() > 8 && !sameKey(key.data() + 8, previous + 8, key.size() - 8))) {
             // Nearly every key is short and already known: found in its first slot without a call.
             const Slot* s = key.size() <= 8 ? &_slots[shortKeyHash(word, key.size()) >> _shift] : nullptr;
-            previousId = s && s->key && s->word == word && s->keyLength == key.size() ? s->id : intern(key, word);
+            previousId =
+                s && s->key && s->word == word && s->keyLength == key.size() ? s->id : intern(key, word);
         }
         previous = key.data();
         previousLength = key.size();
@@ -240,7 +246,8 @@ BlockIndex::BlockIndex(std::string_view text) : _text(text) {
     const char* q = begin;
     for (; end - q >= 8; q += 8) {
         makeRoom();
-        for (uint64_t hits = bracketBytes(load64le(q)); hits; hits &= hits - 1) bracket(q + std::countr_zero(hits) / 8);
+        for (uint64_t hits = bracketBytes(load64le(q)); hits; hits &= hits - 1)
+            bracket(q + std::countr_zero(hits) / 8);
     }
     makeRoom();
     for (; q < end; ++q)
@@ -273,9 +280,7 @@ std::optional<std::string_view> BlockIndex::Get(std::string_view key) const {
 Block BlockIndex::root() const { return Block(*this); }
 
 Block::Block(const BlockIndex& index)
-    : _text(index.text()),
-      _index(index._indexed ? &index : nullptr),
-      _endMarker(index._markerCount) {}
+    : _text(index.text()), _index(index._indexed ? &index : nullptr), _endMarker(index._markerCount) {}
 
 std::optional<Block> Block::Get(std::string_view key) const {
     // Most lookups are a short key, known, standing where the field read last ended: answered here,
@@ -291,7 +296,8 @@ std::optional<Block> Block::Get(std::string_view key) const {
             if (second >= _endMarker) return std::nullopt;
             _hint = second + 1;
             const size_t start = markers[first].open + key.size() + 2;
-            return Block(_index->_text.substr(start, markers[second].open - start), _index, first + 1, second);
+            return Block(_index->_text.substr(start, markers[second].open - start), _index, first + 1,
+                         second);
         }
     }
     return find(key);
@@ -444,11 +450,17 @@ std::optional<T> parseDecimal(std::string_view text) {
 }
 }  // namespace
 
-std::optional<int32_t> StringExtension::StrictInt32(std::string_view text) { return parseInteger<int32_t>(text); }
-std::optional<int64_t> StringExtension::StrictInt64(std::string_view text) { return parseInteger<int64_t>(text); }
+std::optional<int32_t> StringExtension::StrictInt32(std::string_view text) {
+    return parseInteger<int32_t>(text);
+}
+std::optional<int64_t> StringExtension::StrictInt64(std::string_view text) {
+    return parseInteger<int64_t>(text);
+}
 int32_t StringExtension::LenientInt32(std::string_view text) { return StrictInt32(text).value_or(0); }
 int64_t StringExtension::LenientInt64(std::string_view text) { return StrictInt64(text).value_or(0); }
-std::optional<double> StringExtension::StrictDouble(std::string_view text) { return parseDecimal<double>(text); }
+std::optional<double> StringExtension::StrictDouble(std::string_view text) {
+    return parseDecimal<double>(text);
+}
 std::optional<float> StringExtension::StrictFloat(std::string_view text) { return parseDecimal<float>(text); }
 double StringExtension::LenientDouble(std::string_view text) { return StrictDouble(text).value_or(0.0); }
 float StringExtension::LenientFloat(std::string_view text) { return StrictFloat(text).value_or(0.0f); }

@@ -14,10 +14,10 @@
 #include "core/RVStartupCheck.h"
 #include "core/RVUtils.h"
 #include "core/StringExtension.h"
-#include "core/model/RVEvents.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVCrates.h"
+#include "core/model/RVEvents.h"
 #include "core/model/RVParts.h"
 #include "core/model/RVTip.h"
 #include "core/model/RVTrack.h"
@@ -79,7 +79,8 @@ double secondsSinceLaunch() {
 
 // The clock-rollback guard's measure: float seconds from 2013-01-01 UTC.
 float secondsSince2013() {
-    static const platform::DateTime epoch = platform::DateTime::FromParts(2013, 1, 1, 0, 0, 0, platform::DateTimeKind::Utc);
+    static const platform::DateTime epoch =
+        platform::DateTime::FromParts(2013, 1, 1, 0, 0, 0, platform::DateTimeKind::Utc);
     return float(platform::DateTime::UtcNow().TotalSecondsSince(epoch));
 }
 
@@ -223,7 +224,8 @@ namespace {
 // Where a preference key is kept, as the player is told.
 std::string keptAt(const std::string& key) {
     std::string where = "\"" + key + "\"";
-    if (auto* device = platform::services().device) where += " in " + (device->dataFolder() / "prefs.sqlite").string();
+    if (auto* device = platform::services().device)
+        where += " in " + (device->dataFolder() / "prefs.sqlite").string();
     return where;
 }
 }  // namespace
@@ -247,13 +249,15 @@ bool RVGame::LoadStartModel() {
         std::string key = UnreadableSaveKey;
         for (int n = 1; p->hasKey(key); ++n) key = std::string(UnreadableSaveKey) + std::to_string(n);
         if (!p->copyKey(RVPlayer::SaveKey, key))
-            return failStart("the stored save does not read and cannot be set aside (" +
-                             (p->writeProblem().empty() ? std::string("the copy failed") : p->writeProblem()) +
-                             "); it is left as it is");
+            return failStart(
+                "the stored save does not read and cannot be set aside (" +
+                (p->writeProblem().empty() ? std::string("the copy failed") : p->writeProblem()) +
+                "); it is left as it is");
         p->deleteKey(RVPlayer::SaveKey);
         p->flush();
-        _setAsideNotice = "Your saved game could not be read, so a new game has started. The old save is kept as " +
-                          keptAt(key) + ".";
+        _setAsideNotice =
+            "Your saved game could not be read, so a new game has started. The old save is kept as " +
+            keptAt(key) + ".";
     }
     auto m = ReadGame(*fresh);
     if (!m) return failStart(std::string(RVPlayer::NewGameResource) + ": the new-game block does not read");
@@ -315,7 +319,8 @@ void RVGame::applyScreenSize(int pixelWidth, int pixelHeight) {
     platform::Scene* scene = platform::Scene::current();
     if (!scene) return;
     scene->resize(pixelWidth, pixelHeight);
-    scene->screen().setDisplayScale(DisplayScaleFor(std::min(scene->screen().pixelWidth(), scene->screen().pixelHeight())));
+    scene->screen().setDisplayScale(
+        DisplayScaleFor(std::min(scene->screen().pixelWidth(), scene->screen().pixelHeight())));
     const float w = scene->screen().width(), h = scene->screen().height();
     if (_layoutWidth > 0 && (w != _layoutWidth || h != _layoutHeight)) scene->layoutScreen({w, h});
     _layoutWidth = w;
@@ -388,7 +393,8 @@ void RVGame::waitForStore() {
     if (!read && secondsSinceLaunch() - _storeWaitSince < StoreWaitSeconds) return;
     RVDialogQueue::removeDialog(_storeWait.get());
     _storeWait.reset();
-    if (!read) _startupFailure = "the save file is in use by another program; close it and start the game again";
+    if (!read)
+        _startupFailure = "the save file is in use by another program; close it and start the game again";
     // The sound settings were read while the store could not answer.
     KWSoundManager::Init();
     finishBoot();
@@ -576,7 +582,9 @@ void RVGame::settleArrivals() {
 void RVGame::GoToPage(RVPageType pageType, const RVPageParams& params) {
     std::shared_ptr<RVPage> page;
     switch (pageType) {
-        case RVPageType::TrainPage: page = std::make_shared<RVTrainPage>(params); break;
+        case RVPageType::TrainPage:
+            page = std::make_shared<RVTrainPage>(params);
+            break;
         case RVPageType::MapPage: {
             RVMapParams map;
             map.focusTrain = params.train;
@@ -588,7 +596,8 @@ void RVGame::GoToPage(RVPageType pageType, const RVPageParams& params) {
             if (params.train) settleArrivals();
             page = std::make_shared<RVStationPage>(params);
             break;
-        default: return;
+        default:
+            return;
     }
     _currentPageType = pageType;
     if (_currentPage) _currentPage->removeFromParent();
@@ -660,7 +669,8 @@ void RVGame::returnGame() {
     KWNotificationManager::CancelAllNotifications();
     HandleTrainUpdates();
 
-    const int64_t dc = RVPlayer::coins() - c0, db = RVPlayer::bux() - b0, dk = RVCrates::totalCrateCount() - k0;
+    const int64_t dc = RVPlayer::coins() - c0, db = RVPlayer::bux() - b0,
+                  dk = RVCrates::totalCrateCount() - k0;
     if (dc + db + dk >= 1) {
         std::string msg = "Welcome back! While you were gone your railroads earned:\n";
         if (dc >= 1) msg += KWUtils::NumberWithCommas(dc) + " coins\n";
@@ -679,8 +689,9 @@ void RVGame::returnGame() {
     if (p && p->hasKey("time")) {
         const float left = p->getFloat("time");
         if (secondsSince2013() < left) {
-            RVDialogQueue::addDialog(std::make_shared<RVDialog>("Space Time Distortion Detected! Re-calibrating trains...",
-                                                                std::string("continue"), false, RVDlgEffect::Breakdown));
+            RVDialogQueue::addDialog(
+                std::make_shared<RVDialog>("Space Time Distortion Detected! Re-calibrating trains...",
+                                           std::string("continue"), false, RVDlgEffect::Breakdown));
             const auto now = platform::DateTime::Now();
             for (const auto& train : RVPlayer::trains()) {
                 train->lastArrive = now;
@@ -715,9 +726,9 @@ void RVGame::leaveGame() {
     if ((p ? p->getInt("Android_Notifs", 1) : 1) == 1 && !pending.empty()) {
         const auto& first = pending.front();
         const auto city = RVCities::cityWithID(first->trip->endCityID);
-        KWNotificationManager::ScheduleNotification(first->trip->endTimeUtc(), "Railvane",
-                                                    upper(first->name) + " arrived in " + (city ? city->name : ""),
-                                                    "View Train", -1);
+        KWNotificationManager::ScheduleNotification(
+            first->trip->endTimeUtc(), "Railvane",
+            upper(first->name) + " arrived in " + (city ? city->name : ""), "View Train", -1);
         if (pending.size() >= 2)
             KWNotificationManager::ScheduleNotification(pending.back()->trip->endTimeUtc(), "Railvane",
                                                         "All your trains have arrived!", "View Trains", -1);
@@ -727,9 +738,9 @@ void RVGame::leaveGame() {
         KWNotificationManager::ScheduleNotification({RVPlayer::nextFreeBuxTime, platform::DateTimeKind::Utc},
                                                     "Railvane", "Your FREE gift is ready!", "Collect", 1);
     if (utcNow.ticks < RVPlayer::nextProgCycleTime)
-        KWNotificationManager::ScheduleNotification({RVPlayer::nextProgCycleTime, platform::DateTimeKind::Utc},
-                                                    "Railvane", "New FREE rewards are ready to be claimed!",
-                                                    "Collect", 1);
+        KWNotificationManager::ScheduleNotification(
+            {RVPlayer::nextProgCycleTime, platform::DateTimeKind::Utc}, "Railvane",
+            "New FREE rewards are ready to be claimed!", "Collect", 1);
     if (p) {
         p->setFloat("time", secondsSince2013());
         p->setInt("prevcoins", RVPlayer::coins());
@@ -804,9 +815,11 @@ void RVGame::HandleCloudChange(const std::optional<std::string>& block, int vers
 
 void RVGame::HandleCloudRefused(const std::string& key) {
     // The first answer (also the back key's) keeps the cloud copy as it is.
-    auto dlg = queueNotice("Your cloud save could not be read, so the game on this device was kept. The cloud copy "
-                           "is kept as " + keptAt(key) + ". Replace the cloud copy with the game on this device?",
-                           "Keep Cloud,Replace");
+    auto dlg = queueNotice(
+        "Your cloud save could not be read, so the game on this device was kept. The cloud copy "
+        "is kept as " +
+            keptAt(key) + ". Replace the cloud copy with the game on this device?",
+        "Keep Cloud,Replace");
     dlg->SignalSelection.add(this, &RVGame::HandleCloudRefusedAnswer);
 }
 
@@ -907,8 +920,8 @@ void RVGame::HandleEventGoalReached() {
 
 void RVGame::HandleTipDue(RVTip tip) {
     if (instance != this) return;
-    auto dialog = std::make_shared<RVDialog>("\n\n\n" + EnumUtils::stringValueOf(tip), std::string("Continue"), false,
-                                             RVDlgEffect::None);
+    auto dialog = std::make_shared<RVDialog>("\n\n\n" + EnumUtils::stringValueOf(tip),
+                                             std::string("Continue"), false, RVDlgEffect::None);
     auto picture = platform::Sprite::create("tips");
     picture->setY(56);
     dialog->addChild(picture);
@@ -918,9 +931,11 @@ void RVGame::HandleTipDue(RVTip tip) {
 void RVGame::HandleLevelReached(int32_t level) {
     if (instance != this) return;
     // Also during the tutorial: a banner steps aside while the dialog is on screen.
-    const std::string msg = "Congratulations! You've reached level " + std::to_string(level) + "! Here are " + "30" +
-                            " bux, " + KWUtils::NumberWithCommas(1500) + " coins, and a special crate!";
-    RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));
+    const std::string msg = "Congratulations! You've reached level " + std::to_string(level) + "! Here are " +
+                            "30" + " bux, " + KWUtils::NumberWithCommas(1500) +
+                            " coins, and a special crate!";
+    RVDialogQueue::addDialog(
+        std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::Confetti));
 }
 
 void RVGame::HandleBalanceChanged(RVBalance balance, bool changed) {
@@ -1010,6 +1025,6 @@ void RVGame::HandleAdVideoOpen(bool open) {
 
 void RVGame::HandleGranted(const std::string& sender, const std::string& thing) {
     if (instance != this) return;
-    RVDialogQueue::addDialog(
-        std::make_shared<RVDialog>(sender + " has sent you " + thing + ".", std::string("OK"), false, RVDlgEffect::None));
+    RVDialogQueue::addDialog(std::make_shared<RVDialog>(sender + " has sent you " + thing + ".",
+                                                        std::string("OK"), false, RVDlgEffect::None));
 }

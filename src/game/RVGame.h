@@ -147,7 +147,8 @@ public:
 
     static constexpr const char* UnreadableSaveKey = "RVBLOCK_unreadable";
     // Shown while the start waits for a store another program holds, for StoreWaitSeconds at most.
-    static constexpr const char* StoreWaitText = "Waiting for your saved game: another program is using the save file.";
+    static constexpr const char* StoreWaitText =
+        "Waiting for your saved game: another program is using the save file.";
     static constexpr double StoreWaitSeconds = 20;
 
     // What the screens reach the root through; installed while the root lives.

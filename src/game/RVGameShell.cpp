@@ -3,6 +3,7 @@
 #include "game/RVGame.h"
 #include "menus/RVAchievementsList.h"
 #include "menus/RVBankMenu.h"
+#include "menus/RVCityInfoMenu.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVEventMenu.h"
 #include "menus/RVFriendList.h"
@@ -12,7 +13,6 @@
 #include "menus/RVOptionsMenu.h"
 #include "menus/RVProgGifts.h"
 #include "menus/RVStatsMenu.h"
-#include "menus/RVCityInfoMenu.h"
 #include "screens/RVJobsMapList.h"
 #include "screens/RVTrainInfoMenu.h"
 #include "screens/RVTrainSwitcher.h"
@@ -55,7 +55,9 @@ RVGameShell::RVGameShell(RVGame& game) : _game(game) {
     addWith<RVCityInfoMenu, RVCityInfoMenuParams>(screens);
     addWith<RVJobsMapList, RVJobsMapListParams>(screens);
     addWith<RVYardList, RVYardListParams>(screens);
-    RVTrainBar::maker = [](int trainId, bool hide) { return std::make_shared<RVTrainSwitcher>(trainId, hide); };
+    RVTrainBar::maker = [](int trainId, bool hide) {
+        return std::make_shared<RVTrainSwitcher>(trainId, hide);
+    };
     install(this);
 }
 
@@ -88,14 +90,19 @@ std::shared_ptr<RVButton> RVGameShell::hudButton(RVHudButton button) const {
     const auto& hud = _game.gameHud;
     if (!hud) return nullptr;
     switch (button) {
-        case RVHudButton::Menu: return hud->_menuButton;
-        case RVHudButton::Map: return hud->_mapButton;
-        case RVHudButton::Close: return hud->_closeButton;
+        case RVHudButton::Menu:
+            return hud->_menuButton;
+        case RVHudButton::Map:
+            return hud->_mapButton;
+        case RVHudButton::Close:
+            return hud->_closeButton;
     }
     return nullptr;
 }
 
-void RVGameShell::viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade) { RVGame::viewTrain(train, fade); }
+void RVGameShell::viewTrain(const std::shared_ptr<RVTrainInfo>& train, bool fade) {
+    RVGame::viewTrain(train, fade);
+}
 
 void RVGameShell::GoToPage(RVPageType type, const RVPageParams& params) { _game.GoToPage(type, params); }
 

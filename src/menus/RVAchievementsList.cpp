@@ -32,8 +32,7 @@ RVAchievementsList::RVAchievementsList() {
                                      std::to_string(KWAchievement::NumAchievements()) + " Awards");
 
     _list->marginTop = _titleBar->height();
-    _list->marginBottom =
-        shell().bottomInset();
+    _list->marginBottom = shell().bottomInset();
     for (int32_t award = 1; award <= KWAchievement::NumAchievements(); ++award) {
         auto row = std::make_shared<RVWideRow>("passenger_list_item", award);
         row->SignalDrawItem.add(this, &RVAchievementsList::drawItem);
@@ -54,8 +53,9 @@ void RVAchievementsList::layoutScreen(const platform::ScreenSize& size) {
     if (_controllerBtn) {
         const float scale = 1.0f / float(std::max(1, shell().screen().displayScale()));
         _controllerBtn->setScale(scale);
-        _controllerBtn->setPosition(size.halfWidth() - _controllerBtn->width() * scale * 0.5f,
-                                    size.halfHeight() - _titleBar->height() - _controllerBtn->height() * scale * 0.5f);
+        _controllerBtn->setPosition(
+            size.halfWidth() - _controllerBtn->width() * scale * 0.5f,
+            size.halfHeight() - _titleBar->height() - _controllerBtn->height() * scale * 0.5f);
     }
     platform::Container::layoutScreen(size);
 }

@@ -107,12 +107,14 @@ void RVBankMenu::layoutScreen(const platform::ScreenSize& size) {
 }
 
 void RVBankMenu::onAddedToStage() {
-    if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.add(this, &RVBankMenu::HandleUpdate);
+    if (auto* scene = platform::Scene::current())
+        scene->SignalEnterFrame.add(this, &RVBankMenu::HandleUpdate);
     RVMenu::onAddedToStage();
 }
 
 void RVBankMenu::onRemovedFromStage() {
-    if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVBankMenu::HandleUpdate);
+    if (auto* scene = platform::Scene::current())
+        scene->SignalEnterFrame.remove(this, &RVBankMenu::HandleUpdate);
     RVMenu::onRemovedFromStage();
 }
 
@@ -168,7 +170,8 @@ void RVBankMenu::HandleExchangeDlg(RVDialog* dlg) {
         return;
     }
     RVPlayer::setBux(RVPlayer::bux() - buxAmt);
-    const int64_t coins = std::min<int64_t>(int64_t(RVPlayer::coins()) + coinAmt, std::numeric_limits<int32_t>::max());
+    const int64_t coins =
+        std::min<int64_t>(int64_t(RVPlayer::coins()) + coinAmt, std::numeric_limits<int32_t>::max());
     RVPlayer::setCoins(int32_t(coins));
     RVDialogQueue::addDialog(dialog("Thanks for banking with us!", "continue", RVDlgEffect::MakeItRain));
     buxAmt = 1;

@@ -38,7 +38,8 @@ RVCityInfoMenu::RVCityInfoMenu(const RVCityInfoMenuParams& params)
     auto bux = platform::Sprite::create("bux");
     if (auto& l = _upgradeBtn->label()) {
         l->setX(l->x() - 2);
-        // The note goes in the middle of the blank between the word and the price, whatever the price's length.
+        // The note goes in the middle of the blank between the word and the price, whatever the price's
+        // length.
         const float left = l->x() - l->anchorX() * l->textWidth();
         const float wordEnd = left + platform::Label("silkscreen", word).textWidth();
         const float priceStart = left + platform::Label("silkscreen", word + gap).textWidth();
@@ -50,7 +51,8 @@ RVCityInfoMenu::RVCityInfoMenu(const RVCityInfoMenuParams& params)
 
     const std::shared_ptr<RVJobInfo> offer = _stationPage ? _stationPage->_crate : nullptr;
     if (offer) {
-        _itemsLbl = std::make_shared<RVLabel>("Items for purchase in " + (city ? city->name : std::string()) + ":");
+        _itemsLbl =
+            std::make_shared<RVLabel>("Items for purchase in " + (city ? city->name : std::string()) + ":");
         addChild(_itemsLbl);
         const bool special = offer->jobType == RVJobType::SpecialCrate;
         if (special || offer->jobType == RVJobType::Crate) {
@@ -80,9 +82,10 @@ void RVCityInfoMenu::refreshCapacity() {
 
 void RVCityInfoMenu::HandleAddCapBtn(RVButton*) {
     const int slots = RVPlayer::isVip ? 2 * slotsUpgrade : slotsUpgrade;
-    auto dlg = std::make_shared<RVDialog>("Upgrade the number of cars you can leave in this station's stockyard by " +
-                                              std::to_string(slots) + " for " + std::to_string(buxCost) + " bux?",
-                                          "Cancel,Upgrade", false, RVDlgEffect::None);
+    auto dlg = std::make_shared<RVDialog>(
+        "Upgrade the number of cars you can leave in this station's stockyard by " + std::to_string(slots) +
+            " for " + std::to_string(buxCost) + " bux?",
+        "Cancel,Upgrade", false, RVDlgEffect::None);
     dlg->SignalSelection.add(this, &RVCityInfoMenu::HandleAddCapDlg);
     RVDialogQueue::addDialog(dlg);
 }
@@ -92,9 +95,10 @@ void RVCityInfoMenu::HandleAddCapDlg(RVDialog* dlg) {
     dlg->SignalSelection.remove(this, &RVCityInfoMenu::HandleAddCapDlg);
     if (dlg->buttonIdx != 1 || !city) return;
     if (RVPlayer::bux() < buxCost) {
-        RVDialogQueue::addDialog(std::make_shared<RVDialog>(
-            "You need " + KWUtils::NumberWithCommas(buxCost - RVPlayer::bux()) + " more bux to upgrade this stockyard.",
-            "OK", false, RVDlgEffect::None));
+        RVDialogQueue::addDialog(
+            std::make_shared<RVDialog>("You need " + KWUtils::NumberWithCommas(buxCost - RVPlayer::bux()) +
+                                           " more bux to upgrade this stockyard.",
+                                       "OK", false, RVDlgEffect::None));
         return;
     }
     RVPlayer::setBux(RVPlayer::bux() - buxCost);

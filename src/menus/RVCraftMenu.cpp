@@ -19,7 +19,6 @@
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 
-
 std::string RVCraftMenu::TabLabel(const std::string& word, int count) {
     if (count <= 0) return word;
     return word + " (" + std::to_string(std::min(count, 99)) + (count >= 100 ? "+" : "") + ")";
@@ -37,7 +36,8 @@ RVCraftMenu::RVCraftMenu(const RVCraftMenuParams& params) : _currentSub(params.m
     const RVCraftMenuItem order[3] = {RVCraftMenuItem::Crates, RVCraftMenuItem::Parts, RVCraftMenuItem::Yard};
     std::shared_ptr<RVButton>* slots[3] = {&_crateBtn, &_partBtn, &_yardBtn};
     for (int i = 0; i < 3; ++i) {
-        auto btn = std::make_shared<RVButton>(order[i] == _currentSub ? "craft_button_on" : "craft_button_off");
+        auto btn =
+            std::make_shared<RVButton>(order[i] == _currentSub ? "craft_button_on" : "craft_button_off");
         btn->data = order[i];
         btn->SignalRelease.add(this, &RVCraftMenu::HandleMenuToggle);
         addChild(btn);
@@ -66,7 +66,8 @@ void RVCraftMenu::resumeTutorial() {
     if (!RVTutorial::ItemComplete(S::Step23)) return;
     if (!RVTutorial::ItemComplete(S::Step28)) {
         RVTutorial::Complete(S::Step24);
-        if (_partBtn) RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step25, RVTutorialItem::on(_partBtn)));
+        if (_partBtn)
+            RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step25, RVTutorialItem::on(_partBtn)));
     } else if (!RVTutorial::ItemComplete(S::Step29) && _yardBtn) {
         RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step29, RVTutorialItem::on(_yardBtn)));
     }
@@ -74,9 +75,12 @@ void RVCraftMenu::resumeTutorial() {
 
 RVButton* RVCraftMenu::tabButton(RVCraftMenuItem item) const {
     switch (item) {
-        case RVCraftMenuItem::Parts: return _partBtn.get();
-        case RVCraftMenuItem::Crates: return _crateBtn.get();
-        case RVCraftMenuItem::Yard: return _yardBtn.get();
+        case RVCraftMenuItem::Parts:
+            return _partBtn.get();
+        case RVCraftMenuItem::Crates:
+            return _crateBtn.get();
+        case RVCraftMenuItem::Yard:
+            return _yardBtn.get();
     }
     return nullptr;
 }

@@ -18,10 +18,10 @@
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
+#include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVEngine.h"
-#include "ui/RVShell.h"
 
 namespace {
 std::string counterText(int count) { return KWUtils::NumberWithCommas(std::min(count, 999)); }
@@ -93,8 +93,8 @@ void RVCrateList::Reload() {
 void RVCrateList::HandleCrateBtn(RVButton* btn) {
     const bool special = btn == _uncrateSpecialBtn.get();
     if ((special ? RVCrates::specialCrateCount() : RVCrates::crateCount()) == 0) {
-        RVDialogQueue::addDialog(
-            std::make_shared<RVDialog>("You have no crates to open!", std::string("ok"), false, RVDlgEffect::None));
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>("You have no crates to open!", std::string("ok"),
+                                                            false, RVDlgEffect::None));
         return;
     }
     // The opening the tutorial asks for is never refused for want of bux: what the player spent of its gift

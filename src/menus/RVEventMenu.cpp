@@ -11,8 +11,8 @@
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"
-#include "views/RVCar.h"
 #include "ui/RVShell.h"
+#include "views/RVCar.h"
 
 std::string RVEventMenu::WrapStory(const std::string& story, platform::Label& label, float maxWidth) {
     std::vector<std::string> words;
@@ -65,14 +65,15 @@ RVEventMenu::RVEventMenu() {
 
     RVMenuFrame::addBottomBar(*this);
 
-    _goalLbl = platform::Label::create(
-        "silkscreen", "Deliver " + std::to_string(RVEvents::EventGoal()) + " jobs and earn a\nspecial train crate and bux!");
+    _goalLbl = platform::Label::create("silkscreen", "Deliver " + std::to_string(RVEvents::EventGoal()) +
+                                                         " jobs and earn a\nspecial train crate and bux!");
     _goalLbl->setPosition(0, _car->y() - 16);
     addChild(_goalLbl);
 
     const std::string status =
         RVEvents::GoalsHit() == 0
-            ? std::to_string(RVEvents::DeliveredTowardsNextGoal()) + "/" + std::to_string(RVEvents::EventGoal()) +
+            ? std::to_string(RVEvents::DeliveredTowardsNextGoal()) + "/" +
+                  std::to_string(RVEvents::EventGoal()) +
                   " jobs delivered\nTime Left: " + KWUtils::secondsToString(RVEvents::SecondsRemaining())
             : std::string("You've completed the event!\nCheck back tomorrow for a new one!");
     _statusLbl = platform::Label::create("silkscreen", status);

@@ -54,9 +54,7 @@ RVFriendList::RVFriendList(const RVFriendListParams& params) : _giftingPart(para
     layoutScreen(shell().screen().size());
 }
 
-void RVFriendList::layoutScreen(const platform::ScreenSize& size) {
-    platform::Container::layoutScreen(size);
-}
+void RVFriendList::layoutScreen(const platform::ScreenSize& size) { platform::Container::layoutScreen(size); }
 
 RVFriendList::~RVFriendList() {
     if (_awaitingGift) RVGiftClient::SignalGiftSent.remove(this, &RVFriendList::HandleGiftSent);
@@ -70,7 +68,8 @@ std::shared_ptr<RVList> RVFriendList::buildList() {
     list->addItem(labelledRow(OwnCodeRow{}, ownCodeText()));
     list->addItem(labelledRow(AddFriendRow{}, "+ Add Friend"));
     std::vector<RVFriend> sorted = RVPlayer::friends;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const RVFriend& a, const RVFriend& b) { return a.name < b.name; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const RVFriend& a, const RVFriend& b) { return a.name < b.name; });
     for (const RVFriend& f : sorted) {
         auto row = std::make_shared<RVWideRow>("passenger_list_item", f);
         row->SignalDrawItem.add(this, &RVFriendList::drawItem);
@@ -118,7 +117,8 @@ std::string RVFriendList::ownCodeText() {
 }
 
 std::string RVFriendList::InviteText() {
-    return "Add me on Railvane by tapping this link! " + KWSync::_host + "/af/qz/" + RVPlayer::giftID().value_or("");
+    return "Add me on Railvane by tapping this link! " + KWSync::_host + "/af/qz/" +
+           RVPlayer::giftID().value_or("");
 }
 
 void RVFriendList::itemClicked(RVListItem* listItem, platform::Vec2) {
@@ -134,8 +134,8 @@ void RVFriendList::itemClicked(RVListItem* listItem, platform::Vec2) {
         }
         KWShareManager::Share(InviteText(), platform::Rect{0, 0, 0, 0}, nullptr);
     } else if (std::any_cast<AddFriendRow>(&listItem->itemObj)) {
-        auto dlg = std::make_shared<RVDialog>("Enter the players friend code:", std::string("cancel,continue"), false,
-                                              RVDlgEffect::None);
+        auto dlg = std::make_shared<RVDialog>(
+            "Enter the players friend code:", std::string("cancel,continue"), false, RVDlgEffect::None);
         dlg->AddTextInput(std::string("code"), "", 0, false);
         dlg->lblFilter = KWStringFilterType::FriendStr;
         dlg->SignalSelection.add(this, &RVFriendList::AddFriend1);
@@ -246,8 +246,9 @@ void RVFriendList::HandleGiftSent(bool success) {
     RVDialogQueue::removeDialog(_sendingDlg.get());
     _sendingDlg.reset();
     if (!success || !_giftingPart) {
-        RVDialogQueue::addDialog(std::make_shared<RVDialog>("There was an error sending your part. Please try again later.",
-                                                            std::string("Continue"), false, RVDlgEffect::Breakdown));
+        RVDialogQueue::addDialog(
+            std::make_shared<RVDialog>("There was an error sending your part. Please try again later.",
+                                       std::string("Continue"), false, RVDlgEffect::Breakdown));
         return;
     }
     // The gift client has taken the part and its price already.

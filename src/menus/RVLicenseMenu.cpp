@@ -17,7 +17,9 @@ const std::array<const char*, 6> RVLicenseMenu::regions = {"North America", "Eur
 const std::array<const char*, 6>& RVLicenseMenu::regionOrder = RVLicenseMenu::regions;
 
 namespace {
-const std::string* regionOf(const RVButton* btn) { return btn ? std::any_cast<std::string>(&btn->data) : nullptr; }
+const std::string* regionOf(const RVButton* btn) {
+    return btn ? std::any_cast<std::string>(&btn->data) : nullptr;
+}
 }  // namespace
 
 std::string RVLicenseMenu::licenseImage(const std::string& region, bool owned) {
@@ -45,8 +47,9 @@ RVLicenseMenu::RVLicenseMenu() {
 
     bool all = true;
     for (const char* region : regions) all = all && RVPlayer::licences().has(region);
-    costLbl = platform::Label::create("silkscreen", all ? "Your railroads can operate world-wide, congratulations!"
-                                                        : KWUtils::NumberWithCommas(licenseCost) + " coins per license");
+    costLbl = platform::Label::create("silkscreen",
+                                      all ? "Your railroads can operate world-wide, congratulations!"
+                                          : KWUtils::NumberWithCommas(licenseCost) + " coins per license");
     costLbl->setPosition(0, -50);
     addChild(costLbl);
     layoutScreen(shell().screen().size());
@@ -56,7 +59,8 @@ void RVLicenseMenu::layoutScreen(const platform::ScreenSize& size) {
     // Two rows of three, each licence in the middle of its third of the width.
     const float w = size.width, h = size.height;
     for (size_t i = 0; i < regionButtons.size(); ++i)
-        regionButtons[i]->setPosition((w / 3) * float(i % 3 + 0.5) - 1.5f * (w / 3), h / 3 - 15 - (h / 3) * float(i / 3));
+        regionButtons[i]->setPosition((w / 3) * float(i % 3 + 0.5) - 1.5f * (w / 3),
+                                      h / 3 - 15 - (h / 3) * float(i / 3));
     platform::Container::layoutScreen(size);
 }
 
@@ -68,8 +72,8 @@ void RVLicenseMenu::HandleLicenseBtn(RVButton* button) {
     const std::string* region = regionOf(button);
     if (!region) return;
     if (RVPlayer::licences().has(*region)) {
-        RVDialogQueue::addDialog(std::make_shared<RVDialog>("You already own the license for " + *region,
-                                                            std::string("continue"), false, RVDlgEffect::None));
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>(
+            "You already own the license for " + *region, std::string("continue"), false, RVDlgEffect::None));
         return;
     }
     auto dlg = std::make_shared<RVDialog>("Purchase a license to operate railroads in " + *region + " for " +
@@ -92,7 +96,8 @@ void RVLicenseMenu::HandleLicenseDlg(RVDialog* dialog) {
     // A second question answered after the first purchase must not charge twice.
     if (RVPlayer::licences().has(region)) return;
     if (RVPlayer::coins() < licenseCost) {
-        auto dlg = std::make_shared<RVDialog>("You need " + KWUtils::NumberWithCommas(licenseCost - RVPlayer::coins()) +
+        auto dlg = std::make_shared<RVDialog>("You need " +
+                                                  KWUtils::NumberWithCommas(licenseCost - RVPlayer::coins()) +
                                                   " more coins to buy this license.",
                                               std::string("Get Coins,OK"), false, RVDlgEffect::None);
         dlg->SignalSelection.connect(&RVShell::getCoins);
@@ -101,9 +106,9 @@ void RVLicenseMenu::HandleLicenseDlg(RVDialog* dialog) {
     }
     RVPlayer::setCoins(RVPlayer::coins() - licenseCost);
     RVPlayer::licences().set(region, true);
-    RVDialogQueue::addDialog(
-        std::make_shared<RVDialog>("Congratulations, you now have a license to operate railroads in " + region + "!",
-                                   std::string("Continue"), false, RVDlgEffect::Confetti));
+    RVDialogQueue::addDialog(std::make_shared<RVDialog>(
+        "Congratulations, you now have a license to operate railroads in " + region + "!",
+        std::string("Continue"), false, RVDlgEffect::Confetti));
     button->sprite()->setElement(licenseImage(region, true));
     refreshTitle();
     if (!KWAchievement::IsComplete(RVAchievementType::FullyLicensed) && RVPlayer::licences().count() == 6)

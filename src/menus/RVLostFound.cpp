@@ -38,8 +38,7 @@ RVLostFound::RVLostFound() {
     _title->setColor({69 / 255.0f, 56 / 255.0f, 34 / 255.0f, 1});
     addChild(_title);
 
-    const float bottomHeight =
-        shell().bottomInset();
+    const float bottomHeight = shell().bottomInset();
     _list->marginTop = bandHeight;
     _list->marginBottom = bottomHeight + RVMenuFrame::bottomBarHeight;
 
@@ -117,8 +116,9 @@ void RVLostFound::drawItem(RVListItem* item) {
 std::string RVLostFound::EngineFactsText(int engineID) {
     const RVEngineInfo e(engineID, "E");
     return e.name.value_or("") + "\n\nSpeed: " + std::to_string(int(e.speed() * 500)) + " MPH" +
-           "\nBase Capacity: " + std::to_string(e.maxCars()) + " cars\nBase Fuel: " +
-           std::to_string(e.fuelCapacity()) + "\nMax engines: " + std::to_string(e.maxEngines) +
+           "\nBase Capacity: " + std::to_string(e.maxCars()) +
+           " cars\nBase Fuel: " + std::to_string(e.fuelCapacity()) +
+           "\nMax engines: " + std::to_string(e.maxEngines) +
            "\nMax fuelcars: " + std::to_string(e.maxTenders);
 }
 

@@ -75,11 +75,12 @@ void showStep(Step step, const std::shared_ptr<RVButton>& button) {
 }  // namespace
 
 const std::array<std::string, RVMainMenu::cellCount> RVMainMenu::icons = {
-    "menu_options", "menu_newrr", "menu_licenses", "menu_stats",  "menu_events",    "menu_lost",
-    "menu_craft",   "menu_bank",  "menu_awards",   "menu_guide",  "menu_moregames2"};
+    "menu_options", "menu_newrr", "menu_licenses", "menu_stats", "menu_events",    "menu_lost",
+    "menu_craft",   "menu_bank",  "menu_awards",   "menu_guide", "menu_moregames2"};
 
 const std::array<std::string, RVMainMenu::cellCount> RVMainMenu::lbls = {
-    "Options", "New RR", "Licenses", "Stats", "Event", "Lost & Found", "Craft", "Bank", "Awards", "Friends", "Games"};
+    "Options", "New RR", "Licenses", "Stats",   "Event", "Lost & Found",
+    "Craft",   "Bank",   "Awards",   "Friends", "Games"};
 
 RVMainMenu::RVMainMenu() {
     const auto screen = shell().screen();
@@ -135,7 +136,8 @@ RVMainMenu::RVMainMenu() {
                 if (level < 2)
                     dim();
                 else
-                    addBadge(k, *button, std::to_string(std::min(RVEvents::EventGoal() - RVEvents::TotalDelivered(), 99)),
+                    addBadge(k, *button,
+                             std::to_string(std::min(RVEvents::EventGoal() - RVEvents::TotalDelivered(), 99)),
                              false, 0);
             }
         } else if (name == "Lost & Found") {
@@ -182,7 +184,8 @@ void RVMainMenu::placeBadge(int cell, const RVButton& button) {
     if (auto* number = badgeLabelAt(cell)) number->setPosition(x - 0.5f, y);
 }
 
-void RVMainMenu::addBadge(int cell, const RVButton& button, const std::string& text, bool sliced, float width) {
+void RVMainMenu::addBadge(int cell, const RVButton& button, const std::string& text, bool sliced,
+                          float width) {
     std::shared_ptr<platform::Node> badge;
     if (sliced)
         badge = std::make_shared<platform::NineSliceSprite>("badge", width, 10, 0, 10, 0, 10);
@@ -246,8 +249,8 @@ void RVMainMenu::HandleMenuButton(RVButton* button) {
     } else if (name == "Friends") {
         shell().open(RVFriendListParams{});
     } else if (name == "Games") {
-        auto dlg = std::make_shared<RVDialog>("View More Games By Kestrelworks?", std::string("No,Yes"), false,
-                                              RVDlgEffect::None);
+        auto dlg = std::make_shared<RVDialog>("View More Games By Kestrelworks?", std::string("No,Yes"),
+                                              false, RVDlgEffect::None);
         dlg->SignalSelection.add(this, &RVMainMenu::HandleMoreGameDlg);
         RVDialogQueue::addDialog(dlg);
     }
@@ -273,9 +276,10 @@ void RVMainMenu::HandleNewRRButton() {
 void RVMainMenu::HandleEnginePickerSelection(std::shared_ptr<RVYardInfo> yardInfo) {
     if (!yardInfo) return;
     const RVEngineInfo engine(yardInfo->engineID, "E");
-    auto dlg = std::make_shared<RVDialog>("Start a new railroad with a " + engine.name.value_or("") + " Train for " +
-                                              KWUtils::NumberWithCommas(RVUtils::newRRCost()) + " coins?",
-                                          std::string("No,Yes"), false, RVDlgEffect::None);
+    auto dlg =
+        std::make_shared<RVDialog>("Start a new railroad with a " + engine.name.value_or("") + " Train for " +
+                                       KWUtils::NumberWithCommas(RVUtils::newRRCost()) + " coins?",
+                                   std::string("No,Yes"), false, RVDlgEffect::None);
     dlg->data = yardInfo;
     dlg->SignalSelection.add(this, &RVMainMenu::HandlePurchaseDlg);
     if (!RVTutorial::ItemComplete(Step::Step34) && !RVTutorial::ItemComplete(Step::Step33)) {
@@ -298,15 +302,17 @@ void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
     const int price = RVUtils::newRRCost();
     // The tutorial's railroad is not refused for want of coins: its placement makes up what was spent.
     if (RVPlayer::coins() < price && RVTutorial::CurrentStep() != Step::Step34) {
-        RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have enough coins to start a new railroad.",
-                                                            std::string("ok"), false, RVDlgEffect::None));
+        RVDialogQueue::addDialog(
+            std::make_shared<RVDialog>("You do not have enough coins to start a new railroad.",
+                                       std::string("ok"), false, RVDlgEffect::None));
         return;
     }
 
     int maxID = 0;
     for (const auto& t : RVPlayer::trains())
         if (t) maxID = std::max(maxID, t->trainID);
-    const RVArgs trainArgs{{"id", maxID + 1}, {"engineId", (*picked)->engineID}, {"numTrips", 0}, {"fuel", 0}, {"last", 0}};
+    const RVArgs trainArgs{
+        {"id", maxID + 1}, {"engineId", (*picked)->engineID}, {"numTrips", 0}, {"fuel", 0}, {"last", 0}};
     auto train = RVTrainInfo::FromArgs(trainArgs);
     if (!train) return;
 
@@ -318,10 +324,11 @@ void RVMainMenu::HandlePurchaseDlg(RVDialog* dialog) {
     shell().hideClose();
     shell().showMap(train);
 
-    auto notice = std::make_shared<RVDialog>("Select the city to start your new railroad in!", std::string("Continue"),
-                                             false, RVDlgEffect::None);
+    auto notice = std::make_shared<RVDialog>("Select the city to start your new railroad in!",
+                                             std::string("Continue"), false, RVDlgEffect::None);
     if (keep)
-        notice->SignalSelection.connect([keep](RVDialog* d) { static_cast<RVMainMenu&>(*keep).HandleTutorialDlg(d); });
+        notice->SignalSelection.connect(
+            [keep](RVDialog* d) { static_cast<RVMainMenu&>(*keep).HandleTutorialDlg(d); });
     else
         notice->SignalSelection.add(this, &RVMainMenu::HandleTutorialDlg);
     if (!RVTutorial::ItemComplete(Step::Step36)) {

@@ -6,7 +6,8 @@
 #include "ui/RVBackdrop.h"
 #include "ui/RVShell.h"
 
-RVTitleBar::RVTitleBar() : platform::NineSliceSprite("title_bar", 0, RVMenuFrame::titleBarHeight, 0, 1, 0, 1) {
+RVTitleBar::RVTitleBar()
+    : platform::NineSliceSprite("title_bar", 0, RVMenuFrame::titleBarHeight, 0, 1, 0, 1) {
     setAnchorY(1);
     layoutScreen(shell().screen().size());
 }
@@ -38,7 +39,9 @@ void RVBottomBar::layoutScreen(const platform::ScreenSize& size) {
 
 float RVBottomBar::bottom(const platform::ScreenSize& size) { return 13 - size.halfHeight(); }
 
-float RVBottomBar::top(const platform::ScreenSize& size) { return bottom(size) + RVMenuFrame::bottomBarHeight; }
+float RVBottomBar::top(const platform::ScreenSize& size) {
+    return bottom(size) + RVMenuFrame::bottomBarHeight;
+}
 
 float RVBottomBar::buttonY(const platform::ScreenSize& size) {
     return bottom(size) + RVMenuFrame::bottomBarHeight * 0.5f - 1;
@@ -59,4 +62,3 @@ std::shared_ptr<RVMenuTitle> RVMenuFrame::addTitle(platform::Container& menu, co
 std::shared_ptr<RVBottomBar> RVMenuFrame::addBottomBar(platform::Container& menu) {
     return menu.addChild(std::make_shared<RVBottomBar>());
 }
-

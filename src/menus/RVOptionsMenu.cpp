@@ -63,7 +63,9 @@ void closeEverything() {
 
 }  // namespace
 
-std::string RVOptionsMenu::makerPrivacyPage() { return RVMainMenu::makerWebsite + "/RailvanePrivacyPolicy.html"; }
+std::string RVOptionsMenu::makerPrivacyPage() {
+    return RVMainMenu::makerWebsite + "/RailvanePrivacyPolicy.html";
+}
 
 std::string RVOptionsMenu::AD_AGREEMENT() {
     return "By using this app you agree you are " + KWUtils::consentAgeForCountry() +
@@ -109,7 +111,8 @@ RVOptionsMenu::RVOptionsMenu() {
     _adBtn = makeSwitch("Video Offers:", !KWAdManager::adsDisabled(), &RVOptionsMenu::HandleAdBtn);
     _sfxBtn = makeSwitch("Sounds:", !KWSoundManager::isSFXMuted(), &RVOptionsMenu::HandleSfxBtn);
 
-    _syncBtn = addChild(std::make_shared<RVSliceButton>(kOnElement, 125, _sfxBtn->sprite()->height(), 0, 4, 0, 4));
+    _syncBtn =
+        addChild(std::make_shared<RVSliceButton>(kOnElement, 125, _sfxBtn->sprite()->height(), 0, 4, 0, 4));
     _syncBtn->upColor = _upColor;
     _syncBtn->downColor = _downColor;
     _syncBtn->sprite()->setColor(_upColor);
@@ -251,7 +254,8 @@ void RVOptionsMenu::HandleCoppaDlg(RVDialog* dlg) {
 }
 
 void RVOptionsMenu::showEntryDialog(const std::string& placeholder) {
-    auto dlg = dialog("Enter your email address first, or your recently sent activation code:", "cancel,continue");
+    auto dlg =
+        dialog("Enter your email address first, or your recently sent activation code:", "cancel,continue");
     dlg->AddTextInput(placeholder, "", 0, false);
     dlg->SignalSelection.add(this, &RVOptionsMenu::HandleActivationDialog);
     RVDialogQueue::addDialog(dlg);
@@ -276,15 +280,16 @@ void RVOptionsMenu::HandleActivationDialog(RVDialog* dlg) {
             if (!life.expired()) HandleRegisterResponse(ok, newDevice);
         });
     } else {
-        KWSync::registerCode(trimmed(entry), [life, loading, this](bool ok, const std::optional<std::string>& id,
-                                                                   const std::optional<std::string>& salt,
-                                                                   const std::optional<std::string>& email) {
-            RVDialogQueue::removeDialog(loading.get());
-            if (!life.expired())
-                HandleCodeResponse(ok, id, salt, email);
-            else
-                StaticHandleCodeResponse(ok, id, salt, email);
-        });
+        KWSync::registerCode(trimmed(entry),
+                             [life, loading, this](bool ok, const std::optional<std::string>& id,
+                                                   const std::optional<std::string>& salt,
+                                                   const std::optional<std::string>& email) {
+                                 RVDialogQueue::removeDialog(loading.get());
+                                 if (!life.expired())
+                                     HandleCodeResponse(ok, id, salt, email);
+                                 else
+                                     StaticHandleCodeResponse(ok, id, salt, email);
+                             });
     }
 }
 
@@ -292,13 +297,14 @@ void RVOptionsMenu::HandleRegisterResponse(bool success, bool) {
     if (_loadingDlg) RVDialogQueue::removeDialog(_loadingDlg.get());
     _loadingDlg.reset();
     if (!success) {
-        RVDialogQueue::addDialog(dialog(KWSync::answerUnknown() ? EmailUnknownText
-                                                                : "There was an error sending your email. Please try again later.",
-                                        "continue"));
+        RVDialogQueue::addDialog(
+            dialog(KWSync::answerUnknown() ? EmailUnknownText
+                                           : "There was an error sending your email. Please try again later.",
+                   "continue"));
         return;
     }
-    RVDialogQueue::addDialog(
-        dialog("An activation email has been sent! Please check your email for further instructions.", "continue"));
+    RVDialogQueue::addDialog(dialog(
+        "An activation email has been sent! Please check your email for further instructions.", "continue"));
     setSyncLabel("Tap to enter code");
     if (auto* p = prefs()) {
         p->setString(_actEmailPrefKey, std::to_string(platform::DateTime::UtcNow().ticks));
@@ -319,10 +325,11 @@ void RVOptionsMenu::StaticHandleCodeResponse(bool success, const std::optional<s
                                              const std::optional<std::string>& playerSalt,
                                              const std::optional<std::string>& playerEmail) {
     if (!success) {
-        RVDialogQueue::addDialog(dialog(KWSync::answerUnknown()
-                                            ? CodeUnknownText
-                                            : "Activation error. Emailed codes are single-use and are valid for 24 hrs.",
-                                        "continue"));
+        RVDialogQueue::addDialog(
+            dialog(KWSync::answerUnknown()
+                       ? CodeUnknownText
+                       : "Activation error. Emailed codes are single-use and are valid for 24 hrs.",
+                   "continue"));
         return;
     }
     if (playerID == RVPlayer::playerID()) {
@@ -383,8 +390,8 @@ void RVOptionsMenu::HandleUpdatePlayer(bool success) {
 }
 
 void RVOptionsMenu::showSyncPopup() {
-    RVDialogQueue::addDialog(dialog("Sync ID: " + RVPlayer::playerID().value_or("") + "\n\nEmail: " +
-                                        RVPlayer::playerEmail().value_or("") +
+    RVDialogQueue::addDialog(dialog("Sync ID: " + RVPlayer::playerID().value_or("") +
+                                        "\n\nEmail: " + RVPlayer::playerEmail().value_or("") +
                                         "\n\nRegistered: " + (RVPlayer::playerRegistered ? "yes" : "no"),
                                     "continue"));
 }
@@ -392,15 +399,17 @@ void RVOptionsMenu::showSyncPopup() {
 // ---- delete game
 
 void RVOptionsMenu::HandleDeleteBtn(RVButton*) {
-    auto dlg = dialog("Are you positive you want to delete your game? All of your bux and crates will be lost!",
-                      "Cancel,Delete", RVDlgEffect::Breakdown);
+    auto dlg =
+        dialog("Are you positive you want to delete your game? All of your bux and crates will be lost!",
+               "Cancel,Delete", RVDlgEffect::Breakdown);
     dlg->SignalSelection.add(this, &RVOptionsMenu::HandleDeleteDlg1);
     RVDialogQueue::addDialog(dlg);
 }
 
 void RVOptionsMenu::HandleDeleteDlg1(RVDialog* dlg) {
     if (!dlg || dlg->buttonIdx != 1) return;
-    auto again = dialog("Seriously? You want to start the whole game over?", "Cancel,Reset", RVDlgEffect::Breakdown);
+    auto again =
+        dialog("Seriously? You want to start the whole game over?", "Cancel,Reset", RVDlgEffect::Breakdown);
     again->SignalSelection.add(this, &RVOptionsMenu::HandleDeleteDlg2);
     RVDialogQueue::addDialog(again);
 }

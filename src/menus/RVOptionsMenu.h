@@ -61,7 +61,8 @@ public:
     void HandleActivationDialog(RVDialog* dialog);
     void HandleRegisterResponse(bool success, bool newDevice);
     void HandleCodeResponse(bool success, const std::optional<std::string>& playerID,
-                            const std::optional<std::string>& playerSalt, const std::optional<std::string>& playerEmail);
+                            const std::optional<std::string>& playerSalt,
+                            const std::optional<std::string>& playerEmail);
     static void StaticHandleCodeResponse(bool success, const std::optional<std::string>& playerID,
                                          const std::optional<std::string>& playerSalt,
                                          const std::optional<std::string>& playerEmail);

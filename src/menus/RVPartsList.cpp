@@ -174,8 +174,9 @@ void RVPartsList::itemClicked(RVListItem* row) {
     if (!part) return;
     const RVEngineInfo d(part->engineId, "EF");
     if (!d.name) return;
-    auto dlg = std::make_shared<RVDialog>(" \n\n\n\n\nWould you like to craft a new " + *d.name + "\nFuel Car or Engine?",
-                                          std::string("Fuel car,Engine"), true, RVDlgEffect::None);
+    auto dlg = std::make_shared<RVDialog>(
+        " \n\n\n\n\nWould you like to craft a new " + *d.name + "\nFuel Car or Engine?",
+        std::string("Fuel car,Engine"), true, RVDlgEffect::None);
     dlg->data = part;
     auto engine = picture(d, 0.5f);
     engine->setPosition(engine->engineLength / 4, 18);
@@ -201,17 +202,18 @@ void RVPartsList::HandleCraftChoiceDlg(RVDialog* dlg) {
             askCraft(e, RVCraftMode::NewFuel);
         else
             RVDialogQueue::addDialog(std::make_shared<RVDialog>("This train type does not have fuelcars.",
-                                                                std::string("Continue"), false, RVDlgEffect::None));
+                                                                std::string("Continue"), false,
+                                                                RVDlgEffect::None));
     }
 }
 
 void RVPartsList::askCraft(const RVEngineInfo& engine, RVCraftMode mode) {
     const int cost = RVParts::craftCostForEngineID(engine.engineID);
     const bool fuel = mode == RVCraftMode::NewFuel;
-    auto dlg = std::make_shared<RVDialog>(" \n\n\n\n\nCraft a new " + engine.name.value_or("") +
-                                              (fuel ? " Fuel Car" : " Engine") + " and place in your yard for " +
-                                              KWUtils::NumberWithCommas(cost) + " parts?",
-                                          std::string("cancel,Yes"), false, RVDlgEffect::None);
+    auto dlg = std::make_shared<RVDialog>(
+        " \n\n\n\n\nCraft a new " + engine.name.value_or("") + (fuel ? " Fuel Car" : " Engine") +
+            " and place in your yard for " + KWUtils::NumberWithCommas(cost) + " parts?",
+        std::string("cancel,Yes"), false, RVDlgEffect::None);
     auto pic = platform::Sprite::create("engine_" + threeDigits(engine.engineImg) + (fuel ? "_f" : ""));
     pic->setScale(0.5f);
     pic->setAnchorY(0);
@@ -242,8 +244,8 @@ void RVPartsList::HandlePurchaseDlg(RVDialog* dlg) {
     const int cost = RVParts::craftCostForEngineID(engine->engineID);
     if (p.count < cost) {
         RVDialogQueue::addDialog(std::make_shared<RVDialog>(
-            "You do not have the " + KWUtils::NumberWithCommas(cost) + " parts required", std::string("ok"), false,
-            RVDlgEffect::None));
+            "You do not have the " + KWUtils::NumberWithCommas(cost) + " parts required", std::string("ok"),
+            false, RVDlgEffect::None));
         return;
     }
     KWSoundManager::PlaySound("crafting");
@@ -257,8 +259,7 @@ void RVPartsList::HandlePurchaseDlg(RVDialog* dlg) {
     Reload();
     if (!RVTutorial::ItemComplete(S::Step29)) {
         RVTutorial::Complete(S::Step28);
-        if (_craftMenu && _craftMenu->_yardBtn)
-            showStep(S::Step29, RVTutorialItem::on(_craftMenu->_yardBtn));
+        if (_craftMenu && _craftMenu->_yardBtn) showStep(S::Step29, RVTutorialItem::on(_craftMenu->_yardBtn));
     }
     CheckEngineSets();
 }
@@ -274,8 +275,8 @@ void RVPartsList::CheckEngineSets() {
         int ids[4];
     };
     static const Set sets[] = {
-        {RVAchievementType::SteamerSet, {1, 2, 3, 4}},     {RVAchievementType::ExpressSet, {5, 6, 7, 8}},
-        {RVAchievementType::StandardSet, {9, 10, 11, 12}}, {RVAchievementType::ZephyrSet, {13, 14, 15, 16}},
+        {RVAchievementType::SteamerSet, {1, 2, 3, 4}},       {RVAchievementType::ExpressSet, {5, 6, 7, 8}},
+        {RVAchievementType::StandardSet, {9, 10, 11, 12}},   {RVAchievementType::ZephyrSet, {13, 14, 15, 16}},
         {RVAchievementType::FreighterSet, {17, 18, 19, 20}}, {RVAchievementType::HybridSet, {30, 31, 32, 33}},
     };
     for (const Set& s : sets) {
@@ -297,17 +298,18 @@ void RVPartsList::HandleInfoButton(RVButton* btn) {
 void RVPartsList::HandleGiftButton(RVButton* btn) {
     if (bannerShown()) return;
     if (!RVPlayer::giftID()) {
-        RVDialogQueue::addDialog(
-            std::make_shared<RVDialog>("You have not been assigned a friend code yet. Please try again later.",
-                                       std::string("Continue"), false, RVDlgEffect::None));
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>(
+            "You have not been assigned a friend code yet. Please try again later.", std::string("Continue"),
+            false, RVDlgEffect::None));
         return;
     }
     const auto part = partOf(rowOf(btn));
     if (!part || part->count < 1) return;
     const RVEngineInfo e(part->engineId, "E");
-    auto dlg = std::make_shared<RVDialog>("Gift one " + e.name.value_or("") + " part to a friend at a cost of " +
-                                              std::to_string(RVParts::giftCostForEngineID(part->engineId)) + " bux?",
-                                          std::string("Cancel,Gift"), false, RVDlgEffect::None);
+    auto dlg =
+        std::make_shared<RVDialog>("Gift one " + e.name.value_or("") + " part to a friend at a cost of " +
+                                       std::to_string(RVParts::giftCostForEngineID(part->engineId)) + " bux?",
+                                   std::string("Cancel,Gift"), false, RVDlgEffect::None);
     dlg->data = part;
     dlg->SignalSelection.add(this, &RVPartsList::HandleGiftDialog);
     RVDialogQueue::addDialog(dlg);

@@ -16,12 +16,12 @@
 #include "platform/scene/Scene.h"
 #include "services/KWAdManager.h"
 #include "ui/KWSoundManager.h"
+#include "ui/RVBackdrop.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
-#include "ui/RVBackdrop.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ int64_t now() { return platform::DateTime::UtcNow().ticks; }
 // Whole seconds of a tick span, as the duration text takes them.
 int32_t wholeSeconds(int64_t ticks) {
     const int64_t s = ticks / platform::DateTime::TicksPerSecond;
-    return int32_t(std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(
+        std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::shared_ptr<platform::NineSliceSprite> panel(float w, float h) {
@@ -50,11 +51,11 @@ std::shared_ptr<platform::NineSliceSprite> panel(float w, float h) {
 // closed with the notice still open keeps them.
 void grantAndTell(const std::string& msg, const std::function<void()>& grant) {
     grant();
-    RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::None));
+    RVDialogQueue::addDialog(
+        std::make_shared<RVDialog>(msg, std::string("continue"), false, RVDlgEffect::None));
 }
 
 }  // namespace
-
 
 RVProgGifts::RVProgGifts() {
     if (now() >= RVPlayer::nextProgCycleTime && RVPlayer::curProgRewIndex != 0) {
@@ -107,7 +108,8 @@ RVProgGifts::RVProgGifts() {
 
     timeLbl = addChild(std::make_shared<RVLabel>(""));
     timeLbl->setPosition(progBGs[3]->x(), progBGs[3]->y() - kPanelHeight / 2 - 8);
-    vipOptOutLbl = addChild(std::make_shared<RVLabel>("tap here to skip this screen when collecting free bux"));
+    vipOptOutLbl =
+        addChild(std::make_shared<RVLabel>("tap here to skip this screen when collecting free bux"));
     vipOptOutLbl->setAnchorY(1);
     vipOptOutLbl->setPosition(0, timeLbl->y() - 11);
     vipOptOutLbl->setColor({1, 235.f / 255.f, 4.f / 255.f, 1});
@@ -117,12 +119,14 @@ RVProgGifts::RVProgGifts() {
 }
 
 void RVProgGifts::onAddedToStage() {
-    if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.add(this, &RVProgGifts::HandleUpdate);
+    if (auto* scene = platform::Scene::current())
+        scene->SignalEnterFrame.add(this, &RVProgGifts::HandleUpdate);
     RVMenu::onAddedToStage();
 }
 
 void RVProgGifts::onRemovedFromStage() {
-    if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVProgGifts::HandleUpdate);
+    if (auto* scene = platform::Scene::current())
+        scene->SignalEnterFrame.remove(this, &RVProgGifts::HandleUpdate);
     RVMenu::onRemovedFromStage();
 }
 
@@ -142,7 +146,8 @@ void RVProgGifts::RefreshLbls() {
     if (t > RVPlayer::nextProgCycleTime)
         timeLbl->setText("");
     else
-        timeLbl->setText("resets in " + KWUtils::secondsToString(wholeSeconds(RVPlayer::nextProgCycleTime - t)));
+        timeLbl->setText("resets in " +
+                         KWUtils::secondsToString(wholeSeconds(RVPlayer::nextProgCycleTime - t)));
 }
 
 void RVProgGifts::RefreshButtons() {
@@ -180,7 +185,9 @@ void RVProgGifts::fillTier(int tier) {
     float picScale = 2, picY = 0, textScale = 1, textOffset = 0;
     std::string text;
     switch (reward.kind) {
-        case Kind::Bux: text = std::to_string(amount); break;
+        case Kind::Bux:
+            text = std::to_string(amount);
+            break;
         case Kind::Coins:
             image = "coin";
             text = KWUtils::NumberWithCommas(amount);
@@ -243,17 +250,18 @@ void RVProgGifts::HandleFreeGiftBtn(RVButton*) {
     const std::string wait = KWUtils::secondsToString(wholeSeconds(TICKS_BETWEEN_FREEBUX()));
     if (RVPlayer::isVip) {
         const auto amount = int32_t(freeBuxAmt);
-        grantAndTell("\n\nHere are " + std::to_string(amount) + " free bux! Available again in " + wait + "!", [] {
-            KWSoundManager::PlaySound("bux");
-            RVPlayer::setBux(RVPlayer::bux() + amount);
-        });
+        grantAndTell("\n\nHere are " + std::to_string(amount) + " free bux! Available again in " + wait + "!",
+                     [] {
+                         KWSoundManager::PlaySound("bux");
+                         RVPlayer::setBux(RVPlayer::bux() + amount);
+                     });
     } else {
         const auto amount = int32_t(freeCoinAmt);
-        grantAndTell("\n\nHere are " + std::to_string(amount) + " free coins! Available again in " + wait + "!",
-                   [] {
-                       KWSoundManager::PlaySound("coins");
-                       RVPlayer::setCoins(RVPlayer::coins() + amount);
-                   });
+        grantAndTell(
+            "\n\nHere are " + std::to_string(amount) + " free coins! Available again in " + wait + "!", [] {
+                KWSoundManager::PlaySound("coins");
+                RVPlayer::setCoins(RVPlayer::coins() + amount);
+            });
     }
     RefreshButtons();
 }
@@ -264,8 +272,9 @@ void RVProgGifts::HandleProgBtn(RVButton*) {
     // A tap while the video plays asks for nothing more.
     if (KWAdManager::playing()) return;
     if (KWAdManager::adsDisabled()) {
-        auto dlg = std::make_shared<RVDialog>("You have video offers disabled. Would you like to enable them?",
-                                              std::string("no,yes"), false, RVDlgEffect::None);
+        auto dlg =
+            std::make_shared<RVDialog>("You have video offers disabled. Would you like to enable them?",
+                                       std::string("no,yes"), false, RVDlgEffect::None);
         dlg->SignalSelection.add(this, &RVProgGifts::HandleAdsDisabledDlg);
         RVDialogQueue::addDialog(dlg);
         return;
@@ -319,29 +328,30 @@ void RVProgGifts::GrantClaimableTier() {
             });
             break;
         case Kind::Coins:
-            grantAndTell("\n\nHere are " + KWUtils::NumberWithCommas(amount) + " free coins!" + thanks, [amount] {
-                KWSoundManager::PlaySound("coins");
-                RVPlayer::setCoins(RVPlayer::coins() + amount);
-            });
+            grantAndTell("\n\nHere are " + KWUtils::NumberWithCommas(amount) + " free coins!" + thanks,
+                         [amount] {
+                             KWSoundManager::PlaySound("coins");
+                             RVPlayer::setCoins(RVPlayer::coins() + amount);
+                         });
             break;
         case Kind::Crate:
             grantAndTell("\n\n" + KWUtils::NumberWithCommas(amount) + " " +
-                           (amount > 1 ? "crates and 20 bux have" : "crate has") + " been added to your inventory!" +
-                           thanks,
-                       [amount] {
-                           KWSoundManager::PlaySound("confetti");
-                           RVCrates::addCrate(1, amount);
-                           RVPlayer::setBux(RVPlayer::bux() + 20);
-                       });
+                             (amount > 1 ? "crates and 20 bux have" : "crate has") +
+                             " been added to your inventory!" + thanks,
+                         [amount] {
+                             KWSoundManager::PlaySound("confetti");
+                             RVCrates::addCrate(1, amount);
+                             RVPlayer::setBux(RVPlayer::bux() + 20);
+                         });
             break;
         case Kind::SpecialCrate:
             grantAndTell("\n\n" + KWUtils::NumberWithCommas(amount) + " " +
-                           (amount > 1 ? "special crates have" : "special crate has") +
-                           " been added to your inventory!" + thanks,
-                       [amount] {
-                           KWSoundManager::PlaySound("confetti");
-                           RVCrates::addCrate(-1, amount);
-                       });
+                             (amount > 1 ? "special crates have" : "special crate has") +
+                             " been added to your inventory!" + thanks,
+                         [amount] {
+                             KWSoundManager::PlaySound("confetti");
+                             RVCrates::addCrate(-1, amount);
+                         });
             break;
         case Kind::JobValueBoost:
             grantAndTell("\n\nAll new jobs will have max value for the next 1h!" + thanks, [] {
@@ -378,29 +388,29 @@ void RVProgGifts::LoadRewards() {
     using R = ProgReward;
     // The top tier, row by row.
     static const R top[cycleRows] = {
-        {Kind::Bux, 25},          {Kind::SpecialCrate, 1},  {Kind::Crate, 2},         {Kind::SpecialCrate, 1},
-        {Kind::Refuel, 1},        {Kind::SpecialCrate, 1},  {Kind::Crate, 2},         {Kind::Bux, 20},
-        {Kind::SpecialCrate, 1},  {Kind::Bux, 25},
+        {Kind::Bux, 25},         {Kind::SpecialCrate, 1},  {Kind::Crate, 2},  {Kind::SpecialCrate, 1},
+        {Kind::Refuel, 1},       {Kind::SpecialCrate, 1},  {Kind::Crate, 2},  {Kind::Bux, 20},
+        {Kind::SpecialCrate, 1}, {Kind::Bux, 25},
 
-        {Kind::SpecialCrate, 1},  {Kind::Crate, 2},         {Kind::Bux, 15},          {Kind::JobValueBoost, 1},
-        {Kind::Crate, 2},         {Kind::Refuel, 1},        {Kind::Crate, 2},         {Kind::Bux, 15},
-        {Kind::Coins, -1},        {Kind::JobValueBoost, 1},
+        {Kind::SpecialCrate, 1}, {Kind::Crate, 2},         {Kind::Bux, 15},   {Kind::JobValueBoost, 1},
+        {Kind::Crate, 2},        {Kind::Refuel, 1},        {Kind::Crate, 2},  {Kind::Bux, 15},
+        {Kind::Coins, -1},       {Kind::JobValueBoost, 1},
 
-        {Kind::Bux, 20},          {Kind::Crate, 2},         {Kind::Coins, -1},        {Kind::JobValueBoost, 1},
-        {Kind::Crate, 2},         {Kind::Bux, 15},          {Kind::Coins, -1},        {Kind::Bux, 20},
-        {Kind::Refuel, 1},        {Kind::Bux, 15},
+        {Kind::Bux, 20},         {Kind::Crate, 2},         {Kind::Coins, -1}, {Kind::JobValueBoost, 1},
+        {Kind::Crate, 2},        {Kind::Bux, 15},          {Kind::Coins, -1}, {Kind::Bux, 20},
+        {Kind::Refuel, 1},       {Kind::Bux, 15},
 
-        {Kind::Crate, 2},         {Kind::Bux, 20},          {Kind::Crate, 2},         {Kind::Bux, 15},
-        {Kind::Bux, 50},          {Kind::JobValueBoost, 1}, {Kind::Crate, 2},         {Kind::SpecialCrate, 1},
-        {Kind::Bux, 25},          {Kind::Crate, 2},
+        {Kind::Crate, 2},        {Kind::Bux, 20},          {Kind::Crate, 2},  {Kind::Bux, 15},
+        {Kind::Bux, 50},         {Kind::JobValueBoost, 1}, {Kind::Crate, 2},  {Kind::SpecialCrate, 1},
+        {Kind::Bux, 25},         {Kind::Crate, 2},
 
-        {Kind::Coins, -1},        {Kind::Bux, 15},          {Kind::Crate, 2},         {Kind::JobValueBoost, 1},
-        {Kind::Coins, -1},        {Kind::Bux, 50},          {Kind::Bux, 15},          {Kind::Crate, 2},
-        {Kind::Refuel, 1},        {Kind::Bux, 20},
+        {Kind::Coins, -1},       {Kind::Bux, 15},          {Kind::Crate, 2},  {Kind::JobValueBoost, 1},
+        {Kind::Coins, -1},       {Kind::Bux, 50},          {Kind::Bux, 15},   {Kind::Crate, 2},
+        {Kind::Refuel, 1},       {Kind::Bux, 20},
 
-        {Kind::Coins, -1},        {Kind::SpecialCrate, 1},  {Kind::Crate, 2},         {Kind::Bux, 15},
-        {Kind::Coins, -1},        {Kind::JobValueBoost, 1}, {Kind::Coins, -1},        {Kind::Crate, 2},
-        {Kind::Bux, 20},          {Kind::JobValueBoost, 1},
+        {Kind::Coins, -1},       {Kind::SpecialCrate, 1},  {Kind::Crate, 2},  {Kind::Bux, 15},
+        {Kind::Coins, -1},       {Kind::JobValueBoost, 1}, {Kind::Coins, -1}, {Kind::Crate, 2},
+        {Kind::Bux, 20},         {Kind::JobValueBoost, 1},
     };
     RewCycle.resize(cycleRows);
     for (int r = 0; r < cycleRows; ++r) {

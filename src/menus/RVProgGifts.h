@@ -20,7 +20,14 @@ class RVLabel;
 // watching a video, in order. All state lives in RVPlayer's reward timers; times are UTC ticks.
 class RVProgGifts : public RVMenu {
 public:
-    enum class ProgRewType : int { Bux = 0, Coins = 1, Crate = 2, SpecialCrate = 3, JobValueBoost = 4, Refuel = 5 };
+    enum class ProgRewType : int {
+        Bux = 0,
+        Coins = 1,
+        Crate = 2,
+        SpecialCrate = 3,
+        JobValueBoost = 4,
+        Refuel = 5
+    };
     struct ProgReward {
         ProgRewType kind = ProgRewType::Bux;
         float amount = 0;

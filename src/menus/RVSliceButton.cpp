@@ -3,15 +3,16 @@
 #include "platform/scene/Scene.h"
 #include "ui/KWSoundManager.h"
 
-RVSliceButton::RVSliceButton(const std::string& element, float width, float height, float insetTop, float insetRight,
-                             float insetBottom, float insetLeft) {
-    _bg = std::make_shared<platform::NineSliceSprite>(element, width, height, insetTop, insetRight, insetBottom,
-                                                      insetLeft);
+RVSliceButton::RVSliceButton(const std::string& element, float width, float height, float insetTop,
+                             float insetRight, float insetBottom, float insetLeft) {
+    _bg = std::make_shared<platform::NineSliceSprite>(element, width, height, insetTop, insetRight,
+                                                      insetBottom, insetLeft);
     _bg->setColor(upColor);
     addChild(_bg);
 }
 
-void RVSliceButton::SetLabel(const std::string& fontName, const std::string& text, const platform::Color& color) {
+void RVSliceButton::SetLabel(const std::string& fontName, const std::string& text,
+                             const platform::Color& color) {
     if (_label) removeChild(_label.get());
     _label = addChild(platform::Label::create(fontName, text));
     _label->setColor(color);

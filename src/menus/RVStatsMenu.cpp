@@ -27,7 +27,8 @@ RVStatsMenu::RVStatsMenu() {
     auto column = [this](const char* const names[3], const int64_t values[3]) {
         for (int i = 0; i < 3; ++i) {
             auto caption = addChild(platform::Label::create("silkscreen", names[i]));
-            auto value = addChild(platform::Label::create("silkscreen", KWUtils::NumberWithCommas(values[i])));
+            auto value =
+                addChild(platform::Label::create("silkscreen", KWUtils::NumberWithCommas(values[i])));
             value->setColor({0, 1, 0, 1});
             value->setAnchorX(0);
             _totals.push_back({caption, value});

@@ -5,7 +5,6 @@
 
 #include "platform/scene/Label.h"
 #include "platform/scene/Sprite.h"
-
 #include "ui/RVMenu.h"
 
 class RVStatsGraph;

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-RVWideRow::RVWideRow(const std::string& bgImage, std::any itemObj) : RVListItem(bgImage, std::move(itemObj), 0.0f) {}
+RVWideRow::RVWideRow(const std::string& bgImage, std::any itemObj)
+    : RVListItem(bgImage, std::move(itemObj), 0.0f) {}
 
 void RVWideRow::placeContent(std::function<void(float rowWidth)> place) {
     _place = std::move(place);

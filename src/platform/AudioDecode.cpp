@@ -1,17 +1,19 @@
 #include "platform/AudioDecode.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include <vorbis/vorbisfile.h>
-
 namespace platform {
 
 namespace {
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 bool readExactly(ResourceStream& in, void* into, size_t size) { return in.read(into, size) == size; }
@@ -39,7 +41,8 @@ public:
                 _sampleRate = int(le32(fmt + 4));
                 bits = le16(fmt + 14);
             } else if (std::memcmp(head, "data", 4) == 0) {
-                if (format != 1 || _channels < 1 || _channels > 2 || _sampleRate <= 0 || (bits != 8 && bits != 16))
+                if (format != 1 || _channels < 1 || _channels > 2 || _sampleRate <= 0 ||
+                    (bits != 8 && bits != 16))
                     return false;
                 _bytesPerSample = bits / 8;
                 // OpenAL refuses a buffer that ends inside a sample frame: a trailing part frame is dropped.
@@ -124,7 +127,8 @@ public:
         if (size_t(got) % frameBytes != 0) return std::nullopt;
         const size_t frames = size_t(got) / frameBytes;
         for (size_t f = 0; f < frames; ++f)
-            std::memcpy(out + f * size_t(_channels), _raw.data() + f * frameBytes, sizeof(int16_t) * size_t(_channels));
+            std::memcpy(out + f * size_t(_channels), _raw.data() + f * frameBytes,
+                        sizeof(int16_t) * size_t(_channels));
         return frames;
     }
 

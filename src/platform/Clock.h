@@ -8,9 +8,9 @@ namespace platform {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual int64_t utcNowTicks() const = 0;   // 100-ns ticks since 0001-01-01 UTC
+    virtual int64_t utcNowTicks() const = 0;  // 100-ns ticks since 0001-01-01 UTC
     virtual double secondsSinceLaunch() const = 0;
-    virtual double frameTime() const = 0;      // seconds the current frame stands for
+    virtual double frameTime() const = 0;  // seconds the current frame stands for
 };
 
 }  // namespace platform

@@ -73,7 +73,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
         } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--frames") {
-            if (!value(v) || !parseInt(v, cl.frames) || cl.frames < 0) return refuse("--frames needs a count");
+            if (!value(v) || !parseInt(v, cl.frames) || cl.frames < 0)
+                return refuse("--frames needs a count");
             cl.framesGiven = true;
         } else if (arg == "--screenshot") {
             if (!value(cl.screenshot) || cl.screenshot.empty()) return refuse("--screenshot needs a file");

@@ -100,13 +100,14 @@ DateTime DateTime::Now() { return UtcNow().ToLocal(); }
 
 DateTime DateTime::Today() { return Now().Date(); }
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             DateTimeKind kind) {
     // Months outside 1..12 roll into neighbouring years; days, hours ... roll linearly.
     int64_t y = year + floorDiv(month - 1, 12);
     int m = int(month - 1 - floorDiv(month - 1, 12) * 12) + 1;
     const int64_t days = daysFromCivil(y, m, 1) + (day - 1) + UnixEpochDays;
-    const int64_t t = days * TicksPerDay + hour * TicksPerHour + minute * TicksPerMinute +
-                      int64_t(second) * TicksPerSecond;
+    const int64_t t =
+        days * TicksPerDay + hour * TicksPerHour + minute * TicksPerMinute + int64_t(second) * TicksPerSecond;
     return {t, kind};
 }
 
@@ -134,7 +135,8 @@ DateTime DateTime::ToUniversal() const {
         const int64_t sinceEpoch = saturatingAdd(ticks, -UnixEpochTicks);
         const int64_t local = floorDiv(sinceEpoch, TicksPerSecond);
         const int64_t fraction = sinceEpoch - local * TicksPerSecond;
-        return {saturatingAdd(saturatingAdd(UnixEpochTicks, fraction), saturatingMul(zone->LocalToUtc(local), TicksPerSecond)),
+        return {saturatingAdd(saturatingAdd(UnixEpochTicks, fraction),
+                              saturatingMul(zone->LocalToUtc(local), TicksPerSecond)),
                 DateTimeKind::Utc};
     }
     // A zone only the C library reads.
@@ -183,7 +185,9 @@ int DateTime::Second() const { return int(timeOfDay(ticks) / TicksPerSecond % 60
 
 DateTime DateTime::Date() const { return {daysOf(ticks) * TicksPerDay, kind}; }
 
-DateTime DateTime::AddSeconds(double s) const { return {saturatingAdd(ticks, roundedMillisTicks(s, 1000.0)), kind}; }
+DateTime DateTime::AddSeconds(double s) const {
+    return {saturatingAdd(ticks, roundedMillisTicks(s, 1000.0)), kind};
+}
 
 DateTime DateTime::AddDays(double d) const {
     return {saturatingAdd(ticks, roundedMillisTicks(d, 86'400'000.0)), kind};

@@ -25,9 +25,9 @@ struct DateTime {
     constexpr DateTime() = default;
     constexpr DateTime(int64_t t, DateTimeKind k) : ticks(t), kind(k) {}
 
-    static DateTime Now();     // local wall clock
+    static DateTime Now();  // local wall clock
     static DateTime UtcNow();
-    static DateTime Today();   // local midnight of today
+    static DateTime Today();  // local midnight of today
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                               DateTimeKind kind = DateTimeKind::Local);
     static DateTime FromUnixSeconds(double seconds);  // UTC

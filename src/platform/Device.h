@@ -9,10 +9,10 @@ namespace platform {
 class Device {
 public:
     virtual ~Device() = default;
-    virtual std::string deviceId() const = 0;     // made once, kept in the data folder
+    virtual std::string deviceId() const = 0;  // made once, kept in the data folder
     virtual std::string deviceModel() const = 0;
-    virtual std::string region() const = 0;       // two-letter country code from the locale, "US" when unknown
-    virtual std::string version() const = 0;      // the application's version text
+    virtual std::string region() const = 0;   // two-letter country code from the locale, "US" when unknown
+    virtual std::string version() const = 0;  // the application's version text
     virtual bool hasNotch() const = 0;
     virtual std::filesystem::path dataFolder() const = 0;
     virtual std::string platformName() const = 0;  // "Linux", later "Android"

@@ -52,7 +52,7 @@ public:
     // False when nothing was drawn because the renderer still shows this very picture; `redraw` asks for
     // it to be drawn all the same (the window lost its picture, or the frame is to be read back).
     virtual bool draw(SDL_Renderer* renderer, bool redraw) = 0;
-    virtual void endFrame() = 0;                         // nodes taken off this frame die here
+    virtual void endFrame() = 0;  // nodes taken off this frame die here
 };
 
 // A named object that lives for the whole run and gets a call every frame (services hang off these).
@@ -76,7 +76,8 @@ public:
 
     // Named persistent objects: created on first use, kept for the run, updated every frame.
     virtual PersistentObject* findPersistent(const std::string& name) = 0;
-    virtual PersistentObject* addPersistent(const std::string& name, std::unique_ptr<PersistentObject> obj) = 0;
+    virtual PersistentObject* addPersistent(const std::string& name,
+                                            std::unique_ptr<PersistentObject> obj) = 0;
 
     // Routines run on the game thread after the root's frame call, in the order they were started.
     virtual void startRoutine(Routine routine) = 0;

@@ -98,7 +98,8 @@ bool HostCore::runFrame(const FrameInput& input, double dt, SDL_Renderer* render
     for (auto& r : running) {
         if (!r()) keep.push_back(std::move(r));
     }
-    keep.insert(keep.end(), std::make_move_iterator(_routines.begin()), std::make_move_iterator(_routines.end()));
+    keep.insert(keep.end(), std::make_move_iterator(_routines.begin()),
+                std::make_move_iterator(_routines.end()));
     _routines.swap(keep);
 
     bool drawn = false;

@@ -69,7 +69,9 @@ namespace {
 // Larger than any picture the game draws (its biggest sheet is 2048 texels a side).
 constexpr int kMaxPngSide = 8192;
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // The chunks up to the end chunk, each checked to lie inside the bytes: the decoder sizes its buffers
 // by what a chunk claims, so a damaged length would otherwise reserve gigabytes before the data runs
@@ -138,7 +140,8 @@ std::vector<uint8_t> encodePng(const Image& image, bool dropAlpha, int compressi
     }
     int len = 0;
     stbi_write_png_compression_level = compressionLevel;
-    unsigned char* png = stbi_write_png_to_mem(src, image.width * comp, image.width, image.height, comp, &len);
+    unsigned char* png =
+        stbi_write_png_to_mem(src, image.width * comp, image.width, image.height, comp, &len);
     if (!png) return {};
     std::vector<uint8_t> out(png, png + len);
     STBIW_FREE(png);
@@ -148,8 +151,8 @@ std::vector<uint8_t> encodePng(const Image& image, bool dropAlpha, int compressi
 std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& bytes, int compressionLevel) {
     if (bytes.size() > size_t(INT32_MAX)) return {};
     int len = 0;
-    unsigned char* z =
-        stbi_zlib_compress(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), &len, compressionLevel);
+    unsigned char* z = stbi_zlib_compress(const_cast<unsigned char*>(bytes.data()), int(bytes.size()), &len,
+                                          compressionLevel);
     if (!z) return {};
     std::vector<uint8_t> out(z, z + len);
     STBIW_FREE(z);
@@ -159,8 +162,8 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& bytes, int compres
 bool writePng(const std::string& path, const Image& image, bool dropAlpha) {
     const auto png = encodePng(image, dropAlpha);
     if (png.empty()) return false;
-    return writeFileSafely(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), nullptr,
-                           0644);
+    return writeFileSafely(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                           nullptr, 0644);
 }
 
 }  // namespace platform

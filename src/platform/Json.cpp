@@ -75,14 +75,20 @@ Json Json::fromBool(bool b) { return Json(std::make_unique<Impl>(Impl{b})); }
 
 Json::Type Json::type() const {
     switch (_impl->j.type()) {
-        case nlohmann::json::value_t::boolean: return Type::Bool;
+        case nlohmann::json::value_t::boolean:
+            return Type::Bool;
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return Type::Number;
-        case nlohmann::json::value_t::string: return Type::String;
-        case nlohmann::json::value_t::array: return Type::Array;
-        case nlohmann::json::value_t::object: return Type::Object;
-        default: return Type::Null;
+        case nlohmann::json::value_t::number_float:
+            return Type::Number;
+        case nlohmann::json::value_t::string:
+            return Type::String;
+        case nlohmann::json::value_t::array:
+            return Type::Array;
+        case nlohmann::json::value_t::object:
+            return Type::Object;
+        default:
+            return Type::Null;
     }
 }
 
@@ -120,7 +126,9 @@ auto readMember(const nlohmann::json& j, const std::string& key, F read) -> decl
 }
 }  // namespace
 
-JsonField<std::string> Json::getString(const std::string& key) const { return readMember(_impl->j, key, readString); }
+JsonField<std::string> Json::getString(const std::string& key) const {
+    return readMember(_impl->j, key, readString);
+}
 const char* Json::getStrings(std::initializer_list<TextMember> members) const {
     for (const auto& m : members) {
         const auto v = getString(m.key);
@@ -130,7 +138,9 @@ const char* Json::getStrings(std::initializer_list<TextMember> members) const {
     return nullptr;
 }
 JsonField<int64_t> Json::getInt(const std::string& key) const { return readMember(_impl->j, key, readInt); }
-JsonField<double> Json::getNumber(const std::string& key) const { return readMember(_impl->j, key, readNumber); }
+JsonField<double> Json::getNumber(const std::string& key) const {
+    return readMember(_impl->j, key, readNumber);
+}
 JsonField<bool> Json::getBool(const std::string& key) const { return readMember(_impl->j, key, readBool); }
 
 JsonField<Json> Json::getObject(const std::string& key) const {

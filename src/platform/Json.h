@@ -68,7 +68,7 @@ public:
     void set(const std::string& key, const Json& value);  // turns a null into an object
 
     // Arrays.
-    size_t size() const;  // elements of an array, members of an object, else 0
+    size_t size() const;                  // elements of an array, members of an object, else 0
     Json operator[](size_t index) const;  // null when out of range or not an array
     std::vector<Json> elements() const;
     void push(const Json& value);  // turns a null into an array

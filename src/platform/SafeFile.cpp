@@ -40,7 +40,8 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool writeFileSafely(const std::filesystem::path& file, std::string_view bytes, std::string* why, mode_t mode) {
+bool writeFileSafely(const std::filesystem::path& file, std::string_view bytes, std::string* why,
+                     mode_t mode) {
     std::filesystem::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

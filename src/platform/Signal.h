@@ -78,39 +78,39 @@ public:
 
     // obj may be of a class derived from the method's; the binding is kept as the method's class.
     template <class O, class T, class R, class... P>
-        requires std::is_convertible_v<O*, T*>
+    requires std::is_convertible_v<O*, T*>
     void add(O* obj, R (T::*method)(P...)) {
         _add(static_cast<T*>(obj), method, signal_detail::watch(obj), false);
     }
     template <class O, class T, class R, class... P>
-        requires std::is_convertible_v<const O*, const T*>
+    requires std::is_convertible_v<const O*, const T*>
     void add(const O* obj, R (T::*method)(P...) const) {
         _add(static_cast<const T*>(obj), method, signal_detail::watch(obj), false);
     }
     template <class O, class T, class R, class... P>
-        requires std::is_convertible_v<O*, T*>
+    requires std::is_convertible_v<O*, T*>
     void add(const std::shared_ptr<O>& obj, R (T::*method)(P...)) {
         _add(static_cast<T*>(obj.get()), method, std::weak_ptr<void>(obj), true);
     }
 
     template <class O, class T, class R, class... P>
-        requires std::is_convertible_v<const O*, const T*>
+    requires std::is_convertible_v<const O*, const T*>
     bool remove(const O* obj, R (T::*method)(P...)) {
         return _remove(static_cast<const T*>(obj), signal_detail::MethodKey::of(method));
     }
     template <class O, class T, class R, class... P>
-        requires std::is_convertible_v<const O*, const T*>
+    requires std::is_convertible_v<const O*, const T*>
     bool remove(const O* obj, R (T::*method)(P...) const) {
         return _remove(static_cast<const T*>(obj), signal_detail::MethodKey::of(method));
     }
     template <class O, class T, class R, class... P>
-        requires std::is_convertible_v<const O*, const T*>
+    requires std::is_convertible_v<const O*, const T*>
     bool remove(const std::shared_ptr<O>& obj, R (T::*method)(P...)) {
         return _remove(static_cast<const T*>(obj.get()), signal_detail::MethodKey::of(method));
     }
 
     template <class O, class T, class M>
-        requires std::is_convertible_v<const O*, const T*>
+    requires std::is_convertible_v<const O*, const T*>
     int count(const O* obj, M T::*method) const {
         auto key = signal_detail::MethodKey::of(method);
         const void* target = static_cast<const T*>(obj);

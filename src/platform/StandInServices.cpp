@@ -8,7 +8,8 @@ void StandInAttribution::start(const std::string& devKey, const std::string& cus
     _customerId = customerId;
 }
 
-void StandInAttribution::trackEvent(const std::string& name, const std::map<std::string, std::string>& values) {
+void StandInAttribution::trackEvent(const std::string& name,
+                                    const std::map<std::string, std::string>& values) {
     _events.push_back({name, values});
 }
 

@@ -25,7 +25,8 @@ std::vector<char32_t> utf8Decode(const std::string& text) {
 
 std::string utf8Encode(char32_t codepoint) {
     utf8proc_uint8_t buf[4];
-    const auto cp = utf8proc_codepoint_valid(utf8proc_int32_t(codepoint)) ? utf8proc_int32_t(codepoint) : 0xFFFD;
+    const auto cp =
+        utf8proc_codepoint_valid(utf8proc_int32_t(codepoint)) ? utf8proc_int32_t(codepoint) : 0xFFFD;
     const utf8proc_ssize_t n = utf8proc_encode_char(cp, buf);
     return std::string(reinterpret_cast<const char*>(buf), size_t(n));
 }
@@ -43,8 +44,10 @@ bool isLetter(char32_t c) {
         case UTF8PROC_CATEGORY_LL:
         case UTF8PROC_CATEGORY_LT:
         case UTF8PROC_CATEGORY_LM:
-        case UTF8PROC_CATEGORY_LO: return true;
-        default: return false;
+        case UTF8PROC_CATEGORY_LO:
+            return true;
+        default:
+            return false;
     }
 }
 

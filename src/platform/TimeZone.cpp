@@ -1,7 +1,5 @@
 #include "platform/TimeZone.h"
 
-#include "platform/CivilDate.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -11,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/CivilDate.h"
 
 namespace platform {
 
@@ -37,26 +37,26 @@ struct RuleDate {
         const int64_t jan1 = daysFromCivil(year, 1, 1);
         int64_t days = year > 1970 ? jan1 : 0;
         switch (kind) {
-        case JulianNoLeap:
-            days += day - 1 + (day >= 60 && isLeap(year) ? 1 : 0);
-            break;
-        case JulianZero:
-            days += day;
-            break;
-        case MonthWeekDay: {
-            static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-            const int64_t first = daysFromCivil(year, month, 1);
-            const int inMonth = monthDays[month - 1] + (month == 2 && isLeap(year) ? 1 : 0);
-            const int dow = int(((first % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
-            int d = day - dow;
-            if (d < 0) d += 7;
-            for (int i = 1; i < week; ++i) {
-                if (d + 7 >= inMonth) break;
-                d += 7;
+            case JulianNoLeap:
+                days += day - 1 + (day >= 60 && isLeap(year) ? 1 : 0);
+                break;
+            case JulianZero:
+                days += day;
+                break;
+            case MonthWeekDay: {
+                static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+                const int64_t first = daysFromCivil(year, month, 1);
+                const int inMonth = monthDays[month - 1] + (month == 2 && isLeap(year) ? 1 : 0);
+                const int dow = int(((first % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+                int d = day - dow;
+                if (d < 0) d += 7;
+                for (int i = 1; i < week; ++i) {
+                    if (d + 7 >= inMonth) break;
+                    d += 7;
+                }
+                days += first - jan1 + d;
+                break;
             }
-            days += first - jan1 + d;
-            break;
-        }
         }
         return days * SecondsPerDay - utcOffset + secondsOfDay;
     }
@@ -70,7 +70,8 @@ struct Rule {
 
     TimeZone::Offset at(int64_t t) const {
         if (!hasDst) return {stdOffset, false};
-        const int64_t year = civil::civilFromDays(floorDiv(t, SecondsPerDay)).year;  // the rule year is the UTC year
+        const int64_t year =
+            civil::civilFromDays(floorDiv(t, SecondsPerDay)).year;  // the rule year is the UTC year
         const int64_t s = start.changeIn(year, stdOffset);
         const int64_t e = end.changeIn(year, dstOffset);
         const bool dst = s > e ? (t < e || t >= s) : (t >= s && t < e);
@@ -89,7 +90,8 @@ struct RuleParser {
     bool name() {
         if (peek() == '<') {
             size_t q = p + 1;
-            while (q < s.size() && (std::isalnum(static_cast<unsigned char>(s[q])) || s[q] == '+' || s[q] == '-'))
+            while (q < s.size() &&
+                   (std::isalnum(static_cast<unsigned char>(s[q])) || s[q] == '+' || s[q] == '-'))
                 ++q;
             if (q >= s.size() || s[q] != '>' || q - (p + 1) < 3) return false;
             p = q + 1;
@@ -135,7 +137,8 @@ struct RuleParser {
             p = save;
             return false;
         }
-        out = sign * (int64_t(std::min(parts[0], 24)) * 3600 + std::min(parts[1], 59) * 60 + std::min(parts[2], 59));
+        out = sign *
+              (int64_t(std::min(parts[0], 24)) * 3600 + std::min(parts[1], 59) * 60 + std::min(parts[2], 59));
         return true;
     }
 

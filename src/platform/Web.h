@@ -18,8 +18,8 @@ public:
 
     Method method = Method::Get;
     std::string url;
-    FormFields fields;            // POST only, sent as application/x-www-form-urlencoded
-    double timeoutSeconds = 30;   // whole request, connection included; 0 or less: no limit
+    FormFields fields;           // POST only, sent as application/x-www-form-urlencoded
+    double timeoutSeconds = 30;  // whole request, connection included; 0 or less: no limit
     // The largest reply body taken, counted after decompression; a longer one fails the request.
     size_t maxBodyBytes = DefaultMaxBodyBytes;
     static constexpr size_t DefaultMaxBodyBytes = 1 << 20;
@@ -28,9 +28,9 @@ public:
     // A reply arrived with a 2xx status.
     bool ok() const { return _done && error.empty() && status >= 200 && status < 300; }
 
-    int status = 0;        // HTTP status; 0 when no reply arrived
-    std::string body;      // the reply body, also for error statuses
-    std::string error;     // why no reply arrived ("cancelled", "timed out", the transport's text); else empty
+    int status = 0;     // HTTP status; 0 when no reply arrived
+    std::string body;   // the reply body, also for error statuses
+    std::string error;  // why no reply arrived ("cancelled", "timed out", the transport's text); else empty
     bool cancelled = false;
     bool timedOut = false;
     bool tooLarge = false;  // the body passed maxBodyBytes

@@ -86,9 +86,12 @@ std::shared_ptr<RVJobInfo> tutorialJob(int start, int end, int seed) {
 
 }  // namespace
 
-bool RVJobsMapList::tutorialJobsListed() { return !done(RVTutorialStep::Step4) || !done(RVTutorialStep::Step9); }
+bool RVJobsMapList::tutorialJobsListed() {
+    return !done(RVTutorialStep::Step4) || !done(RVTutorialStep::Step9);
+}
 
-RVJobList RVJobsMapList::listedJobs(RVJobList jobs, const RVJobList& carried, const std::shared_ptr<RVCity>& city) {
+RVJobList RVJobsMapList::listedJobs(RVJobList jobs, const RVJobList& carried,
+                                    const std::shared_ptr<RVCity>& city) {
     if (!done(RVTutorialStep::Step4)) return {tutorialJob(54, 52, 1)};
     if (!done(RVTutorialStep::Step9)) return {tutorialJob(53, 52, 1), tutorialJob(53, 52, 2)};
     std::unordered_map<int, std::shared_ptr<RVJobInfo>> bySeed;
@@ -123,9 +126,9 @@ void RVJobsMapList::buildList(const RVJobsMapListParams& params) {
     trainInfo = params.trainInfo;
     jobs = params.jobs;
     // "Loaded" follows the train's own list, whoever loads it.
-    trainJobs = params.trainJobs   ? params.trainJobs
-                : trainInfo ? std::shared_ptr<RVJobList>(trainInfo, &trainInfo->jobs)
-                            : std::make_shared<RVJobList>();
+    trainJobs = params.trainJobs ? params.trainJobs
+                : trainInfo      ? std::shared_ptr<RVJobList>(trainInfo, &trainInfo->jobs)
+                                 : std::make_shared<RVJobList>();
     cityID = params.cityID;
     for (const auto& job : jobs)
         if (!jobLayover(job)) offers.push_back(job);
@@ -176,7 +179,8 @@ void RVJobsMapList::buildMapSide() {
     _divider->setAnchor(1, 1);
     addChild(_divider);
 
-    bottomBar = std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", W, BAR_HEIGHT, 0, 3, 0, 3);
+    bottomBar =
+        std::make_shared<platform::NineSliceSprite>("station_focus_bottom_bg", W, BAR_HEIGHT, 0, 3, 0, 3);
     bottomBar->setAnchorY(0);
     addChild(bottomBar);
 
@@ -224,7 +228,8 @@ bool RVJobsMapList::jobsMatch(const RVJobInfo& a, const RVJobInfo& b) {
 
 bool RVJobsMapList::jobLoaded(const RVJobInfo& job) const {
     if (!trainInfo) return false;
-    return std::any_of(trainJobs->begin(), trainJobs->end(), [&](const auto& j) { return jobsMatch(*j, job); });
+    return std::any_of(trainJobs->begin(), trainJobs->end(),
+                       [&](const auto& j) { return jobsMatch(*j, job); });
 }
 
 bool RVJobsMapList::jobOffered(const RVJobInfo& job) const {
@@ -375,7 +380,8 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
         showTutorial(RVTutorialStep::Step5, mapDot(52));
     } else if (!done(RVTutorialStep::Step9)) {
         if (current() == RVTutorialStep::Step9) RVTutorial::Complete(RVTutorialStep::Step9);
-        if (list->itemCount() > 1) showTutorial(RVTutorialStep::Step10, RVTutorialItem::on(*list->itemAtIndex(1)));
+        if (list->itemCount() > 1)
+            showTutorial(RVTutorialStep::Step10, RVTutorialItem::on(*list->itemAtIndex(1)));
     } else if (!done(RVTutorialStep::Step10)) {
         if (current() == RVTutorialStep::Step10) RVTutorial::Complete(RVTutorialStep::Step10);
         mapZoomOne();
@@ -385,8 +391,8 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
 
     const bool stored = jobLayover(job);
     if (stored && point.x < -LIST_HWIDTH / 4 && point.y > 0) {
-        auto dlg = std::make_shared<RVDialog>("Remove this car from storage in the Railyard?", "Cancel,Remove", false,
-                                              RVDlgEffect::None);
+        auto dlg = std::make_shared<RVDialog>("Remove this car from storage in the Railyard?",
+                                              "Cancel,Remove", false, RVDlgEffect::None);
         dlg->data = row;
         dlg->SignalSelection.add(this, &RVJobsMapList::HandleLayoverDeleteDlg);
         RVDialogQueue::addDialog(dlg);
@@ -430,9 +436,9 @@ void RVJobsMapList::itemTapped(RVListItem* row, platform::Vec2 point) {
 
 void RVJobsMapList::layoversFullError() {
     auto c = city();
-    auto dlg = std::make_shared<RVDialog>(
-        "The stockyard in " + (c ? c->name : std::string()) + " doesn't have enough space for this many cars!",
-        "Upgrade,Continue", false, RVDlgEffect::None);
+    auto dlg = std::make_shared<RVDialog>("The stockyard in " + (c ? c->name : std::string()) +
+                                              " doesn't have enough space for this many cars!",
+                                          "Upgrade,Continue", false, RVDlgEffect::None);
     dlg->SignalSelection.add(this, &RVJobsMapList::HandleFullStockyardDlg);
     RVDialogQueue::addDialog(dlg);
 }
@@ -440,10 +446,10 @@ void RVJobsMapList::layoversFullError() {
 void RVJobsMapList::HandleFullStockyardDlg(RVDialog* dlg) {
     if (!dlg || dlg->buttonIdx != 0) return;
     const int slots = RVPlayer::isVip ? RVCityInfoMenu::slotsUpgrade * 2 : RVCityInfoMenu::slotsUpgrade;
-    auto ask = std::make_shared<RVDialog>("Upgrade the number of cars you can leave in this station's stockyard by " +
-                                              std::to_string(slots) + " for " +
-                                              std::to_string(RVCityInfoMenu::buxCost) + " bux?",
-                                          "Cancel,Upgrade", false, RVDlgEffect::None);
+    auto ask = std::make_shared<RVDialog>(
+        "Upgrade the number of cars you can leave in this station's stockyard by " + std::to_string(slots) +
+            " for " + std::to_string(RVCityInfoMenu::buxCost) + " bux?",
+        "Cancel,Upgrade", false, RVDlgEffect::None);
     ask->SignalSelection.add(this, &RVJobsMapList::HandleAddCapDlg);
     RVDialogQueue::addDialog(ask);
 }
@@ -491,8 +497,8 @@ void RVJobsMapList::HandleJobInfoBtn(RVButton* button) {
     const auto& job = *jobPtr;
     auto start = RVCities::cityWithID(job->startCityID);
     auto end = RVCities::cityWithID(job->endCityID);
-    auto dlg = std::make_shared<RVDialog>((start ? start->name : "") + "\nTo\n" + (end ? end->name : ""), "continue",
-                                          false, RVDlgEffect::None);
+    auto dlg = std::make_shared<RVDialog>((start ? start->name : "") + "\nTo\n" + (end ? end->name : ""),
+                                          "continue", false, RVDlgEffect::None);
 
     auto car = std::make_shared<RVCar>(job, 0);
     car->addImg();
@@ -534,8 +540,8 @@ void RVJobsMapList::HandleJobInfoBtn(RVButton* button) {
 
 void RVJobsMapList::UpdateStatusLabel() {
     auto c = city();
-    std::string text = (c ? c->name : std::string()) + " YARD: " + std::to_string(c ? c->layoverCount() : 0) + "/" +
-                       std::to_string(c ? c->maxLayovers() : 0) + " cars\n";
+    std::string text = (c ? c->name : std::string()) + " YARD: " + std::to_string(c ? c->layoverCount() : 0) +
+                       "/" + std::to_string(c ? c->maxLayovers() : 0) + " cars\n";
     if (trainInfo) {
         text += trainInfo->name + ": " + std::to_string(trainInfo->carCount()) + "/" +
                 std::to_string(trainInfo->maxCars()) + " cars";
@@ -544,7 +550,8 @@ void RVJobsMapList::UpdateStatusLabel() {
         if (s > 0) text += ", " + KWUtils::secondsToString(s) + " @ " + trainInfo->trainSpeedMPH();
     }
     if (statusLabel) statusLabel->setText(text);
-    if (auto page = std::dynamic_pointer_cast<RVStationPage>(shell().currentPage())) page->UpdateStatusLabel();
+    if (auto page = std::dynamic_pointer_cast<RVStationPage>(shell().currentPage()))
+        page->UpdateStatusLabel();
 }
 
 void RVJobsMapList::UpdateListFromMapChange() {
@@ -574,14 +581,14 @@ void RVJobsMapList::HandleDepart(RVButton*) {
     if (!trainInfo || !_map) return;
     const auto trip = plannedTrip();
     if (!trip || trip->distance == 0) {
-        RVDialogQueue::addDialog(std::make_shared<RVDialog>("Please select a destination to travel to on the map.",
-                                                            "Continue", false, RVDlgEffect::None));
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>(
+            "Please select a destination to travel to on the map.", "Continue", false, RVDlgEffect::None));
         return;
     }
     if (trainInfo->isBroken()) {
         auto dlg = std::make_shared<RVDialog>(
-            "Are you sure you want to depart with a broken train? Speed will be reduced.", "Cancel,Depart", false,
-            RVDlgEffect::None);
+            "Are you sure you want to depart with a broken train? Speed will be reduced.", "Cancel,Depart",
+            false, RVDlgEffect::None);
         dlg->SignalSelection.add(this, &RVJobsMapList::ConfirmBrokenDepart);
         RVDialogQueue::addDialog(dlg);
         return;

@@ -72,7 +72,8 @@ public:
     // The rows listed for a station's jobs and a train's load: each carried job once (an offer the train
     // carries comes back from the station with the same seed), nearest first; while the first two tutorial
     // trips are open, the tutorial's own jobs instead. The station's Jobs button counts these.
-    static RVJobList listedJobs(RVJobList jobs, const RVJobList& carried, const std::shared_ptr<RVCity>& city);
+    static RVJobList listedJobs(RVJobList jobs, const RVJobList& carried,
+                                const std::shared_ptr<RVCity>& city);
     static bool tutorialJobsListed();
     static bool jobsMatch(const RVJobInfo& a, const RVJobInfo& b);
     bool jobLoaded(const RVJobInfo& job) const;

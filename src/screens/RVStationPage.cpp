@@ -82,7 +82,8 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
     auto scenery = RVSceneries::sceneryWithID(sceneryID);
     _scenery = scenery.get();
 
-    _bg = std::make_shared<platform::RepeatingSprite>("Images/" + padded(sceneryID, 2) + "_background", 256, 256);
+    _bg = std::make_shared<platform::RepeatingSprite>("Images/" + padded(sceneryID, 2) + "_background", 256,
+                                                      256);
     _bg->setAnchorY(0);
     addChild(_bg);
 
@@ -96,13 +97,14 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
 
     buildJobs();
     if (_crate) {
-        if (RVPlayer::level() < 3 || holdsJob(_jobs, *_crate) || (_trainInfo && holdsJob(_trainInfo->jobs, *_crate)))
+        if (RVPlayer::level() < 3 || holdsJob(_jobs, *_crate) ||
+            (_trainInfo && holdsJob(_trainInfo->jobs, *_crate)))
             _crate.reset();
     }
 
     if (_crate) {
-        _crateBtn = std::make_shared<RVButton>(_crate->jobType == RVJobType::SpecialCrate ? "specialcrate_small"
-                                                                                          : "crate_small");
+        _crateBtn = std::make_shared<RVButton>(
+            _crate->jobType == RVJobType::SpecialCrate ? "specialcrate_small" : "crate_small");
         _crateBtn->setAnchorY(0);
         _crateBtn->SignalRelease.add(this, &RVStationPage::HandleBuyCrate);
         addChild(_crateBtn);
@@ -192,7 +194,8 @@ RVStationPage::RVStationPage(const RVPageParams& params) {
 
 RVStationPage::~RVStationPage() {
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVStationPage::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &RVStationPage::HandleUpdate);
 }
 
 int RVStationPage::crateCost(bool special) {
@@ -244,9 +247,10 @@ void RVStationPage::UpdateStatusLabel() {
 void RVStationPage::HandleBuyCrate(RVButton*) {
     if (!_crate) return;
     const bool special = _crate->jobType == RVJobType::SpecialCrate;
-    auto dlg = std::make_shared<RVDialog>(std::string("Purchase a ") + (special ? "special " : "") + "crate for " +
-                                              KWUtils::NumberWithCommas(crateCost(special)) + " coins?",
-                                          "no,yes", false, RVDlgEffect::None);
+    auto dlg =
+        std::make_shared<RVDialog>(std::string("Purchase a ") + (special ? "special " : "") + "crate for " +
+                                       KWUtils::NumberWithCommas(crateCost(special)) + " coins?",
+                                   "no,yes", false, RVDlgEffect::None);
     dlg->SignalSelection.add(this, &RVStationPage::HandleBuyCrateDlg);
     RVDialogQueue::addDialog(dlg);
 }
@@ -257,9 +261,10 @@ void RVStationPage::HandleBuyCrateDlg(RVDialog* dlg) {
     const bool special = _crate->jobType == RVJobType::SpecialCrate;
     const int price = crateCost(special);
     if (RVPlayer::coins() < price) {
-        auto need = std::make_shared<RVDialog>("You need " + KWUtils::NumberWithCommas(price - RVPlayer::coins()) +
-                                                   " more coins to purchase this crate.",
-                                               "Get Coins,OK", false, RVDlgEffect::None);
+        auto need =
+            std::make_shared<RVDialog>("You need " + KWUtils::NumberWithCommas(price - RVPlayer::coins()) +
+                                           " more coins to purchase this crate.",
+                                       "Get Coins,OK", false, RVDlgEffect::None);
         need->SignalSelection.connect(&RVShell::getCoins);
         RVDialogQueue::addDialog(need);
         return;
@@ -272,7 +277,8 @@ void RVStationPage::HandleBuyCrateDlg(RVDialog* dlg) {
 
 void RVStationPage::dropCrateOffer() {
     _crate.reset();
-    for (auto* node : std::initializer_list<platform::Node*>{_crateBtn.get(), _crateBadgeLbl.get(), _crateBadge.get()})
+    for (auto* node :
+         std::initializer_list<platform::Node*>{_crateBtn.get(), _crateBadgeLbl.get(), _crateBadge.get()})
         if (node) node->removeFromParent();
     _crateBtn.reset();
     _crateBadgeLbl.reset();
@@ -288,8 +294,8 @@ void RVStationPage::HandleRepairDlg(RVDialog* dlg) {
             _trainInfo->repairTrain();
             KWSoundManager::PlaySound("crafting");
         } else {
-            RVDialogQueue::addDialog(std::make_shared<RVDialog>("You do not have any parts to repair the train.", "ok",
-                                                                false, RVDlgEffect::None));
+            RVDialogQueue::addDialog(std::make_shared<RVDialog>(
+                "You do not have any parts to repair the train.", "ok", false, RVDlgEffect::None));
         }
     } else if (dlg->buttonIdx == 1) {
         const int cost = _trainInfo->repairCost();
@@ -298,8 +304,8 @@ void RVStationPage::HandleRepairDlg(RVDialog* dlg) {
             _trainInfo->repairTrain();
             KWSoundManager::PlaySound("crafting");
         } else {
-            auto need = std::make_shared<RVDialog>("You do not have enough coins to repair the train.", "Get Coins,OK",
-                                                   false, RVDlgEffect::None);
+            auto need = std::make_shared<RVDialog>("You do not have enough coins to repair the train.",
+                                                   "Get Coins,OK", false, RVDlgEffect::None);
             need->SignalSelection.connect(&RVShell::getCoins);
             RVDialogQueue::addDialog(need);
         }
@@ -328,7 +334,8 @@ void RVStationPage::HandleJobLayover(std::shared_ptr<RVJobInfo> job) {
 
 void RVStationPage::HandleRemJobLayover(std::shared_ptr<RVJobInfo> job) {
     if (!job || !_city) return;
-    if (auto it = std::find(_city->layovers.begin(), _city->layovers.end(), job); it != _city->layovers.end()) {
+    if (auto it = std::find(_city->layovers.begin(), _city->layovers.end(), job);
+        it != _city->layovers.end()) {
         _city->layovers.erase(it);
         if (_city->cityDot) _city->cityDot->updateCity(*_city);
     }
@@ -372,7 +379,8 @@ void RVStationPage::layoutScreen(const platform::ScreenSize& size) {
     const float stripHeight = _tracks->contentHeight() * _tracks->scaleY();
 
     if (_station->contentWidth() > 0 && _station->contentHeight() > 0)
-        _station->setScale(std::max(W / _station->contentWidth(), (H - stripHeight) / _station->contentHeight()));
+        _station->setScale(
+            std::max(W / _station->contentWidth(), (H - stripHeight) / _station->contentHeight()));
     _station->setY(_tracks->y() + stripHeight);
 
     _trackY = _tracks->y() + _tracks->scaleY() * 23;
@@ -407,7 +415,8 @@ void RVStationPage::layoutScreen(const platform::ScreenSize& size) {
     cityBtn->setPosition(jobsBtn->x() + jobsBtn->width() + 2, buttonY);
     if (infoBtn) infoBtn->setPosition(cityBtn->x() + cityBtn->width() + 2, buttonY);
     if (_crateBadge) {
-        _crateBadge->setPosition(cityBtn->x() + cityBtn->width() / 2 - 2, cityBtn->y() + cityBtn->height() / 2 - 2);
+        _crateBadge->setPosition(cityBtn->x() + cityBtn->width() / 2 - 2,
+                                 cityBtn->y() + cityBtn->height() / 2 - 2);
         _crateBadgeLbl->setPosition(_crateBadge->x() - 0.5f, _crateBadge->y());
     }
 
@@ -453,7 +462,8 @@ void RVStationPage::HandleStationButton(RVButton*) {
 
 void RVStationPage::HandleInfoButton(RVButton*) {
     if (!infoBtn || infoBtn->alpha() < 1) return;
-    if (auto menu = std::dynamic_pointer_cast<RVTrainInfoMenu>(shell().open(RVTrainInfoMenuParams{_trainInfo})))
+    if (auto menu =
+            std::dynamic_pointer_cast<RVTrainInfoMenu>(shell().open(RVTrainInfoMenuParams{_trainInfo})))
         menu->SignalReloadTrain.add(this, &RVStationPage::HandleReloadTrain);
 }
 

@@ -18,8 +18,8 @@ class RVTrainInfo;
 class RVTrainSwitcher;
 
 // A city's station. With a train (params.train, its arrival already settled) it offers the train's jobs
-// and perhaps a crate, and lets the player drag the parked train along the platform. Without one, params.cityID names the city and only stored cars are
-// offered.
+// and perhaps a crate, and lets the player drag the parked train along the platform. Without one,
+// params.cityID names the city and only stored cars are offered.
 class RVStationPage : public RVPage {
 public:
     explicit RVStationPage(const RVPageParams& params);

@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/scene/Scene.h"
 #include "screens/RVYardList.h"
+#include "ui/RVBackdrop.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -24,7 +25,6 @@
 #include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/TouchScreenKeyboard.h"
-#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 
 namespace {
@@ -55,7 +55,6 @@ std::shared_ptr<RVDialog> question(const std::string& msg, const std::string& bu
 }  // namespace
 
 RVTrainInfoMenu::RVTrainInfoMenu(const RVTrainInfoMenuParams& params) : trainInfo(params.trainInfo) {
-
     addChild(RVBackdrop::create());
 
     textbox = addChild(platform::Sprite::create("white_pixel"));
@@ -191,8 +190,9 @@ void RVTrainInfoMenu::reloadMintuTrain() {
 void RVTrainInfoMenu::HandleInfoButton(RVButton*) {
     if (RVTutorial::_currentTutorial || !trainInfo) return;
     const RVEngineInfo& e = trainInfo->engineInfo;
-    notice(trainInfo->name + "\n\nSpeed: " + trainInfo->trainSpeedMPH() + "\nCapacity: " + std::to_string(e.maxCars()) +
-               " cars\nFuel: " + std::to_string(e.fuelCapacity()) + "\nMax engines: " + std::to_string(e.maxEngines) +
+    notice(trainInfo->name + "\n\nSpeed: " + trainInfo->trainSpeedMPH() + "\nCapacity: " +
+               std::to_string(e.maxCars()) + " cars\nFuel: " + std::to_string(e.fuelCapacity()) +
+               "\nMax engines: " + std::to_string(e.maxEngines) +
                "\nMax fuelcars: " + std::to_string(e.maxTenders),
            "Continue");
 }
@@ -250,7 +250,8 @@ void RVTrainInfoMenu::HandleAddDlg(RVDialog* dlg) {
     const char letter = isEngine ? 'E' : 'F';
     const int present = int(std::count(engine.loadout.begin(), engine.loadout.end(), letter));
     if (present >= limit) {
-        notice(std::string("You have the maximum number of ") + (isEngine ? "Engines" : "Fuelcars") + " on this train!",
+        notice(std::string("You have the maximum number of ") + (isEngine ? "Engines" : "Fuelcars") +
+                   " on this train!",
                "ok");
         return;
     }
@@ -373,7 +374,8 @@ void RVTrainInfoMenu::startRenaming() {
     // A second tap before anything was typed must not make the empty text the name to fall back on.
     if (!_typeing || !_trainName->text().empty()) _oldName = _trainName->text();
     // The name stays as the text to edit: a tap alone changes nothing.
-    if (TouchScreenKeyboard::isHandheld() && !_touchKeyboard) _touchKeyboard = TouchScreenKeyboard::Open(_trainName->text());
+    if (TouchScreenKeyboard::isHandheld() && !_touchKeyboard)
+        _touchKeyboard = TouchScreenKeyboard::Open(_trainName->text());
     _typeing = true;
     placeCursor();
     _cursor->setVisible(true);

@@ -38,7 +38,8 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
     _trainInfo = RVPlayer::TrainInfoWithId(trainId);
     const bool hidden = hideSwitcher || !_trainInfo;
 
-    _bg = std::make_shared<platform::NineSliceSprite>("train_focus_top_bg", 2 * (barReach - 6), barHeight, 0, 35, 0, 35);
+    _bg = std::make_shared<platform::NineSliceSprite>("train_focus_top_bg", 2 * (barReach - 6), barHeight, 0,
+                                                      35, 0, 35);
     _bg->setAnchorY(1);
     if (!hidden) addChild(_bg);
 
@@ -110,7 +111,8 @@ RVTrainSwitcher::RVTrainSwitcher(int trainId, bool hideSwitcher) {
 
 RVTrainSwitcher::~RVTrainSwitcher() {
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVTrainSwitcher::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &RVTrainSwitcher::HandleUpdate);
 }
 
 void RVTrainSwitcher::layoutScreen(const platform::ScreenSize& size) {
@@ -167,10 +169,12 @@ void RVTrainSwitcher::HandleLvlButton(RVButton*) {
     const int32_t L = RVPlayer::level();
     const int64_t xp = RVPlayer::xp();
     const int64_t next = RVPlayer::xpToLevel(L + 1);
-    const std::string msg = "Level " + KWUtils::NumberWithCommas(L) + "\n\n" + KWUtils::NumberWithCommas(xp) + " / " +
-                            KWUtils::NumberWithCommas(next) + " xp\n\n" + KWUtils::NumberWithCommas(next - xp) +
-                            " xp to level " + KWUtils::NumberWithCommas(int64_t(L) + 1);
-    RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, std::string("Continue"), false, RVDlgEffect::None));
+    const std::string msg = "Level " + KWUtils::NumberWithCommas(L) + "\n\n" + KWUtils::NumberWithCommas(xp) +
+                            " / " + KWUtils::NumberWithCommas(next) + " xp\n\n" +
+                            KWUtils::NumberWithCommas(next - xp) + " xp to level " +
+                            KWUtils::NumberWithCommas(int64_t(L) + 1);
+    RVDialogQueue::addDialog(
+        std::make_shared<RVDialog>(msg, std::string("Continue"), false, RVDlgEffect::None));
 }
 
 void RVTrainSwitcher::HandleUpdate() {
@@ -225,7 +229,8 @@ void RVTrainSwitcher::onRemovedFromStage() {
     stopBlink();
     _trainInfo.reset();
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVTrainSwitcher::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &RVTrainSwitcher::HandleUpdate);
     _subscribed = false;
     Container::onRemovedFromStage();
 }

@@ -11,16 +11,16 @@
 #include "core/model/RVCity.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
+#include "menus/RVMenuFrame.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Scene.h"
+#include "ui/RVBackdrop.h"
 #include "ui/RVLabel.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
-#include "menus/RVMenuFrame.h"
-#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 
 namespace {
@@ -35,7 +35,8 @@ bool tripComplete(const RVTrainInfo& t) { return !t.trip || t.trip->complete; }
 
 std::string statusPicture(const RVTrainInfo& t) {
     if (t.isBroken()) return "list_broken";
-    if (tripComplete(t)) return t.currentFuel() < t.engineInfo.fuelCapacity() ? "list_fueling" : "list_fueled";
+    if (tripComplete(t))
+        return t.currentFuel() < t.engineInfo.fuelCapacity() ? "list_fueling" : "list_fueled";
     return "list_enroute";
 }
 
@@ -75,7 +76,8 @@ RVTrainsList::RVTrainsList(const RVTrainsListParams& params) {
         if (tripComplete(*train)) {
             const int capacity = train->engineInfo.fuelCapacity();
             const int fuelNow = train->currentFuel();
-            const int64_t key = fuelNow == capacity ? int64_t(99999) - train->trainID : int64_t(capacity) - fuelNow;
+            const int64_t key =
+                fuelNow == capacity ? int64_t(99999) - train->trainID : int64_t(capacity) - fuelNow;
             train->sortTime = platform::DateTime(key, platform::DateTimeKind::Local);
         } else {
             train->sortTime = train->trip->endTime();
@@ -97,7 +99,8 @@ RVTrainsList::RVTrainsList(const RVTrainsListParams& params) {
 
 RVTrainsList::~RVTrainsList() {
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVTrainsList::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &RVTrainsList::HandleUpdate);
 }
 
 std::shared_ptr<RVTrainInfo> RVTrainsList::rowTrain(const RVListItem& item) {
@@ -195,13 +198,15 @@ void RVTrainsList::onAddedToStage() {
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step2) && _list->itemCount() > 0) {
         if (RVTutorial::CurrentStep() == S::Step1) RVTutorial::Complete(S::Step1);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step2, RVTutorialItem::on(*_list->itemAtIndex(0))));
+        RVTutorial::Show(
+            std::make_shared<RVTutorialItem>(S::Step2, RVTutorialItem::on(*_list->itemAtIndex(0))));
     }
 }
 
 void RVTrainsList::onRemovedFromStage() {
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVTrainsList::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &RVTrainsList::HandleUpdate);
     _subscribed = false;
     RVMenu::onRemovedFromStage();
 }

@@ -9,8 +9,10 @@
 #include "core/model/RVParts.h"
 #include "core/model/RVPartsInfo.h"
 #include "core/model/RVYard.h"
+#include "menus/RVMenuFrame.h"
 #include "platform/scene/Scene.h"
 #include "ui/KWSoundManager.h"
+#include "ui/RVBackdrop.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
@@ -19,8 +21,6 @@
 #include "ui/RVShell.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
-#include "menus/RVMenuFrame.h"
-#include "ui/RVBackdrop.h"
 #include "views/RVEngine.h"
 
 namespace {
@@ -65,14 +65,16 @@ RVYardList::RVYardList(const RVYardListParams& params) {
     using S = RVTutorialStep;
     if (!RVTutorial::ItemComplete(S::Step30)) {
         RVTutorial::Complete(S::Step29);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step30, RVTutorialItem::on(shell().hudButton(RVHudButton::Close))));
+        RVTutorial::Show(std::make_shared<RVTutorialItem>(
+            S::Step30, RVTutorialItem::on(shell().hudButton(RVHudButton::Close))));
     } else if ((!RVTutorial::ItemComplete(S::Step33) ||
                 (_typeFilter == RVYardType::engine && !RVTutorial::ItemComplete(S::Step36))) &&
                _list->itemCount() > 0) {
         // Without a row there is nothing to point at; the step waits for a yard with something in it. The
         // engine picker points at it again until the railroad is placed (a restart loses the purchase).
         RVTutorial::Complete(S::Step32);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step33, RVTutorialItem::on(*_list->itemAtIndex(0))));
+        RVTutorial::Show(
+            std::make_shared<RVTutorialItem>(S::Step33, RVTutorialItem::on(*_list->itemAtIndex(0))));
     }
 }
 
@@ -173,10 +175,10 @@ void RVYardList::HandleSellItem(RVButton* button) {
                                                             "Continue", false, RVDlgEffect::None));
         return;
     }
-    auto dlg = std::make_shared<RVDialog>(" \n\nSell a " + name + " " + (fuel ? "fuelcar" : "engine") + " for " +
-                                              KWUtils::NumberWithCommas(RVEngineInfo::engineSellPrice(entry->engineID)) +
-                                              " coins?",
-                                          "cancel,sell", false, RVDlgEffect::None);
+    auto dlg = std::make_shared<RVDialog>(
+        " \n\nSell a " + name + " " + (fuel ? "fuelcar" : "engine") + " for " +
+            KWUtils::NumberWithCommas(RVEngineInfo::engineSellPrice(entry->engineID)) + " coins?",
+        "cancel,sell", false, RVDlgEffect::None);
     dlg->data = entry;
     auto picture = enginePicture(record, 0.25f);
     picture->setPosition(picture->engineLength * 0.5f * 0.25f, 25);
@@ -202,11 +204,11 @@ void RVYardList::HandleScrapButton(RVButton* button) {
     if (!entry) return;
     const bool fuel = entry->partType == RVYardType::fuel;
     const RVEngineInfo record(entry->engineID, "E");
-    auto dlg = std::make_shared<RVDialog>(" \n\n\n\n\nWould you like to scrap this " + record.name.value_or("") + " " +
-                                              (fuel ? "FuelCar" : "Engine") + "\nback to " +
-                                              std::to_string(RVParts::craftCostForEngineID(entry->engineID)) +
-                                              " parts?",
-                                          "No Thanks,Scrap", false, RVDlgEffect::None);
+    auto dlg = std::make_shared<RVDialog>(
+        " \n\n\n\n\nWould you like to scrap this " + record.name.value_or("") + " " +
+            (fuel ? "FuelCar" : "Engine") + "\nback to " +
+            std::to_string(RVParts::craftCostForEngineID(entry->engineID)) + " parts?",
+        "No Thanks,Scrap", false, RVDlgEffect::None);
     dlg->data = entry;
     auto picture = enginePicture(record, 0.5f);
     picture->setPosition(picture->engineLength * 0.5f * 0.5f, 18);
@@ -232,9 +234,10 @@ void RVYardList::HandleInfoButton(RVButton* button) {
     const auto entry = rowEntry(**row);
     if (!entry) return;
     const RVEngineInfo r(entry->engineID, "E");
-    const std::string msg = r.name.value_or("") + "\n\nSpeed: " + std::to_string(int(r.speed() * 500)) + " MPH" +
-                            "\nBase Capacity: " + std::to_string(r.maxCars()) + " cars\nBase Fuel: " +
-                            std::to_string(r.fuelCapacity()) + "\nMax engines: " + std::to_string(r.maxEngines) +
+    const std::string msg = r.name.value_or("") + "\n\nSpeed: " + std::to_string(int(r.speed() * 500)) +
+                            " MPH" + "\nBase Capacity: " + std::to_string(r.maxCars()) +
+                            " cars\nBase Fuel: " + std::to_string(r.fuelCapacity()) +
+                            "\nMax engines: " + std::to_string(r.maxEngines) +
                             "\nMax fuelcars: " + std::to_string(r.maxTenders);
     RVDialogQueue::addDialog(std::make_shared<RVDialog>(msg, "Continue", false, RVDlgEffect::None));
 }

@@ -16,7 +16,8 @@ public:
 
     // The SDK's app key is a setting of the deployment, never built into the program.
     static inline std::string adID;
-    static inline const std::string _errMsg = "There was a problem playing your video, please check back later!";
+    static inline const std::string _errMsg =
+        "There was a problem playing your video, please check back later!";
     static inline const std::string _disabledMsg = "Video ads have been disabled in the game's settings.";
 
     // Settles the disabled flag from the stored choices and starts the SDK once when allowed.

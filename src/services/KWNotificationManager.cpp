@@ -8,8 +8,9 @@ void KWNotificationManager::CancelAllNotifications() {
     if (auto* n = platform::services().notifications) n->cancelAll();
 }
 
-void KWNotificationManager::ScheduleNotification(const platform::DateTime& fDate, const std::string& titleText,
-                                                 const std::string& bodyText, const std::string& actionText, int) {
+void KWNotificationManager::ScheduleNotification(const platform::DateTime& fDate,
+                                                 const std::string& titleText, const std::string& bodyText,
+                                                 const std::string& actionText, int) {
     auto* service = platform::services().notifications;
     if (!service) return;
     platform::LocalNotification n;

@@ -9,11 +9,14 @@
 KWShareManager* KWShareManager::Attach() {
     auto* host = platform::services().host;
     if (!host) return nullptr;
-    if (auto* found = dynamic_cast<KWShareManager*>(host->findPersistent(ObjectName))) return instance = found;
-    return instance = static_cast<KWShareManager*>(host->addPersistent(ObjectName, std::make_unique<KWShareManager>()));
+    if (auto* found = dynamic_cast<KWShareManager*>(host->findPersistent(ObjectName)))
+        return instance = found;
+    return instance = static_cast<KWShareManager*>(
+               host->addPersistent(ObjectName, std::make_unique<KWShareManager>()));
 }
 
-void KWShareManager::Share(const std::string& msg, const platform::Rect& rct, std::function<void()> onComplete) {
+void KWShareManager::Share(const std::string& msg, const platform::Rect& rct,
+                           std::function<void()> onComplete) {
     if (rct.x == 0 && rct.y == 0 && rct.width == 0 && rct.height == 0) {
         DoShare(msg, std::nullopt);
         return;
@@ -24,7 +27,8 @@ void KWShareManager::Share(const std::string& msg, const platform::Rect& rct, st
     host->atEndOfFrame([msg, rct, done = std::move(onComplete)]() { capture(msg, rct, done); });
 }
 
-void KWShareManager::capture(const std::string& msg, const platform::Rect& rct, const std::function<void()>& onComplete) {
+void KWShareManager::capture(const std::string& msg, const platform::Rect& rct,
+                             const std::function<void()>& onComplete) {
     auto& s = platform::services();
     if (!s.host || !s.device) return;
     // Each value is truncated toward zero, as the image sizes are whole pixels.

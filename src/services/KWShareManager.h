@@ -27,5 +27,6 @@ public:
     static void Reset() { instance = nullptr; }
 
 private:
-    static void capture(const std::string& msg, const platform::Rect& rct, const std::function<void()>& onComplete);
+    static void capture(const std::string& msg, const platform::Rect& rct,
+                        const std::function<void()>& onComplete);
 };

@@ -169,8 +169,9 @@ void KWSync::checkForNewerSave() {
             const int held = saveVersion();
             if (idField.status != platform::JsonStatus::WrongType && h) {
                 const int64_t version = idField.valueOr(0);
-                const std::string expect = KWUtils::CalculateMD5Hash(RVPlayer::playerID().value_or("") + _salt +
-                                                                     std::to_string(version) + playerSaltText() + _ss);
+                const std::string expect =
+                    KWUtils::CalculateMD5Hash(RVPlayer::playerID().value_or("") + _salt +
+                                              std::to_string(version) + playerSaltText() + _ss);
                 if (*h == expect && version >= INT32_MIN && version <= INT32_MAX) {
                     if (version != held) {
                         // The pull takes the busy flag over and clears it.
@@ -203,13 +204,14 @@ void KWSync::getCurrentSave() {
         const auto idField = rec.getInt("id");
         const auto h = textField(rec, "h");
         const auto data = rec.getString("data");
-        if (idField.status == platform::JsonStatus::WrongType || data.status == platform::JsonStatus::WrongType || !h)
+        if (idField.status == platform::JsonStatus::WrongType ||
+            data.status == platform::JsonStatus::WrongType || !h)
             return;
         const int64_t version = idField.valueOr(0);
         if (version < INT32_MIN || version > INT32_MAX) return;
-        const std::string expect = KWUtils::CalculateMD5Hash(RVPlayer::playerID().value_or("") + _salt +
-                                                             std::to_string(version) + data.valueOr("") +
-                                                             playerSaltText() + _ss);
+        const std::string expect =
+            KWUtils::CalculateMD5Hash(RVPlayer::playerID().value_or("") + _salt + std::to_string(version) +
+                                      data.valueOr("") + playerSaltText() + _ss);
         if (*h != expect || SignalNewSave.empty()) return;
         const std::optional<std::string> block = decodeSave(data.valueOr(""));
         if (saveOpens && !saveOpens(*block)) {
@@ -218,7 +220,8 @@ void KWSync::getCurrentSave() {
             return;
         }
         // The service holds a copy that opens: whatever was held over a refused one is over.
-        if (auto* prefs = platform::services().prefs; prefs && prefs->hasKey(heldKey())) prefs->deleteKey(heldKey());
+        if (auto* prefs = platform::services().prefs; prefs && prefs->hasKey(heldKey()))
+            prefs->deleteKey(heldKey());
         SignalNewSave.raise(block, int(version));
         // The handler records the version of a copy it has dealt with; only then may pushes go on.
         if (saveVersion() == int(version)) endTakeOver();
@@ -266,7 +269,8 @@ void KWSync::endTakeOver() {
     if (!prefs || !prefs->hasKey(takeOverKey())) return;
     prefs->deleteKey(takeOverKey());
     prefs->flush();
-    // What the game now holds (the loaded copy, or the local game when there was none) is the identity's save.
+    // What the game now holds (the loaded copy, or the local game when there was none) is the identity's
+    // save.
     savePlayer();
 }
 
@@ -290,15 +294,16 @@ void KWSync::refuseSave(const std::string& copy, int version) {
     prefs->setString(heldKey(), key);
     setSaveVersion(version);
     prefs->flush();
-    std::fprintf(stderr, "railvane: the cloud save (version %d) does not open; it is kept as \"%s\"\n", version,
-                 key.c_str());
+    std::fprintf(stderr, "railvane: the cloud save (version %d) does not open; it is kept as \"%s\"\n",
+                 version, key.c_str());
     _askedAboutRefusal = false;
     askAboutRefusedSave();
 }
 
 void KWSync::askAboutRefusedSave() {
     auto* prefs = platform::services().prefs;
-    if (!instance || instance->_askedAboutRefusal || !prefs || !prefs->hasKey(heldKey()) || SignalSaveRefused.empty())
+    if (!instance || instance->_askedAboutRefusal || !prefs || !prefs->hasKey(heldKey()) ||
+        SignalSaveRefused.empty())
         return;
     const std::string key = prefs->getString(heldKey());
     if (key.empty()) return;
@@ -356,20 +361,23 @@ void KWSync::sendRegisterEmail(const std::string& email) {
     const std::string id = RVPlayer::playerID().value_or("");
     const std::string sig =
         KWUtils::CalculateMD5Hash(_gameID + "/" + id + "/" + _salt + email + playerSaltText() + _ss);
-    const std::string url = platform::escapeUri(_host + "/register_email/" + joinPath({_gameID, id, _salt}) + "/" + sig);
+    const std::string url =
+        platform::escapeUri(_host + "/register_email/" + joinPath({_gameID, id, _salt}) + "/" + sig);
     auto req = platform::services().web->post(url, {{"email", email}, {"promote", "1"}}, RegistrationBudget);
-    awaitRegistration(req, [this] { finishRegister(false, false); }, [this](platform::WebRequest& r) {
-        platform::Json rec;
-        if (!KWWebWait::ReadObject(r, rec)) {
-            finishRegister(false, false);
-        } else if (auto success = textField(rec, "success")) {
-            finishRegister(true, *success == "NewDevice");
-        } else {
-            finishRegister(false, false);
-        }
-        _running = false;
-        regenSalt();
-    });
+    awaitRegistration(
+        req, [this] { finishRegister(false, false); },
+        [this](platform::WebRequest& r) {
+            platform::Json rec;
+            if (!KWWebWait::ReadObject(r, rec)) {
+                finishRegister(false, false);
+            } else if (auto success = textField(rec, "success")) {
+                finishRegister(true, *success == "NewDevice");
+            } else {
+                finishRegister(false, false);
+            }
+            _running = false;
+            regenSalt();
+        });
 }
 
 void KWSync::awaitRegistration(const platform::WebRequestPtr& req, std::function<void()> outOfTime,
@@ -419,40 +427,43 @@ void KWSync::sendRegisterCode(const std::string& code) {
     // The one unsigned request of the service.
     const std::string url = platform::escapeUri(_host + "/verify_device/" + joinPath({_gameID, id, code}));
     auto req = platform::services().web->get(url, RegistrationBudget);
-    awaitRegistration(req, [this] { finishCode(false, std::nullopt, std::nullopt, std::nullopt); },
-                      [this](platform::WebRequest& r) {
-        platform::Json rec;
-        auto success = KWWebWait::ReadObject(r, rec) ? textField(rec, "success") : std::nullopt;
-        // Another account's identity is only taken when it could be kept in the save.
-        if (success && *success == "NewDevice") {
-            const auto otherId = textField(rec, "player_id"), otherSalt = textField(rec, "player_ss");
-            if (!otherId || !otherSalt || !KWWebWait::Keepable(*otherId, "sync: the account's player id (player_id)") ||
-                !KWWebWait::Keepable(*otherSalt, "sync: the account's player salt (player_ss)"))
-                success.reset();
-        }
-        if (!success) {
-            finishCode(false, std::nullopt, std::nullopt, std::nullopt);
-        } else {
-            auto email = textField(rec, "player_email");
-            if (email && !KWWebWait::Keepable(*email, "sync: the registered e-mail address (player_email)"))
-                email.reset();
-            const auto otherID = textField(rec, "player_id");
-            // A code of another account changes nothing here: the caller asks whether to switch to that
-            // identity, and a "Cancel" leaves the device as it was.
-            const bool otherAccount = *success == "NewDevice" && otherID != RVPlayer::playerID();
-            if (!otherAccount) {
-                RVPlayer::playerRegistered = true;
-                RVPlayer::setPlayerEmail(email);
-                savePlayer();
+    awaitRegistration(
+        req, [this] { finishCode(false, std::nullopt, std::nullopt, std::nullopt); },
+        [this](platform::WebRequest& r) {
+            platform::Json rec;
+            auto success = KWWebWait::ReadObject(r, rec) ? textField(rec, "success") : std::nullopt;
+            // Another account's identity is only taken when it could be kept in the save.
+            if (success && *success == "NewDevice") {
+                const auto otherId = textField(rec, "player_id"), otherSalt = textField(rec, "player_ss");
+                if (!otherId || !otherSalt ||
+                    !KWWebWait::Keepable(*otherId, "sync: the account's player id (player_id)") ||
+                    !KWWebWait::Keepable(*otherSalt, "sync: the account's player salt (player_ss)"))
+                    success.reset();
             }
-            if (*success == "NewDevice")
-                finishCode(true, otherID, textField(rec, "player_ss"), email);
-            else
-                finishCode(true, RVPlayer::playerID(), std::nullopt, std::nullopt);
-        }
-        _running = false;
-        regenSalt();
-    });
+            if (!success) {
+                finishCode(false, std::nullopt, std::nullopt, std::nullopt);
+            } else {
+                auto email = textField(rec, "player_email");
+                if (email &&
+                    !KWWebWait::Keepable(*email, "sync: the registered e-mail address (player_email)"))
+                    email.reset();
+                const auto otherID = textField(rec, "player_id");
+                // A code of another account changes nothing here: the caller asks whether to switch to that
+                // identity, and a "Cancel" leaves the device as it was.
+                const bool otherAccount = *success == "NewDevice" && otherID != RVPlayer::playerID();
+                if (!otherAccount) {
+                    RVPlayer::playerRegistered = true;
+                    RVPlayer::setPlayerEmail(email);
+                    savePlayer();
+                }
+                if (*success == "NewDevice")
+                    finishCode(true, otherID, textField(rec, "player_ss"), email);
+                else
+                    finishCode(true, RVPlayer::playerID(), std::nullopt, std::nullopt);
+            }
+            _running = false;
+            regenSalt();
+        });
 }
 
 // ---- player details
@@ -499,7 +510,8 @@ bool KWSync::updatePlayerDetails(const platform::Json& player, const std::string
     const std::string blacklisted = detailItem(player, "blacklisted");
     const std::string version = detailItem(player, "saveVersion");
     const std::string h = detailItem(player, "h");
-    if (KWUtils::CalculateMD5Hash(id + registered + email + blacklisted + version + salt + playerSaltText() + _ss) != h)
+    if (KWUtils::CalculateMD5Hash(id + registered + email + blacklisted + version + salt + playerSaltText() +
+                                  _ss) != h)
         return false;
     if (registered == "1")
         RVPlayer::playerRegistered = true;
@@ -517,8 +529,10 @@ bool KWSync::updatePlayerDetails(const platform::Json& player, const std::string
 
 // ---- switching identity
 
-void KWSync::switchRegisteredPlayer(const std::optional<std::string>& id, const std::optional<std::string>& salt,
-                                    const std::optional<std::string>& email, bool registered, bool pullFromServer) {
+void KWSync::switchRegisteredPlayer(const std::optional<std::string>& id,
+                                    const std::optional<std::string>& salt,
+                                    const std::optional<std::string>& email, bool registered,
+                                    bool pullFromServer) {
     startInstanceIfNeeded();
     // Values the save text cannot hold are refused whole, so a half-switched identity never exists.
     const auto oldId = RVPlayer::playerID(), oldSalt = RVPlayer::playerSalt();

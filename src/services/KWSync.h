@@ -54,8 +54,9 @@ public:
 
     using RegisterCallback = std::function<void(bool ok, bool newDevice)>;
     // (ok, player id, player salt, e-mail)
-    using CodeCallback = std::function<void(bool, const std::optional<std::string>&, const std::optional<std::string>&,
-                                            const std::optional<std::string>&)>;
+    using CodeCallback =
+        std::function<void(bool, const std::optional<std::string>&, const std::optional<std::string>&,
+                           const std::optional<std::string>&)>;
     using DetailsCallback = std::function<void(bool ok)>;
 
     static void startInstanceIfNeeded();
@@ -77,8 +78,10 @@ public:
     static void registerEmail(const std::string& email, const RegisterCallback& callback);
     static void registerCode(const std::string& code, const CodeCallback& callback);
     static void getUpdatePlayerDetails(const DetailsCallback& callback);
-    static void switchRegisteredPlayer(const std::optional<std::string>& id, const std::optional<std::string>& salt,
-                                       const std::optional<std::string>& email, bool registered, bool pullFromServer);
+    static void switchRegisteredPlayer(const std::optional<std::string>& id,
+                                       const std::optional<std::string>& salt,
+                                       const std::optional<std::string>& email, bool registered,
+                                       bool pullFromServer);
     // Verifies the details against their signature and applies them; false when nothing was applied
     // or the version could not be read.
     static bool updatePlayerDetails(const platform::Json& player, const std::string& salt);

@@ -13,8 +13,8 @@ std::optional<KWSyncItemType> ParseSyncItemType(const std::string& text) {
     return std::nullopt;
 }
 
-KWSyncItem KWSyncItem::itemWithValues(const std::string& itemTo, const std::string& itemFrom, KWSyncItemType itemType,
-                                      const std::string& itemStr) {
+KWSyncItem KWSyncItem::itemWithValues(const std::string& itemTo, const std::string& itemFrom,
+                                      KWSyncItemType itemType, const std::string& itemStr) {
     KWSyncItem item;
     item.itemTo = itemTo;
     item.itemFrom = itemFrom;
@@ -23,7 +23,8 @@ KWSyncItem KWSyncItem::itemWithValues(const std::string& itemTo, const std::stri
     return item;
 }
 
-KWSyncItem::Check KWSyncItem::itemFromGift(const KWSyncItemsGift& gift, const std::string& salt, KWSyncItem& out) {
+KWSyncItem::Check KWSyncItem::itemFromGift(const KWSyncItemsGift& gift, const std::string& salt,
+                                           KWSyncItem& out) {
     const std::string expect =
         KWSync::genHash(gift.gift_id + gift.gift_to + gift.gift_from + gift.gift_type + gift.gift_str + salt);
     if (expect != gift.h) return Check::BadSignature;
@@ -40,9 +41,13 @@ std::optional<std::vector<KWSyncItem>> KWSyncItem::getGifts(const std::vector<KW
     for (const auto& g : gifts) {
         KWSyncItem item;
         switch (itemFromGift(g, salt, item)) {
-            case Check::Passed: items.push_back(item); break;
-            case Check::BadSignature: break;
-            case Check::BadType: return std::nullopt;
+            case Check::Passed:
+                items.push_back(item);
+                break;
+            case Check::BadSignature:
+                break;
+            case Check::BadType:
+                return std::nullopt;
         }
     }
     return items;

@@ -20,8 +20,8 @@ public:
     KWSyncItemType itemType = KWSyncItemType::None;
     std::string itemStr;
 
-    static KWSyncItem itemWithValues(const std::string& itemTo, const std::string& itemFrom, KWSyncItemType itemType,
-                                     const std::string& itemStr);
+    static KWSyncItem itemWithValues(const std::string& itemTo, const std::string& itemFrom,
+                                     KWSyncItemType itemType, const std::string& itemStr);
 
     enum class Check { Passed, BadSignature, BadType };
     // An entry whose signature matches becomes an item; a matching entry of no known type spoils the reply.

@@ -49,7 +49,8 @@ void KWSyncItems::Init() {
             instance = found;
             return;
         }
-        instance = static_cast<KWSyncItems*>(host->addPersistent(ObjectName, std::make_unique<KWSyncItems>()));
+        instance =
+            static_cast<KWSyncItems*>(host->addPersistent(ObjectName, std::make_unique<KWSyncItems>()));
     } else {
         static std::unique_ptr<KWSyncItems> loose;
         loose = std::make_unique<KWSyncItems>();
@@ -70,13 +71,14 @@ void KWSyncItems::getSyncItems() {
 
     const std::string& g = KWSync::_gameID;
     const std::string sig = KWSync::genHash(g + "/" + *id + "/" + self._salt);
-    const std::string url =
-        platform::escapeUri(KWSync::_host + "/get_items/" + KWSync::joinPath({g, *id, self._salt}) + "/" + sig);
+    const std::string url = platform::escapeUri(KWSync::_host + "/get_items/" +
+                                                KWSync::joinPath({g, *id, self._salt}) + "/" + sig);
     auto req = web->get(url, KWWebWait::TimeLimit);
     KWWebWait::WhenDone(req, [&self](platform::WebRequest& r) { self.WaitForGetSyncItems(r); });
 }
 
-bool KWSyncItems::gateOpen(const platform::DateTime& now, const platform::DateTime& lastCheck, double duration) {
+bool KWSyncItems::gateOpen(const platform::DateTime& now, const platform::DateTime& lastCheck,
+                           double duration) {
     if (now.ticks >= lastCheck.ticks) return true;
     // A clock that was set forward and then back would shut the gate until real time caught up: a fetch
     // that seems to lie in the future counts as due.
@@ -95,8 +97,8 @@ void KWSyncItems::WaitForGetSyncItems(platform::WebRequest& r) {
     const auto success = parsed->getString("success");
     const auto error = parsed->getString("error");
     const auto gifts = parsed->getArray("gifts");
-    if (success.status == platform::JsonStatus::WrongType || error.status == platform::JsonStatus::WrongType ||
-        gifts.status == platform::JsonStatus::WrongType)
+    if (success.status == platform::JsonStatus::WrongType ||
+        error.status == platform::JsonStatus::WrongType || gifts.status == platform::JsonStatus::WrongType)
         return;
     std::vector<KWSyncItemsGift> entries;
     if (gifts.ok()) {

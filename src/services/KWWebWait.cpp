@@ -13,7 +13,8 @@ double KWWebWait::Now() {
     return clock ? clock->secondsSinceLaunch() : 0;
 }
 
-void KWWebWait::Start(const platform::WebRequestPtr& request, std::function<bool(platform::WebRequest&)> onStep) {
+void KWWebWait::Start(const platform::WebRequestPtr& request,
+                      std::function<bool(platform::WebRequest&)> onStep) {
     if (!request || !onStep) return;
     auto* host = platform::services().host;
     if (!host) {
@@ -35,7 +36,8 @@ void KWWebWait::Start(const platform::WebRequestPtr& request, std::function<bool
     });
 }
 
-void KWWebWait::WhenDone(const platform::WebRequestPtr& request, std::function<void(platform::WebRequest&)> onDone) {
+void KWWebWait::WhenDone(const platform::WebRequestPtr& request,
+                         std::function<void(platform::WebRequest&)> onDone) {
     Start(request, [done = std::move(onDone)](platform::WebRequest& r) {
         if (!r.isDone()) return false;
         done(r);

@@ -14,9 +14,11 @@ public:
     static inline double TimeLimit = 15;
 
     // Past the time limit the request is cancelled and onStep sees it done and timed out.
-    static void Start(const platform::WebRequestPtr& request, std::function<bool(platform::WebRequest&)> onStep);
+    static void Start(const platform::WebRequestPtr& request,
+                      std::function<bool(platform::WebRequest&)> onStep);
     // The common case: wait until the request is done, then hand it over once.
-    static void WhenDone(const platform::WebRequestPtr& request, std::function<void(platform::WebRequest&)> onDone);
+    static void WhenDone(const platform::WebRequestPtr& request,
+                         std::function<void(platform::WebRequest&)> onDone);
     // A reply body as a JSON object, or nothing (a failed request, an empty body, no JSON object).
     static bool ReadObject(const platform::WebRequest& request, platform::Json& out);
 

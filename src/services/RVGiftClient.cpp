@@ -31,7 +31,8 @@ RVGiftClient* RVGiftClient::Find() {
 
 float RVGiftClient::timeMeasure() {
     const auto now = platform::DateTime::Now();
-    return float(double(now.ticks - platform::DateTime::UnixEpochTicks) / double(platform::DateTime::TicksPerSecond));
+    return float(double(now.ticks - platform::DateTime::UnixEpochTicks) /
+                 double(platform::DateTime::TicksPerSecond));
 }
 
 bool RVGiftClient::pollDue() {
@@ -129,7 +130,8 @@ void RVGiftClient::WaitForGiftRequest(platform::WebRequest& r) {
         }
         const auto q = RVSyncItems::ParseAmount(v[4]);
         if (!q) return;
-        const std::string expect = KWUtils::CalculateMD5Hash(v[0] + v[1] + v[2] + v[3] + std::to_string(*q) + _ss);
+        const std::string expect =
+            KWUtils::CalculateMD5Hash(v[0] + v[1] + v[2] + v[3] + std::to_string(*q) + _ss);
         if (expect != v[5]) continue;
         // The signature stands for the gift, and equal gifts share it: each one the reply lists is granted,
         // but not those granted before that the service still lists (served again).
@@ -161,7 +163,8 @@ void RVGiftClient::sendPart(const std::string& to, int engineID, bool charge) {
     const std::string from = RVPlayer::giftID().value_or("");
     const std::string id = std::to_string(engineID);
     const std::string r = std::to_string(platform::randomRange(0, INT_MAX));
-    auto req = send("gift/send_gift/" + seg(from) + "/" + seg(to) + "/part/" + id + "/" + r, from + "/" + to + "/part/" + id + "/" + r);
+    auto req = send("gift/send_gift/" + seg(from) + "/" + seg(to) + "/part/" + id + "/" + r,
+                    from + "/" + to + "/part/" + id + "/" + r);
     if (!req) {
         SignalGiftSent.raise(false);
         return;

@@ -10,7 +10,8 @@ bool contains(const std::vector<std::string>& list, const std::string& id) {
 
 template <class T>
 void keepLast(std::vector<T>& list) {
-    if (list.size() > RVGrantLog::Limit) list.erase(list.begin(), list.begin() + long(list.size() - RVGrantLog::Limit));
+    if (list.size() > RVGrantLog::Limit)
+        list.erase(list.begin(), list.begin() + long(list.size() - RVGrantLog::Limit));
 }
 
 void remember(std::vector<std::string>& list, const std::string& id) {
@@ -51,7 +52,9 @@ void RVGrantLog::rememberItem(const std::string& id) { remember(_items, id); }
 
 void RVGrantLog::beginGiftReply() { _seen.clear(); }
 
-bool RVGrantLog::giftIsNew(const std::string& signature) { return ++_seen[signature] > giftsGranted(signature); }
+bool RVGrantLog::giftIsNew(const std::string& signature) {
+    return ++_seen[signature] > giftsGranted(signature);
+}
 
 void RVGrantLog::rememberGift(const std::string& signature) {
     if (signature.empty()) return;
@@ -126,7 +129,8 @@ std::string RVGrantLog::giftsText() {
     return out;
 }
 
-void RVGrantLog::AdoptSaved(const std::optional<std::string>& items, const std::optional<std::string>& gifts) {
+void RVGrantLog::AdoptSaved(const std::optional<std::string>& items,
+                            const std::optional<std::string>& gifts) {
     if (items) {
         std::vector<std::string> list;
         for (const auto& piece : pieces(*items)) remember(list, DecodeId(piece));

@@ -70,7 +70,8 @@ std::string engineName(int id) {
 
 }  // namespace
 
-RVSyncItems::Outcome RVSyncItems::Grant(const std::string& kind, const std::string& value, int count, bool fromGift) {
+RVSyncItems::Outcome RVSyncItems::Grant(const std::string& kind, const std::string& value, int count,
+                                        bool fromGift) {
     using K = Outcome::Kind;
     const std::string plural = count >= 2 ? "s" : "";
     static const char* const numeric[] = {"coins", "bux", "crate", "scrate", "part", "engine", "fuel"};
@@ -135,8 +136,8 @@ void RVSyncItems::HandleSyncItems(const std::vector<KWSyncItem>& items) {
         if (colon == std::string::npos || item.itemFrom != RVPlayer::KestrelworksCode) continue;
         const std::string kind = item.itemStr.substr(0, colon);
         const auto next = item.itemStr.find(':', colon + 1);
-        const std::string value = item.itemStr.substr(colon + 1, next == std::string::npos ? std::string::npos
-                                                                                            : next - colon - 1);
+        const std::string value =
+            item.itemStr.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
         // An item with an id is granted once; the log keeps any id (escaped in the save) but an overlong
         // one. One without an id cannot be told from another: every one the service signs is new.
         const bool named = !item.itemId.empty();

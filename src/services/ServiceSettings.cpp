@@ -24,7 +24,8 @@ void addProblem(std::string& problem, const std::string& text) {
 }
 
 // Both settings of one service, or neither.
-void takeService(std::string& host, std::string& salt, const char* hostKey, const char* saltKey, std::string& problem) {
+void takeService(std::string& host, std::string& salt, const char* hostKey, const char* saltKey,
+                 std::string& problem) {
     if (host.empty() && salt.empty()) return;
     if (!httpsAddress(host)) {
         addProblem(problem, std::string(hostKey) + " is not an https address, the service stays off");

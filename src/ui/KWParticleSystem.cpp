@@ -36,7 +36,8 @@ KWParticleSystem::KWParticleSystem(int maxParticleCount)
 
 KWParticleSystem::~KWParticleSystem() {
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &KWParticleSystem::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &KWParticleSystem::HandleUpdate);
 }
 
 void KWParticleSystem::onAddedToStage() {
@@ -174,8 +175,8 @@ void KWParticleSystem::renderSelf(platform::RenderList& list, const Matrix& stag
         if (q.z != 0) continue;  // parked
         Vec2 px[4];
         for (int k = 0; k < 4; ++k) px[k] = view.apply(q.corners[k]);
-        Color c{std::clamp(q.color.r, 0.f, 1.f), std::clamp(q.color.g, 0.f, 1.f), std::clamp(q.color.b, 0.f, 1.f),
-                std::clamp(q.color.a, 0.f, 1.f) * alpha};
+        Color c{std::clamp(q.color.r, 0.f, 1.f), std::clamp(q.color.g, 0.f, 1.f),
+                std::clamp(q.color.b, 0.f, 1.f), std::clamp(q.color.a, 0.f, 1.f) * alpha};
         if (const platform::ElementPtr& e = _particles[i].element)
             list.addElementQuad(*e, px, c);
         else

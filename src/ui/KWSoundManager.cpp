@@ -45,7 +45,8 @@ void KWSoundManager::Init() {
     if (auto* host = platform::services().host) {
         _gameObject = host->findPersistent("KWSoundManager");
         if (!_gameObject)
-            _gameObject = host->addPersistent("KWSoundManager", std::make_unique<platform::PersistentObject>());
+            _gameObject =
+                host->addPersistent("KWSoundManager", std::make_unique<platform::PersistentObject>());
     }
     _players = true;
     _sfxMuted = prefIsOne(kSfxMutedKey);
@@ -143,7 +144,8 @@ void KWSoundManager::PlayLoop(const std::string& name, float volume) {
     _currentLoopClip = loadClip(path);
     _currentLoopName = name;
     _loopVolume = volume;
-    // The pitch stays the player's: only SetLoopSpeed changes it, so a restarted roll keeps its train's speed.
+    // The pitch stays the player's: only SetLoopSpeed changes it, so a restarted roll keeps its train's
+    // speed.
     if (_currentLoopClip) audio()->playLoop(path, volume, _loopPitch);
 }
 

@@ -125,7 +125,8 @@ RVDialog::~RVDialog() {
     closeKeyboard();
     if (_cursorBlink) _cursorBlink->stop();
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVDialog::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &RVDialog::HandleUpdate);
 }
 
 void RVDialog::wrapMessage() {
@@ -209,7 +210,8 @@ void RVDialog::buildEffect(RVDlgEffect effect) {
         case RVDlgEffect::MakeItRain:
             s = {30, "coin", 5, 1, 2, true, 150, -150, 150, -75, true, 150, nullptr};
             break;
-        default: return;
+        default:
+            return;
     }
     _particleSys = std::make_shared<KWParticleSystem>(s.pool);
     addChildAt(_particleSys, 0);
@@ -226,8 +228,13 @@ void RVDialog::buildEffect(RVDlgEffect effect) {
     if (s.spin) _pd->rotSpeed = 10;
     const KWParticleDefinition coin = *_pd;
     const KWParticleDefinition bux("bux_single");
-    static const Color kConfetti[] = {{0, 0, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}, {1, 0, 1, 1},
-                                      {1, 0, 0, 1}, {1, 1, 1, 1}, {1, 235.f / 255.f, 4.f / 255.f, 1}};
+    static const Color kConfetti[] = {{0, 0, 1, 1},
+                                      {0, 1, 1, 1},
+                                      {0, 1, 0, 1},
+                                      {1, 0, 1, 1},
+                                      {1, 0, 0, 1},
+                                      {1, 1, 1, 1},
+                                      {1, 235.f / 255.f, 4.f / 255.f, 1}};
     for (int i = 0; i < s.pool; ++i) {
         if (effect == RVDlgEffect::MakeItRain) _pd->element = (i % 5 == 0) ? bux.element : coin.element;
         if (effect == RVDlgEffect::Confetti) {
@@ -421,7 +428,8 @@ void RVDialog::HandleUpdate() {
         _codeCursor->setColor({0, 0, 0, 1});
     }
     _codeCursor->setX(_inputLbl->textWidth() / 2);
-    if (_inputLbl->textWidth() > inputbg->sprite()->width()) inputbg->sprite()->setWidth(_inputLbl->textWidth() + 2);
+    if (_inputLbl->textWidth() > inputbg->sprite()->width())
+        inputbg->sprite()->setWidth(_inputLbl->textWidth() + 2);
 
     // Only where an on-screen keyboard opens does the dialog glide up to make room for it, and never so far
     // that its top edge leaves the screen.

@@ -21,7 +21,8 @@
 class RVDialog : public platform::Container {
 public:
     // buttons: comma-separated captions; none for a dialog without answer buttons.
-    RVDialog(const std::string& msg, const std::optional<std::string>& buttons, bool hasClose, RVDlgEffect effect);
+    RVDialog(const std::string& msg, const std::optional<std::string>& buttons, bool hasClose,
+             RVDlgEffect effect);
     ~RVDialog() override;
 
     std::string _fontName = "silkscreen";

@@ -8,8 +8,8 @@ constexpr const char* kFont = "silkscreen";
 
 RVLabel::RVLabel(const std::string& text) : RVLabel(text, {1, 1, 1, 1}, {0, 0, 0, 0.25f}, true) {}
 
-RVLabel::RVLabel(const std::string& text, const platform::Color& mainColor, const platform::Color& shadowColor,
-                 bool shadowDown) {
+RVLabel::RVLabel(const std::string& text, const platform::Color& mainColor,
+                 const platform::Color& shadowColor, bool shadowDown) {
     const std::string upper = platform::toUpper(text);
     shadowLabel = addChild(platform::Label::create(kFont, upper));
     mainLabel = addChild(platform::Label::create(kFont, upper));

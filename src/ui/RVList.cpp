@@ -37,7 +37,8 @@ void RVList::layoutScreen(const platform::ScreenSize& size) {
 
 RVList::~RVList() {
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVList::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &RVList::HandleUpdate);
 }
 
 void RVList::addItem(const std::shared_ptr<RVListItem>& item) {

@@ -8,7 +8,8 @@ void RVScreenRegistry::add(RVScreenId id, std::function<std::shared_ptr<RVMenu>(
     e.make = [make = std::move(make)](const void*) { return make(); };
 }
 
-std::shared_ptr<RVMenu> RVScreenRegistry::make(RVScreenId id, const void* params, const std::type_info& type) const {
+std::shared_ptr<RVMenu> RVScreenRegistry::make(RVScreenId id, const void* params,
+                                               const std::type_info& type) const {
     if (index(id) >= _entries.size()) return nullptr;
     const Entry& e = _entries[index(id)];
     if (!e.make || !e.type || *e.type != type) return nullptr;

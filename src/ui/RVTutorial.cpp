@@ -34,8 +34,9 @@ void RVTutorial::Show(const std::shared_ptr<RVTutorialItem>& item) {
 
 void RVTutorial::ShowOnDialog(RVTutorialStep step, const RVDialog& dlg, int idx) {
     const RVButton* button = dlg.ButtonWithIndex(idx);
-    auto item = button && button->sprite() ? std::make_shared<RVTutorialItem>(step, RVTutorialItem::on(button->sprite()))
-                                           : std::make_shared<RVTutorialItem>(step, platform::Rect{});
+    auto item = button && button->sprite()
+                    ? std::make_shared<RVTutorialItem>(step, RVTutorialItem::on(button->sprite()))
+                    : std::make_shared<RVTutorialItem>(step, platform::Rect{});
     item->pointAtDialog(dlg);
     Show(item);
 }
@@ -61,13 +62,17 @@ void RVTutorial::Refresh() {
     }
 }
 
-bool RVTutorial::BannerOnScreen() { return _currentTutorial && instance && _currentTutorial->parent() == instance; }
+bool RVTutorial::BannerOnScreen() {
+    return _currentTutorial && instance && _currentTutorial->parent() == instance;
+}
 
 bool RVTutorial::ItemComplete(RVTutorialStep step) {
     return std::find(_complete.begin(), _complete.end(), static_cast<int32_t>(step)) != _complete.end();
 }
 
-RVTutorialStep RVTutorial::CurrentStep() { return _currentTutorial ? _currentTutorial->step : RVTutorialStep::None; }
+RVTutorialStep RVTutorial::CurrentStep() {
+    return _currentTutorial ? _currentTutorial->step : RVTutorialStep::None;
+}
 
 void RVTutorial::Complete(RVTutorialStep step) {
     if (step == RVTutorialStep::None || ItemComplete(step)) return;

@@ -1,7 +1,7 @@
 #pragma once
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -11,8 +11,14 @@ using platform::Sprite;
 using platform::SpritePtr;
 
 const std::array<KWDotling::RGB, 8> KWDotling::skinColors = {{
-    {227, 159, 148}, {239, 178, 150}, {182, 110, 86}, {244, 194, 170},
-    {246, 209, 175}, {197, 157, 121}, {171, 114, 86}, {126, 84, 64},
+    {227, 159, 148},
+    {239, 178, 150},
+    {182, 110, 86},
+    {244, 194, 170},
+    {246, 209, 175},
+    {197, 157, 121},
+    {171, 114, 86},
+    {126, 84, 64},
 }};
 
 const std::array<KWDotling::RGB, 49> KWDotling::hairColors = {{
@@ -28,7 +34,8 @@ const std::array<KWDotling::RGB, 49> KWDotling::hairColors = {{
 }};
 
 const std::array<std::string_view, KWDotlingNames::Count>& KWDotling::maleNames = KWDotlingNames::maleNames();
-const std::array<std::string_view, KWDotlingNames::Count>& KWDotling::femaleNames = KWDotlingNames::femaleNames();
+const std::array<std::string_view, KWDotlingNames::Count>& KWDotling::femaleNames =
+    KWDotlingNames::femaleNames();
 const std::array<std::string_view, KWDotlingNames::Count>& KWDotling::lastNames = KWDotlingNames::lastNames();
 
 namespace {
@@ -41,9 +48,15 @@ constexpr float kClosedEyes = 0.1f;
 
 int daysInMonth(int month) {
     switch (month) {
-        case 2: return 28;
-        case 4: case 6: case 9: case 11: return 30;
-        default: return 31;
+        case 2:
+            return 28;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        default:
+            return 31;
     }
 }
 
@@ -86,7 +99,8 @@ KWDotling::KWDotling(int seed_, int vseed_, std::optional<std::string> costume_)
 
 KWDotling::~KWDotling() {
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &KWDotling::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &KWDotling::HandleUpdate);
 }
 
 SpritePtr KWDotling::part(const std::string& element) { return std::make_shared<Sprite>(element); }
@@ -155,7 +169,8 @@ void KWDotling::build() {
         hat->setColor(randColor());
     }
 
-    for (const SpritePtr& s : {shoes, pants, shirt, head, eyes, mouth, hair, glasses, tie, hacc, earrings, hat})
+    for (const SpritePtr& s :
+         {shoes, pants, shirt, head, eyes, mouth, hair, glasses, tie, hacc, earrings, hat})
         if (s) addChild(s);
 }
 

@@ -46,7 +46,8 @@ RVCar::RVCar(std::shared_ptr<RVJobInfo> job, int offset)
 
 RVCar::~RVCar() {
     if (_subscribed)
-        if (auto* scene = platform::Scene::current()) scene->SignalEnterFrame.remove(this, &RVCar::HandleUpdate);
+        if (auto* scene = platform::Scene::current())
+            scene->SignalEnterFrame.remove(this, &RVCar::HandleUpdate);
 }
 
 RVTrain* RVCar::train() const { return dynamic_cast<RVTrain*>(parent()); }
@@ -72,9 +73,9 @@ void RVCar::addImg() {
     RVSeededRandom g(int32_t(uint32_t(carNum) + uint32_t(job.passSeed)));
     const int count = 1 + g.Next() % (maxPassengers - 1);
     const RVEventInfo& event = RVEvents::CurrentEvent();
-    const bool eventCar = job.carID == event.jobcar &&
-                          (event.jobsIn ? job.endCityID == RVEvents::eventCityId
-                                        : job.startCityID == RVEvents::eventCityId);
+    const bool eventCar =
+        job.carID == event.jobcar &&
+        (event.jobsIn ? job.endCityID == RVEvents::eventCityId : job.startCityID == RVEvents::eventCityId);
     for (int i = 0; i < count; ++i) {
         std::optional<std::string> costume;
         if (eventCar) {
@@ -139,7 +140,8 @@ void RVCar::addLbl(bool below) {
     _destLbl->setAnchor(0.5f, 0);
     _destLbl->setScale(scale);
     if (!below) {
-        _lblBg = std::make_shared<platform::NineSliceSprite>("car_focus_stats_bg", chassisWidth() / 2, 35, 0, 3, 0, 3);
+        _lblBg = std::make_shared<platform::NineSliceSprite>("car_focus_stats_bg", chassisWidth() / 2, 35, 0,
+                                                             3, 0, 3);
         _lblBg->setPosition(bodyX, 80);
         // Keeps the label on screen when the car stands high.
         const auto* scene = platform::Scene::current();
@@ -174,8 +176,9 @@ void RVCar::addLbl(bool below) {
 }
 
 void RVCar::remLbl() {
-    for (platform::Node* n : {static_cast<platform::Node*>(_lblBg.get()), static_cast<platform::Node*>(_destLbl.get()),
-                              static_cast<platform::Node*>(_fareSprite.get()), static_cast<platform::Node*>(_fareAmt.get())})
+    for (platform::Node* n :
+         {static_cast<platform::Node*>(_lblBg.get()), static_cast<platform::Node*>(_destLbl.get()),
+          static_cast<platform::Node*>(_fareSprite.get()), static_cast<platform::Node*>(_fareAmt.get())})
         if (n) n->removeFromParent();
     _lblBg.reset();
     _destLbl.reset();

@@ -24,7 +24,9 @@ constexpr double kPuffInterval = 0.75;
 constexpr double kShortestPuffInterval = 0.125;
 constexpr int kPreloadPuffs = 20;
 
-double puffInterval(float smokespeed) { return std::max(kPuffInterval - double(smokespeed), kShortestPuffInterval); }
+double puffInterval(float smokespeed) {
+    return std::max(kPuffInterval - double(smokespeed), kShortestPuffInterval);
+}
 
 float randomBetween(float low, float high) { return RVSeededRandom::general().NextFloat(low, high); }
 
@@ -134,7 +136,8 @@ void RVEngine::updateSmoke(float smokespeed, float volume) {
     if (double(lastSmoke) + puffInterval(smokespeed) >= now) return;
     for (int i = 0; i < kParticlesPerPuff; ++i) emitSmoke(smokespeed);
     lastSmoke = float(now);
-    if (!engineInfo->chugSound.empty() && chugAudible()) KWSoundManager::PlaySound(engineInfo->chugSound, volume);
+    if (!engineInfo->chugSound.empty() && chugAudible())
+        KWSoundManager::PlaySound(engineInfo->chugSound, volume);
 }
 
 void RVEngine::preloadSmoke(float smokespeed) {

@@ -37,8 +37,9 @@ RVHudPage::RVHudPage() {
     _offerBtn->SignalRelease.add(this, &RVHudPage::HandleOfferBtn);
     _offerBadge = platform::Sprite::create("note_ad_badge");
     // At the button's top right corner, but never above the top of the button (the screen's edge).
-    _offerBadge->setPosition(_offerBtn->width() / 2,
-                             std::min(_offerBtn->height() / 2 - 3, (_offerBtn->height() - _offerBadge->height()) / 2));
+    _offerBadge->setPosition(
+        _offerBtn->width() / 2,
+        std::min(_offerBtn->height() / 2 - 3, (_offerBtn->height() - _offerBadge->height()) / 2));
     _offerBtn->addChild(_offerBadge);
     addChild(_offerBtn);
 
@@ -78,7 +79,8 @@ RVHudPage::RVHudPage() {
     // The coin stands 2 units left of its number: hung by its right edge there, it never covers a digit.
     coin->setAnchorX(1);
     bux = addChild(platform::Sprite::create("bux"));
-    // Likewise the bux note: centred 7 units left of its number, as wide as 14, it would touch the first digit.
+    // Likewise the bux note: centred 7 units left of its number, as wide as 14, it would touch the first
+    // digit.
     bux->setAnchorX(1);
     crate = addChild(platform::Sprite::create("crate"));
     layoutScreen(shell().screen().size());
@@ -165,11 +167,13 @@ void RVHudPage::closeButton(RVButton* button) {
     using S = RVTutorialStep;
     if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step21)) {
         RVTutorial::Complete(S::Step20);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, RVTutorialItem::on(_menuButton->sprite())));
+        RVTutorial::Show(
+            std::make_shared<RVTutorialItem>(S::Step21, RVTutorialItem::on(_menuButton->sprite())));
     }
     if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step31)) {
         RVTutorial::Complete(S::Step30);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, RVTutorialItem::on(_menuButton->sprite())));
+        RVTutorial::Show(
+            std::make_shared<RVTutorialItem>(S::Step31, RVTutorialItem::on(_menuButton->sprite())));
     }
     SignalClose.raise(button);
 }
@@ -181,10 +185,12 @@ void RVHudPage::resumeTutorial() {
     // that a restart does not bring back: until its end is stored, it starts again at the menu button.
     if (RVTutorial::ItemComplete(S::Step19) && !RVTutorial::ItemComplete(S::Step29)) {
         RVTutorial::Complete(S::Step20);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step21, RVTutorialItem::on(_menuButton->sprite())));
+        RVTutorial::Show(
+            std::make_shared<RVTutorialItem>(S::Step21, RVTutorialItem::on(_menuButton->sprite())));
     } else if (RVTutorial::ItemComplete(S::Step29) && !RVTutorial::ItemComplete(S::Step36)) {
         RVTutorial::Complete(S::Step30);
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(S::Step31, RVTutorialItem::on(_menuButton->sprite())));
+        RVTutorial::Show(
+            std::make_shared<RVTutorialItem>(S::Step31, RVTutorialItem::on(_menuButton->sprite())));
     }
 }
 
@@ -225,7 +231,8 @@ void RVHudPage::HandleOfferBtn(RVButton*) {
         if (utcTicksNow() < RVPlayer::nextFreeBuxTime) return;
         const int32_t amount = RVPlayer::freeBuxAmt;
         const auto wait = int32_t(RVPlayer::ticksBetweenFreeBux() / platform::DateTime::TicksPerSecond);
-        auto dlg = std::make_shared<RVDialog>("Here are " + std::to_string(amount) + " free bux! Available again in " +
+        auto dlg = std::make_shared<RVDialog>("Here are " + std::to_string(amount) +
+                                                  " free bux! Available again in " +
                                                   KWUtils::secondsToString(wait) + "!",
                                               std::string("vid offers,collect"), false, RVDlgEffect::None);
         dlg->SignalSelection.add(this, &RVHudPage::HandleFreeBuxDialog);

@@ -80,9 +80,11 @@ struct RegionAward {
 const RegionAward regionAwards[] = {
     {"Europe", RVAchievementType::OperationEurope, 12, RVAchievementType::MonopolyEurope, 25},
     {"Africa", RVAchievementType::OperationAfrica, 6, RVAchievementType::MonopolyAfrica, 14},
-    {"North America", RVAchievementType::OperationNorthAmerica, 14, RVAchievementType::MonopolyNorthAmerica, 31},
+    {"North America", RVAchievementType::OperationNorthAmerica, 14, RVAchievementType::MonopolyNorthAmerica,
+     31},
     {"Asia", RVAchievementType::OperationAsia, 17, RVAchievementType::MonopolyAsia, 36},
-    {"South America", RVAchievementType::OperationSouthAmerica, 6, RVAchievementType::MonopolySouthAmerica, 13},
+    {"South America", RVAchievementType::OperationSouthAmerica, 6, RVAchievementType::MonopolySouthAmerica,
+     13},
     {"Oceania", RVAchievementType::OperationOceania, 5, RVAchievementType::MonopolyOceania, 11},
 };
 
@@ -91,7 +93,8 @@ void checkRegionAwards() {
     for (const auto& c : RVCities::visableCities())
         if (c->unlocked) ++counts[c->region];
     for (const auto& a : regionAwards) {
-        if (!KWAchievement::IsComplete(a.first) && counts[a.region] > a.firstMore) KWAchievement::Complete(a.first, 100);
+        if (!KWAchievement::IsComplete(a.first) && counts[a.region] > a.firstMore)
+            KWAchievement::Complete(a.first, 100);
         if (!KWAchievement::IsComplete(a.second) && counts[a.region] > a.secondMore)
             KWAchievement::Complete(a.second, 100);
     }
@@ -212,7 +215,8 @@ void RVMapPage::addTrainIcons() {
         if (track) p = track->positionTrain(leg->startCityID, trip.distanceOnLeg());
         if (!trip.complete)
             for (const auto& l : trip.legs)
-                if (auto t = RVTracks::trackWithID(l->trackID); t && t->mapLine) t->mapLine->redrawTrack(icon.get());
+                if (auto t = RVTracks::trackWithID(l->trackID); t && t->mapLine)
+                    t->mapLine->redrawTrack(icon.get());
         icon->setPosition(p);
         trip.checkComplete();
         if (trip.complete && !trip.legs.empty()) {
@@ -246,7 +250,8 @@ void RVMapPage::addPlanningIcon() {
             .repeat(platform::TweenChain::Repeat::PingPong, -1);
         _tweenChain->start();
     }
-    if (auto start = RVCities::cityWithID(_departTrip->startCityID)) _departTrainMap->setPosition(start->cityDot->position);
+    if (auto start = RVCities::cityWithID(_departTrip->startCityID))
+        _departTrainMap->setPosition(start->cityDot->position);
     _departTrainMap->setHeading(arrivalHeading());
     _trainContain->addChild(_departTrainMap);
     scrollTo(_departTrainMap->position());
@@ -361,7 +366,8 @@ void RVMapPage::HandleZoomMap(RVButton*) {
         next = 2;
     scaleMap(next);
     scrollTo(p);
-    if (auto* prefs = platform::services().prefs) prefs->setFloat(_miniMode ? miniZoomKey : fullZoomKey, next);
+    if (auto* prefs = platform::services().prefs)
+        prefs->setFloat(_miniMode ? miniZoomKey : fullZoomKey, next);
 }
 
 void RVMapPage::HandleUpdate() {
@@ -475,8 +481,8 @@ void RVMapPage::offerPlannedBuild(const std::shared_ptr<RVTrack>& track, const s
     for (const auto& end : track->cities())
         if (end && !LicenseCheck(end)) return;
     if (!RVTutorial::ItemComplete(Step::Step16)) return;
-    auto dlg = dialog("Build a track from " + (from ? from->name : std::string()) + " to " + to->name + " for " +
-                          commas(track->Cost()) + " coins?",
+    auto dlg = dialog("Build a track from " + (from ? from->name : std::string()) + " to " + to->name +
+                          " for " + commas(track->Cost()) + " coins?",
                       buttons);
     dlg->data = track;
     dlg->SignalSelection.add(this, &RVMapPage::HandleUnlockSelection);
@@ -494,7 +500,8 @@ bool RVMapPage::askForFuel(int cityID) {
         return true;
     }
     const int missing = int(std::ceil(need - float(_departTrain->currentFuel())));
-    auto dlg = dialog("This train needs " + KWUtils::secondsToString(missing * RVTrainInfo::SECONDS_PER_REFUEL_UNIT) +
+    auto dlg = dialog("This train needs " +
+                          KWUtils::secondsToString(missing * RVTrainInfo::SECONDS_PER_REFUEL_UNIT) +
                           " more refueling time to make this trip.\n\nRefuel now for " +
                           commas(_departTrain->fuelCost()) + " bux?",
                       "cancel,Refuel");
@@ -531,7 +538,8 @@ void RVMapPage::departTap(const platform::Touch& touch) {
             if (askForFuel(city->cityID)) continue;
             addLeg(city->cityID);
             // The claim is stored but a restart lost the planned trip: planned again, it is ready to go.
-            if (RVTutorial::ItemComplete(Step::Step40) && !RVTutorial::ItemComplete(Step::Step41)) showDepartStep();
+            if (RVTutorial::ItemComplete(Step::Step40) && !RVTutorial::ItemComplete(Step::Step41))
+                showDepartStep();
             return;
         }
         if (!RVTutorial::ItemComplete(Step::Step38)) return;
@@ -549,13 +557,15 @@ void RVMapPage::departTap(const platform::Touch& touch) {
                 free = owner->trip->complete || !owner->trip->trackOnTrip(track->trackID);
             }
             if (free) {
-                claim = dialog("This track section is already owned by " + (owner ? owner->name : std::string()) +
-                                   ". Only one train can operate on a track section!\n\nSwitch ownership of track "
-                                   "section to current train for " +
-                                   commas(price) + " coins?",
-                               "cancel,claim track");
+                claim = dialog(
+                    "This track section is already owned by " + (owner ? owner->name : std::string()) +
+                        ". Only one train can operate on a track section!\n\nSwitch ownership of track "
+                        "section to current train for " +
+                        commas(price) + " coins?",
+                    "cancel,claim track");
             } else {
-                RVDialogQueue::addDialog(dialog("You cannot purchase a track while another train is on it!", "continue"));
+                RVDialogQueue::addDialog(
+                    dialog("You cannot purchase a track while another train is on it!", "continue"));
             }
         }
         if (!claim) continue;
@@ -576,7 +586,8 @@ void RVMapPage::HandleFuelWarningDlg(RVDialog* dlg) {
     if (!dlg || dlg->buttonIdx != 1 || !_departTrain) return;
     const int cost = _departTrain->fuelCost();
     if (RVPlayer::bux() < cost) {
-        RVDialogQueue::addDialog(dialog("You need " + commas(cost - RVPlayer::bux()) + " more bux to buy fuel.", "OK"));
+        RVDialogQueue::addDialog(
+            dialog("You need " + commas(cost - RVPlayer::bux()) + " more bux to buy fuel.", "OK"));
         return;
     }
     RVPlayer::setBux(RVPlayer::bux() - cost);
@@ -596,7 +607,8 @@ void RVMapPage::HandleRRTrackBuyDlg(RVDialog* dlg) {
     if (RVPlayer::coins() < price && RVTutorial::CurrentStep() == Step::Step40) RVPlayer::setCoins(price);
     if (RVPlayer::coins() < price) {
         auto refuse =
-            dialog("You need " + commas(price - RVPlayer::coins()) + " more coins to buy this track.", "Get Coins,OK");
+            dialog("You need " + commas(price - RVPlayer::coins()) + " more coins to buy this track.",
+                   "Get Coins,OK");
         refuse->SignalSelection.connect([](RVDialog* d) { RVShell::getCoins(d); });
         RVDialogQueue::addDialog(refuse);
         return;
@@ -617,7 +629,8 @@ void RVMapPage::HandleRRTrackBuyDlg(RVDialog* dlg) {
 
 void RVMapPage::movePlanningIcon() {
     if (!_departTrainMap) return;
-    if (auto end = RVCities::cityWithID(_departTrip->endCityID)) _departTrainMap->setPosition(end->cityDot->position);
+    if (auto end = RVCities::cityWithID(_departTrip->endCityID))
+        _departTrainMap->setPosition(end->cityDot->position);
 }
 
 void RVMapPage::addLeg(int cityID) {
@@ -627,14 +640,16 @@ void RVMapPage::addLeg(int cityID) {
     } else {
         const auto end = RVCities::cityWithID(_departTrip->endCityID);
         RVDialogQueue::addDialog(dialog(
-            "The next leg must be through a city adjacent to " + (end ? end->name : std::string()) + ".", "ok"));
+            "The next leg must be through a city adjacent to " + (end ? end->name : std::string()) + ".",
+            "ok"));
     }
     if (_departTrip->legs.empty()) return;
     movePlanningIcon();
     const auto& last = _departTrip->legs.back();
     if (auto track = RVTracks::trackWithID(last->trackID)) {
         if (track->mapLine) track->mapLine->redrawTrack(_departTrainMap.get());
-        if (_departTrainMap) _departTrainMap->setHeading(track->rotationTrain(last->startCityID, last->distance));
+        if (_departTrainMap)
+            _departTrainMap->setHeading(track->rotationTrain(last->startCityID, last->distance));
     }
     _departTrip->startTime = RVTrip::StartAt(platform::DateTime::UtcNow());
     _departTrip->updateEndTime();
@@ -716,8 +731,9 @@ void RVMapPage::fullMapTap(const platform::Touch& touch) {
                 shell().viewTrain(train);
                 leaveMap();
             } else if (RVTracks::UnlockedCount() == 1) {
-                RVDialogQueue::addDialog(dialog(
-                    "Cannot scrap track, you must keep at least one track section open at all times!", "Continue"));
+                RVDialogQueue::addDialog(
+                    dialog("Cannot scrap track, you must keep at least one track section open at all times!",
+                           "Continue"));
             } else {
                 auto dlg = dialog("Scrap and sell this track between " + (a ? a->name : "") + " and " +
                                       (b ? b->name : "") + " for " + commas(track->SellCost()) + " coins?",
@@ -790,7 +806,8 @@ void RVMapPage::HandleUnlockSelection(RVDialog* dlg) {
     const int cost = track->Cost();
     if (RVPlayer::coins() < cost) {
         auto refuse =
-            dialog("You need " + commas(cost - RVPlayer::coins()) + " more coins to build this track.", "Get Coins,continue");
+            dialog("You need " + commas(cost - RVPlayer::coins()) + " more coins to build this track.",
+                   "Get Coins,continue");
         refuse->SignalSelection.connect([](RVDialog* d) { RVShell::getCoins(d); });
         RVDialogQueue::addDialog(refuse);
         return;
@@ -810,8 +827,9 @@ void RVMapPage::HandleUnlockSelection(RVDialog* dlg) {
         city->unlockCity();
         city->Redraw();
         newCities.push_back(city);
-        auto great = dialog("Great work! Your railroad network has been expanded to include the city of " + city->name + "!",
-                            "continue", RVDlgEffect::Confetti);
+        auto great = dialog(
+            "Great work! Your railroad network has been expanded to include the city of " + city->name + "!",
+            "continue", RVDlgEffect::Confetti);
         great->SignalSelection.add(this, &RVMapPage::HandleUnlockCityDialog);
         RVDialogQueue::addDialog(great);
         checkRegionAwards();
@@ -844,7 +862,8 @@ void RVMapPage::placementTap(const platform::Touch& touch) {
     for (const auto& city : mapCities) {
         if (!city->cityDot->cityClicked(touch, _currentZoom)) continue;
         if (!city->unlocked) {
-            RVDialogQueue::addDialog(dialog("Trains can only be placed in cities connected by tracks.", "ok"));
+            RVDialogQueue::addDialog(
+                dialog("Trains can only be placed in cities connected by tracks.", "ok"));
             return;
         }
         const auto train = _placeTrain;
@@ -855,7 +874,8 @@ void RVMapPage::placementTap(const platform::Touch& touch) {
             // The tutorial's railroad is paid for as it is placed, whatever was spent since its coins were
             // given; any other is refused rather than leaving the player in debt.
             if (RVTutorial::CurrentStep() != Step::Step36) {
-                RVDialogQueue::addDialog(dialog("You do not have enough coins to start a new railroad.", "ok"));
+                RVDialogQueue::addDialog(
+                    dialog("You do not have enough coins to start a new railroad.", "ok"));
                 return;
             }
             RVPlayer::setCoins(cost);
@@ -887,7 +907,8 @@ void RVMapPage::placementTap(const platform::Touch& touch) {
             "Congratulations on starting a new Railroad!\n\nYou can re-name your new railroad on the train info screen.",
             "continue", RVDlgEffect::Confetti);
         if (!RVTutorial::ItemComplete(Step::Step37)) {
-            // The placement step ends here; leaving it open would bring its banner back with every later railroad.
+            // The placement step ends here; leaving it open would bring its banner back with every later
+            // railroad.
             finishStep(Step::Step36);
             RVTutorial::ShowOnDialog(Step::Step37, *congrats, 0);
         }

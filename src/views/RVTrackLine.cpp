@@ -2,8 +2,8 @@
 
 #include "core/RVPlayer.h"
 #include "core/model/RVTrack.h"
-#include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrackPiece.h"
+#include "core/model/RVTrainInfo.h"
 #include "views/RVTrainMap.h"
 
 RVTrackLine::RVTrackLine(const std::shared_ptr<RVTrack>& aTrack) : track(aTrack) {

@@ -7,7 +7,8 @@
 #include "views/RVCar.h"
 #include "views/RVEngine.h"
 
-RVTrain::RVTrain(std::shared_ptr<RVTrainInfo> info) : trainInfo(info ? std::move(info) : std::make_shared<RVTrainInfo>()) {
+RVTrain::RVTrain(std::shared_ptr<RVTrainInfo> info)
+    : trainInfo(info ? std::move(info) : std::make_shared<RVTrainInfo>()) {
     // The engine works on the train's own record, and keeps the train alive through it.
     std::shared_ptr<RVEngineInfo> record(trainInfo, &trainInfo->engineInfo);
     engine = std::make_shared<RVEngine>(record, true, trainInfo->trainID);

@@ -144,7 +144,8 @@ RVTrainPage::RVTrainPage(const RVPageParams& params) {
 
     _progressWidth = 60;
     const float progress = _trainInfo->trip ? _trainInfo->trip->percentTraveled() : 0;
-    _progressBar = std::make_shared<platform::NineSliceSprite>("progbar_slice", progress * _progressWidth, 6, 1, 1, 1, 1);
+    _progressBar = std::make_shared<platform::NineSliceSprite>("progbar_slice", progress * _progressWidth, 6,
+                                                               1, 1, 1, 1);
     _progressBar->setAnchorX(0);
     _progressBg = std::make_shared<platform::NineSliceSprite>("progbar_bg", 62, 8, 0, 2, 0, 2);
     _progressBg->setAnchorX(0);
@@ -154,14 +155,17 @@ RVTrainPage::RVTrainPage(const RVPageParams& params) {
 
     if (RVTutorial::ItemComplete(RVTutorialStep::Step7)) {
         if (RVTutorial::ItemComplete(RVTutorialStep::Step13)) {
-            if (RVTutorial::ItemComplete(RVTutorialStep::Step40) && !RVTutorial::ItemComplete(RVTutorialStep::Step42)) {
+            if (RVTutorial::ItemComplete(RVTutorialStep::Step40) &&
+                !RVTutorial::ItemComplete(RVTutorialStep::Step42)) {
                 RVTutorial::Complete(RVTutorialStep::Step41);
                 RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step42, platform::Rect{}));
                 RVTutorial::CompleteAll();
             }
         } else {
-            if (RVTutorial::CurrentStep() == RVTutorialStep::Step12) RVTutorial::Complete(RVTutorialStep::Step12);
-            RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step13, RVTutorialItem::on(_boostBtn)));
+            if (RVTutorial::CurrentStep() == RVTutorialStep::Step12)
+                RVTutorial::Complete(RVTutorialStep::Step12);
+            RVTutorial::Show(
+                std::make_shared<RVTutorialItem>(RVTutorialStep::Step13, RVTutorialItem::on(_boostBtn)));
         }
     } else {
         if (RVTutorial::CurrentStep() == RVTutorialStep::Step6) RVTutorial::Complete(RVTutorialStep::Step6);
@@ -347,19 +351,27 @@ bool RVTrainPage::pullTrainIntoView() {
     std::optional<float> target;
     if (_facing == 1) {
         if (L < _W) {
-            if (x > _hw) target = _hw;
-            else if (x - L < -_hw) target = L - _hw;
+            if (x > _hw)
+                target = _hw;
+            else if (x - L < -_hw)
+                target = L - _hw;
         } else {
-            if (x - L > 32 - _hw) target = 32 - _hw + L;
-            else if (x < _hw - 32) target = _hw - 32;
+            if (x - L > 32 - _hw)
+                target = 32 - _hw + L;
+            else if (x < _hw - 32)
+                target = _hw - 32;
         }
     } else {
         if (L < _W) {
-            if (x < -_hw) target = -_hw;
-            else if (x + L > _hw) target = _hw - L;
+            if (x < -_hw)
+                target = -_hw;
+            else if (x + L > _hw)
+                target = _hw - L;
         } else {
-            if (x > 32 - _hw) target = 32 - _hw;
-            else if (x + L < _hw - 32) target = _hw - 32 - L;
+            if (x > 32 - _hw)
+                target = 32 - _hw;
+            else if (x + L < _hw - 32)
+                target = _hw - 32 - L;
         }
     }
     // Within a hundredth of a point the train is home.
@@ -382,7 +394,8 @@ bool RVTrainPage::HandleSingleTouchBegan(const platform::Touch& touch) {
         const float y0 = _flyCoin->y() + r.y * _flyCoin->scaleY();
         const float y1 = _flyCoin->y() + (r.y + r.height) * _flyCoin->scaleY();
         const platform::Rect hit =
-            platform::Rect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)}.grown(8);
+            platform::Rect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)}.grown(
+                8);
         if (hit.contains(p)) {
             _flyCoin->setVisible(false);
             const std::string name = _flyCoin->element() ? _flyCoin->element()->name : std::string();

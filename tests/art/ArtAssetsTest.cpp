@@ -42,12 +42,14 @@ const Frames& frames() {
     static const Frames f = [] {
         Frames out;
         for (const char* atlas : {"game", "backgrounds"}) {
-            auto j = nlohmann::json::parse(slurp(kAssets / "Atlases" / (std::string(atlas) + ".json")), nullptr, false);
+            auto j = nlohmann::json::parse(slurp(kAssets / "Atlases" / (std::string(atlas) + ".json")),
+                                           nullptr, false);
             if (j.is_discarded() || !j.contains("frames")) continue;
             for (auto& [name, v] : j["frames"].items()) {
                 auto& fr = v["frame"];
                 if (out.rects.count(name)) out.duplicates.push_back(name);
-                out.rects[name] = {fr["x"].get<int>(), fr["y"].get<int>(), fr["w"].get<int>(), fr["h"].get<int>()};
+                out.rects[name] = {fr["x"].get<int>(), fr["y"].get<int>(), fr["w"].get<int>(),
+                                   fr["h"].get<int>()};
                 out.atlasOf[name] = atlas;
             }
         }
@@ -101,11 +103,12 @@ std::vector<std::string> expectedElements() {
         n.push_back("engine_" + num(e, 3));
         n.push_back("engine_" + num(e, 3) + "_f");
     }
-    for (const char* c : {"coach", "sleeper", "diner", "observation", "boxcar", "tanker", "hopper", "logs", "steel",
-                          "livestock", "reefer", "gondola", "autorack", "container", "mail", "coal", "grain", "crate"})
+    for (const char* c :
+         {"coach", "sleeper", "diner", "observation", "boxcar", "tanker", "hopper", "logs", "steel",
+          "livestock", "reefer", "gondola", "autorack", "container", "mail", "coal", "grain", "crate"})
         n.push_back(std::string("car_") + c);
-    for (const char* c : {"santa", "pirate", "cowboy", "chef", "astronaut", "knight", "wizard", "diver", "firefighter",
-                          "doctor", "clown", "viking", "ninja", "robot", "bear", "farmer"})
+    for (const char* c : {"santa", "pirate", "cowboy", "chef", "astronaut", "knight", "wizard", "diver",
+                          "firefighter", "doctor", "clown", "viking", "ninja", "robot", "bear", "farmer"})
         n.push_back(std::string("costumes/") + c);
     for (int s = 1; s <= 12; ++s) n.push_back("station_" + num(s, 3));
     for (int s = 1; s <= 14; ++s) {
@@ -169,13 +172,14 @@ std::set<std::string> filesUnder(const fs::path& root) {
 TEST(ArtAssets, RegeneratedOutputMatchesCommittedFilesByteForByte) {
     fs::path tmp = fs::temp_directory_path() / ("artgen-test-" + std::to_string(::getpid()));
     fs::remove_all(tmp);
-    std::string cmd = std::string("\"") + RV_BINARY_DIR + "/tools/artgen\" --out \"" + tmp.string() + "\" --sheet \"" +
-                      (tmp / "sheet.png").string() + "\"";
+    std::string cmd = std::string("\"") + RV_BINARY_DIR + "/tools/artgen\" --out \"" + tmp.string() +
+                      "\" --sheet \"" + (tmp / "sheet.png").string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
     auto made = filesUnder(tmp), committed = filesUnder(kAssets);
     EXPECT_EQ(made, committed) << "the generator's file set differs from assets/";
-    for (auto& f : made) EXPECT_TRUE(slurp(tmp / f) == slurp(kAssets / f)) << f << " differs: rerun tools/artgen";
+    for (auto& f : made)
+        EXPECT_TRUE(slurp(tmp / f) == slurp(kAssets / f)) << f << " differs: rerun tools/artgen";
     fs::remove_all(tmp);
 }
 
@@ -199,11 +203,13 @@ TEST(ArtAssets, ElementsStayInsideTheirPageAndNeverTouch) {
         ASSERT_GT(p.w, 0) << atlas;
         for (size_t i = 0; i < list.size(); ++i) {
             auto& [n, a] = list[i];
-            EXPECT_TRUE(a.x >= 1 && a.y >= 1 && a.x + a.w < p.w && a.y + a.h < p.h) << n << " at the page edge";
+            EXPECT_TRUE(a.x >= 1 && a.y >= 1 && a.x + a.w < p.w && a.y + a.h < p.h)
+                << n << " at the page edge";
             for (size_t j = i + 1; j < list.size(); ++j) {
                 auto& b = list[j].second;
                 // One clear texel at least between neighbours, so nearest sampling never bleeds.
-                bool apart = a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y || b.y + b.h + 1 <= a.y;
+                bool apart = a.x + a.w + 1 <= b.x || b.x + b.w + 1 <= a.x || a.y + a.h + 1 <= b.y ||
+                             b.y + b.h + 1 <= a.y;
                 EXPECT_TRUE(apart) << n << " touches " << list[j].first;
             }
         }
@@ -213,15 +219,23 @@ TEST(ArtAssets, ElementsStayInsideTheirPageAndNeverTouch) {
 TEST(ArtAssets, SizesTheLayoutCodeDependsOn) {
     struct Case {
         const char* name;
-        int w, h;          // 0 = free
-        int minW;          // sliced sources must be wider than their two caps
+        int w, h;  // 0 = free
+        int minW;  // sliced sources must be wider than their two caps
     };
     const Case cases[] = {
-        {"KW_dialog_sliced", 0, 117, 12},  {"menu_bar", 0, 14, 5},       {"title_bar", 0, 14, 3},
-        {"station_focus_bottom_bg", 0, 28, 7}, {"station_focus_cityname_bg", 0, 13, 25},
-        {"train_focus_top_bg", 0, 24, 71}, {"fuelbar", 0, 4, 3},         {"progbar_slice", 0, 6, 3},
-        {"progbar_bg", 0, 8, 5},           {"car_focus_stats_bg", 0, 35, 7}, {"badge", 20, 10, 0},
-        {"level_slice", 0, 3, 0},          {"confetti", 0, 0, 0},
+        {"KW_dialog_sliced", 0, 117, 12},
+        {"menu_bar", 0, 14, 5},
+        {"title_bar", 0, 14, 3},
+        {"station_focus_bottom_bg", 0, 28, 7},
+        {"station_focus_cityname_bg", 0, 13, 25},
+        {"train_focus_top_bg", 0, 24, 71},
+        {"fuelbar", 0, 4, 3},
+        {"progbar_slice", 0, 6, 3},
+        {"progbar_bg", 0, 8, 5},
+        {"car_focus_stats_bg", 0, 35, 7},
+        {"badge", 20, 10, 0},
+        {"level_slice", 0, 3, 0},
+        {"confetti", 0, 0, 0},
     };
     const auto& f = frames().rects;
     for (auto& c : cases) {
@@ -282,7 +296,8 @@ TEST(ArtAssets, SceneryImagesHaveTheirSizesAndTransparency) {
         EXPECT_TRUE(bgOpaque) << id << " background has holes";
         EXPECT_TRUE(stripTopClear) << id << " strip hides the far background";
     }
-    for (const char* line : {"line1", "line2"}) EXPECT_GT(loadPng(kAssets / "Images" / (std::string(line) + ".png")).w, 0);
+    for (const char* line : {"line1", "line2"})
+        EXPECT_GT(loadPng(kAssets / "Images" / (std::string(line) + ".png")).w, 0);
     // Station buildings leave the sky clear for the scenery behind them.
     for (int s = 1; s <= 12; ++s) EXPECT_GT(clearRows("station_" + num(s, 3), true), 0) << s;
 }
@@ -366,7 +381,8 @@ TEST(ArtAssets, FontCoversPrintableAsciiInsideItsElement) {
         int id = field(line, "id"), x = field(line, "x"), y = field(line, "y");
         int w = field(line, "width"), h = field(line, "height");
         ids.insert(id);
-        EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= page.w && y + h <= page.h) << "glyph " << id << " leaves the page";
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= page.w && y + h <= page.h)
+            << "glyph " << id << " leaves the page";
         // The game lowers every advance by 1 at load; a glyph still needs one clear column after it.
         if (id != ' ' && w > 0) {
             EXPECT_GE(field(line, "xadvance"), w + 2) << "glyph " << id << " would touch its neighbour";
@@ -378,6 +394,7 @@ TEST(ArtAssets, FontCoversPrintableAsciiInsideItsElement) {
     EXPECT_TRUE(ids.count(0xFFFD)) << "no fallback glyph";
     // Typed names keep their letters, upper-cased: a sample of Latin-1 and Latin Extended-A
     // capitals, and the spaces culture-formatted numbers use.
-    for (int c : {0xC0, 0xC7, 0xC9, 0xD1, 0xD6, 0xD8, 0xDC, 0x104, 0x10C, 0x141, 0x150, 0x160, 0x17D, 0xA0, 0x202F})
+    for (int c :
+         {0xC0, 0xC7, 0xC9, 0xD1, 0xD6, 0xD8, 0xDC, 0x104, 0x10C, 0x141, 0x150, 0x160, 0x17D, 0xA0, 0x202F})
         EXPECT_TRUE(ids.count(c)) << "no glyph for U+" << std::hex << c;
 }

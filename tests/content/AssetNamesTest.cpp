@@ -1,6 +1,5 @@
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "ContentWorld.h"
@@ -29,7 +28,9 @@ TEST_F(AssetNames, EveryNamedPictureAndSoundExists) {
     for (const auto& e : atlasElements(text("Atlases/backgrounds"))) elements.insert(e);
     ASSERT_FALSE(elements.empty());
     auto has = [&](const std::string& name) { return elements.count(name) > 0; };
-    auto sound = [&](const std::string& name) { return services.resources.bytes("Audio/" + name).has_value(); };
+    auto sound = [&](const std::string& name) {
+        return services.resources.bytes("Audio/" + name).has_value();
+    };
     char buf[32];
 
     for (int id = 1; RVEngineInfo(id, "E").name; ++id) {
@@ -50,7 +51,8 @@ TEST_F(AssetNames, EveryNamedPictureAndSoundExists) {
         EXPECT_TRUE(has(car.imgName)) << "car " << id << ": " << car.imgName;
     }
     EXPECT_TRUE(has("car_wheels"));
-    for (const auto& k : KWCostumeTable::instance().costumes) EXPECT_TRUE(has(k.elementName())) << k.elementName();
+    for (const auto& k : KWCostumeTable::instance().costumes)
+        EXPECT_TRUE(has(k.elementName())) << k.elementName();
 
     ASSERT_NO_FATAL_FAILURE(loadNewGame());
     std::set<int> sceneries;
@@ -69,7 +71,8 @@ TEST_F(AssetNames, EveryNamedPictureAndSoundExists) {
         EXPECT_TRUE(services.resources.bytes("Images/" + nn + "_background").has_value()) << nn;
         EXPECT_TRUE(services.resources.bytes("Images/" + nn + "_strip").has_value()) << nn;
         EXPECT_TRUE(has(nn + "_tracks")) << nn;
-        for (int k = 0; k < s->flybyCount; ++k) EXPECT_TRUE(has(nn + "_flyby_" + std::to_string(k))) << nn << " " << k;
+        for (int k = 0; k < s->flybyCount; ++k)
+            EXPECT_TRUE(has(nn + "_flyby_" + std::to_string(k))) << nn << " " << k;
     }
 }
 

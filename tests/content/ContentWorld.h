@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
 #include "core/model/RVCities.h"
@@ -21,6 +20,7 @@
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
 #include "core/model/RVYard.h"
+#include "game/RVGame.h"
 #include "platform/testing/TestServices.h"
 #include "ui/RVTutorial.h"
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,17 +26,19 @@ std::string slurp(const fs::path& p) {
 TEST(WorldgenOutput, RegeneratesByteForByte) {
     fs::path out = fs::temp_directory_path() / ("worldgen-regen-" + std::to_string(::getpid()));
     fs::remove_all(out);
-    std::string cmd = std::string(RV_BINARY_DIR) + "/tools/worldgen '" + repoRoot().string() + "' '" + out.string() + "'";
+    std::string cmd =
+        std::string(RV_BINARY_DIR) + "/tools/worldgen '" + repoRoot().string() + "' '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const char* files[] = {
-        "assets/Text/cities.txt",   "assets/Text/tracks.txt",   "assets/Text/sceneries.txt",
-        "assets/Text/engines.txt",  "assets/Text/cars.txt",     "assets/Text/costumes.txt",
-        "assets/Text/events.txt",   "assets/Text/breakdown.txt", "assets/Text/defblock.txt",
+        "assets/Text/cities.txt",   "assets/Text/tracks.txt",     "assets/Text/sceneries.txt",
+        "assets/Text/engines.txt",  "assets/Text/cars.txt",       "assets/Text/costumes.txt",
+        "assets/Text/events.txt",   "assets/Text/breakdown.txt",  "assets/Text/defblock.txt",
         "assets/Images/mapbig.png", "src/views/KWDotlingNames.h", "src/views/KWDotlingNames.cpp",
     };
     for (const char* f : files) {
         ASSERT_TRUE(fs::exists(out / f)) << f;
-        EXPECT_TRUE(slurp(out / f) == slurp(repoRoot() / f)) << f << " differs from its sources: rerun worldgen";
+        EXPECT_TRUE(slurp(out / f) == slurp(repoRoot() / f))
+            << f << " differs from its sources: rerun worldgen";
     }
     fs::remove_all(out);
 }

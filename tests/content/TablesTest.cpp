@@ -7,16 +7,17 @@
 #include "core/StringExtension.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVScenery.h"
+#include "core/model/RVTrackPiece.h"
 #include "views/KWCostumeTable.h"
 #include "views/RVCityDot.h"
-#include "core/model/RVTrackPiece.h"
 
 using Tables = ContentWorld;
 
 namespace {
 
-const std::map<std::string, int> kRegionAwardNeeds = {
-    {"Europe", 26}, {"Africa", 15}, {"North America", 32}, {"Asia", 37}, {"South America", 14}, {"Oceania", 12}};
+const std::map<std::string, int> kRegionAwardNeeds = {{"Europe", 26},        {"Africa", 15},
+                                                      {"North America", 32}, {"Asia", 37},
+                                                      {"South America", 14}, {"Oceania", 12}};
 
 }  // namespace
 
@@ -32,8 +33,9 @@ TEST_F(Tables, TextFilesKeepTheirLineRules) {
                              "Text/costumes", "Text/events", "Text/breakdown", "Text/defblock"})
         EXPECT_EQ(text(path).find('\r'), std::string::npos) << path;
     // Fields are split at every comma: a comma inside a field would shift the columns after it.
-    const std::pair<const char*, size_t> columns[] = {{"Text/cities", 9}, {"Text/tracks", 6},   {"Text/sceneries", 6},
-                                                      {"Text/engines", 16}, {"Text/cars", 6}, {"Text/costumes", 4}};
+    const std::pair<const char*, size_t> columns[] = {{"Text/cities", 9},    {"Text/tracks", 6},
+                                                      {"Text/sceneries", 6}, {"Text/engines", 16},
+                                                      {"Text/cars", 6},      {"Text/costumes", 4}};
     for (const auto& [path, n] : columns) {
         auto lines = StringExtension::Split(text(path), "\n");
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -60,7 +62,8 @@ TEST_F(Tables, CitiesCoverEveryRegionAward) {
         EXPECT_LE(c->stationID, 12) << c->name;
         EXPECT_FALSE(RVTracks::tracksWithCityID(c->cityID).empty()) << c->name << " has no track";
     }
-    for (const auto& [region, n] : perRegion) EXPECT_TRUE(kRegionAwardNeeds.count(region)) << "'" << region << "'";
+    for (const auto& [region, n] : perRegion)
+        EXPECT_TRUE(kRegionAwardNeeds.count(region)) << "'" << region << "'";
     for (const auto& [region, need] : kRegionAwardNeeds) EXPECT_GE(perRegion[region], need) << region;
 }
 
@@ -76,7 +79,8 @@ TEST_F(Tables, TracksJoinTheirCitiesAndTheWholeWorld) {
         ASSERT_TRUE(a && b) << t->name;
         EXPECT_EQ(t->pieces().front()->point1, a->cityDot->position) << t->name;
         EXPECT_EQ(t->pieces().back()->point2, b->cityDot->position) << t->name;
-        EXPECT_TRUE(pairs.insert({std::min(t->cityAID, t->cityBID), std::max(t->cityAID, t->cityBID)}).second) << t->name;
+        EXPECT_TRUE(pairs.insert({std::min(t->cityAID, t->cityBID), std::max(t->cityAID, t->cityBID)}).second)
+            << t->name;
         EXPECT_NE(RVSceneries::sceneryWithID(t->sceneryID), nullptr) << t->name;
         EXPECT_GT(t->Cost(), 0) << t->name;
         next[t->cityAID].push_back(t->cityBID);
@@ -105,7 +109,8 @@ TEST_F(Tables, EnginesFillEveryCrateLevelAndAwardSet) {
     for (int level = 1; level <= 24; ++level) EXPECT_FALSE(RVEngineInfo::allEngines(level).empty()) << level;
     EXPECT_FALSE(RVEngineInfo::allSpecialEngines(1).empty());
     // The engine-set awards count ids 1-20 and 30-33: all regular engines.
-    for (int id : {1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 30, 33}) EXPECT_FALSE(RVEngineInfo(id, "E").special) << id;
+    for (int id : {1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 30, 33})
+        EXPECT_FALSE(RVEngineInfo(id, "E").special) << id;
     for (int id = 1; id <= rows; ++id) {
         RVEngineInfo e(id, "E");
         EXPECT_EQ(e.engineID, id);

@@ -3,10 +3,10 @@
 
 #include "ContentWorld.h"
 #include "core/model/RVJobInfo.h"
+#include "core/model/RVTrackPiece.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVTripLeg.h"
 #include "views/RVCityDot.h"
-#include "core/model/RVTrackPiece.h"
 
 using Tutorial = ContentWorld;
 
@@ -52,15 +52,20 @@ TEST_F(Tutorial, NewRailroadInParisOffersJobs) {
     RVCities::cityWithID(48)->unlockCity();
     openMap();
     auto first = RVTracks::tracksWithCityID(48).front();
-    std::string leg = "[tID]" + std::to_string(first->trackID) + "[tID][sID]" + std::to_string(first->trackEnd(48)) + "[sID][o]1[o]";
-    auto placed = RVTrainInfo::FromBlock("[id]" + std::to_string(nextId) + "[id][eId]1[eId][eL]E[eL][nT]0[nT][l]0[l][f]0[f][trip][sTime]0[sTime][com]1[com]"
-                                         "[off]1[off][lCount]1[lCount][l0]" + leg + "[l0][trip]");
+    std::string leg = "[tID]" + std::to_string(first->trackID) + "[tID][sID]" +
+                      std::to_string(first->trackEnd(48)) + "[sID][o]1[o]";
+    auto placed = RVTrainInfo::FromBlock(
+        "[id]" + std::to_string(nextId) +
+        "[id][eId]1[eId][eL]E[eL][nT]0[nT][l]0[l][f]0[f][trip][sTime]0[sTime][com]1[com]"
+        "[off]1[off][lCount]1[lCount][l0]" +
+        leg + "[l0][trip]");
     ASSERT_NE(placed, nullptr);
     ASSERT_EQ(placed->trainInCity(), 48);
     RVPlayer::trains().push_back(placed);
 
     const int64_t day = 864000000000LL;
-    const int64_t start = platform::DateTime::FromParts(2025, 1, 1, 12, 0, 0, platform::DateTimeKind::Utc).ticks;
+    const int64_t start =
+        platform::DateTime::FromParts(2025, 1, 1, 12, 0, 0, platform::DateTimeKind::Utc).ticks;
     bool sawIn = false, sawOut = false;
     for (int d = 0; d < 60; ++d) {
         services.clock.setUtcTicks(start + d * day);
@@ -71,7 +76,8 @@ TEST_F(Tutorial, NewRailroadInParisOffersJobs) {
         for (const auto& c : RVCities::visableCities()) eventCities.push_back(c->cityID);
         for (int city : eventCities) {
             RVEvents::eventCityId = city;
-            EXPECT_GE(jobsToUnlockedCities(*placed), 1) << "day " << d << (in ? " (in)" : " (out)") << ", event city " << city;
+            EXPECT_GE(jobsToUnlockedCities(*placed), 1)
+                << "day " << d << (in ? " (in)" : " (out)") << ", event city " << city;
         }
     }
     EXPECT_TRUE(sawIn && sawOut);
@@ -130,7 +136,8 @@ TEST_F(Tutorial, TapEastOfParisBuildsTrack67) {
             for (const auto& c : RVCities::cities()) {
                 if (!c->unlocked && !c->shouldShow) continue;
                 const Vector2 p = c->cityDot->position;
-                EXPECT_FALSE(std::fabs(at.x - p.x) < 9 && std::fabs(at.y - p.y) < 9) << c->name << " takes the tap at " << dx;
+                EXPECT_FALSE(std::fabs(at.x - p.x) < 9 && std::fabs(at.y - p.y) < 9)
+                    << c->name << " takes the tap at " << dx;
             }
             int first = 0;
             for (const auto& t : RVTracks::tracks()) {

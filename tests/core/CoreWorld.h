@@ -1,13 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameState.h"
-
 #include <filesystem>
 #include <string>
 
 #include "core/KWAchievement.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
@@ -19,13 +16,15 @@
 #include "core/model/RVParts.h"
 #include "core/model/RVSceneries.h"
 #include "core/model/RVStats.h"
-#include "core/model/RVTrack.h"
 #include "core/model/RVTips.h"
+#include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
+#include "game/RVGame.h"
 #include "platform/testing/TestServices.h"
+#include "support/GameState.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVTutorial.h"
 #include "views/RVHudPage.h"
@@ -34,14 +33,14 @@
 // class-level record put back to its start-of-run state.
 class CoreWorld : public ::testing::Test {
 protected:
-    static std::filesystem::path fixtureRoot() { return std::filesystem::path(RV_TEST_DIR) / "fixtures" / "world"; }
+    static std::filesystem::path fixtureRoot() {
+        return std::filesystem::path(RV_TEST_DIR) / "fixtures" / "world";
+    }
 
     platform::testing::TestServices services{fixtureRoot()};
     RVGame game;
 
-    CoreWorld() {
-        resetGameState();
-    }
+    CoreWorld() { resetGameState(); }
 
     // A train of that engine whose complete one-leg trip went from startCity to endCity.
     std::shared_ptr<RVTrainInfo> addTrain(int id, int engineID, int startCity, int endCity,

@@ -1,12 +1,10 @@
-#include "TripWorld.h"
+#include <set>
 
 #include "DialogCapture.h"
-
+#include "TripWorld.h"
 #include "core/EnumUtils.h"
 #include "core/RVAchievementType.h"
 #include "platform/StandIns.h"
-
-#include <set>
 
 namespace {
 class KWAchievementTest : public TripWorld {};
@@ -36,8 +34,9 @@ TEST_F(KWAchievementTest, FirstCompletionPaysOnceAndRecords) {
     EXPECT_EQ(KWAchievement::NumCompleted(), 1);
     const auto seen = dialogs.drain();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].msg,
-              "\n\nCongratulations! You've earned the \"Steel Titan\" award and earned 20 bux and a special crate!");
+    EXPECT_EQ(
+        seen[0].msg,
+        "\n\nCongratulations! You've earned the \"Steel Titan\" award and earned 20 bux and a special crate!");
     EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"continue"}));
     EXPECT_FALSE(seen[0].hasClose);
     EXPECT_EQ(seen[0].picture, "trophy");

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "core/KWUtils.h"
 #include "core/StringExtension.h"
-
-#include <cmath>
-#include <cstdint>
 #include "platform/testing/ScopedTimeZone.h"
 #include "platform/testing/TestServices.h"
 
@@ -15,10 +14,10 @@ using platform::DateTimeKind;
 
 TEST(KWUtils, SecondsToString) {
     const std::pair<int, const char*> cases[] = {
-        {-1, "DONE!"},   {0, "< 1m"},      {59, "< 1m"},     {60, "1m"},        {3599, "59m"},
-        {3600, "60m"},   {3659, "60m"},    {3660, "1h 1m"},  {7200, "2h"},      {86399, "23h 59m"},
-        {86400, "24h"},  {86459, "24h"},   {86460, "1d"},    {90000, "1d 1h"},  {172800, "2d"},
-        {176399, "2d"},  {INT32_MIN, "DONE!"},
+        {-1, "DONE!"},  {0, "< 1m"},          {59, "< 1m"},    {60, "1m"},       {3599, "59m"},
+        {3600, "60m"},  {3659, "60m"},        {3660, "1h 1m"}, {7200, "2h"},     {86399, "23h 59m"},
+        {86400, "24h"}, {86459, "24h"},       {86460, "1d"},   {90000, "1d 1h"}, {172800, "2d"},
+        {176399, "2d"}, {INT32_MIN, "DONE!"},
     };
     for (const auto& [s, text] : cases) EXPECT_EQ(KWUtils::secondsToString(s), text) << s;
 }
@@ -79,7 +78,11 @@ TEST(KWUtils, DigestAndNumbers) {
     EXPECT_EQ(KWUtils::CalculateMD5Hash("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(KWUtils::CalculateMD5Hash("\xC3\xA9"), "66ddcd97cfdeabb2f6fb8a999b4bc76f");
     const std::pair<int64_t, const char*> numbers[] = {
-        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1500, "1,500"}, {-1234567, "-1,234,567"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1500, "1,500"},
+        {-1234567, "-1,234,567"},
         {INT64_MIN, "-9,223,372,036,854,775,808"},
     };
     for (const auto& [n, text] : numbers) EXPECT_EQ(KWUtils::NumberWithCommas(n), text);
@@ -87,8 +90,8 @@ TEST(KWUtils, DigestAndNumbers) {
 
 TEST(KWUtils, DeviceQueries) {
     platform::testing::TestServices services;
-    const std::pair<const char*, const char*> ages[] = {
-        {"DE", "16"}, {"ro", "16"}, {"FR", "15"}, {"LT", "14"}, {"US", "13"}, {"", "13"}};
+    const std::pair<const char*, const char*> ages[] = {{"DE", "16"}, {"ro", "16"}, {"FR", "15"},
+                                                        {"LT", "14"}, {"US", "13"}, {"", "13"}};
     for (const auto& [region, age] : ages) {
         services.device.regionCode = region;
         EXPECT_EQ(KWUtils::consentAgeForCountry(), age) << region;
@@ -101,7 +104,8 @@ TEST(KWUtils, DeviceQueries) {
 TEST(KWUtils, DictionaryItem) {
     const auto dict = nlohmann::json::parse(R"({"name":"Ann","n":3,"f":true,"z":null,"l":[1],"m":{}})");
     EXPECT_EQ(KWUtils::DictionaryItem(dict, "name", "d"), "Ann");
-    for (const char* key : {"n", "f", "z", "l", "m", "missing"}) EXPECT_EQ(KWUtils::DictionaryItem(dict, key, "d"), "d");
+    for (const char* key : {"n", "f", "z", "l", "m", "missing"})
+        EXPECT_EQ(KWUtils::DictionaryItem(dict, key, "d"), "d");
 }
 
 TEST(KWUtils, EveryNumberWrittenIntoABlockReadsBackStrictly) {
@@ -119,7 +123,8 @@ TEST(KWUtils, EveryNumberWrittenIntoABlockReadsBackStrictly) {
 TEST(KWUtils, SavedTimesOutsideTheCalendarAreRefused) {
     EXPECT_TRUE(KWUtils::DateFromSavedSeconds(1.7e9));
     EXPECT_TRUE(KWUtils::DateFromSavedSeconds(-62135510400.0));
-    EXPECT_FALSE(KWUtils::DateFromSavedSeconds(-62135596800.0)) << "0001-01-01 leaves no room for a time zone";
+    EXPECT_FALSE(KWUtils::DateFromSavedSeconds(-62135596800.0))
+        << "0001-01-01 leaves no room for a time zone";
     EXPECT_FALSE(KWUtils::DateFromSavedSeconds(1e20));
     EXPECT_FALSE(KWUtils::DateFromSavedSeconds(std::nan("")));
     EXPECT_TRUE(KWUtils::SavedTicksInRange(0));

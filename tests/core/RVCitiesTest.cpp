@@ -62,11 +62,11 @@ TEST_F(Cities, BlocksThatDoNotReadChangeNothing) {
     load(playerBlock());
     const std::string before = RVCities::ToBlock();
     const char* bad[] = {
-        "[c0][id]1[id][mlo]5[mlo][c0]",                              // no ccount
-        "[c0][id]1[id][mlo]5[mlo][c0][ccount]2[ccount]",             // a counted city is missing
-        "[c0][id]42[id][mlo]5[mlo][c0][ccount]1[ccount]",            // no such city
-        "[c0][id]1[id][c0][ccount]1[ccount]",                        // no mlo
-        "[c0][id]1[id][mlo]5.5[mlo][c0][ccount]1[ccount]",           // malformed
+        "[c0][id]1[id][mlo]5[mlo][c0]",                                    // no ccount
+        "[c0][id]1[id][mlo]5[mlo][c0][ccount]2[ccount]",                   // a counted city is missing
+        "[c0][id]42[id][mlo]5[mlo][c0][ccount]1[ccount]",                  // no such city
+        "[c0][id]1[id][c0][ccount]1[ccount]",                              // no mlo
+        "[c0][id]1[id][mlo]5.5[mlo][c0][ccount]1[ccount]",                 // malformed
         "[c0][id]1[id][mlo]5[mlo][jcount]1[jcount][c0][ccount]1[ccount]",  // a counted job is missing
     };
     for (const char* b : bad) {
@@ -122,7 +122,8 @@ TEST_F(Cities, WeightToCity) {
     const std::pair<const char*, int> far[] = {{"6,Asia,F6,1,1,4024,1024,0,0", 2},
                                                {"7,Asia,F7,1,1,4025,1024,0,0", 0},
                                                {"8,Asia,F8,1,1,4026,1024,0,0", -2}};
-    for (const auto& [row, weight] : far) EXPECT_EQ(alder->weightToCity(*RVCity::FromRow(row)), weight) << row;
+    for (const auto& [row, weight] : far)
+        EXPECT_EQ(alder->weightToCity(*RVCity::FromRow(row)), weight) << row;
     auto near = RVCity::FromRow("9,Asia,F9,1,1,4024,1024,0,0");
     near->unlocked = true;
     EXPECT_EQ(alder->weightToCity(*near), 100);

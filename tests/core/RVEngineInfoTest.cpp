@@ -70,7 +70,8 @@ TEST_F(Engines, CatalogueLists) {
         return out;
     };
     EXPECT_EQ(ids(RVEngineInfo::allEngines(3)), (std::vector<int>{5}));
-    EXPECT_EQ(ids(RVEngineInfo::allEngines(1)), (std::vector<int>{1}));  // the negative-special row is in neither
+    EXPECT_EQ(ids(RVEngineInfo::allEngines(1)),
+              (std::vector<int>{1}));  // the negative-special row is in neither
     EXPECT_TRUE(RVEngineInfo::allEngines(4).empty());
     EXPECT_EQ(ids(RVEngineInfo::allSpecialEngines(-1)), (std::vector<int>{3, 4}));
     EXPECT_EQ(ids(RVEngineInfo::allSpecialEngines(1)), (std::vector<int>{3}));

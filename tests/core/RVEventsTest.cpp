@@ -1,7 +1,5 @@
-#include "TripWorld.h"
-
 #include "DialogCapture.h"
-
+#include "TripWorld.h"
 #include "core/model/RVEventInfo.h"
 #include "core/model/RVJobInfo.h"
 
@@ -103,7 +101,8 @@ TEST_F(RVEventsTest, ReachingTheGoalPaysOnce) {
     DialogCapture dialogs;
     moveToEvent(true);
     RVEvents::CurrentEvent();
-    RVEvents::FromBlock("[eseed]" + std::to_string(RVEvents::eseed) + "[eseed][edel]72[edel][ecity]2[ecity][ecom]9[ecom]");
+    RVEvents::FromBlock("[eseed]" + std::to_string(RVEvents::eseed) +
+                        "[eseed][edel]72[edel][ecity]2[ecity][ecom]9[ecom]");
     const int bux = RVPlayer::bux(), specials = RVCrates::specialCrateCount();
     RVEvents::MakeDeliveries(5);
     EXPECT_EQ(RVEvents::TotalDelivered(), 77);
@@ -119,9 +118,10 @@ TEST_F(RVEventsTest, ReachingTheGoalPaysOnce) {
 
     const auto seen = dialogs.drain();
     ASSERT_EQ(seen.size(), 3u);  // the event's, then the two awards'
-    EXPECT_EQ(seen[0].msg,
-              "\n\n\n\n\n\nCongratulations, You've completed the daily event! You've been rewarded with a special "
-              "crate and 20 bux!");
+    EXPECT_EQ(
+        seen[0].msg,
+        "\n\n\n\n\n\nCongratulations, You've completed the daily event! You've been rewarded with a special "
+        "crate and 20 bux!");
     EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"continue"}));
     EXPECT_FALSE(seen[0].hasClose);
     EXPECT_EQ(seen[0].picture, "event_crate");
@@ -143,7 +143,8 @@ TEST_F(RVEventsTest, GoalReachedInTheMiddleOfAnArrival) {
     RVEvents::CurrentEvent();
     RVEvents::FromBlock("[eseed]" + std::to_string(RVEvents::eseed) + "[eseed][edel]72[edel][ecity]2[ecity]");
     auto train = addTrain(1, 2, 1, {2});
-    for (int cars : {1, 2, 3, 4}) train->jobs.push_back(std::make_shared<RVJobInfo>(1, 1, 2, cars, RVJobType::Standard, 0));
+    for (int cars : {1, 2, 3, 4})
+        train->jobs.push_back(std::make_shared<RVJobInfo>(1, 1, 2, cars, RVJobType::Standard, 0));
     const int specials = RVCrates::specialCrateCount();
     train->trainArrive(2);
     EXPECT_EQ(RVEvents::TotalDelivered(), 75);  // the last two no longer count
@@ -164,7 +165,8 @@ TEST_F(RVEventsTest, BlockKeepsTheDayOnlyForTheSameDate) {
     RVEvents::MakeDeliveries(4);
     RVEvents::completed = 6;
     const std::string block = RVEvents::ToBlock();
-    EXPECT_EQ(block, "[eseed]" + std::to_string(RVEvents::eseed) + "[eseed][edel]4[edel][ecity]3[ecity][ecom]6[ecom]");
+    EXPECT_EQ(block, "[eseed]" + std::to_string(RVEvents::eseed) +
+                         "[eseed][edel]4[edel][ecity]3[ecity][ecom]6[ecom]");
     EXPECT_EQ(RVEvents::CurrentStory(), "the Charlie fair needs coaches!");
 
     RVEvents::FromBlock("");

@@ -1,8 +1,8 @@
+#include <set>
+
 #include "CoreWorld.h"
 #include "core/RVSeededRandom.h"
 #include "core/model/RVFriend.h"
-
-#include <set>
 
 using Holdings = CoreWorld;
 
@@ -95,7 +95,8 @@ TEST_F(Holdings, CrateBlock) {
     ASSERT_TRUE(RVCrates::FromBlock(block));
     EXPECT_EQ(RVCrates::crateCount(), 4);
     EXPECT_EQ(RVCrates::specialCrateCount(), 2);
-    for (const char* bad : {"[ccount]x[ccount]", "[ccount]1[ccount][c0][l]1.5[l][c0]", "[ccount]2[ccount][c0][c0]"})
+    for (const char* bad :
+         {"[ccount]x[ccount]", "[ccount]1[ccount][c0][l]1.5[l][c0]", "[ccount]2[ccount][c0][c0]"})
         EXPECT_FALSE(RVCrates::FromBlock(bad)) << bad;
     EXPECT_EQ(RVCrates::ToBlock(), block);
 }

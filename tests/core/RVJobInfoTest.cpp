@@ -1,5 +1,4 @@
 #include "TripWorld.h"
-
 #include "core/model/RVJobInfo.h"
 
 namespace {
@@ -56,9 +55,12 @@ TEST_F(RVJobInfoTest, BlockRoundTripAndRequiredKeys) {
     EXPECT_EQ(untyped->jobType, RVJobType::Standard);
 
     const char* const bad[] = {
-        "[s]1[s][e]2[e][p]0[p][c]1[c]",           "[id]1[id][e]2[e][p]0[p][c]1[c]",
-        "[id]1[id][s]1[s][p]0[p][c]1[c]",         "[id]1[id][s]1[s][e]2[e][c]1[c]",
-        "[id]1[id][s]1[s][e]2[e][p]0[p]",         "[id]1[id][s]1[s][e]2[e][p]0[p][c]one[c]",
+        "[s]1[s][e]2[e][p]0[p][c]1[c]",
+        "[id]1[id][e]2[e][p]0[p][c]1[c]",
+        "[id]1[id][s]1[s][p]0[p][c]1[c]",
+        "[id]1[id][s]1[s][e]2[e][c]1[c]",
+        "[id]1[id][s]1[s][e]2[e][p]0[p]",
+        "[id]1[id][s]1[s][e]2[e][p]0[p][c]one[c]",
         "[id]1[id][s]1[s][e]2[e][p]0[p][c]1[c][t]x[t]",
     };
     for (const char* text : bad) EXPECT_FALSE(RVJobInfo::FromBlock(text)) << text;
@@ -71,14 +73,15 @@ TEST_F(RVJobInfoTest, ABoostedValueSurvivesTheSave) {
     };
     const Case cases[] = {
         {"[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]0[t][vm]4[vm]", 4.0f},  // dealt under a job boost
-        {"[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]0[t]", 1.1f},          // older saves: the car's own
+        {"[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]0[t]", 1.1f},           // older saves: the car's own
         {"[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]3[t][vm]2.5[vm]", 2.5f},
     };
     for (const Case& c : cases) {
         auto read = RVJobInfo::FromBlock(c.block);
         ASSERT_TRUE(read) << c.block;
         EXPECT_FLOAT_EQ(read->valueModifier, c.modifier) << c.block;
-        EXPECT_EQ(read->ToBlock(), c.block);  // written back the same, so the fare is the same after a restart
+        EXPECT_EQ(read->ToBlock(),
+                  c.block);  // written back the same, so the fare is the same after a restart
     }
     EXPECT_FALSE(RVJobInfo::FromBlock("[id]2[id][s]1[s][e]2[e][p]0[p][c]1[c][t]0[t][vm]four[vm]"));
 

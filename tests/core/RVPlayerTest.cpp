@@ -5,8 +5,8 @@
 #include "core/StringExtension.h"
 #include "menus/RVLostFound.h"
 #include "services/KWSync.h"
-#include "ui/RVList.h"
 #include "ui/RVDialogQueue.h"
+#include "ui/RVList.h"
 #include "ui/RVMenuContainer.h"
 
 using Player = CoreWorld;
@@ -31,8 +31,8 @@ std::vector<std::string> topLevelKeys(const std::string& block) {
 }  // namespace
 
 TEST_F(Player, LevelCurve) {
-    const std::pair<int, int64_t> cases[] = {{1, 2500},   {2, 3900},   {3, 6500},         {4, 11900},
-                                             {5, 22100},  {6, 39900},  {10, 261500},      {96, 2123463900},
+    const std::pair<int, int64_t> cases[] = {{1, 2500},       {2, 3900},  {3, 6500},    {4, 11900},
+                                             {5, 22100},      {6, 39900}, {10, 261500}, {96, 2123463900},
                                              {97, 2213330500}};  // past the 32-bit range, kept in 64 bits
     for (const auto& [lvl, xp] : cases) EXPECT_EQ(RVPlayer::xpToLevel(lvl), xp) << lvl;
     EXPECT_EQ(RVPlayer::xpToLevel(INT32_MAX), INT64_MAX);
@@ -48,9 +48,9 @@ TEST_F(Player, WritesTheTopLevelInItsFixedOrder) {
     RVPlayer::playerRegistered = true;
     RVPlayer::isVip = true;
     const std::vector<std::string> expected = {
-        "x",     "l",      "curTrain", "c",     "b",     "gift",   "pID",   "pS",   "pE",   "pR",   "pV",
-        "cities", "tracks", "parts",   "crates", "yard",  "event",  "stats", "tut",  "bonus", "tips", "PFri",
-        "PLFP",  "PLFB",   "licenses", "awards", "trains", "nPCT",  "cPC",   "cPRI", "nFBT", "jBE"};
+        "x",      "l",      "curTrain", "c",      "b",      "gift",  "pID",   "pS",   "pE",    "pR",   "pV",
+        "cities", "tracks", "parts",    "crates", "yard",   "event", "stats", "tut",  "bonus", "tips", "PFri",
+        "PLFP",   "PLFB",   "licenses", "awards", "trains", "nPCT",  "cPC",   "cPRI", "nFBT",  "jBE"};
     EXPECT_EQ(topLevelKeys(RVPlayer::ToBlockStr()), expected);
 
     // A new player with no gift id and no identity writes none of the optional keys.
@@ -143,7 +143,8 @@ TEST_F(Player, ReloadSemanticsOfClassLevelFields) {
     RVPlayer::friends = {RVFriend("Ann", "B7K")};
     RVPlayer::lfParts = {1};
     load(playerBlock());
-    // Absent keys keep the identity, registration, pot bux and timers; friends and parts are refilled; VIP follows pV.
+    // Absent keys keep the identity, registration, pot bux and timers; friends and parts are refilled; VIP
+    // follows pV.
     EXPECT_EQ(RVPlayer::playerID(), std::optional<std::string>("keep"));
     EXPECT_EQ(RVPlayer::playerSalt(), std::optional<std::string>("s"));
     EXPECT_TRUE(RVPlayer::playerRegistered);
@@ -153,7 +154,8 @@ TEST_F(Player, ReloadSemanticsOfClassLevelFields) {
     EXPECT_TRUE(RVPlayer::friends.empty());
     EXPECT_TRUE(RVPlayer::lfParts.empty());
 
-    load(playerBlock("[pID]new[pID][pV]1[pV][PLFB]9[PLFB][jBE]3[jBE][PLFP]4,,3,[PLFP][PFri][c][c][n]x[n],[c]K9[c][PFri]"));
+    load(playerBlock(
+        "[pID]new[pID][pV]1[pV][PLFB]9[PLFB][jBE]3[jBE][PLFP]4,,3,[PLFP][PFri][c][c][n]x[n],[c]K9[c][PFri]"));
     EXPECT_EQ(RVPlayer::playerID(), std::optional<std::string>("new"));
     EXPECT_TRUE(RVPlayer::isVip);
     EXPECT_EQ(RVPlayer::lfBux, 9);
@@ -189,7 +191,8 @@ TEST_F(Player, ABlockThatFailsChangesNothing) {
     auto* playerBefore = game.playerData.get();
     auto* citiesBefore = RVCities::instance;
 
-    const std::string late = "[parts][pcount]0[pcount][parts][PFri][c]Q1[c][PFri][pID]other[pID][PLFB]7[PLFB]";
+    const std::string late =
+        "[parts][pcount]0[pcount][parts][PFri][c]Q1[c][PFri][pID]other[pID][PLFB]7[PLFB]";
     const std::string bad[] = {
         playerBlock(late + "[jBE]soon[jBE]"),
         playerBlock(late + "[trains][tcount]1[tcount][trains]"),
@@ -373,7 +376,8 @@ TEST_F(Player, BlocksThatParseButMakeNoSenseDoNotRead) {
     // Checking a block changes nothing current.
     load(base);
     const std::string before = RVPlayer::ToBlockStr();
-    EXPECT_TRUE(RVGame::BlockOpens(playerBlock("[trains]" + SE::GetBlock(base, "trains").value() + "[trains]", 9000, 2)));
+    EXPECT_TRUE(RVGame::BlockOpens(
+        playerBlock("[trains]" + SE::GetBlock(base, "trains").value() + "[trains]", 9000, 2)));
     EXPECT_EQ(RVPlayer::ToBlockStr(), before);
     EXPECT_EQ(RVPlayer::level(), 1);
 }
@@ -425,8 +429,9 @@ TEST_F(Player, ResettingThePotClearsTheOpenLostAndFoundScreenOnly) {
 }
 
 TEST_F(Player, KeysReadWhereverTheyStandBeforeANestedReuse) {
-    load("[b]7[b][curTrain]3[curTrain][tracks][trackcount]0[trackcount][tracks][x]4000[x][c]9[c][l]2[l]"
-         "[cities][c0][id]2[id][mlo]5[mlo][c0][ccount]1[ccount][cities][PLFB]4[PLFB]");
+    load(
+        "[b]7[b][curTrain]3[curTrain][tracks][trackcount]0[trackcount][tracks][x]4000[x][c]9[c][l]2[l]"
+        "[cities][c0][id]2[id][mlo]5[mlo][c0][ccount]1[ccount][cities][PLFB]4[PLFB]");
     EXPECT_EQ(RVPlayer::bux(), 7);
     EXPECT_EQ(RVPlayer::coins(), 9);
     EXPECT_EQ(RVPlayer::level(), 2);
@@ -451,7 +456,8 @@ TEST_F(Player, TrainLookupFollowsEveryChangeToTheList) {
         return t;
     };
     const auto agree = [&](const char* step) {
-        for (int32_t id = -2; id < 12; ++id) EXPECT_EQ(RVPlayer::TrainInfoWithId(id), scan(id)) << step << " id " << id;
+        for (int32_t id = -2; id < 12; ++id)
+            EXPECT_EQ(RVPlayer::TrainInfoWithId(id), scan(id)) << step << " id " << id;
     };
     list.clear();
     for (int32_t id : {3, 5, 7, 9}) list.push_back(make(id));
@@ -596,9 +602,9 @@ TEST_F(Player, WritesARichSaveByteForByte) {
     EXPECT_EQ(save, expected);
 
     const std::pair<const char*, std::string> records[] = {
-        {"cities", RVCities::ToBlock()}, {"tracks", RVTracks::ToBlock()},  {"parts", RVParts::ToBlock()},
-        {"crates", RVCrates::ToBlock()}, {"yard", RVYard::ToBlock()},      {"event", RVEvents::ToBlock()},
-        {"stats", RVStats::ToBlock()},   {"bonus", RVBonus::ToBlock()},    {"tips", RVTips::ToBlock()},
+        {"cities", RVCities::ToBlock()},     {"tracks", RVTracks::ToBlock()}, {"parts", RVParts::ToBlock()},
+        {"crates", RVCrates::ToBlock()},     {"yard", RVYard::ToBlock()},     {"event", RVEvents::ToBlock()},
+        {"stats", RVStats::ToBlock()},       {"bonus", RVBonus::ToBlock()},   {"tips", RVTips::ToBlock()},
         {"awards", KWAchievement::ToBlock()}};
     for (const auto& [key, block] : records) EXPECT_EQ(SE::GetBlock(save, key), block) << key;
     const auto trains = SE::GetBlock(save, "trains");

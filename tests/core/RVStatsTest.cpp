@@ -1,5 +1,4 @@
 #include "TripWorld.h"
-
 #include "platform/testing/ScopedTimeZone.h"
 
 using platform::DateTime;
@@ -46,8 +45,10 @@ TEST_F(RVStatsTest, SaveKeepsTheNewest41Days) {
     EXPECT_EQ(RVStats::dailyCount(), 41);
     const std::string block = RVStats::ToBlock();
     const int64_t newest = KWUtils::ToUnixTimespan(DateTime::FromParts(2024, 2, 14));
-    EXPECT_EQ(block.rfind("[dscount]41[dscount][ds0][d]" + std::to_string(newest) + "[d][r]45[r][m]0[m][c]0[c][ds0]", 0),
-              0u);
+    EXPECT_EQ(
+        block.rfind(
+            "[dscount]41[dscount][ds0][d]" + std::to_string(newest) + "[d][r]45[r][m]0[m][c]0[c][ds0]", 0),
+        0u);
     EXPECT_NE(block.find("[ds40]"), std::string::npos);
     EXPECT_EQ(block.find("[ds41]"), std::string::npos);
     EXPECT_NE(block.find("[tm]5000000000[tm][tc]12[tc][tcr]3[tcr][tb]40[tb][te]2[te]"), std::string::npos);

@@ -1,7 +1,5 @@
-#include "TripWorld.h"
-
 #include "DialogCapture.h"
-
+#include "TripWorld.h"
 #include "core/model/RVBonus.h"
 #include "core/model/RVTips.h"
 

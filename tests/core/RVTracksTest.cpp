@@ -52,9 +52,9 @@ TEST_F(Tracks, PositionAlongPieces) {
         Vector2 pos;
     };
     const Case cases[] = {
-        {3, 0, {100, 100}},     {3, -50, {100, 100}},   {3, 50, {150, 100}},  {3, 100, {200, 100}},
-        {3, 150, {250, 100}},   {3, 500, {300, 100}},   {4, 0, {300, 100}},   {4, 50, {250, 100}},
-        {4, 200, {100, 100}},   {1, 50, {0, 0}},
+        {3, 0, {100, 100}},   {3, -50, {100, 100}}, {3, 50, {150, 100}}, {3, 100, {200, 100}},
+        {3, 150, {250, 100}}, {3, 500, {300, 100}}, {4, 0, {300, 100}},  {4, 50, {250, 100}},
+        {4, 200, {100, 100}}, {1, 50, {0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(t->positionTrain(c.start, c.d), c.pos) << c.start << " " << c.d;
 }
@@ -66,10 +66,9 @@ TEST_F(Tracks, HeadingFromTheSignsOfThePiece) {
         float heading;
     };
     const Case cases[] = {
-        {"0.0;100.0", 0},     {"100.0;0.0", 180},    {"0.0;0.0", 180},  // zero length heads 180
-        {"0.0;0.100", 90},    {"0.100;0.0", -90},    {"0.0;100.100", 45},
-        {"100.100;0.0", -135}, {"0.100;100.0", -45}, {"100.0;0.100", 135},
-        {"0.0;100.1", 45},
+        {"0.0;100.0", 0},     {"100.0;0.0", 180},   {"0.0;0.0", 180},  // zero length heads 180
+        {"0.0;0.100", 90},    {"0.100;0.0", -90},   {"0.0;100.100", 45}, {"100.100;0.0", -135},
+        {"0.100;100.0", -45}, {"100.0;0.100", 135}, {"0.0;100.1", 45},
     };
     // File y grows downwards and map y upwards: "0.0;100.1" goes right and down the map (dy < 0).
     for (const auto& c : cases) {
@@ -97,7 +96,7 @@ TEST_F(Tracks, ADistanceAtAJointStaysOnTheEarlierPiece) {
 
 TEST_F(Tracks, FacingComparesTheEndCities) {
     load(playerBlock());
-    EXPECT_EQ(RVTracks::trackWithID(10)->facing(1), 1);   // Alder (x 0) towards Birch (x 100)
+    EXPECT_EQ(RVTracks::trackWithID(10)->facing(1), 1);  // Alder (x 0) towards Birch (x 100)
     EXPECT_EQ(RVTracks::trackWithID(10)->facing(2), -1);
     EXPECT_EQ(RVTracks::trackWithID(11)->facing(2), -1);  // same x
     EXPECT_EQ(RVTracks::trackWithID(11)->facing(3), -1);
@@ -137,7 +136,8 @@ TEST_F(Tracks, BlockRoundTripAndLenientOwner) {
     EXPECT_EQ(RVTracks::ToBlock(), block);
     EXPECT_FALSE(RVTracks::trackWithID(12)->shouldShow);
 
-    ASSERT_TRUE(RVTracks::FromBlock("[t0][id]11[id][t0][t1][id]14[id][oid]x[oid][t1][trackcount]2[trackcount]"));
+    ASSERT_TRUE(
+        RVTracks::FromBlock("[t0][id]11[id][t0][t1][id]14[id][oid]x[oid][t1][trackcount]2[trackcount]"));
     EXPECT_EQ(RVTracks::trackWithID(11)->ownerID, 0);
     EXPECT_EQ(RVTracks::trackWithID(14)->ownerID, 0);
     EXPECT_EQ(RVTracks::trackWithID(10)->ownerID, -1);
@@ -165,7 +165,7 @@ TEST_F(Tracks, TapAreasOfPieces) {
         bool hit;
     };
     // The vertical band reaches 4 units left and 6 right; the far edges are outside.
-    const Case cases[] = {{100, 50, true}, {96, 0, true},   {95.9f, 50, false}, {105.9f, 99, true},
+    const Case cases[] = {{100, 50, true},  {96, 0, true},     {95.9f, 50, false}, {105.9f, 99, true},
                           {106, 50, false}, {100, 100, false}, {100, -0.1f, false}};
     for (const auto& c : cases) {
         touch.position = {10 + 2 * c.mapX, 20 + 2 * c.mapY};

@@ -1,10 +1,9 @@
-#include "TripWorld.h"
-
-#include "core/model/RVJobInfo.h"
-#include "core/RVUtils.h"
-
 #include <string>
 #include <vector>
+
+#include "TripWorld.h"
+#include "core/RVUtils.h"
+#include "core/model/RVJobInfo.h"
 
 using platform::DateTime;
 
@@ -31,10 +30,11 @@ TEST_F(RVTrainInfoTest, BlockIsWrittenInKeyOrderAndReadsBack) {
     train->jobs.push_back(job(1, 1, 2, 3, RVJobType::VIP));
     const int64_t last = KWUtils::ToUnixTimespan(train->lastArrive);
     const std::string block = train->ToBlock();
-    EXPECT_EQ(block, "[id]3[id][eId]1[eId][eL]EF[eL][nT]4[nT][l]" + std::to_string(last) +
-                         "[l][f]50[f][name]Night Owl[name][lR]640[lR][b]1[b][bt]2[bt][clr]3[clr][jcount]1[jcount]"
-                         "[j0][id]1[id][s]1[s][e]2[e][p]99[p][c]3[c][t]3[t][j0][trip]" +
-                         train->trip->ToBlock() + "[trip]");
+    EXPECT_EQ(block,
+              "[id]3[id][eId]1[eId][eL]EF[eL][nT]4[nT][l]" + std::to_string(last) +
+                  "[l][f]50[f][name]Night Owl[name][lR]640[lR][b]1[b][bt]2[bt][clr]3[clr][jcount]1[jcount]"
+                  "[j0][id]1[id][s]1[s][e]2[e][p]99[p][c]3[c][t]3[t][j0][trip]" +
+                  train->trip->ToBlock() + "[trip]");
 
     auto read = RVTrainInfo::FromBlock(block);
     ASSERT_TRUE(read);
@@ -43,7 +43,8 @@ TEST_F(RVTrainInfoTest, BlockIsWrittenInKeyOrderAndReadsBack) {
     EXPECT_EQ(read->engineInfo.loadout, "EF");
     EXPECT_EQ(read->engineInfo.fuelCapacity(), 200);
     EXPECT_EQ(read->trip->trainID, 3);
-    EXPECT_EQ(read->lastArrive.ticks / DateTime::TicksPerSecond, train->lastArrive.ticks / DateTime::TicksPerSecond);
+    EXPECT_EQ(read->lastArrive.ticks / DateTime::TicksPerSecond,
+              train->lastArrive.ticks / DateTime::TicksPerSecond);
     ASSERT_EQ(read->jobs.size(), 1u);
     EXPECT_EQ(read->jobs[0]->jobType, RVJobType::VIP);
     EXPECT_EQ(read->jobs[0]->name, "Coach");
@@ -96,7 +97,8 @@ TEST_F(RVTrainInfoTest, TheStaysDealIsKeptInTheBlockUntilTheTripCountChanges) {
 }
 
 TEST_F(RVTrainInfoTest, DefaultsOfAShortBlock) {
-    const std::string trip = "[trip][sTime]0[sTime][com]1[com][lCount]1[lCount][l0][tID]1[tID][sID]2[sID][l0][trip]";
+    const std::string trip =
+        "[trip][sTime]0[sTime][com]1[com][lCount]1[lCount][l0][tID]1[tID][sID]2[sID][l0][trip]";
     auto train = RVTrainInfo::FromBlock("[id]13[id][nT]0[nT][eId]1[eId][l]0[l][f]0[f]" + trip);
     ASSERT_TRUE(train);
     EXPECT_EQ(train->colorIndex, 1);  // 13 mod 12
@@ -108,7 +110,8 @@ TEST_F(RVTrainInfoTest, DefaultsOfAShortBlock) {
     // The engine's own name is not written back.
     EXPECT_EQ(train->ToBlock().find("[name]"), std::string::npos);
 
-    auto named = RVTrainInfo::FromBlock("[id]2[id][nT]0[nT][eId]1[eId][l]0[l][f]0[f][name]  Pat  [name][clr]x[clr]");
+    auto named =
+        RVTrainInfo::FromBlock("[id]2[id][nT]0[nT][eId]1[eId][l]0[l][f]0[f][name]  Pat  [name][clr]x[clr]");
     ASSERT_TRUE(named);
     EXPECT_EQ(named->name, "Pat");
     EXPECT_EQ(named->colorIndex, 0);  // unreadable colour reads leniently
@@ -123,14 +126,14 @@ TEST_F(RVTrainInfoTest, DefaultsOfAShortBlock) {
 TEST_F(RVTrainInfoTest, MalformedBlocksDoNotRead) {
     const std::string base = "[nT]0[nT][eId]1[eId][l]0[l][f]0[f]";
     const std::string bad[] = {
-        base,                                            // no id
-        "[id]1[id][eId]1[eId][l]0[l][f]0[f]",            // no trip count
-        "[id]1[id][nT]0[nT][eId]1[eId][f]0[f]",          // no last arrival
-        "[id]x[id]" + base,                              // id not a number
-        "[id]1[id]" + base + "[lR]1.5[lR]",              // strict when present
-        "[id]1[id]" + base + "[jcount]1[jcount]",        // counted job missing
+        base,                                                       // no id
+        "[id]1[id][eId]1[eId][l]0[l][f]0[f]",                       // no trip count
+        "[id]1[id][nT]0[nT][eId]1[eId][f]0[f]",                     // no last arrival
+        "[id]x[id]" + base,                                         // id not a number
+        "[id]1[id]" + base + "[lR]1.5[lR]",                         // strict when present
+        "[id]1[id]" + base + "[jcount]1[jcount]",                   // counted job missing
         "[id]1[id]" + base + "[jcount]1[jcount][j0][id]1[id][j0]",  // job without cities
-        "[id]1[id]" + base + "[trip][lCount]0[lCount][trip]",        // trip without start time
+        "[id]1[id]" + base + "[trip][lCount]0[lCount][trip]",       // trip without start time
     };
     for (const auto& text : bad) EXPECT_FALSE(RVTrainInfo::FromBlock(text)) << text;
 }
@@ -169,9 +172,7 @@ TEST_F(RVTrainInfoTest, FuelFallsOnTheWayAndRefillsWhileStanding) {
 
 TEST_F(RVTrainInfoTest, FuelCostRoundsUpPerHundredUnits) {
     auto train = addTrain(1, 2, 1, {2}, true);  // capacity 200
-    const struct {
-        int fuel, cost;
-    } cases[] = {{200, 0}, {199, 1}, {100, 1}, {99, 2}, {0, 2}};
+    const struct { int fuel, cost; } cases[] = {{200, 0}, {199, 1}, {100, 1}, {99, 2}, {0, 2}};
     for (const auto& c : cases) {
         train->fuel = c.fuel;
         train->lastArrive = now();
@@ -306,7 +307,8 @@ TEST_F(RVTrainInfoTest, ArrivalWithNothingDueStillFeedsTheLostAndFound) {
 
 TEST_F(RVTrainInfoTest, ArgumentMapForm) {
     // What the main menu passes for a new railroad.
-    auto fresh = RVTrainInfo::FromArgs({{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", 0}, {"last", 0}});
+    auto fresh =
+        RVTrainInfo::FromArgs({{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", 0}, {"last", 0}});
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->trainID, 2);
     EXPECT_EQ(fresh->name, "Test Steamer");
@@ -317,16 +319,24 @@ TEST_F(RVTrainInfoTest, ArgumentMapForm) {
     // A train without a trip writes no trip, so the save still reads back.
     EXPECT_TRUE(RVTrainInfo::FromBlock(fresh->ToBlock()));
 
-    const RVArgs job = {{"id", 5}, {"start", 1}, {"end", 3}, {"startTime", 0.0}, {"pSeed", 17}, {"cars", 2},
-                          {"t", 3}};
+    const RVArgs job = {{"id", 5},     {"start", 1}, {"end", 3}, {"startTime", 0.0},
+                        {"pSeed", 17}, {"cars", 2},  {"t", 3}};
     const RVArgs trip = {{"startTime", std::string("1000")},
-                           {"complete", true},
-                           {"legs", std::vector<RVArgs>{{{"trackID", 1}, {"startID", 2}, {"offload", true}},
-                                                          {{"trackID", 2}, {"startID", 1}}}}};
-    auto full = RVTrainInfo::FromArgs({{"id", std::string("7")}, {"engineId", 2}, {"numTrips", 3}, {"fuel", 40},
-                                       {"last", 1.5}, {"engineLayout", std::string("EEF")}, {"name", std::string("Kit")},
-                                       {"lastRepair", 600}, {"brokenPart", 1}, {"cIndex", std::string("bad")},
-                                       {"jobs", std::vector<RVArgs>{job}}, {"trip", trip}});
+                         {"complete", true},
+                         {"legs", std::vector<RVArgs>{{{"trackID", 1}, {"startID", 2}, {"offload", true}},
+                                                      {{"trackID", 2}, {"startID", 1}}}}};
+    auto full = RVTrainInfo::FromArgs({{"id", std::string("7")},
+                                       {"engineId", 2},
+                                       {"numTrips", 3},
+                                       {"fuel", 40},
+                                       {"last", 1.5},
+                                       {"engineLayout", std::string("EEF")},
+                                       {"name", std::string("Kit")},
+                                       {"lastRepair", 600},
+                                       {"brokenPart", 1},
+                                       {"cIndex", std::string("bad")},
+                                       {"jobs", std::vector<RVArgs>{job}},
+                                       {"trip", trip}});
     ASSERT_TRUE(full);
     EXPECT_EQ(full->engineInfo.numEngines(), 2);
     EXPECT_EQ(full->name, "Kit");
@@ -349,6 +359,10 @@ TEST_F(RVTrainInfoTest, ArgumentMapForm) {
         {{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", std::string("lots")}, {"last", 0}}));
     RVArgs badJob = job;
     badJob.erase("pSeed");
-    EXPECT_FALSE(RVTrainInfo::FromArgs({{"id", 2}, {"engineId", 1}, {"numTrips", 0}, {"fuel", 0}, {"last", 0},
+    EXPECT_FALSE(RVTrainInfo::FromArgs({{"id", 2},
+                                        {"engineId", 1},
+                                        {"numTrips", 0},
+                                        {"fuel", 0},
+                                        {"last", 0},
                                         {"jobs", std::vector<RVArgs>{badJob}}}));
 }

@@ -169,12 +169,12 @@ TEST_F(RVTripTest, BlockRoundTripRebuildsTheDerivedFields) {
 TEST_F(RVTripTest, MalformedBlocksDoNotRead) {
     const std::string leg = "[l0][tID]1[tID][sID]1[sID][l0]";
     const char* const bad[] = {
-        "[lCount]1[lCount]",                                  // no start time
-        "[sTime]abc[sTime][lCount]1[lCount]",                 // start time not a number
-        "[sTime]100[sTime][lCount]2[lCount]",                 // counted leg missing
-        "[sTime]100[sTime]",                                  // no leg at all
+        "[lCount]1[lCount]",                                                  // no start time
+        "[sTime]abc[sTime][lCount]1[lCount]",                                 // start time not a number
+        "[sTime]100[sTime][lCount]2[lCount]",                                 // counted leg missing
+        "[sTime]100[sTime]",                                                  // no leg at all
         "[sTime]100[sTime][lCount]1[lCount][l0][tID]99[tID][sID]1[sID][l0]",  // no such track
-        "[sTime]100[sTime][lCount]1[lCount][l0][sID]1[sID][l0]",               // leg without track id
+        "[sTime]100[sTime][lCount]1[lCount][l0][sID]1[sID][l0]",              // leg without track id
     };
     for (const char* text : bad) EXPECT_FALSE(RVTrip::FromBlock(text)) << text;
     EXPECT_TRUE(RVTrip::FromBlock("[sTime]100.75[sTime][lCount]1[lCount]" + leg));

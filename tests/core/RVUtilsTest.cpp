@@ -1,8 +1,7 @@
-#include "TripWorld.h"
-
 #include <algorithm>
 #include <limits>
 
+#include "TripWorld.h"
 #include "core/RVJobDistCompare.h"
 #include "views/RVCityDot.h"
 
@@ -131,8 +130,8 @@ TEST_F(RVUtilsTest, FaresAtTheirBoundaries) {
     const struct {
         float d;
         int trip, vip;
-    } cases[] = {{0, 4, 0}, {1, 4, 1}, {100, 24, 1}, {300, 64, 1}, {400, 84, 1},
-                 {401, 84, 2}, {1000, 204, 3}, {2000, 404, 5}};
+    } cases[] = {{0, 4, 0},    {1, 4, 1},    {100, 24, 1},   {300, 64, 1},
+                 {400, 84, 1}, {401, 84, 2}, {1000, 204, 3}, {2000, 404, 5}};
     for (const auto& c : cases) {
         placeHotel(c.d, 0);
         EXPECT_EQ(RVUtils::tripFare(1, 8), c.trip) << c.d;
@@ -142,13 +141,14 @@ TEST_F(RVUtilsTest, FaresAtTheirBoundaries) {
 
 TEST_F(RVUtilsTest, RewardsAndExperience) {
     RVJobInfo job(2, 1, 3, 3, RVJobType::Standard, 0);  // modifier 1.1, 300 units: fare 64
-    EXPECT_EQ(RVUtils::jobReward(job), 212);           // ceil(1.1 x 64 x 3), not ceil(1.1 x 64) x 3
+    EXPECT_EQ(RVUtils::jobReward(job), 212);            // ceil(1.1 x 64 x 3), not ceil(1.1 x 64) x 3
     EXPECT_EQ(RVUtils::jobXP(job), 900);
     job.jobType = RVJobType::VIP;
     EXPECT_EQ(RVUtils::jobReward(job), 4);  // ceil(1.1 x 1 x 3)
     job.valueModifier = 4;
     EXPECT_EQ(RVUtils::jobReward(job), 12);
-    for (RVJobType other : {RVJobType::Crate, RVJobType::SpecialCrate, RVJobType::Parts, RVJobType::LocalEvent}) {
+    for (RVJobType other :
+         {RVJobType::Crate, RVJobType::SpecialCrate, RVJobType::Parts, RVJobType::LocalEvent}) {
         job.jobType = other;
         EXPECT_EQ(RVUtils::jobReward(job), 0);
     }
@@ -177,7 +177,8 @@ TEST_F(RVUtilsTest, StationListFollowsTheDrawOrderAndRepeatsUntilTheTrainDeparts
         const auto next = RVUtils::trainJobs(*train);
         expectSameJobs(next, oracleJobs(*train, level));
         bool differs = next.size() != jobs.size();
-        for (size_t i = 0; !differs && i < jobs.size(); ++i) differs = next[i]->ToBlock() != jobs[i]->ToBlock();
+        for (size_t i = 0; !differs && i < jobs.size(); ++i)
+            differs = next[i]->ToBlock() != jobs[i]->ToBlock();
         EXPECT_TRUE(differs);
         for (const auto& job : jobs) {
             if (level == 1) {
@@ -276,8 +277,8 @@ TEST_F(RVUtilsTest, FallbackJobUsesTheTrainsOwnTrack) {
 
 TEST_F(RVUtilsTest, JobOrderByDistanceThenFareThenName) {
     RVJobDistCompare cmp(RVCities::cityWithID(1));
-    auto far = std::make_shared<RVJobInfo>(1, 1, 4, 1, RVJobType::Standard, 0);   // 1000
-    auto near = std::make_shared<RVJobInfo>(1, 1, 2, 1, RVJobType::Standard, 0);  // 100
+    auto far = std::make_shared<RVJobInfo>(1, 1, 4, 1, RVJobType::Standard, 0);       // 1000
+    auto near = std::make_shared<RVJobInfo>(1, 1, 2, 1, RVJobType::Standard, 0);      // 100
     auto viaBravo = std::make_shared<RVJobInfo>(1, 3, 2, 1, RVJobType::Standard, 0);  // fare of 316
     EXPECT_LT(cmp.Compare(*far, *near), 0);
     EXPECT_GT(cmp.Compare(*near, *far), 0);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
 #include "core/StringExtension.h"
@@ -10,6 +9,7 @@
 #include "core/model/RVSceneries.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
+#include "game/RVGame.h"
 #include "platform/Resources.h"
 #include "platform/testing/TestServices.h"
 

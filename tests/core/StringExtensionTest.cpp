@@ -48,15 +48,32 @@ TEST(TaggedBlock, ReaderFindsTheFirstTwoMarkers) {
 // odd texts by hand, then random ones from an alphabet dense in brackets.
 TEST(TaggedBlock, IndexedReaderAgreesWithTheSearch) {
     const std::vector<std::string> texts = {
-        "[k][k]", "[k]5", "[k]1[k][k]2[k]", "[lic10]Asia[lic10][lic1]Europe[lic1]", "[t0][c]7[c][t0][c]3[c]",
-        "[[k]]1[[k]]", "[k[k]x[k]]", "[]e[]", "[]", "]k[k]x[k][", "[a][b][a][b]", "[a]1[a]2[a]3[a]",
-        "[x][x][x]", "[c][c0]1[c0][c]", "[k]]]][k]", "[[[", "]]]", "[a b]v[a b]", "[k]\n\0[k]",
+        "[k][k]",
+        "[k]5",
+        "[k]1[k][k]2[k]",
+        "[lic10]Asia[lic10][lic1]Europe[lic1]",
+        "[t0][c]7[c][t0][c]3[c]",
+        "[[k]]1[[k]]",
+        "[k[k]x[k]]",
+        "[]e[]",
+        "[]",
+        "]k[k]x[k][",
+        "[a][b][a][b]",
+        "[a]1[a]2[a]3[a]",
+        "[x][x][x]",
+        "[c][c0]1[c0][c]",
+        "[k]]]][k]",
+        "[[[",
+        "]]]",
+        "[a b]v[a b]",
+        "[k]\n\0[k]",
         std::string("[k]z\0y[k]", 10),
         "[abcdefgh]1[abcdefgh][abcdefghi]2[abcdefghi][abcdefghij]3[abcdefghij][abcdefgi]4[abcdefgi]",
     };
-    const std::vector<std::string> keys = {"k", "", "a", "b", "c", "c0", "x", "lic1", "lic10", "t0",
-                                           "[k", "k]", "a b", "[", "]", "[k]", "missing",
-                                           "abcdefgh", "abcdefghi", "abcdefghij", "abcdefgi", "abcdefg"};
+    const std::vector<std::string> keys = {
+        "k",       "",         "a",         "b",          "c",        "c0",     "x", "lic1",
+        "lic10",   "t0",       "[k",        "k]",         "a b",      "[",      "]", "[k]",
+        "missing", "abcdefgh", "abcdefghi", "abcdefghij", "abcdefgi", "abcdefg"};
     auto agreeOn = [&](const std::string& text, const std::string& key) {
         const BlockIndex index(text);
         const auto viaIndex = index.Get(key);
@@ -139,11 +156,13 @@ TEST(TaggedBlock, NestedReadsThroughOneIndexAgreeWithSearchingEachLevel) {
                             viaIndex = viaIndex->Get(path[depth]);
                             // The tail lies outside every nested block; only the whole text has it.
                             auto expected = searched(whole, {path.begin(), path.begin() + long(depth) + 1});
-                            ASSERT_EQ(viaIndex.has_value(), expected.has_value()) << text << " depth " << depth;
+                            ASSERT_EQ(viaIndex.has_value(), expected.has_value())
+                                << text << " depth " << depth;
                             if (!viaIndex) break;
                             ASSERT_EQ(viaIndex->str(), *expected) << text << " depth " << depth;
                             int32_t a = -7, b = -7;
-                            EXPECT_EQ(SE::ReadOptionalInt32(*viaIndex, "1", a), SE::ReadOptionalInt32(*expected, "1", b));
+                            EXPECT_EQ(SE::ReadOptionalInt32(*viaIndex, "1", a),
+                                      SE::ReadOptionalInt32(*expected, "1", b));
                             EXPECT_EQ(a, b);
                             // One block asked for many keys in turn, in and out of the order they stand in.
                             for (const auto& key : lookupOrder) {
@@ -236,7 +255,8 @@ TEST(Numbers, DecimalsUseTheFullStopWhateverTheLocale) {
         ~Restore() { std::setlocale(LC_NUMERIC, saved.c_str()); }
     } restore{old ? old : "C"};
     // The install step provides this locale; without it the test would prove nothing.
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 missing: run scripts/install-deps.sh";
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "de_DE.UTF-8 missing: run scripts/install-deps.sh";
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(SE::StrictFloat("1024.5"), 1024.5f);
     EXPECT_EQ(SE::StrictDouble(" -0.25 "), -0.25);

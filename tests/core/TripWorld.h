@@ -9,7 +9,6 @@
 
 #include "core/KWAchievement.h"
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
@@ -24,6 +23,7 @@
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
+#include "game/RVGame.h"
 #include "platform/DateTime.h"
 #include "platform/testing/TestServices.h"
 

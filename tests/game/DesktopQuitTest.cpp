@@ -98,8 +98,8 @@ std::optional<platform::Image> readWindowDump(const fs::path& file) {
     const uint32_t headerSize = be32(b, 0), format = be32(b, 8), width = be32(b, 16), height = be32(b, 20);
     const uint32_t byteOrder = be32(b, 28), bitsPerPixel = be32(b, 44), bytesPerLine = be32(b, 48);
     const uint32_t red = be32(b, 56), green = be32(b, 60), blue = be32(b, 64), colours = be32(b, 76);
-    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 || height == 0 || width > 8192 ||
-        height > 8192)
+    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 || height == 0 ||
+        width > 8192 || height > 8192)
         return std::nullopt;
     const size_t data = size_t(headerSize) + size_t(colours) * 12;
     if (b.size() < data + size_t(bytesPerLine) * height) return std::nullopt;
@@ -131,11 +131,14 @@ public:
         for (int attempt = 0; attempt < 5 && !_ok; ++attempt) {
             const int n = 100 + int((::getpid() * 7 + attempt * 13) % 800);
             display = ":" + std::to_string(n);
-            _pid = spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-fbdir", _fbdir.string()},
+            _pid = spawn({"Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-fbdir",
+                          _fbdir.string()},
                          {}, "/dev/null");
             for (int i = 0; i < 60 && !_ok; ++i) {
                 std::this_thread::sleep_for(100ms);
-                _ok = std::system(("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
+                _ok =
+                    std::system(
+                        ("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) == 0;
             }
             if (!_ok) {
                 ::kill(_pid, SIGTERM);
@@ -155,7 +158,9 @@ public:
     bool ok() const { return _ok; }
     std::string display;
 
-    std::string run(const std::string& cmd) const { return capture("DISPLAY=" + display + " " + cmd + " 2>/dev/null"); }
+    std::string run(const std::string& cmd) const {
+        return capture("DISPLAY=" + display + " " + cmd + " 2>/dev/null");
+    }
 
     // The whole screen now; also written as PNG to `keep` for a look when a check fails.
     std::optional<platform::Image> screenshot(const fs::path& keep) const {
@@ -171,13 +176,13 @@ private:
 };
 
 // Without an X server the window cannot be tested; on CI that is a broken machine, not a reason to pass.
-#define REQUIRE_X_SERVER(x)                                                                   \
-    do {                                                                                      \
-        if (!(x).ok()) {                                                                      \
-            const char* ci = std::getenv("CI");                                               \
+#define REQUIRE_X_SERVER(x)                                                                                \
+    do {                                                                                                   \
+        if (!(x).ok()) {                                                                                   \
+            const char* ci = std::getenv("CI");                                                            \
             if (ci && std::string(ci) == "true") FAIL() << "no X server could be started (Xvfb, xdotool)"; \
-            GTEST_SKIP() << "no X server can be started here";                                \
-        }                                                                                     \
+            GTEST_SKIP() << "no X server can be started here";                                             \
+        }                                                                                                  \
     } while (0)
 
 // The game in the X server's window at 1280 x 720 on its own data folder, its output in dir/game.log.
@@ -195,12 +200,13 @@ void seedGamePastFirstSteps(const fs::path& data, bool adsAnswered) {
 }
 
 pid_t spawnGame(const XServer& x, const fs::path& dir) {
-    return spawn({RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
-                 {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
-                  // The X11 and D-Bus client libraries keep a few blocks to the end of the process;
-                  // under the sanitizers that would turn a clean exit into a failure.
-                  "ASAN_OPTIONS=detect_leaks=0"},
-                 dir / "game.log");
+    return spawn(
+        {RV_BINARY_DIR "/railvane", "--data-dir", (dir / "data").string(), "--size", "1280x720"},
+        {"DISPLAY=" + x.display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
+         // The X11 and D-Bus client libraries keep a few blocks to the end of the process;
+         // under the sanitizers that would turn a clean exit into a failure.
+         "ASAN_OPTIONS=detect_leaks=0"},
+        dir / "game.log");
 }
 
 // The game's window once it shows; empty (and the game ended) when it never does.
@@ -299,7 +305,8 @@ TEST(DesktopProgram, FreshInstallPlaysTheFirstTutorialStepsThroughTheWindow) {
     const auto waitForScreen = [&](const std::function<bool(const platform::Image&)>& check) {
         for (int i = 0; i < 100; ++i) {
             lastShot = dir / ("first-" + std::to_string(shotNo) + ".png");
-            if (auto img = x.screenshot(lastShot); img && img->width >= 1280 && img->height >= 720 && check(*img)) {
+            if (auto img = x.screenshot(lastShot);
+                img && img->width >= 1280 && img->height >= 720 && check(*img)) {
                 ++shotNo;
                 return true;
             }
@@ -314,10 +321,11 @@ TEST(DesktopProgram, FreshInstallPlaysTheFirstTutorialStepsThroughTheWindow) {
     ASSERT_TRUE(waitForScreen([&](const platform::Image& i) { return barAt(i, 712) && !barAt(i, 8); }))
         << "step 1's banner at the bottom; see " << lastShot;
     std::this_thread::sleep_for(500ms);  // its arrow fades in
-    tap(1224, 48);  // the switcher's trains-list button
+    tap(1224, 48);                       // the switcher's trains-list button
     ASSERT_TRUE(waitForScreen([&](const platform::Image& i) {
         return barAt(i, 712) && !barAt(i, 8) && dark(pixel(i, 640, 470));
-    })) << "the trains list with step 2's banner; see " << lastShot;
+    })) << "the trains list with step 2's banner; see "
+        << lastShot;
     std::this_thread::sleep_for(500ms);
     tap(640, 108);  // its first row
     ASSERT_TRUE(waitForScreen([&](const platform::Image& i) { return barAt(i, 8) && !barAt(i, 712); }))
@@ -396,16 +404,17 @@ TEST(DesktopProgram, WithoutASoundDeviceTheGameSaysOnceThatItPlaysSilently) {
     const fs::path log = dir / "game.log";
     // The sound system's own choice of driver, as a player's machine has it.
     // Sixty frames, then it leaves as closing the window would.
-    const pid_t game = spawn({RV_BINARY_DIR "/railvane", "--frames", "60", "--data-dir", (dir / "data").string()},
-                             {"SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS", "ALSOFT_LOGLEVEL", "ASAN_OPTIONS=detect_leaks=0"},
-                             log);
+    const pid_t game = spawn(
+        {RV_BINARY_DIR "/railvane", "--frames", "60", "--data-dir", (dir / "data").string()},
+        {"SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS", "ALSOFT_LOGLEVEL", "ASAN_OPTIONS=detect_leaks=0"}, log);
     ASSERT_GT(game, 0);
     const auto read = [&] {
         std::ifstream in(log);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
     EXPECT_EQ(waitExit(game, 30s), 0);
-    EXPECT_TRUE(platform::SqlitePreferences(dir / "data" / "prefs.sqlite").hasKey("time")) << "it left as it ends";
+    EXPECT_TRUE(platform::SqlitePreferences(dir / "data" / "prefs.sqlite").hasKey("time"))
+        << "it left as it ends";
     const std::string out = read();
     EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
     EXPECT_EQ(out.find("AL lib:"), std::string::npos) << out;
@@ -470,8 +479,10 @@ TEST(DesktopProgram, AStartThatEndsBeforeItsFirstFrameSaysWhy) {
         }
         EXPECT_EQ(runEarly(bin / "railvane", dir / "data", "missing"), 1);
         const std::string log = readAll(dir / "missing.log");
-        EXPECT_NE(log.find("cannot start: Atlases/game: is missing or cannot be read"), std::string::npos) << log;
-        EXPECT_FALSE(platform::SqlitePreferences(dir / "data" / "prefs.sqlite").hasKey("RVBLOCK")) << "no save was made";
+        EXPECT_NE(log.find("cannot start: Atlases/game: is missing or cannot be read"), std::string::npos)
+            << log;
+        EXPECT_FALSE(platform::SqlitePreferences(dir / "data" / "prefs.sqlite").hasKey("RVBLOCK"))
+            << "no save was made";
     }
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }

@@ -1,9 +1,9 @@
 #include "RootWorld.h"
-#include "support/Placement.h"
 #include "core/KWUtils.h"
 #include "menus/RVBankMenu.h"
 #include "menus/RVMainMenu.h"
 #include "menus/RVProgGifts.h"
+#include "support/Placement.h"
 #include "ui/RVButton.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorialItem.h"
@@ -48,20 +48,20 @@ TEST_F(Hud, LayoutFollowsTheAtlasSizes) {
     EXPECT_FLOAT_EQ(hud->coin->x(), hud->_coinLbl->x() - 2);
     EXPECT_FLOAT_EQ(hud->bux->x(), hud->_buxLbl->x() - 2);
     EXPECT_FLOAT_EQ(hud->crate->x(), hud->_crateLbl->x() - 7);
-    EXPECT_EQ(scene->mainStage().childIndex(hud), scene->mainStage().numChildren() - 1) << "on top of everything";
+    EXPECT_EQ(scene->mainStage().childIndex(hud), scene->mainStage().numChildren() - 1)
+        << "on top of everything";
 }
 
 // No counter's icon covers a digit of any counter, whatever the numbers' lengths.
 TEST_F(Hud, IconsLeaveEveryDigitVisible) {
-    const struct {
-        int bux, coins;
-    } cases[] = {{50, 3500}, {1, 7}, {1234, 1000000}, {0, 0}};
+    const struct { int bux, coins; } cases[] = {{50, 3500}, {1, 7}, {1234, 1000000}, {0, 0}};
     for (const auto& c : cases) {
         RVPlayer::setBux(c.bux);
         RVPlayer::setCoins(c.coins);
         host->step(30);
-        for (platform::Node* icon : {static_cast<platform::Node*>(hud->coin.get()), static_cast<platform::Node*>(hud->bux.get()),
-                                     static_cast<platform::Node*>(hud->crate.get())})
+        for (platform::Node* icon :
+             {static_cast<platform::Node*>(hud->coin.get()), static_cast<platform::Node*>(hud->bux.get()),
+              static_cast<platform::Node*>(hud->crate.get())})
             for (platform::Label* counter : {hud->_coinLbl.get(), hud->_buxLbl.get(), hud->_crateLbl.get()}) {
                 const auto hit = placement::covers(*icon, placement::trailingNumber(*counter));
                 EXPECT_FALSE(hit) << "an icon covers a digit of \"" << counter->text() << "\" (bux " << c.bux

@@ -1,7 +1,6 @@
 // The real program, headless, run as a player's desktop would run it.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/RVGame.h"
 #include "core/StringExtension.h"
+#include "game/RVGame.h"
 #include "platform/FileResources.h"
 #include "platform/sdl/SqlitePreferences.h"
 #include "platform/testing/SqlFile.h"
@@ -37,8 +36,9 @@ TEST(Program, ADataFolderItMakesIsPrivateAndOneThatExistsKeepsItsPermissions) {
         fs::perms mode;
         bool warned;
     };
-    for (const Case c : {Case{fs::perms::all | fs::perms::sticky_bit, true}, Case{fs::perms::owner_all, false},
-                         Case{fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, true}}) {
+    for (const Case c :
+         {Case{fs::perms::all | fs::perms::sticky_bit, true}, Case{fs::perms::owner_all, false},
+          Case{fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, true}}) {
         const fs::path shared = d.path / "shared";
         fs::remove_all(shared);
         fs::create_directory(shared);
@@ -46,7 +46,8 @@ TEST(Program, ADataFolderItMakesIsPrivateAndOneThatExistsKeepsItsPermissions) {
         const auto log = d.path / "log2";
         ASSERT_EQ(runProgram({"--frames", "2", "--data-dir", shared.string()}, log), 0);
         EXPECT_EQ(fs::status(shared).permissions(), c.mode) << "left as it was";
-        EXPECT_EQ(readFile(log).find("can be read by other users") != std::string::npos, c.warned) << readFile(log);
+        EXPECT_EQ(readFile(log).find("can be read by other users") != std::string::npos, c.warned)
+            << readFile(log);
         EXPECT_TRUE(fs::exists(shared / "prefs.sqlite"));
     }
 }
@@ -60,7 +61,8 @@ TEST(Program, EveryEndingTheSessionCanSendSavesFirst) {
             prefs.setString("RVBLOCK", savedGameBlock());
             prefs.setInt("KWAdManager_AdsOffered", 1);
         }
-        const pid_t pid = startProgram({"--frames", "100000000", "--data-dir", d.path.string()}, d.path / "log");
+        const pid_t pid =
+            startProgram({"--frames", "100000000", "--data-dir", d.path.string()}, d.path / "log");
         // Up and running: the start stores the balances it found.
         for (int i = 0; i < 400; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -99,6 +101,7 @@ TEST(Program, ADamagedStoreIsSetAsideWithTheSaveItStillHolds) {
     EXPECT_NE(readFile(log).find("prefs.sqlite.damaged-1"), std::string::npos) << readFile(log);
     platform::SqlitePreferences prefs(file);
     ASSERT_TRUE(prefs.isOpen() && !prefs.isDamaged());
-    EXPECT_EQ(StringExtension::GetBlock(prefs.getString("RVBLOCK"), "c"), StringExtension::GetBlock(savedGameBlock(), "c"))
+    EXPECT_EQ(StringExtension::GetBlock(prefs.getString("RVBLOCK"), "c"),
+              StringExtension::GetBlock(savedGameBlock(), "c"))
         << "the save it held was copied out and read";
 }

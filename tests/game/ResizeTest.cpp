@@ -1,12 +1,11 @@
 // The window changing size while the game runs: the scale follows the start-up rule, the screens that
 // are up lay themselves out again in place (the same objects, the same state), and every control stays
 // on the screen and answers.
-#include "RootWorld.h"
-
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "RootWorld.h"
 #include "menus/RVMainMenu.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/RenderList.h"
@@ -74,8 +73,10 @@ protected:
             ++checked;
             EXPECT_TRUE(inside(*b, hw(), hh()))
                 << what << " at " << s.w << "x" << s.h << ": "
-                << (isLabel ? "label \"" + static_cast<platform::Label*>(n)->text() + "\"" : std::string("a button"))
-                << " spans x " << b->x << ".." << b->x + b->width << ", y " << b->y << ".." << b->y + b->height;
+                << (isLabel ? "label \"" + static_cast<platform::Label*>(n)->text() + "\""
+                            : std::string("a button"))
+                << " spans x " << b->x << ".." << b->x + b->width << ", y " << b->y << ".."
+                << b->y + b->height;
         }
         EXPECT_GT(checked, 0) << what;
     }
@@ -102,7 +103,8 @@ TEST_F(Resize, ScaleAndHudFollowTheWindowAndTheMenuStaysReachable) {
         EXPECT_NEAR(hud->_mapButton->x(), hw() - menu.width() - hud->_mapButton->width() / 1.8f - 4, 1e-3);
         EXPECT_NEAR(hud->_closeButton->x(), hw() - hud->_closeButton->width() / 2 - 4, 1e-3);
         EXPECT_NEAR(hud->_crateLbl->x(), 20 - hw(), 1e-3);
-        // The offer button keeps clear of the train switcher's bar and arrows (on a 4:3 screen it goes below).
+        // The offer button keeps clear of the train switcher's bar and arrows (on a 4:3 screen it goes
+        // below).
         const auto offer = platform::drawnBounds(*hud->_offerBtn);
         ASSERT_TRUE(offer);
         if (offer->y + offer->height > hh() - RVTrainSwitcher::barHeight)
@@ -117,7 +119,8 @@ TEST_F(Resize, ScaleAndHudFollowTheWindowAndTheMenuStaysReachable) {
         const platform::Vec2 at = menu.localToGlobal({0, 0});
         host->tapStage(at.x, at.y);
         settle(3);
-        ASSERT_NE(dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu()), nullptr) << "the menu button answers";
+        ASSERT_NE(dynamic_cast<RVMainMenu*>(RVMenuContainer::topMenu()), nullptr)
+            << "the menu button answers";
         expectOnScreen(*RVMenuContainer::topMenu(), "the main menu", s);
         const platform::Vec2 close = hud->_closeButton->localToGlobal({0, 0});
         host->tapStage(close.x, close.y);
@@ -149,5 +152,6 @@ TEST_F(Resize, AnOpenMenuIsLaidOutInPlaceAndComesBackExactly) {
     }
     const auto hudAfter = positions(*game->gameHud);
     ASSERT_EQ(hudAfter.size(), hudBefore.size());
-    for (size_t i = 0; i < hudBefore.size(); ++i) EXPECT_NEAR(hudAfter[i].x, hudBefore[i].x, 1e-3) << "HUD node " << i;
+    for (size_t i = 0; i < hudBefore.size(); ++i)
+        EXPECT_NEAR(hudAfter[i].x, hudBefore[i].x, 1e-3) << "HUD node " << i;
 }

@@ -30,12 +30,9 @@ TEST_F(RootWorld, BackKeyWithMenusOpen) {
         bool pushesMainMenu;
     };
     const Case cases[] = {
-        {"bank", make<RVBankMenu>, true},
-        {"reward screen", make<RVProgGifts>, true},
-        {"main menu", make<RVMainMenu>, false},
-        {"city info", make<RVCityInfoMenu>, false},
-        {"trains list", make<RVTrainsList>, false},
-        {"train info", make<RVTrainInfoMenu>, false},
+        {"bank", make<RVBankMenu>, true},           {"reward screen", make<RVProgGifts>, true},
+        {"main menu", make<RVMainMenu>, false},     {"city info", make<RVCityInfoMenu>, false},
+        {"trains list", make<RVTrainsList>, false}, {"train info", make<RVTrainInfoMenu>, false},
         {"job picker", make<RVJobsMapList>, false},
     };
     auto& menus = *game->menuContainer;

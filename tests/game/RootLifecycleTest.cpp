@@ -112,7 +112,8 @@ TEST_F(RootWorld, LeaveSchedulesTheArrivalNotifications) {
         {1, true, true, {""}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.underWay << " under way, notifications " << c.notifsOn << " vip " << c.vip);
+        SCOPED_TRACE(testing::Message()
+                     << c.underWay << " under way, notifications " << c.notifsOn << " vip " << c.vip);
         boot(storedBlock(false));
         RVPlayer::isVip = c.vip;
         services.prefs.setInt("Android_Notifs", c.notifsOn ? 1 : 0);
@@ -131,8 +132,9 @@ TEST_F(RootWorld, LeaveSchedulesTheArrivalNotifications) {
             sent.push_back(RVPlayer::trains()[size_t(i)]);
         }
         // The notifications follow the end times, not the list.
-        std::stable_sort(sent.begin(), sent.end(),
-                         [](const auto& a, const auto& b) { return a->trip->endTime() < b->trip->endTime(); });
+        std::stable_sort(sent.begin(), sent.end(), [](const auto& a, const auto& b) {
+            return a->trip->endTime() < b->trip->endTime();
+        });
         game->leaveGame();
         const auto pending = services.notifications.pending();
         ASSERT_EQ(pending.size(), c.bodies.size());
@@ -225,9 +227,9 @@ TEST_F(CloudSave, EmptyOrUnreadableSavesChangeNothingAndStayUnheld) {
     const RVPlayer* before = game->playerData.get();
     auto page = game->_currentPage;
     const std::string broken = withXp("[x]1[x][l]nope[l][curTrain]1[curTrain]", 9000);
-    for (const std::optional<std::string>& block : {std::optional<std::string>(), std::optional<std::string>(""),
-                                                    std::optional<std::string>("no fields"),
-                                                    std::optional<std::string>(broken)}) {
+    for (const std::optional<std::string>& block :
+         {std::optional<std::string>(), std::optional<std::string>(""),
+          std::optional<std::string>("no fields"), std::optional<std::string>(broken)}) {
         game->HandleCloudChange(block, 9);
         EXPECT_EQ(game->playerData.get(), before);
         EXPECT_EQ(game->_currentPage, page) << "the screen was not torn down";

@@ -13,7 +13,8 @@
 #include "views/RVTrainPage.h"
 
 TEST(RootDisplayScale, ShortestSideToScale) {
-    const std::pair<int, int> cases[] = {{100, 1}, {320, 2}, {720, 4}, {800, 4}, {1080, 6}, {1200, 6}, {1440, 8}};
+    const std::pair<int, int> cases[] = {{100, 1},  {320, 2},  {720, 4}, {800, 4},
+                                         {1080, 6}, {1200, 6}, {1440, 8}};
     for (auto [side, scale] : cases) EXPECT_EQ(RVGame::DisplayScaleFor(side), scale) << side;
 }
 
@@ -159,6 +160,7 @@ TEST_F(RootWorld, DeletingTheGameRebuildsTheScreenFromTheNewGame) {
     EXPECT_FALSE(game->gameHud->isShowingClose());
     EXPECT_NE(RVPlayer::coins(), 99);
     EXPECT_EQ(game->gameHud->coinsText, KWUtils::NumberWithCommas(RVPlayer::coins()));
-    EXPECT_TRUE(dynamic_cast<RVStationPage*>(game->_currentPage.get())) << "a new game's trains stand in a city";
+    EXPECT_TRUE(dynamic_cast<RVStationPage*>(game->_currentPage.get()))
+        << "a new game's trains stand in a city";
     EXPECT_EQ(scene->mainStage().childIndex(game->_currentPage.get()), 0);
 }

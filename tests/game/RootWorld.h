@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameFixture.h"
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +18,7 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
+#include "support/GameFixture.h"
 
 // The real root on the headless host; every class-level record starts as at program start.
 class RootWorld : public GameFixture {
@@ -37,14 +36,14 @@ protected:
         replace(b, "[tut][tut]", "[tut]1,2,3,4,5,6,7,8,9,10,11,12,13,14,15[tut]");
         if (trainUnderWay) {
             const double unix = platform::DateTime::UtcNow().ToUnixSeconds();
-            replace(b, "[sTime]0[sTime][com]1[com][off]1[off][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][o]1[o][l0]",
-                    "[sTime]" + std::to_string(int64_t(unix)) +
-                        "[sTime][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][l0]");
+            replace(
+                b,
+                "[sTime]0[sTime][com]1[com][off]1[off][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][o]1[o][l0]",
+                "[sTime]" + std::to_string(int64_t(unix)) +
+                    "[sTime][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][l0]");
         }
         return b;
     }
-
-
 
     // Lets fades and pop-ins finish.
     void settle(int frames = 15) { host->step(frames); }

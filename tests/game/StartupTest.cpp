@@ -27,7 +27,9 @@ void writeFile(const fs::path& p, const std::string& text) {
 }
 
 // The first bytes of a PNG file: what a text resource holds when the wrong file was copied over it.
-std::string pngBytes() { return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 24); }
+std::string pngBytes() {
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\x01\0\x08\x06", 24);
+}
 
 // Replaces the n-th line (1-based) of a table.
 std::string withLine(const std::string& table, int n, const std::string& line) {
@@ -47,7 +49,8 @@ protected:
     ~Startup() override { fs::remove_all(root); }
 
     // The game's assets as links, with one file changed by edit (given its text) or, with no edit, gone.
-    void damage(const std::string& relative, const std::function<std::string(const std::string&)>& edit = {}) {
+    void damage(const std::string& relative,
+                const std::function<std::string(const std::string&)>& edit = {}) {
         const fs::path assets = platform::FileResources::defaultRoot();
         for (const auto& e : fs::recursive_directory_iterator(assets)) {
             const fs::path to = root / fs::relative(e.path(), assets);
@@ -79,7 +82,8 @@ TEST_F(Startup, AMissingOrBrokenAssetEndsTheStartByNameAndTouchesNoSave) {
     };
     const std::string shortEvent = "Text/events line " + std::to_string(lines("Text/events.txt") + 2) + ":";
     const std::string addedEvent = "Text/events line " + std::to_string(lines("Text/events.txt") + 3) + ":";
-    const std::string addedMessage = "Text/breakdown line " + std::to_string(lines("Text/breakdown.txt") + 1) + ":";
+    const std::string addedMessage =
+        "Text/breakdown line " + std::to_string(lines("Text/breakdown.txt") + 1) + ":";
     const Case cases[] = {
         {"Text/cars.txt", {}, "Text/cars: is missing"},
         {"Text/cars.txt", [](const std::string& t) { return withLine(t, 3, "2,Coal,f,car_coal,,y"); },
@@ -87,10 +91,12 @@ TEST_F(Startup, AMissingOrBrokenAssetEndsTheStartByNameAndTouchesNoSave) {
         {"Text/engines.txt", {}, "Text/engines: is missing"},
         {"Text/engines.txt",
          [](const std::string& t) {
-             return withLine(t, 2, "1,Cherry Steamer,1,5,fast,0,-28x54,smoke_steam,chug_steam,22x22,steam,400,1,2,1,0");
+             return withLine(
+                 t, 2, "1,Cherry Steamer,1,5,fast,0,-28x54,smoke_steam,chug_steam,22x22,steam,400,1,2,1,0");
          },
          "Text/engines line 2:"},
-        {"Text/cities.txt", [](const std::string& t) { return withLine(t, 4, "3,Europe,Nowhere,x,1,2,3,4,5"); },
+        {"Text/cities.txt",
+         [](const std::string& t) { return withLine(t, 4, "3,Europe,Nowhere,x,1,2,3,4,5"); },
          "Text/cities line 4:"},
         {"Text/tracks.txt", {}, "Text/tracks: is missing"},
         {"Text/defblock.txt", {}, "Text/defblock: is missing"},
@@ -105,13 +111,16 @@ TEST_F(Startup, AMissingOrBrokenAssetEndsTheStartByNameAndTouchesNoSave) {
          addedEvent},
         {"Text/events.txt", [](const std::string& t) { return "A fair in %c!\n777\nout\n\n---\n" + t; },
          "Text/events line 2:"},
-        {"Text/events.txt", [](const std::string& t) { return t + "---\nA fair in %c!\n5\nout"; }, shortEvent},
-        {"Text/events.txt", [](const std::string&) { return std::string("---\n---\n"); }, "Text/events: holds no"},
+        {"Text/events.txt", [](const std::string& t) { return t + "---\nA fair in %c!\n5\nout"; },
+         shortEvent},
+        {"Text/events.txt", [](const std::string&) { return std::string("---\n---\n"); },
+         "Text/events: holds no"},
         {"Text/breakdown.txt", {}, "Text/breakdown: is missing"},
         {"Text/breakdown.txt", [](const std::string&) { return pngBytes(); }, "Text/breakdown line 1:"},
         {"Text/breakdown.txt", [](const std::string& t) { return t + "%t ran out of\x01 steam\n"; },
          addedMessage},
-        {"Text/breakdown.txt", [](const std::string&) { return std::string("\n\n"); }, "Text/breakdown: holds no"},
+        {"Text/breakdown.txt", [](const std::string&) { return std::string("\n\n"); },
+         "Text/breakdown: holds no"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + c.named);
@@ -177,7 +186,8 @@ TEST_F(Startup, StoredSavesThatDoNotOpenAreSetAsideAsStoredAndThePlayerIsToldOnc
             EXPECT_EQ(services.prefs.getString("RVBLOCK_unreadable"), "first");
         }
         EXPECT_FALSE(services.prefs.hasKey("RVBLOCK"));
-        EXPECT_EQ(std::to_string(RVPlayer::coins()), StringExtension::GetBlock(newGameBlock(), "c")) << "the new game";
+        EXPECT_EQ(std::to_string(RVPlayer::coins()), StringExtension::GetBlock(newGameBlock(), "c"))
+            << "the new game";
         ASSERT_EQ(RVDialogQueue::waitingDialogs().size() + (dialog() ? 1 : 0), 1u);
         const RVDialog* told = dialog() ? dialog() : RVDialogQueue::waitingDialogs().front().get();
         EXPECT_NE(told->_msg.find(std::string("\"") + keptAs + "\""), std::string::npos) << told->_msg;
@@ -218,7 +228,9 @@ TEST_F(Startup, AStoreThatRefusesWritesIsToldOncePlayGoesOnAndWritesAreRetried) 
     game->leaveGame();
     settle();
     ASSERT_NE(dialog(), nullptr);
-    EXPECT_EQ(dialogText(), "Your progress cannot be saved: the disk is full. You can play on; the game keeps trying to save.");
+    EXPECT_EQ(
+        dialogText(),
+        "Your progress cannot be saved: the disk is full. You can play on; the game keeps trying to save.");
     answer(0);
     game->leaveGame();
     settle(30);
@@ -280,7 +292,8 @@ TEST_F(Startup, AStoreThatStaysHeldEndsTheStartAndLeavesTheSave) {
     EXPECT_EQ(game->playerData, nullptr);
     services.prefs.holdUnreadable(false);
     EXPECT_EQ(services.prefs.getString("RVBLOCK"), stored);
-    EXPECT_EQ(services.prefs.values().size(), 2u) << "nothing else was written: " << services.prefs.values().size();
+    EXPECT_EQ(services.prefs.values().size(), 2u)
+        << "nothing else was written: " << services.prefs.values().size();
 }
 
 TEST_F(Startup, ADamagedBackgroundIsNamedOnceAndTheGamePlaysOnWithoutIt) {

@@ -1,7 +1,6 @@
 // The real program on a store that another program holds, on a data folder with planted links, and on a
 // full disk: the save is waited for, nothing is written through a link, and the reasons given are right.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +37,8 @@ void storeGame(const fs::path& file, const std::string& block = savedGameWithCoi
 // A saved game whose train left at that Unix time and is still under way.
 std::string savedGameUnderWay(const std::string& unixStart) {
     std::string b = savedGameBlock();
-    const std::string trip = "[sTime]0[sTime][com]1[com][off]1[off][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][o]1[o][l0]";
+    const std::string trip =
+        "[sTime]0[sTime][com]1[com][off]1[off][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][o]1[o][l0]";
     b.replace(b.find(trip), trip.size(),
               "[sTime]" + unixStart + "[sTime][lCount]1[lCount][l0][tID]92[tID][sID]52[sID][l0]");
     return b;
@@ -46,7 +46,8 @@ std::string savedGameUnderWay(const std::string& unixStart) {
 
 std::string storedCoins(const fs::path& file) {
     platform::testing::SqlFile sql(file);
-    return StringExtension::GetBlock(sql.text("SELECT value FROM prefs WHERE key = 'RVBLOCK'").value_or(""), "c")
+    return StringExtension::GetBlock(sql.text("SELECT value FROM prefs WHERE key = 'RVBLOCK'").value_or(""),
+                                     "c")
         .value_or("none");
 }
 
@@ -83,7 +84,8 @@ TEST(StoreProgram, AStoreAnotherProgramHoldsAtTheStartIsWaitedForThenPlayedAndSa
 
     platform::testing::SqlFile sql(file);
     EXPECT_EQ(sql.text("PRAGMA journal_mode"), "wal") << "the store is back in WAL mode";
-    EXPECT_EQ(sql.text("SELECT value FROM prefs WHERE key = 'prevcoins'"), "123456") << "the stored game was played";
+    EXPECT_EQ(sql.text("SELECT value FROM prefs WHERE key = 'prevcoins'"), "123456")
+        << "the stored game was played";
     EXPECT_EQ(storedCoins(file), "123456");
 }
 
@@ -92,9 +94,10 @@ TEST(StoreProgram, NothingIsWrittenThroughALinkAndAStoreWithOneEndsTheStartByNam
         const char* name;
         bool store;  // a file of the store: the start ends; any other file is replaced, never followed
     };
-    for (const Case c : {Case{"prefs.sqlite", true}, Case{"prefs.sqlite-wal", true}, Case{"prefs.sqlite-shm", true},
-                         Case{"prefs.sqlite-journal", true}, Case{"notifications.json.tmp", false},
-                         Case{"notifications.json", false}, Case{"device_id", false}}) {
+    for (const Case c :
+         {Case{"prefs.sqlite", true}, Case{"prefs.sqlite-wal", true}, Case{"prefs.sqlite-shm", true},
+          Case{"prefs.sqlite-journal", true}, Case{"notifications.json.tmp", false},
+          Case{"notifications.json", false}, Case{"device_id", false}}) {
         SCOPED_TRACE(c.name);
         TestDir d("store-links");
         const fs::path data = d.path / "data";
@@ -147,8 +150,8 @@ TEST(StoreProgram, AFullDiskGivesItsReasonAndLeavesNoFileBehind) {
     const fs::path log = d.path / "log2";
     // A day later the train has arrived and the world tick saves the game it paid (a text the store
     // already holds would cost no page); ten seconds after that the kept writes are tried again.
-    const int status = runProgram({"--frames", "60", "--time", day, "--advance", "20:86400", "--advance", "40:15",
-                                   "--data-dir", data.string()},
+    const int status = runProgram({"--frames", "60", "--time", day, "--advance", "20:86400", "--advance",
+                                   "40:15", "--data-dir", data.string()},
                                   log);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(log);
     const std::string said = readFile(log);

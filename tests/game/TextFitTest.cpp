@@ -1,11 +1,10 @@
 // Long texts stay inside their boxes at the stage sizes of 960x720, 1280x720 and 1680x720 windows: the
 // notices that name a file in a long data folder, a typed friend code, a long friend name.
-#include "RootWorld.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "RootWorld.h"
 #include "core/model/RVFriend.h"
 #include "menus/RVFriendList.h"
 #include "platform/scene/Label.h"
@@ -86,7 +85,8 @@ TEST_F(TextFit, NoticesNamingAFileInALongDataFolderWrapInsideTheirBox) {
             EXPECT_TRUE(inside(screenRect(), box)) << show(box);
             EXPECT_TRUE(inside(box, text, 4)) << "text " << show(text) << " box " << show(box) << "\n"
                                               << d->_msgLbl->text();
-            const Rect button = globalRect(*d->_buttons[0]->sprite(), d->_buttons[0]->sprite()->textureRect());
+            const Rect button =
+                globalRect(*d->_buttons[0]->sprite(), d->_buttons[0]->sprite()->textureRect());
             EXPECT_GT(text.y, button.y + button.height) << d->_msgLbl->text();
             // Broken where it must be, nothing lost: the path is there in one piece once the breaks go.
             std::string joined;

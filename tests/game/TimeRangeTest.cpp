@@ -1,7 +1,6 @@
 // The clock at either end of what the program's --time takes: what the game then writes into the save,
 // also once time has gone on past the end, reads back.
 #include "RootWorld.h"
-
 #include "menus/RVProgGifts.h"
 #include "platform/CommandLine.h"
 

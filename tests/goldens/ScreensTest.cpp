@@ -11,8 +11,6 @@
 //
 // Pictures whose every 4x4 (or 2x2) block of pixels is one colour are stored at a quarter (half) of the
 // size and compared after blowing them up again, so a stored file stays small.
-#include "support/GameFixture.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,21 +32,22 @@
 #include "menus/RVFriendList.h"
 #include "menus/RVLostFound.h"
 #include "menus/RVMainMenu.h"
-#include "screens/RVStationPage.h"
-#include "screens/RVTrainSwitcher.h"
-#include "ui/RVMenuContainer.h"
-#include "views/RVHudPage.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
 #include "platform/scene/RenderList.h"
 #include "platform/scene/SdlSceneRenderer.h"
 #include "platform/scene/SoftwareRasterizer.h"
 #include "platform/testing/ScopedTimeZone.h"
+#include "screens/RVStationPage.h"
+#include "screens/RVTrainSwitcher.h"
+#include "support/GameFixture.h"
 #include "support/Placement.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
+#include "ui/RVMenuContainer.h"
 #include "ui/RVTutorialItem.h"
 #include "views/KWDotling.h"
+#include "views/RVHudPage.h"
 #include "views/RVMapPage.h"
 
 namespace fs = std::filesystem;
@@ -72,7 +71,8 @@ bool blocksUniform(const platform::Image& img, int f) {
     if (img.width % f || img.height % f) return false;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
-            const size_t a = (size_t(y) * img.width + x) * 4, b = (size_t(y / f * f) * img.width + x / f * f) * 4;
+            const size_t a = (size_t(y) * img.width + x) * 4,
+                         b = (size_t(y / f * f) * img.width + x / f * f) * 4;
             if (std::memcmp(&img.rgba[a], &img.rgba[b], 4) != 0) return false;
         }
     return true;
@@ -85,7 +85,8 @@ platform::Image shrink(const platform::Image& img, int f) {
     out.rgba.resize(size_t(out.width) * out.height * 4);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
-            std::memcpy(&out.rgba[(size_t(y) * out.width + x) * 4], &img.rgba[(size_t(y * f) * img.width + x * f) * 4], 4);
+            std::memcpy(&out.rgba[(size_t(y) * out.width + x) * 4],
+                        &img.rgba[(size_t(y * f) * img.width + x * f) * 4], 4);
     return out;
 }
 
@@ -246,7 +247,8 @@ protected:
         ASSERT_TRUE(shot);
         std::set<uint32_t> colours;
         for (size_t i = 0; i < shot->rgba.size() && colours.size() < 8; i += 4)
-            colours.insert(uint32_t(shot->rgba[i]) << 16 | uint32_t(shot->rgba[i + 1]) << 8 | shot->rgba[i + 2]);
+            colours.insert(uint32_t(shot->rgba[i]) << 16 | uint32_t(shot->rgba[i + 1]) << 8 |
+                           shot->rgba[i + 2]);
         EXPECT_GE(colours.size(), 8u) << "the screen is (nearly) blank";
 
         // What the frame leaves out (off the window, under an opaque cover) changes no pixel.
@@ -262,8 +264,10 @@ protected:
         const fs::path golden = kGoldens / (name + suffix() + ".png");
         if (regenerating() && !resized()) {
             int f = 1;
-            if (blocksUniform(*shot, 4)) f = 4;
-            else if (blocksUniform(*shot, 2)) f = 2;
+            if (blocksUniform(*shot, 4))
+                f = 4;
+            else if (blocksUniform(*shot, 2))
+                f = 2;
             const auto png = encodeSmallPng(f == 1 ? *shot : shrink(*shot, f));
             std::ofstream out(golden, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
@@ -276,7 +280,8 @@ protected:
         ASSERT_TRUE(stored);
         const long diff = differingPixels(*shot, *stored);
         if (diff != 0) {
-            const std::string drawn = name + suffix() + (resized() ? "_from_" + sizeName(_built) : "") + "_actual.png";
+            const std::string drawn =
+                name + suffix() + (resized() ? "_from_" + sizeName(_built) : "") + "_actual.png";
             const fs::path actual = fs::path(RV_BINARY_DIR) / "goldens" / drawn;
             fs::create_directories(actual.parent_path());
             platform::writePng(actual.string(), *shot);
@@ -339,7 +344,8 @@ protected:
             ASSERT_NE(button, nullptr);
             open([&] { menu->HandleMenuButton(button); });
             std::string name = RVMainMenu::lbls[size_t(k)];
-            for (char& c : name) c = (c == ' ' || c == '&') ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : name)
+                c = (c == ' ' || c == '&') ? '_' : char(std::tolower(static_cast<unsigned char>(c)));
             check("menu_" + name);
             closeAll();
         }
@@ -348,14 +354,15 @@ protected:
         check("dialog_notice");
         closeAll();
         open([] {
-            RVDialogQueue::addDialog(std::make_shared<RVDialog>("Are you sure you want to depart with a broken train?",
-                                                                std::string("Cancel,Depart"), true, RVDlgEffect::None));
+            RVDialogQueue::addDialog(
+                std::make_shared<RVDialog>("Are you sure you want to depart with a broken train?",
+                                           std::string("Cancel,Depart"), true, RVDlgEffect::None));
         });
         check("dialog_two_buttons");
         closeAll();
         open([] {
-            auto field =
-                std::make_shared<RVDialog>("Enter the players name:", std::string("Cancel,OK"), false, RVDlgEffect::None);
+            auto field = std::make_shared<RVDialog>("Enter the players name:", std::string("Cancel,OK"),
+                                                    false, RVDlgEffect::None);
             field->AddTextInput(std::string("name"), "", 0, false);
             RVDialogQueue::addDialog(field);
         });
@@ -363,8 +370,8 @@ protected:
         closeAll();
 
         open([this] {
-            RVTutorial::Show(
-                std::make_shared<RVTutorialItem>(RVTutorialStep::Step21, RVTutorialItem::on(hud()._menuButton)));
+            RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step21,
+                                                              RVTutorialItem::on(hud()._menuButton)));
         });
         check("tutorial_banner");
         RVTutorial::CompleteCurrent();
@@ -430,9 +437,10 @@ protected:
         return shot;
     }
 
-    // The picture of a window resized to `shown` must be the picture of one that was that size from the start.
-    static void expectSame(const std::optional<platform::Image>& resized, const std::optional<platform::Image>& fresh,
-                           const std::string& name) {
+    // The picture of a window resized to `shown` must be the picture of one that was that size from the
+    // start.
+    static void expectSame(const std::optional<platform::Image>& resized,
+                           const std::optional<platform::Image>& fresh, const std::string& name) {
         ASSERT_TRUE(resized && fresh);
         ASSERT_EQ(resized->width, fresh->width);
         const long diff = differingPixels(*resized, *fresh);
@@ -541,7 +549,8 @@ TEST_P(ResizedMenus, EndInThePictureOfAScreenOpenedAtTheirSize) {
     const auto [built, shown] = GetParam();
     for (const Opening& opening : kOpenings) {
         const auto resized = shoot(built, shown, opening);
-        expectSame(resized, shoot(shown, shown, opening), std::string("resized_") + opening.name + "_" + sizeName(shown));
+        expectSame(resized, shoot(shown, shown, opening),
+                   std::string("resized_") + opening.name + "_" + sizeName(shown));
     }
 }
 

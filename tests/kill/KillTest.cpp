@@ -1,8 +1,7 @@
 // The real program, headless, killed outright at random moments while it starts, plays and saves: after
 // every kill the store opens, the save in it reads, and no save that was completed is lost.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +33,9 @@ namespace {
 // tick saves) and saves when it leaves. Every day has its own daily event, so every save is a new text.
 pid_t startSession(const fs::path& dataDir, int64_t unixStart, const std::vector<std::string>& more,
                    const fs::path& log) {
-    std::vector<std::string> args{"--frames", "20", "--data-dir", dataDir.string(), "--time", std::to_string(unixStart),
-                                  "--advance", "5:86400", "--advance", "10:86400", "--advance", "15:86400"};
+    std::vector<std::string> args{
+        "--frames",  "20",      "--data-dir", dataDir.string(), "--time",    std::to_string(unixStart),
+        "--advance", "5:86400", "--advance",  "10:86400",       "--advance", "15:86400"};
     args.insert(args.end(), more.begin(), more.end());
     // RV_KILL_PROGRAM runs a copy of the program, so a long run is not disturbed by a rebuild.
     return startProgram(args, log, std::getenv("RV_KILL_PROGRAM"));
@@ -104,7 +104,8 @@ void killSessions(const std::string& name, int wanted, const std::vector<std::st
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        if (round == 0) session = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        if (round == 0)
+            session = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
         stop = true;
         watcher.join();
         if (WIFSIGNALED(status)) {
@@ -112,7 +113,8 @@ void killSessions(const std::string& name, int wanted, const std::vector<std::st
             // The slow disk's last word before the kill: a sync still waiting.
             const std::string said = readFile(log);
             const auto last = said.rfind("slow store: sync ");
-            if (last != std::string::npos && said.compare(last, 22, "slow store: sync waits") == 0) ++out.killsInCommit;
+            if (last != std::string::npos && said.compare(last, 22, "slow store: sync waits") == 0)
+                ++out.killsInCommit;
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             ++out.completed;
@@ -149,8 +151,8 @@ TEST(KillTest, EveryKillLeavesAStoreThatOpensAndTheLastCompletedSave) {
     killSessions("kill", wanted, {}, s);
     EXPECT_EQ(s.kills, wanted);
     EXPECT_GT(s.savesSeen, 0) << "the sessions did save between the kills";
-    std::printf("kill test: %d kills, %d sessions ended by themselves, %d saves completed between them\n", s.kills,
-                s.completed, s.savesSeen);
+    std::printf("kill test: %d kills, %d sessions ended by themselves, %d saves completed between them\n",
+                s.kills, s.completed, s.savesSeen);
 }
 
 TEST(KillTest, AKillWhileASlowDiskTakesACommitKeepsTheSaveBeforeIt) {
@@ -161,7 +163,8 @@ TEST(KillTest, AKillWhileASlowDiskTakesACommitKeepsTheSaveBeforeIt) {
     EXPECT_EQ(s.kills, wanted);
     EXPECT_GT(s.killsInCommit, 0) << "some kills came during a commit";
     EXPECT_GT(s.savesSeen, 0) << "the sessions did save between the kills";
-    std::printf("kill test, slow disk: %d kills (%d during a commit), %d sessions ended by themselves, %d saves "
-                "completed between them\n",
-                s.kills, s.killsInCommit, s.completed, s.savesSeen);
+    std::printf(
+        "kill test, slow disk: %d kills (%d during a commit), %d sessions ended by themselves, %d saves "
+        "completed between them\n",
+        s.kills, s.killsInCommit, s.completed, s.savesSeen);
 }

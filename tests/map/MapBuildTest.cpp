@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "MapWorld.h"
-#include "core/model/RVYardInfo.h"
 #include "core/KWUtils.h"
+#include "core/model/RVTrackPiece.h"
+#include "core/model/RVYardInfo.h"
 #include "menus/RVLicenseMenu.h"
 #include "screens/RVStationPage.h"
 #include "ui/RVButton.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVCityDot.h"
 #include "views/RVTrackLine.h"
-#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
 #include "views/RVTrainPage.h"
 
 namespace {
 // A pixel of the map picture in map units.
 Vector2 px(float x, float y) { return {x - 1024, 1024 - y}; }
-const Vector2 onParisMunich = px(944, 813);  // track 67, clear of both dots
+const Vector2 onParisMunich = px(944, 813);      // track 67, clear of both dots
 const Vector2 onMilanRome = px(961.5f, 864.5f);  // track 92
 const Vector2 onMunichMilan = px(959, 843);      // track 91
 }  // namespace
@@ -60,7 +60,8 @@ TEST_F(MapBuild, TheTutorialBuildsParisToMunich) {
     tapMap(map, onParisMunich);
     frames(20);
     ASSERT_TRUE(shown());
-    EXPECT_EQ(shownText(), "Build a track from Paris to Munich for " + KWUtils::NumberWithCommas(cost) + " coins?");
+    EXPECT_EQ(shownText(),
+              "Build a track from Paris to Munich for " + KWUtils::NumberWithCommas(cost) + " coins?");
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step18);
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step17));
 
@@ -75,7 +76,8 @@ TEST_F(MapBuild, TheTutorialBuildsParisToMunich) {
     EXPECT_NE(std::find(played.begin(), played.end(), "Audio/buildTrack"), played.end());
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step20);
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step18));
-    EXPECT_EQ(shownText(), "Great work! Your railroad network has been expanded to include the city of Paris!");
+    EXPECT_EQ(shownText(),
+              "Great work! Your railroad network has been expanded to include the city of Paris!");
     // Every track at Paris is revealed with its far cities.
     for (const auto& t : RVTracks::tracksWithCityID(48)) {
         EXPECT_TRUE(t->shouldShow) << t->trackID;
@@ -271,8 +273,9 @@ TEST_F(MapPlace, ANewRailroadStartsInAnOpenCity) {
     auto station = std::dynamic_pointer_cast<RVStationPage>(game._currentPage);
     ASSERT_TRUE(station);
     EXPECT_EQ(station->_trainInfo, train);
-    EXPECT_EQ(shownText(),
-              "Congratulations on starting a new Railroad!\n\nYou can re-name your new railroad on the train info screen.");
+    EXPECT_EQ(
+        shownText(),
+        "Congratulations on starting a new Railroad!\n\nYou can re-name your new railroad on the train info screen.");
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step36));
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step37);
     EXPECT_FALSE(KWAchievement::IsComplete(RVAchievementType::MintuTycoon));

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "MapWorld.h"
+#include "core/model/RVTrackPiece.h"
 #include "views/RVCityDot.h"
 #include "views/RVTrackLine.h"
-#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
 
 namespace {

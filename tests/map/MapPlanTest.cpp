@@ -110,7 +110,8 @@ TEST_F(MapPlan, FuelDecidesBetweenTheLegTheRefuelOfferAndTheCapacityNotice) {
     // Refuelling fills the tank for bux; the leg needs another tap.
     RVPlayer::setBux(0);
     answer(1);
-    EXPECT_EQ(shownText(), "You need " + KWUtils::NumberWithCommas(train->fuelCost()) + " more bux to buy fuel.");
+    EXPECT_EQ(shownText(),
+              "You need " + KWUtils::NumberWithCommas(train->fuelCost()) + " more bux to buy fuel.");
     answer(0);
     tapCity(52);
     RVPlayer::setBux(100);
@@ -125,9 +126,10 @@ TEST_F(MapPlan, FuelDecidesBetweenTheLegTheRefuelOfferAndTheCapacityNotice) {
     // More than a full tank can hold.
     plan().distance = float(capacity);
     tapCity(52);
-    EXPECT_EQ(shownText(),
-              "This train doesn't have the fuel capacity to reach that desination. Adding fuel cars to a train will "
-              "increase its range!");
+    EXPECT_EQ(
+        shownText(),
+        "This train doesn't have the fuel capacity to reach that desination. Adding fuel cars to a train will "
+        "increase its range!");
 }
 
 TEST_F(MapPlan, ClaimingAnotherTrainsTrack) {
@@ -142,10 +144,11 @@ TEST_F(MapPlan, ClaimingAnotherTrainsTrack) {
     const int price = track(92)->BuyCost(train->engineInfo);
     RVPlayer::setCoins(price + 5);
     tapCity(53);
-    EXPECT_EQ(shownText(), "This track section is already owned by " + RVPlayer::trainInfo(1)->name +
-                               ". Only one train can operate on a track section!\n\nSwitch ownership of track "
-                               "section to current train for " +
-                               KWUtils::NumberWithCommas(price) + " coins?");
+    EXPECT_EQ(shownText(),
+              "This track section is already owned by " + RVPlayer::trainInfo(1)->name +
+                  ". Only one train can operate on a track section!\n\nSwitch ownership of track "
+                  "section to current train for " +
+                  KWUtils::NumberWithCommas(price) + " coins?");
     int changed = 0;
     map->SignalMapChanged.connect([&] { ++changed; });
     answer(1);
@@ -187,7 +190,8 @@ TEST_F(MapPlan, ClaimRulesForFreeBusyAndPricyTracks) {
     const int price = track(92)->BuyCost(train->engineInfo);
     tapCity(53);
     EXPECT_EQ(shownText(), "This track section is not currently owned by any train.\n\nPay " +
-                               KWUtils::NumberWithCommas(price) + "  coins to claim track section for this train?");
+                               KWUtils::NumberWithCommas(price) +
+                               "  coins to claim track section for this train?");
     RVPlayer::setCoins(price - 10);
     answer(1);
     EXPECT_EQ(shownText(), "You need 10 more coins to buy this track.");
@@ -224,7 +228,8 @@ TEST_F(MapPlan, TheClaimTutorialPaysForTheFirstClaim) {
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step39));
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step40);
     // The banner points at the claim button.
-    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*shown()->ButtonWithIndex(1)->sprite()));
+    EXPECT_EQ(RVTutorial::_currentTutorial->item,
+              SpriteExtension::GlobalRect(*shown()->ButtonWithIndex(1)->sprite()));
     answer(1);
     EXPECT_EQ(RVPlayer::coins(), coins);
     EXPECT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step41);
@@ -254,8 +259,8 @@ TEST_F(MapPlan, ALockedNeighbourOffersItsTrack) {
     EXPECT_FALSE(shown());
     completeTutorialTo(16);
     tapCity(48);
-    EXPECT_EQ(shownText(), "Build a track from Munich to Paris for " + KWUtils::NumberWithCommas(track(67)->Cost()) +
-                               " coins?");
+    EXPECT_EQ(shownText(), "Build a track from Munich to Paris for " +
+                               KWUtils::NumberWithCommas(track(67)->Cost()) + " coins?");
     RVPlayer::setCoins(1000000);
     answer(1);
     EXPECT_TRUE(track(67)->unlocked);

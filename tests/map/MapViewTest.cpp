@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "MapWorld.h"
+#include "core/model/RVTrackPiece.h"
 #include "screens/RVStationPage.h"
 #include "ui/RVButton.h"
 #include "ui/RVTutorialItem.h"
 #include "views/RVCityDot.h"
 #include "views/RVTrackLine.h"
-#include "core/model/RVTrackPiece.h"
 #include "views/RVTrainMap.h"
 
 using platform::TouchEvent;

@@ -1,13 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameState.h"
-
 #include <memory>
 #include <string>
 
 #include "core/KWAchievement.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
@@ -26,10 +23,12 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
+#include "game/RVGame.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Texture.h"
 #include "platform/testing/SceneFixture.h"
 #include "platform/testing/TestServices.h"
+#include "support/GameState.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVTutorial.h"
 

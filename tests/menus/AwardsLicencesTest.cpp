@@ -1,8 +1,8 @@
+#include "BootedMenusWorld.h"
 #include "core/KWAchievement.h"
 #include "menus/RVAchievementsList.h"
 #include "menus/RVBankMenu.h"
 #include "menus/RVLicenseMenu.h"
-#include "BootedMenusWorld.h"
 #include "platform/StandIns.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
@@ -83,7 +83,7 @@ TEST_F(LicenceTest, NewPlayerOwnsEuropeOnly) {
     auto m = push<RVLicenseMenu>();
     EXPECT_EQ(m->titleLbl->text(), "1 of 6 licenses");
     EXPECT_EQ(m->costLbl->text(), "50,000 coins per license");
-    const char* images[] = {"license_NorthAmerica_locked", "license_Europe", "license_Asia_locked",
+    const char* images[] = {"license_NorthAmerica_locked", "license_Europe",        "license_Asia_locked",
                             "license_SouthAmerica_locked", "license_Africa_locked", "license_Oceania_locked"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(region(*m, i)->sprite()->element()->name, images[i]);
     // Top row North America, Europe, Asia; the columns at -w/3, 0, w/3.
@@ -138,7 +138,8 @@ TEST_F(LicenceTest, BuyingAllSixCompletesTheAwardOnce) {
     EXPECT_EQ(dialogText(), "You already own the license for Oceania");
     EXPECT_EQ(RVPlayer::bux(), bux);
     menus().dismissAllMenus();
-    EXPECT_EQ(push<RVLicenseMenu>()->costLbl->text(), "Your railroads can operate world-wide, congratulations!");
+    EXPECT_EQ(push<RVLicenseMenu>()->costLbl->text(),
+              "Your railroads can operate world-wide, congratulations!");
 }
 
 TEST_F(LicenceTest, TwoQuestionsForOneRegionChargeOnce) {

@@ -180,8 +180,8 @@ TEST_F(BankMenuTest, NoBuxNoTradeAndNoThanks) {
 
 TEST_F(BankMenuTest, GetCoinsOnANotEnoughCoinsDialogOpensTheBank) {
     boot(block(5));
-    auto dlg = std::make_shared<RVDialog>("You do not have enough coins to repair the train.", std::string("Get Coins,OK"),
-                                          false, RVDlgEffect::None);
+    auto dlg = std::make_shared<RVDialog>("You do not have enough coins to repair the train.",
+                                          std::string("Get Coins,OK"), false, RVDlgEffect::None);
     dlg->SignalSelection.connect(&RVGame::getCoins);
     RVDialogQueue::addDialog(dlg);
     host->step(2);

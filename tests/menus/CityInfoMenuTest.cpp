@@ -1,10 +1,10 @@
+#include "BootedMenusWorld.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVJobInfo.h"
 #include "menus/RVCityInfoMenu.h"
-#include "BootedMenusWorld.h"
-#include "support/Placement.h"
 #include "screens/RVStationPage.h"
+#include "support/Placement.h"
 #include "ui/RVButton.h"
 
 class CityInfoMenuTest : public BootedMenusWorld {
@@ -57,10 +57,13 @@ TEST_F(CityInfoMenuTest, UpgradePriceIsNotCoveredByItsNote) {
     ASSERT_GE(price.size(), 2u) << label.text();
     platform::Node* note = nullptr;
     for (const auto& child : m->_upgradeBtn->children())
-        if (auto* s = dynamic_cast<platform::Sprite*>(child.get()); s && s->element() && s->element()->name == "bux") note = s;
+        if (auto* s = dynamic_cast<platform::Sprite*>(child.get());
+            s && s->element() && s->element()->name == "bux")
+            note = s;
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(placement::covers(*note, price)) << label.text();
-    EXPECT_FALSE(placement::covers(*note, placement::glyphBoxes(label))) << "nor a letter of " << label.text();
+    EXPECT_FALSE(placement::covers(*note, placement::glyphBoxes(label)))
+        << "nor a letter of " << label.text();
 }
 
 TEST_F(CityInfoMenuTest, VipSeesDoubleAndIsOfferedTenSlots) {

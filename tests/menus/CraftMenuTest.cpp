@@ -1,17 +1,19 @@
+#include "BootedMenusWorld.h"
 #include "core/model/RVCrateInfo.h"
 #include "core/model/RVCrates.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVCrateList.h"
-#include "BootedMenusWorld.h"
-#include "support/Placement.h"
 #include "screens/RVYardList.h"
+#include "support/Placement.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
 #include "ui/RVTutorialItem.h"
 
 class CraftMenuTest : public BootedMenusWorld {
 protected:
-    std::shared_ptr<RVCraftMenu> open(const RVCraftMenuParams& params = {}) { return push<RVCraftMenu>(params); }
+    std::shared_ptr<RVCraftMenu> open(const RVCraftMenuParams& params = {}) {
+        return push<RVCraftMenu>(params);
+    }
     static RVCrateList* crates(RVCraftMenu& m) {
         return m._subContainer->children().empty()
                    ? nullptr
@@ -33,7 +35,8 @@ TEST_F(CraftMenuTest, TabLabels) {
     struct Case {
         int n;
         const char* text;
-    } cases[] = {{0, "Crates"}, {7, "Crates (7)"}, {99, "Crates (99)"}, {100, "Crates (99+)"}, {150, "Crates (99+)"}};
+    } cases[] = {
+        {0, "Crates"}, {7, "Crates (7)"}, {99, "Crates (99)"}, {100, "Crates (99+)"}, {150, "Crates (99+)"}};
     for (const auto& c : cases) EXPECT_EQ(RVCraftMenu::TabLabel("Crates", c.n), c.text);
 
     RVCrates::Adopt({});
@@ -148,7 +151,8 @@ protected:
     // As the main menu leaves it: step 22's banner on the Craft button.
     CraftTutorialTest() : BootedMenusWorld(false) {
         for (int i = 1; i <= 21; ++i) RVTutorial::Complete(RVTutorialStep(i));
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step22, platform::Rect{0, 0, 10, 10}));
+        RVTutorial::Show(
+            std::make_shared<RVTutorialItem>(RVTutorialStep::Step22, platform::Rect{0, 0, 10, 10}));
         drainDialogs();
         RVParts::Adopt({});
         RVCrates::Adopt({});
@@ -194,7 +198,8 @@ TEST_F(CraftTutorialTest, ARestartBeforeTheCrateIsOpenedGivesNothingTwice) {
     EXPECT_EQ(RVPlayer::bux(), 10);
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 3);
     ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step23);
-    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*cratePage(*m)->_uncrateBtn->sprite()));
+    EXPECT_EQ(RVTutorial::_currentTutorial->item,
+              SpriteExtension::GlobalRect(*cratePage(*m)->_uncrateBtn->sprite()));
 }
 
 // Restarted with the crafting run cut short, the screen points at the tab that carries it on.

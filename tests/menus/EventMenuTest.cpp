@@ -1,10 +1,10 @@
+#include "BootedMenusWorld.h"
+#include "core/model/RVCities.h"
+#include "core/model/RVCity.h"
 #include "core/model/RVEventInfo.h"
 #include "core/model/RVEvents.h"
 #include "menus/RVEventMenu.h"
-#include "BootedMenusWorld.h"
 #include "platform/DateTime.h"
-#include "core/model/RVCities.h"
-#include "core/model/RVCity.h"
 #include "views/KWDotling.h"
 #include "views/RVCar.h"
 
@@ -13,8 +13,8 @@ protected:
     // Moves the clock to 18:30 on the first day from 1 March 2027 whose event matches inbound.
     void dayWithEvent(bool inbound) {
         for (int d = 0; d < 60; ++d) {
-            services.clock.setLocal(platform::DateTime::FromParts(2027, 3, 1, 18, 30).AddTicks(
-                int64_t(d) * platform::DateTime::TicksPerDay));
+            services.clock.setLocal(platform::DateTime::FromParts(2027, 3, 1, 18, 30)
+                                        .AddTicks(int64_t(d) * platform::DateTime::TicksPerDay));
             if (RVEvents::CurrentEvent().jobsIn == inbound) return;
         }
         FAIL() << "no such event in 60 days";
@@ -60,18 +60,20 @@ TEST_F(EventMenuTest, StoryWrapsAtThreeQuartersOfTheWidth) {
         {"single", 1, "single"},
         {"", 1, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(RVEventMenu::WrapStory(c.story, *label, c.width), c.wrapped) << c.story;
+    for (const Case& c : cases)
+        EXPECT_EQ(RVEventMenu::WrapStory(c.story, *label, c.width), c.wrapped) << c.story;
 
     auto m = push<RVEventMenu>();
     EXPECT_LE(m->_storyLbl->textRect().width, 1.5f * 160 + 1);
-    EXPECT_NE(m->_storyLbl->text().find(RVCities::cityWithID(RVEvents::eventCityId)->name), std::string::npos);
+    EXPECT_NE(m->_storyLbl->text().find(RVCities::cityWithID(RVEvents::eventCityId)->name),
+              std::string::npos);
 }
 
 TEST_F(EventMenuTest, CostumedEventShowsAPassengerCar) {
     for (bool costumed : {true, false}) {
         for (int d = 0; d < 400; ++d) {
-            services.clock.setLocal(platform::DateTime::FromParts(2027, 1, 1, 9).AddTicks(
-                int64_t(d) * platform::DateTime::TicksPerDay));
+            services.clock.setLocal(platform::DateTime::FromParts(2027, 1, 1, 9)
+                                        .AddTicks(int64_t(d) * platform::DateTime::TicksPerDay));
             if (RVEvents::CurrentEvent().costume.has_value() == costumed) break;
         }
         ASSERT_EQ(RVEvents::CurrentEvent().costume.has_value(), costumed);
@@ -87,7 +89,8 @@ TEST_F(EventMenuTest, CostumedEventShowsAPassengerCar) {
         // A passenger car shows its Dotlings riding in it.
         if (m->_car->carInfo->type == "p") {
             ASSERT_FALSE(m->_car->passengers.empty());
-            for (const auto& p : m->_car->passengers) EXPECT_TRUE(m->_car->contains(p.get())) << "a passenger is not in the car";
+            for (const auto& p : m->_car->passengers)
+                EXPECT_TRUE(m->_car->contains(p.get())) << "a passenger is not in the car";
         }
         if (costumed) {
             EXPECT_TRUE(saveShot("event"));

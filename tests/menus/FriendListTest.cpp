@@ -1,8 +1,8 @@
+#include "BootedMenusWorld.h"
 #include "core/model/RVFriend.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVFriendList.h"
 #include "menus/RVPartsList.h"
-#include "BootedMenusWorld.h"
 #include "services/KWSync.h"
 #include "services/RVGiftClient.h"
 #include "ui/RVList.h"
@@ -101,7 +101,8 @@ TEST_F(FriendListTest, ReloadKeepsTheTitleBarOnTop) {
     m->Reload();
     step(1);
     EXPECT_EQ(m->_list->itemCount(), 4);
-    EXPECT_LT(m->childIndex(m->_list.get()), m->childIndex(m->_titleBar.get())) << "the rows lie in front of the bar";
+    EXPECT_LT(m->childIndex(m->_list.get()), m->childIndex(m->_titleBar.get()))
+        << "the rows lie in front of the bar";
     EXPECT_LT(m->childIndex(m->_titleBar.get()), m->childIndex(m->_title.get()));
     int titles = 0;
     for (const auto& c : m->children())
@@ -146,7 +147,8 @@ TEST_F(FriendListTest, RenameAndDelete) {
     RVDialog* dlg = RVDialogQueue::currentDialog();
     RVButton* save = nullptr;
     for (const auto& c : dlg->children())
-        if (auto* b = dynamic_cast<RVButton*>(c.get()); b && b->label() && b->label()->text() == "Save") save = b;
+        if (auto* b = dynamic_cast<RVButton*>(c.get()); b && b->label() && b->label()->text() == "Save")
+            save = b;
     ASSERT_NE(save, nullptr);
     save->simulateTap();  // empty name: stays open
     step(3);
@@ -238,14 +240,16 @@ TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
     struct Case {
         std::string giftHost, row, told;
     } cases[] = {
-        {"https://gifts.example/", "Your Friend Code: ", "Your friend code is not ready yet. Please try again later."},
+        {"https://gifts.example/",
+         "Your Friend Code: ", "Your friend code is not ready yet. Please try again later."},
         {"", "Your Friend Code comes with the online services",
          "Your friend code comes with the online services, which are off."},
     };
     const std::string host = RVGiftClient::_giftHost;
     for (const Case& c : cases) {
         RVGiftClient::_giftHost = c.giftHost;
-        for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        for (const std::optional<std::string>& none :
+             {std::optional<std::string>(), std::optional<std::string>("")}) {
             RVPlayer::setGiftID(none);
             auto m = push<RVFriendList>();
             EXPECT_EQ(rowText(*m, 0), c.row);
@@ -264,7 +268,8 @@ TEST_F(FriendListTest, NoInviteBeforeThePlayerHasAFriendCode) {
     m->itemClicked(m->_list->itemAtIndex(0), {0, 0});
     step(3);
     ASSERT_EQ(services.device.shares.size(), 1u);
-    EXPECT_EQ(services.device.shares.back().first, "Add me on Railvane by tapping this link! " + KWSync::_host + "/af/qz/KQ7");
+    EXPECT_EQ(services.device.shares.back().first,
+              "Add me on Railvane by tapping this link! " + KWSync::_host + "/af/qz/KQ7");
 }
 
 TEST_F(FriendListTest, Screenshot) {

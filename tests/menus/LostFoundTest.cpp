@@ -1,6 +1,6 @@
+#include "BootedMenusWorld.h"
 #include "core/model/RVParts.h"
 #include "menus/RVLostFound.h"
-#include "BootedMenusWorld.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
 
@@ -29,8 +29,9 @@ protected:
 TEST_F(LostFoundTest, RowsShowTheBuxAndEachStoredPart) {
     const std::string name = *RVEngineInfo(3, "E").name;
     auto m = open(2000, {3, 3, 999});
-    EXPECT_EQ(rowTexts(*m), (std::vector<std::string>{"2,000", RVLabel("1x " + name + " part").text(),
-                                                        RVLabel("1x " + name + " part").text(), "UNKNOWN PART"}));
+    EXPECT_EQ(rowTexts(*m),
+              (std::vector<std::string>{"2,000", RVLabel("1x " + name + " part").text(),
+                                        RVLabel("1x " + name + " part").text(), "UNKNOWN PART"}));
     EXPECT_NE(infoButton(*m->_list->itemAtIndex(1)), nullptr);
     EXPECT_EQ(infoButton(*m->_list->itemAtIndex(3)), nullptr);
     EXPECT_EQ(m->_resetBtn, nullptr);  // 3 parts: not full
@@ -44,8 +45,9 @@ TEST_F(LostFoundTest, InfoButtonShowsTheEngineFacts) {
     infoButton(*m->_list->itemAtIndex(1))->SignalPress.raise(infoButton(*m->_list->itemAtIndex(1)));
     step(3);
     const RVEngineInfo e(1, "E");
-    EXPECT_EQ(dialogText(), *e.name + "\n\nSpeed: " + std::to_string(int(e.speed() * 500)) + " MPH\nBase Capacity: " +
-                                std::to_string(e.maxCars()) + " cars\nBase Fuel: " + std::to_string(e.fuelCapacity()) +
+    EXPECT_EQ(dialogText(), *e.name + "\n\nSpeed: " + std::to_string(int(e.speed() * 500)) +
+                                " MPH\nBase Capacity: " + std::to_string(e.maxCars()) +
+                                " cars\nBase Fuel: " + std::to_string(e.fuelCapacity()) +
                                 "\nMax engines: " + std::to_string(e.maxEngines) +
                                 "\nMax fuelcars: " + std::to_string(e.maxTenders));
 }

@@ -64,7 +64,8 @@ TEST_F(MainMenuTest, CrateBadgeCapsAt999AndWidensAbove99) {
         const char* text;  // none: no badge
         float width;
     };
-    for (const Case c : {Case{1234, "999", 25}, Case{99, "99", 16}, Case{100, "100", 25}, Case{0, nullptr, 0}}) {
+    for (const Case c :
+         {Case{1234, "999", 25}, Case{99, "99", 16}, Case{100, "100", 25}, Case{0, nullptr, 0}}) {
         RVCrates::Adopt({});
         if (c.crates) RVCrates::addCrate(1, c.crates);
         RVMainMenu m;
@@ -89,7 +90,8 @@ TEST_F(MainMenuTest, LostAndFoundBadgeCountsPartsAndSaysFull) {
         int bux;
         const char* text;
     };
-    for (const Case c : {Case{3, 0, "3"}, Case{10, 0, "Full"}, Case{1, 2000, "Full"}, Case{0, 2000, nullptr}}) {
+    for (const Case c :
+         {Case{3, 0, "3"}, Case{10, 0, "Full"}, Case{1, 2000, "Full"}, Case{0, 2000, nullptr}}) {
         RVPlayer::lfParts.assign(size_t(c.parts), 1);
         RVPlayer::lfBux = c.bux;
         RVMainMenu m;
@@ -156,10 +158,10 @@ TEST_F(MainMenuTest, EachCellPushesItsScreenOverTheMenu) {
         int cell;
         const std::type_info& type;
     };
-    const Case cases[] = {{Options, typeid(RVOptionsMenu)},    {Licenses, typeid(RVLicenseMenu)},
-                          {Stats, typeid(RVStatsMenu)},        {Event, typeid(RVEventMenu)},
-                          {Lost, typeid(RVLostFound)},         {Craft, typeid(RVCraftMenu)},
-                          {Bank, typeid(RVBankMenu)},          {Awards, typeid(RVAchievementsList)},
+    const Case cases[] = {{Options, typeid(RVOptionsMenu)}, {Licenses, typeid(RVLicenseMenu)},
+                          {Stats, typeid(RVStatsMenu)},     {Event, typeid(RVEventMenu)},
+                          {Lost, typeid(RVLostFound)},      {Craft, typeid(RVCraftMenu)},
+                          {Bank, typeid(RVBankMenu)},       {Awards, typeid(RVAchievementsList)},
                           {Friends, typeid(RVFriendList)}};
     for (const Case& c : cases) {
         tap(*m->buttonAt(c.cell));

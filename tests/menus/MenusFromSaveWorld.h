@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameFixture.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVYard.h"
 #include "platform/DateTime.h"
+#include "support/GameFixture.h"
 #include "ui/RVMenuContainer.h"
 #include "views/RVHudPage.h"
 
@@ -82,7 +81,8 @@ protected:
 
     // Sets the wall clock to a local date and time.
     void setLocal(int y, int mo, int d, int h = 12, int mi = 0) {
-        services.clock.setLocal(platform::DateTime::FromParts(y, mo, d, h, mi, 0, platform::DateTimeKind::Local));
+        services.clock.setLocal(
+            platform::DateTime::FromParts(y, mo, d, h, mi, 0, platform::DateTimeKind::Local));
     }
     int64_t utcNow() const { return services.clock.utcNowTicks(); }
 

@@ -147,7 +147,8 @@ TEST_F(NewRailroadTest, TheTutorialPaysForTheFirstAndWalksToTheMap) {
     EXPECT_EQ(RVPlayer::coins(), price);
     EXPECT_TRUE(RVTutorial::ItemComplete(S::Step33));
     ASSERT_EQ(RVTutorial::CurrentStep(), S::Step34);
-    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*dialog()->ButtonWithIndex(1)->sprite()));
+    EXPECT_EQ(RVTutorial::_currentTutorial->item,
+              SpriteExtension::GlobalRect(*dialog()->ButtonWithIndex(1)->sprite()));
 
     answer(1);
     ASSERT_TRUE(game->isMapShowing());

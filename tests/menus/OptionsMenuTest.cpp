@@ -93,11 +93,13 @@ TEST_F(OptionsMenuTest, SyncButtonFollowsTheMailAndTheRegistration) {
     const Case cases[] = {
         {std::nullopt, "Turn on cloud services",
          "Cloud services allows you to backup your game and play it across multiple devices."},
-        {23 * kHour, "Tap to enter code", "Enter your email address first, or your recently sent activation code:"},
+        {23 * kHour, "Tap to enter code",
+         "Enter your email address first, or your recently sent activation code:"},
         {24 * kHour, "Turn on cloud services",
          "Cloud services allows you to backup your game and play it across multiple devices."},
         // A clock set back before the mail still counts it as recent.
-        {-kHour, "Tap to enter code", "Enter your email address first, or your recently sent activation code:"},
+        {-kHour, "Tap to enter code",
+         "Enter your email address first, or your recently sent activation code:"},
     };
     for (const Case& c : cases) {
         services.prefs.deleteKey("act_email_sent");
@@ -133,8 +135,10 @@ TEST_F(OptionsMenuTest, AnEmailEntrySendsTheMailAndRemembersWhen) {
     EXPECT_EQ(dialogText(), "You must be 16 years of age or older to use cloud services.");
     answer(1);  // I am 16+
     enter("  Ann@Example.com ");
-    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
-    EXPECT_EQ(dialogText(), "An activation email has been sent! Please check your email for further instructions.");
+    ASSERT_TRUE(
+        host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
+    EXPECT_EQ(dialogText(),
+              "An activation email has been sent! Please check your email for further instructions.");
     ASSERT_EQ(requestsTo("/register_email/").size(), 1u);
     const auto& fields = requestsTo("/register_email/")[0]->fields;
     ASSERT_FALSE(fields.empty());
@@ -150,7 +154,8 @@ TEST_F(OptionsMenuTest, ACodeForThisDeviceCompletesRegistration) {
     boot(block(5));
     giveIdentity();
     mailSent(kHour);
-    services.web.reply(std::string(kHost) + "/verify_device/", 200, R"({"success":"Verified","player_email":"a@b.c"})");
+    services.web.reply(std::string(kHost) + "/verify_device/", 200,
+                       R"({"success":"Verified","player_email":"a@b.c"})");
     RVOptionsMenu* m = openOptions();
     tap(*m->_syncBtn);
     enter(" 12ab ");
@@ -166,11 +171,13 @@ TEST_F(OptionsMenuTest, ACodeForThisDeviceCompletesRegistration) {
 TEST_F(OptionsMenuTest, ACodeOfAnotherAccountAsksBeforeSwitching) {
     boot(block(5));
     giveIdentity();
-    RVOptionsMenu::StaticHandleCodeResponse(true, std::string("p77"), std::string("s77"), std::string("x@y.z"));
+    RVOptionsMenu::StaticHandleCodeResponse(true, std::string("p77"), std::string("s77"),
+                                            std::string("x@y.z"));
     host->step(2);
-    EXPECT_EQ(dialogText(),
-              "This email address has been used to activate a previous device. Would you like to enable sync and load "
-              "your cloud save onto this device?");
+    EXPECT_EQ(
+        dialogText(),
+        "This email address has been used to activate a previous device. Would you like to enable sync and load "
+        "your cloud save onto this device?");
     EXPECT_EQ(dialogButtons(), (std::vector<std::string>{"Cancel", "Sync"}));
     EXPECT_EQ(RVOptionsMenu::_tmpPlayer, "p77");
     openOptions();
@@ -187,12 +194,14 @@ TEST_F(OptionsMenuTest, CancelOnAnotherAccountsCodeLeavesTheDeviceAsItWas) {
     boot(block(5));
     giveIdentity();
     mailSent(kHour);
-    services.web.reply(std::string(kHost) + "/verify_device/", 200,
-                       R"({"success":"NewDevice","player_id":"p77","player_ss":"s77","player_email":"x@y.z"})");
+    services.web.reply(
+        std::string(kHost) + "/verify_device/", 200,
+        R"({"success":"NewDevice","player_id":"p77","player_ss":"s77","player_email":"x@y.z"})");
     RVOptionsMenu* m = openOptions();
     tap(*m->_syncBtn);
     enter("12ab");
-    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("previous device") != std::string::npos; }, 120));
+    ASSERT_TRUE(
+        host->stepUntil([] { return dialogText().find("previous device") != std::string::npos; }, 120));
     answer(0);  // Cancel
     EXPECT_EQ(menuCount(), 0u);
     EXPECT_FALSE(RVPlayer::playerRegistered);
@@ -207,7 +216,8 @@ TEST_F(OptionsMenuTest, CancelOnAnotherAccountsCodeLeavesTheDeviceAsItWas) {
     answer(1);  // Enable
     answer(1);  // I am 16+
     enter("ann@example.com");
-    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
+    ASSERT_TRUE(
+        host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
     EXPECT_EQ(requestsTo("/register_email/").size(), 1u);
 }
 
@@ -265,9 +275,10 @@ TEST_F(OptionsMenuTest, TheFirstRunAgreementNamesTheConsentAgeAndStartsAds) {
     };
     for (const Case c : {Case{"DE", "16"}, Case{"FR", "15"}, Case{"ES", "14"}, Case{"US", "13"}}) {
         services.device.regionCode = c.region;
-        EXPECT_EQ(RVOptionsMenu::AD_AGREEMENT(), std::string("By using this app you agree you are ") + c.age +
-                                                     " or older and agree to the privacy policy linked on this app's "
-                                                     "product page.");
+        EXPECT_EQ(RVOptionsMenu::AD_AGREEMENT(),
+                  std::string("By using this app you agree you are ") + c.age +
+                      " or older and agree to the privacy policy linked on this app's "
+                      "product page.");
     }
     services.device.regionCode = "US";
     boot(block(5), false);
@@ -335,7 +346,8 @@ TEST_F(OptionsMenuTest, ARegistrationGivenUpHereIsAnUnknownResultAndCanBeTriedAg
     answer(1);
     answer(1);
     enter("ann@example.com");
-    ASSERT_TRUE(host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
+    ASSERT_TRUE(
+        host->stepUntil([] { return dialogText().find("activation email") != std::string::npos; }, 120));
     EXPECT_EQ(requestsTo("/register_email/").size(), 2u);
 }
 

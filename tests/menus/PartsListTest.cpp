@@ -1,9 +1,9 @@
+#include "BootedMenusWorld.h"
 #include "core/KWAchievement.h"
 #include "core/model/RVYard.h"
 #include "menus/RVCraftMenu.h"
 #include "menus/RVFriendList.h"
 #include "menus/RVPartsList.h"
-#include "BootedMenusWorld.h"
 #include "ui/RVList.h"
 #include "ui/RVListItem.h"
 
@@ -14,7 +14,9 @@ protected:
         craft = push<RVCraftMenu>(RVCraftMenuParams{RVCraftMenuItem::Parts});
         return page();
     }
-    RVPartsList& page() { return *dynamic_cast<RVPartsList*>(craft->_subContainer->children().front().get()); }
+    RVPartsList& page() {
+        return *dynamic_cast<RVPartsList*>(craft->_subContainer->children().front().get());
+    }
     static std::vector<RVButton*> buttons(const RVListItem& row) {
         std::vector<RVButton*> out;
         for (const auto& c : row.children())
@@ -23,7 +25,8 @@ protected:
     }
     static const platform::Label* countLabel(const RVListItem& row) {
         for (const auto& c : row.children())
-            if (auto* l = dynamic_cast<const platform::Label*>(c.get()); l && l->text().rfind("Parts: ", 0) == 0)
+            if (auto* l = dynamic_cast<const platform::Label*>(c.get());
+                l && l->text().rfind("Parts: ", 0) == 0)
                 return l;
         return nullptr;
     }
@@ -66,7 +69,8 @@ TEST_F(PartsListTest, CraftingAnEngineMovesItToTheYard) {
     step(3);
     EXPECT_EQ(dialogText(), " \n\n\n\n\nWould you like to craft a new Cherry Steamer\nFuel Car or Engine?");
     answer(1);
-    EXPECT_EQ(dialogText(), " \n\n\n\n\nCraft a new Cherry Steamer Engine and place in your yard for 4 parts?");
+    EXPECT_EQ(dialogText(),
+              " \n\n\n\n\nCraft a new Cherry Steamer Engine and place in your yard for 4 parts?");
     answer(1);
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 0);
     ASSERT_NE(RVYard::getYardInfo(1, RVYardType::engine), nullptr);
@@ -109,9 +113,13 @@ TEST_F(PartsListTest, OneCraftCanCompleteTwoSetsInOrder) {
     RVParts::addParts(4, RVParts::craftCostForEngineID(4));
     open();
     craftFirst(1);
-    EXPECT_EQ(dialogText(), "\n\nCongratulations! You've earned the \"Steamer Set\" award and earned 20 bux and a special crate!");
+    EXPECT_EQ(
+        dialogText(),
+        "\n\nCongratulations! You've earned the \"Steamer Set\" award and earned 20 bux and a special crate!");
     answer(0);
-    EXPECT_EQ(dialogText(), "\n\nCongratulations! You've earned the \"Express Set\" award and earned 20 bux and a special crate!");
+    EXPECT_EQ(
+        dialogText(),
+        "\n\nCongratulations! You've earned the \"Express Set\" award and earned 20 bux and a special crate!");
     EXPECT_TRUE(KWAchievement::IsComplete(RVAchievementType::ExpressSet));
 }
 
@@ -133,7 +141,8 @@ TEST_F(PartsListTest, InfoAndGift) {
 
     info->SignalPress.raise(info);
     step(3);
-    EXPECT_EQ(dialogText().rfind("Cherry Steamer\n\nSpeed: 50 MPH\nBase Capacity: 5 cars\nBase Fuel: 400", 0), 0u);
+    EXPECT_EQ(dialogText().rfind("Cherry Steamer\n\nSpeed: 50 MPH\nBase Capacity: 5 cars\nBase Fuel: 400", 0),
+              0u);
     answer(0);
 
     RVPlayer::setGiftID(std::nullopt);

@@ -7,8 +7,8 @@
 #include "core/model/RVCrates.h"
 #include "menus/RVOptionsMenu.h"
 #include "menus/RVProgGifts.h"
-#include "services/KWAdManager.h"
 #include "platform/scene/Sprite.h"
+#include "services/KWAdManager.h"
 #include "ui/RVLabel.h"
 
 namespace {
@@ -22,7 +22,8 @@ protected:
     RVProgGifts* openScreen() { return open(std::make_shared<RVProgGifts>()); }
     bool played(const std::string& sound) const {
         const auto e = services.audio.effects();
-        return std::any_of(e.begin(), e.end(), [&](const std::string& p) { return p.find(sound) != std::string::npos; });
+        return std::any_of(e.begin(), e.end(),
+                           [&](const std::string& p) { return p.find(sound) != std::string::npos; });
     }
     // The text label of a tier's content.
     static platform::Label* tierText(RVProgGifts& s, int t) {
@@ -33,7 +34,8 @@ protected:
     static int spritesIn(RVProgGifts& s, int t, const std::string& element) {
         int n = 0;
         for (const auto& c : s.rewConts[t]->children())
-            if (auto* sp = dynamic_cast<platform::Sprite*>(c.get()); sp && sp->element() && sp->element()->name == element)
+            if (auto* sp = dynamic_cast<platform::Sprite*>(c.get());
+                sp && sp->element() && sp->element()->name == element)
                 ++n;
         return n;
     }
@@ -79,8 +81,8 @@ TEST_F(RewardScreenTest, OpeningStartsTheNextCycleOnlyAfterAClaimedCycleRanOut) 
         int64_t clock;  // nextProgCycleTime relative to now
         int64_t cycleAfter, indexAfter;
     };
-    for (const Case c : {Case{0, -100 * kHour, 7, 0}, Case{2, -1, 8, 0}, Case{2, 0, 8, 0}, Case{2, kSecond, 7, 2},
-                         Case{4, -kSecond, 8, 0}}) {
+    for (const Case c : {Case{0, -100 * kHour, 7, 0}, Case{2, -1, 8, 0}, Case{2, 0, 8, 0},
+                         Case{2, kSecond, 7, 2}, Case{4, -kSecond, 8, 0}}) {
         RVPlayer::curProgCycle = 7;
         RVPlayer::curProgRewIndex = c.index;
         RVPlayer::nextProgCycleTime = utcNow() + c.clock;
@@ -98,11 +100,21 @@ TEST_F(RewardScreenTest, TheTableRepeatsEverySixtyCycles) {
         Kind kind;
         int amount;
     };
-    const Case cases[] = {{0, 0, Kind::Bux, 5},           {0, 1, Kind::Coins, 1000},     {0, 2, Kind::Crate, 1},
-                          {1, 0, Kind::Coins, 500},       {1, 1, Kind::Bux, 10},         {1, 2, Kind::Coins, 1500},
-                          {0, 3, Kind::Bux, 25},          {1, 3, Kind::SpecialCrate, 1}, {4, 3, Kind::Refuel, 1},
-                          {13, 3, Kind::JobValueBoost, 1}, {18, 3, Kind::Coins, 3000},   {34, 3, Kind::Bux, 50},
-                          {59, 3, Kind::JobValueBoost, 1}, {60, 3, Kind::Bux, 25},       {61, 3, Kind::SpecialCrate, 1},
+    const Case cases[] = {{0, 0, Kind::Bux, 5},
+                          {0, 1, Kind::Coins, 1000},
+                          {0, 2, Kind::Crate, 1},
+                          {1, 0, Kind::Coins, 500},
+                          {1, 1, Kind::Bux, 10},
+                          {1, 2, Kind::Coins, 1500},
+                          {0, 3, Kind::Bux, 25},
+                          {1, 3, Kind::SpecialCrate, 1},
+                          {4, 3, Kind::Refuel, 1},
+                          {13, 3, Kind::JobValueBoost, 1},
+                          {18, 3, Kind::Coins, 3000},
+                          {34, 3, Kind::Bux, 50},
+                          {59, 3, Kind::JobValueBoost, 1},
+                          {60, 3, Kind::Bux, 25},
+                          {61, 3, Kind::SpecialCrate, 1},
                           {61, 0, Kind::Coins, 500}};
     for (const Case& c : cases) {
         const auto r = s.RewardForCycleTier(c.cycle, c.tier);
@@ -370,7 +382,7 @@ TEST_F(RewardScreenTest, AGameClosedOverTheRewardNoticeKeepsTheReward) {
     boot(block(5));
     const int bux = RVPlayer::bux(), coins = RVPlayer::coins();
     RVProgGifts* s = openScreen();
-    watchVideo(*s);  // tier 0 of cycle 0: 5 bux
+    watchVideo(*s);                 // tier 0 of cycle 0: 5 bux
     s->HandleFreeGiftBtn(nullptr);  // 500 coins; its notice waits behind the first
     ASSERT_EQ(dialogText(), "\n\nHere are 5 free bux! Thanks for your support!");
     game->handlePause(true);

@@ -1,7 +1,7 @@
+#include "BootedMenusWorld.h"
 #include "core/model/RVStats.h"
 #include "menus/RVStatsGraph.h"
 #include "menus/RVStatsMenu.h"
-#include "BootedMenusWorld.h"
 #include "platform/DateTime.h"
 #include "platform/scene/QuadBatch.h"
 
@@ -59,8 +59,8 @@ TEST_F(StatsMenuTest, TotalsAndTitle) {
     const size_t before = RVStats::daily().size();
     auto m = push<RVStatsMenu>();
     EXPECT_EQ(labels(*m), (std::vector<std::string>{"Railvane Level " + std::to_string(RVPlayer::level()),
-                                                     "Railroads", "2", "Miles", "1,234,567", "Cars", "42", "Crates",
-                                                     "3", "Bux", "12,000", "Events", "2"}));
+                                                    "Railroads", "2", "Miles", "1,234,567", "Cars", "42",
+                                                    "Crates", "3", "Bux", "12,000", "Events", "2"}));
     EXPECT_EQ(RVStats::daily().size(), before);
 }
 

@@ -26,10 +26,14 @@ using S = RVModelSignals;
 
 std::string name(RVBalance b) {
     switch (b) {
-        case RVBalance::Coins: return "coins";
-        case RVBalance::Bux: return "bux";
-        case RVBalance::Crates: return "crates";
-        case RVBalance::LostFound: return "lost-and-found";
+        case RVBalance::Coins:
+            return "coins";
+        case RVBalance::Bux:
+            return "bux";
+        case RVBalance::Crates:
+            return "crates";
+        case RVBalance::LostFound:
+            return "lost-and-found";
     }
     return "?";
 }
@@ -53,14 +57,17 @@ protected:
         KWAchievement::Adopt({});
         RVUtils::instance().cityDist.clear();
         RVPlayer::tutorial = {};
-        cityMade = S::SignalCityMade.connect([this](RVCity& c) { log.push_back("city " + std::to_string(c.cityID)); });
+        cityMade = S::SignalCityMade.connect(
+            [this](RVCity& c) { log.push_back("city " + std::to_string(c.cityID)); });
         cities = std::make_unique<RVCities>();
         tracks = std::make_unique<RVTracks>();
         player = RVPlayer::Create(services.resources.text("Text/defblock"));
         RVPlayer::currentPlayer = player.get();
         log.clear();
-        award = S::SignalAwardEarned.connect([this](int32_t a) { log.push_back("award " + std::to_string(a)); });
-        level = S::SignalLevelReached.connect([this](int32_t l) { log.push_back("level " + std::to_string(l)); });
+        award =
+            S::SignalAwardEarned.connect([this](int32_t a) { log.push_back("award " + std::to_string(a)); });
+        level =
+            S::SignalLevelReached.connect([this](int32_t l) { log.push_back("level " + std::to_string(l)); });
         balance = S::SignalBalanceChanged.connect(
             [this](RVBalance b, bool changed) { log.push_back(name(b) + (changed ? "" : " (same)")); });
         tipDue = S::SignalTipDue.connect([this](RVTip t) { log.push_back("tip " + std::to_string(int(t))); });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
 
 #include <chrono>
 #include <cmath>
@@ -6,8 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-
-#include <vorbis/vorbisenc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count (its header is not always installed).
@@ -28,8 +27,13 @@ namespace {
 std::string wav(double seconds, int rate = 22050) {
     const uint32_t n = uint32_t(seconds * rate);
     std::string d;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(char(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { d.push_back(char(v)); d.push_back(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) d.push_back(char(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        d.push_back(char(v));
+        d.push_back(char(v >> 8));
+    };
     d += "RIFF";
     u32(36 + n * 2);
     d += "WAVEfmt ";
@@ -49,8 +53,13 @@ std::string wav(double seconds, int rate = 22050) {
 // A PCM WAV whose data chunk holds exactly dataBytes bytes, whole frames or not.
 std::string rawWav(int channels, int bits, int rate, uint32_t dataBytes) {
     std::string d;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(char(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { d.push_back(char(v)); d.push_back(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) d.push_back(char(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        d.push_back(char(v));
+        d.push_back(char(v >> 8));
+    };
     const uint16_t block = uint16_t(channels * bits / 8);
     d += "RIFF";
     u32(36 + dataBytes + (dataBytes & 1));
@@ -89,8 +98,10 @@ std::vector<uint8_t> ogg(double seconds, int rate = 22050, int channels = 1) {
     ogg_stream_packetin(&os, &h1);
     ogg_stream_packetin(&os, &h2);
     ogg_page og;
-    auto emit = [&] { out.insert(out.end(), og.header, og.header + og.header_len);
-                      out.insert(out.end(), og.body, og.body + og.body_len); };
+    auto emit = [&] {
+        out.insert(out.end(), og.header, og.header + og.header_len);
+        out.insert(out.end(), og.body, og.body + og.body_len);
+    };
     while (ogg_stream_flush(&os, &og)) emit();
     const int total = int(seconds * rate);
     for (int done = 0; done <= total;) {
@@ -98,7 +109,8 @@ std::vector<uint8_t> ogg(double seconds, int rate = 22050, int channels = 1) {
         if (n > 0) {
             float** buf = vorbis_analysis_buffer(&vd, n);
             for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < n; ++i) buf[c][i] = 0.3f * std::sin(float(done + i) * 0.05f * float(c + 1));
+                for (int i = 0; i < n; ++i)
+                    buf[c][i] = 0.3f * std::sin(float(done + i) * 0.05f * float(c + 1));
         }
         vorbis_analysis_wrote(&vd, n);
         done += n > 0 ? n : 1;
@@ -179,7 +191,8 @@ TEST(Audio, WavDecodesWholeFramesOnly) {
         size_t samples;
     };
     const Case cases[] = {
-        {1, 16, 11, 5}, {2, 16, 4 * 10 + 2, 20}, {2, 16, 4 * 10 + 3, 20}, {2, 8, 9, 8}, {1, 8, 9, 9}, {2, 16, 3, 0},
+        {1, 16, 11, 5}, {2, 16, 4 * 10 + 2, 20}, {2, 16, 4 * 10 + 3, 20}, {2, 8, 9, 8},
+        {1, 8, 9, 9},   {2, 16, 3, 0},
     };
     for (const auto& c : cases) {
         const std::string w = rawWav(c.channels, c.bits, 8000, c.dataBytes);
@@ -200,8 +213,9 @@ TEST(Audio, PartFrameWavStillPlays) {
 
 // Damaged Ogg files that once crashed the decoder; they live with the fuzz corpus.
 std::vector<uint8_t> damagedOgg(int n) {
-    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/audio/damaged-" + std::to_string(n) + ".ogg",
-                     std::ios::binary);
+    std::ifstream in(
+        std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/audio/damaged-" + std::to_string(n) + ".ogg",
+        std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -33,7 +33,8 @@ struct TempDir {
 
 TEST(Digest, Md5OfUtf8TextAsLowerHex) {
     EXPECT_EQ(platform::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(platform::md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(platform::md5Hex("The quick brown fox jumps over the lazy dog"),
+              "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(platform::md5Hex("Z\xC3\xBCrich,|[]"), "984db3a1de4978b070d20f9dbccd7d00");
 }
 
@@ -113,7 +114,8 @@ TEST(Png, DecodesOtherKindsToEightBitRgba) {
         return out;
     };
     // Two pixels of 16-bit grey and alpha: (0xABCD, opaque) and (0x1234, half).
-    const auto greyAlpha16 = platform::decodePng(png(16, 4, {0, 0xAB, 0xCD, 0xFF, 0xFF, 0x12, 0x34, 0x80, 0x00}));
+    const auto greyAlpha16 =
+        platform::decodePng(png(16, 4, {0, 0xAB, 0xCD, 0xFF, 0xFF, 0x12, 0x34, 0x80, 0x00}));
     ASSERT_TRUE(greyAlpha16);
     EXPECT_EQ(greyAlpha16->rgba, (std::vector<uint8_t>{0xAB, 0xAB, 0xAB, 0xFF, 0x12, 0x12, 0x12, 0x80}));
     // And 8-bit grey, straight into the picture.
@@ -124,8 +126,10 @@ TEST(Png, DecodesOtherKindsToEightBitRgba) {
 
 TEST(Png, DamagedLengthsAndHugePicturesAreRefused) {
     // A chunk claiming more bytes than the file holds, as the fuzzer found it.
-    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/png/chunk-longer-than-file.png", std::ios::binary);
-    const std::vector<uint8_t> damaged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(std::string(RAILVANE_SOURCE_DIR) + "/fuzz/corpus/png/chunk-longer-than-file.png",
+                     std::ios::binary);
+    const std::vector<uint8_t> damaged((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     ASSERT_FALSE(damaged.empty());
     EXPECT_FALSE(platform::decodePng(damaged).has_value());
 

@@ -53,7 +53,8 @@ TEST(CurlWeb, GetAndPostAgainstTheLoopbackServer) {
     EXPECT_EQ(get->body, "{\"v\":3}");
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
 
-    auto post = web.post(server.url("/register/"), {{"email", "a+b@example.com"}, {"name", "Z\xC3\xBCrich & co"}});
+    auto post =
+        web.post(server.url("/register/"), {{"email", "a+b@example.com"}, {"name", "Z\xC3\xBCrich & co"}});
     ASSERT_TRUE(pollUntilDone(web, post));
     EXPECT_TRUE(post->ok());
     EXPECT_EQ(post->body, "got email=a%2Bb%40example.com&name=Z%C3%BCrich%20%26%20co");
@@ -214,7 +215,8 @@ public:
     int opens() {
         alignas(inotify_event) char buf[4096];
         for (ssize_t n; (n = ::read(_fd, buf, sizeof buf)) > 0;)
-            for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            for (char* p = buf; p < buf + n;
+                 p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
                 if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++_opens;
         return _opens;
     }
@@ -230,7 +232,8 @@ TEST(CurlWeb, TheSystemsCertificatesAreReadOncePerProcessAndStillChecked) {
     curl_easy_getinfo(probe, CURLINFO_CAINFO, &bundle);
     const std::string file = bundle ? bundle : "";
     curl_easy_cleanup(probe);
-    if (file.empty() || ::access(file.c_str(), R_OK) != 0) GTEST_SKIP() << "this libcurl names no certificate bundle";
+    if (file.empty() || ::access(file.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "this libcurl names no certificate bundle";
 
     // The test authority is no system authority: every request is refused, after the store was built.
     const auto& ca = TestAuthority::shared();
@@ -262,7 +265,8 @@ TEST(CurlWeb, AnAuthorityFileIsReadOnceAndTrusted) {
         ASSERT_TRUE(g.isRunning());
         g.route("/v", {200, "secret"});
     }
-    const std::string file = std::string(RV_BINARY_DIR) + "/tmp/authorities-" + std::to_string(::getpid()) + ".pem";
+    const std::string file =
+        std::string(RV_BINARY_DIR) + "/tmp/authorities-" + std::to_string(::getpid()) + ".pem";
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     std::ofstream(file) << ca.pem();
     OpenCounter watch(file);
@@ -293,7 +297,9 @@ TEST(CurlWeb, RepliesPastTheCapFail) {
     for (auto* server : {&plainServer, &tlsServer}) {
         server->route("/full", {200, std::string(cap, 'a')});
         server->route("/over", {200, std::string(cap + 1, 'a')});
-        server->route("/bomb", {200, bomb, 0, "application/octet-stream", Fault::None, 0, {{"Content-Encoding", "gzip"}}});
+        server->route(
+            "/bomb",
+            {200, bomb, 0, "application/octet-stream", Fault::None, 0, {{"Content-Encoding", "gzip"}}});
         server->route("/endless", {200, "{\"a\":", 0, "application/json", Fault::Endless});
     }
     LoopbackWeb web;

@@ -1,7 +1,6 @@
 // Every file the game writes into its data folder, which may be shared with other users (a 1777 folder):
 // nothing is ever written through a link planted there, and a write that fails leaves nothing behind.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +43,9 @@ std::set<std::string> namesIn(const fs::path& dir) {
     return names;
 }
 
-platform::LocalNotification arrival() { return {7, 123456789, "Railvane", "BLUE arrived in Paris", "View Train", "", ""}; }
+platform::LocalNotification arrival() {
+    return {7, 123456789, "Railvane", "BLUE arrived in Paris", "View Train", "", ""};
+}
 
 struct Writer {
     const char* name;
@@ -56,7 +57,9 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"notifications", "notifications.json", "notifications.json.tmp",
-     [](const fs::path& dir) { platform::StandInNotifications(dir / "notifications.json").schedule(arrival()); }},
+     [](const fs::path& dir) {
+         platform::StandInNotifications(dir / "notifications.json").schedule(arrival());
+     }},
     {"device id", "device_id", "device_id.tmp", [](const fs::path& dir) { platform::DesktopDevice{dir}; }},
     {"shared picture", "share.png", "share.png.tmp",
      [](const fs::path& dir) {
@@ -75,7 +78,8 @@ TEST(DataFolderWriters, ALinkPlantedAtTheFileOrAtATemporaryNameIsNeverWrittenThr
         fs::create_directories(victims);
         writeFile(victims / "a", "another user's file A");
         writeFile(victims / "b", "another user's file B");
-        fs::permissions(victims / "a", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::permissions(victims / "a",
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         const fs::path data = d.path / "data";
         fs::create_directories(data);
         fs::create_symlink(victims / "a", data / w.file);
@@ -87,9 +91,11 @@ TEST(DataFolderWriters, ALinkPlantedAtTheFileOrAtATemporaryNameIsNeverWrittenThr
         EXPECT_EQ(readFile(victims / "b"), "another user's file B");
         EXPECT_EQ(fs::status(victims / "a").permissions(),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / w.file))) << "the link is replaced by the file";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / w.file)))
+            << "the link is replaced by the file";
         EXPECT_FALSE(readFile(data / w.file).empty());
-        EXPECT_EQ(namesIn(data), (std::set<std::string>{w.file, w.oldTemporary})) << "no temporary file is left";
+        EXPECT_EQ(namesIn(data), (std::set<std::string>{w.file, w.oldTemporary}))
+            << "no temporary file is left";
     }
 }
 

@@ -15,9 +15,11 @@ TEST(HeadlessCommand, RunsFramesAndWritesTheScreenshot) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path shot = dir / "shot.png";
-    const std::string cmd = "\"" RV_BINARY_DIR "/railvane\" --headless --frames 5 --size 320x180 --tap 2:0,0 "
-                            "--advance 3:3600 --screenshot \"" + shot.string() + "\" --data-dir \"" +
-                            (dir / "data").string() + "\" --url 'railvane://register/AB12' > /dev/null 2>&1";
+    const std::string cmd = "\"" RV_BINARY_DIR
+                            "/railvane\" --headless --frames 5 --size 320x180 --tap 2:0,0 "
+                            "--advance 3:3600 --screenshot \"" +
+                            shot.string() + "\" --data-dir \"" + (dir / "data").string() +
+                            "\" --url 'railvane://register/AB12' > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     std::ifstream in(shot, std::ios::binary);

@@ -70,8 +70,9 @@ TEST(HeadlessHost, FrameCallsComeInOrder) {
     });
     host.atEndOfFrame([&] { log.add("end of frame"); });
     host.step();
-    const std::vector<std::string> expect = {"resize 320x200", "start",   "dispatch", "frame",       "persistent",
-                                             "routine",        "advance", "draw",     "end of frame", "endFrame"};
+    const std::vector<std::string> expect = {"resize 320x200", "start",   "dispatch", "frame",
+                                             "persistent",     "routine", "advance",  "draw",
+                                             "end of frame",   "endFrame"};
     EXPECT_EQ(log.lines, expect);
     EXPECT_DOUBLE_EQ(fx.clock.secondsSinceLaunch(), 1.0 / 60.0);
     host.sendPause(true);

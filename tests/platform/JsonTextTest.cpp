@@ -38,7 +38,8 @@ TEST(Json, TextMembersReadInPlaceUntilOneOfAnotherType) {
 }
 
 TEST(Json, TypedReadsTellAbsentEmptyAndWrongType) {
-    auto doc = Json::parse(R"({"s":"","t":"x","n":5,"f":2.5,"big":1e300,"b":true,"z":null,"o":{"k":[1,"two"]}})");
+    auto doc =
+        Json::parse(R"({"s":"","t":"x","n":5,"f":2.5,"big":1e300,"b":true,"z":null,"o":{"k":[1,"two"]}})");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->getString("s").status, JsonStatus::Ok);
     EXPECT_EQ(doc->getString("s").value, "");
@@ -86,7 +87,8 @@ TEST(Json, BuildsAndDumps) {
 
 TEST(WebEscaping, WholeUriAndSegment) {
     EXPECT_EQ(platform::escapeUri("http://h.example/a b/c?d=e&f=g#h"), "http://h.example/a%20b/c?d=e&f=g#h");
-    EXPECT_EQ(platform::escapeUri("http://h/Z\xC3\xBCrich/\"<>{}|\\^`"), "http://h/Z%C3%BCrich/%22%3C%3E%7B%7D%7C%5C%5E%60");
+    EXPECT_EQ(platform::escapeUri("http://h/Z\xC3\xBCrich/\"<>{}|\\^`"),
+              "http://h/Z%C3%BCrich/%22%3C%3E%7B%7D%7C%5C%5E%60");
     EXPECT_EQ(platform::escapeUri("http://h/100%25/50%"), "http://h/100%25/50%25");
     EXPECT_EQ(platform::escapeSegment("a/b?c#d e&f=g.h-i_j~k"), "a%2Fb%3Fc%23d%20e%26f%3Dg.h-i_j~k");
     EXPECT_EQ(platform::escapeSegment("\xC3\xA9%"), "%C3%A9%25");

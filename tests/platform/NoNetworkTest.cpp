@@ -16,9 +16,10 @@ namespace {
 
 int runProgram(const LoopbackHttpServer& proxy, const fs::path& dataDir) {
     const std::string p = "http://127.0.0.1:" + std::to_string(proxy.port());
-    const std::string cmd = "env -u no_proxy -u NO_PROXY http_proxy=" + p + " https_proxy=" + p + " ALL_PROXY=" + p +
-                            " \"" RV_BINARY_DIR "/railvane\" --headless --frames 120 --size 320x180 --data-dir \"" +
-                            dataDir.string() + "\" > /dev/null 2>&1";
+    const std::string cmd =
+        "env -u no_proxy -u NO_PROXY http_proxy=" + p + " https_proxy=" + p + " ALL_PROXY=" + p +
+        " \"" RV_BINARY_DIR "/railvane\" --headless --frames 120 --size 320x180 --data-dir \"" +
+        dataDir.string() + "\" > /dev/null 2>&1";
     return std::system(cmd.c_str());
 }
 

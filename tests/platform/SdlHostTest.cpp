@@ -125,12 +125,9 @@ TEST(SdlHost, AStillPictureIsDrawnAgainOnlyWhenTheWindowMayHaveLostIt) {
     } stage;
     ScriptedApp app(host);
     app.script = {
-        [] {},
-        [] { pushWindowEvent(WindowChange::Exposed); },
-        [] {},
-        [] { pushWindowEvent(WindowChange::Restored); },
-        [] {},
-        [] { pushWindowEvent(WindowChange::Resized, 800, 450); },
+        [] {}, [] { pushWindowEvent(WindowChange::Exposed); },
+        [] {}, [] { pushWindowEvent(WindowChange::Restored); },
+        [] {}, [] { pushWindowEvent(WindowChange::Resized, 800, 450); },
         [] {},
     };
     host.run(app, &stage);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include "platform/sdl/SqlitePreferences.h"
@@ -41,8 +40,9 @@ uint32_t bitsOf(float f) {
 
 TEST(SqlitePreferences, RoundTripAcrossReopening) {
     PrefsDir d;
-    const std::string text = "[RVBLOCK]a,b|c[x]]\xE2\x82\xAC\xF0\x9F\x9A\x82\n" + std::string(3, '\0') + "end";
-    const float floats[] = {0.1f, -0.0f, 1e-45f, 3.4028235e38f, std::numeric_limits<float>::quiet_NaN(),
+    const std::string text =
+        "[RVBLOCK]a,b|c[x]]\xE2\x82\xAC\xF0\x9F\x9A\x82\n" + std::string(3, '\0') + "end";
+    const float floats[] = {0.1f,       -0.0f, 1e-45f, 3.4028235e38f, std::numeric_limits<float>::quiet_NaN(),
                             123456.789f};
     {
         SqlitePreferences p(d.file);
@@ -131,10 +131,12 @@ TEST(SqlitePreferences, ACommitUnderWayHoldsUpNeitherWritesNorReadsAndFlushWaits
     p.setString("RVBLOCK", "second");
     p.setInt("coins", 12);
     p.deleteKey("absent");
-    EXPECT_EQ(platform::testing::heldStoreSyncs(), 1) << "the writes came back while the commit was under way";
+    EXPECT_EQ(platform::testing::heldStoreSyncs(), 1)
+        << "the writes came back while the commit was under way";
     EXPECT_EQ(p.getString("RVBLOCK"), "second") << "reads see the game's own writes at once";
     EXPECT_EQ(p.getInt("coins"), 12);
-    EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'RVBLOCK'"), "before") << "nothing is on disk yet";
+    EXPECT_EQ(outside.text("SELECT value FROM prefs WHERE key = 'RVBLOCK'"), "before")
+        << "nothing is on disk yet";
 
     std::thread release([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -222,9 +224,10 @@ TEST(SqlitePreferences, DamagedStoresAreSetAsideWithWhatOfTheKeyStillReads) {
         // What standard error gives as the reason.
         const char* reason;
     };
-    for (const Case c : {Case{"not a database", Garbage, false, "check: file is not a database"},
-                         Case{"a damaged page", LastPage, true, "check: database disk image is malformed"},
-                         Case{"a broken page header", PageHeader, false, "check: database disk image is malformed"}}) {
+    for (const Case c :
+         {Case{"not a database", Garbage, false, "check: file is not a database"},
+          Case{"a damaged page", LastPage, true, "check: database disk image is malformed"},
+          Case{"a broken page header", PageHeader, false, "check: database disk image is malformed"}}) {
         PrefsDir d;
         fs::create_directories(d.file.parent_path());
         if (c.damage == Garbage) {

@@ -32,8 +32,9 @@ TEST(StandInAds, VideoBecomesAvailableThenOpensRewardsAndCloses) {
     ads.update();
     ads.failNextShow("boom");
     ads.show("Progressive");
-    const std::vector<std::string> expect = {"failed no video available", "available", "unavailable", "opened",
-                                             "rewarded Progressive", "closed", "failed boom"};
+    const std::vector<std::string> expect = {
+        "failed no video available", "available", "unavailable", "opened",
+        "rewarded Progressive",      "closed",    "failed boom"};
     EXPECT_EQ(log, expect);
 }
 
@@ -42,7 +43,8 @@ TEST(StandInNotifications, ScheduledListSurvivesARestart) {
     fs::remove(file);
     {
         platform::StandInNotifications n(file);
-        n.schedule({7, 123456789, "Arrived", "Your train \"Blue\" arrived, 100%", "Open", "arrival", "alarm_icon_large"});
+        n.schedule({7, 123456789, "Arrived", "Your train \"Blue\" arrived, 100%", "Open", "arrival",
+                    "alarm_icon_large"});
         n.schedule({8, 5, "Gift", "", "", "", ""});
     }
     {

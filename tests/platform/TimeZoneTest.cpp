@@ -51,7 +51,8 @@ std::vector<int64_t> changesBetween(const TimeZone& zone, int64_t from, int64_t 
 }
 
 int64_t unixOf(int y, int m, int d) {
-    return int64_t(DateTime::FromParts(y, m, d, 0, 0, 0, DateTimeKind::Utc).ticks - DateTime::UnixEpochTicks) /
+    return int64_t(DateTime::FromParts(y, m, d, 0, 0, 0, DateTimeKind::Utc).ticks -
+                   DateTime::UnixEpochTicks) /
            DateTime::TicksPerSecond;
 }
 
@@ -60,17 +61,25 @@ int64_t unixOf(int y, int m, int d) {
 // Zone files and rule strings, with changes of one hour, half an hour and at odd minutes, in both
 // hemispheres: the kept zone answers every instant and every wall-clock time exactly as the C library.
 TEST(TimeZone, MatchesTheCLibraryAroundEveryChange) {
-    const char* zones[] = {"Europe/Paris",       "America/New_York",          "Australia/Lord_Howe",
-                           "Pacific/Chatham",    "Asia/Kolkata",              "UTC",
-                           "CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
-                           "UTC0",               ":Europe/Paris"};
+    const char* zones[] = {"Europe/Paris",
+                           "America/New_York",
+                           "Australia/Lord_Howe",
+                           "Pacific/Chatham",
+                           "Asia/Kolkata",
+                           "UTC",
+                           "CET-1CEST,M3.5.0,M10.5.0/3",
+                           "EST5EDT,M3.2.0,M11.1.0",
+                           "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
+                           "UTC0",
+                           ":Europe/Paris"};
     for (const char* name : zones) {
         SCOPED_TRACE(name);
         ScopedTimeZone tz(name);
         const auto zone = TimeZone::Current();
         ASSERT_TRUE(zone);
         const std::vector<int64_t> changes = changesBetween(*zone, unixOf(1900, 1, 1), unixOf(2100, 1, 1));
-        if (std::string(name).find_first_of("/,") != std::string::npos && std::string(name) != "Asia/Kolkata") {
+        if (std::string(name).find_first_of("/,") != std::string::npos &&
+            std::string(name) != "Asia/Kolkata") {
             EXPECT_GT(changes.size(), 100u);
         }
         int mismatches = 0;
@@ -89,7 +98,8 @@ TEST(TimeZone, MatchesTheCLibraryAroundEveryChange) {
             for (int64_t w = lo; w <= hi; w += 900) walls.push_back(w);
             for (const int64_t w : walls) {
                 if (zone->LocalToUtc(w) != libcLocalToUtc(w) && ++mismatches < 5)
-                    ADD_FAILURE() << "wall " << w << ": " << zone->LocalToUtc(w) << " vs " << libcLocalToUtc(w);
+                    ADD_FAILURE() << "wall " << w << ": " << zone->LocalToUtc(w) << " vs "
+                                  << libcLocalToUtc(w);
             }
         }
         // Far from any change too, including the years past the listed changes and before the first.
@@ -97,8 +107,10 @@ TEST(TimeZone, MatchesTheCLibraryAroundEveryChange) {
         std::uniform_int_distribution<int64_t> any(unixOf(1700, 1, 1), unixOf(2400, 1, 1));
         for (int i = 0; i < 300; ++i) {
             const int64_t t = any(rng);
-            if (zone->OffsetAt(t).utcOffset != libcOffset(t) && ++mismatches < 5) ADD_FAILURE() << "offset at " << t;
-            if (t >= 0 && zone->LocalToUtc(t) != libcLocalToUtc(t) && ++mismatches < 5) ADD_FAILURE() << "wall " << t;
+            if (zone->OffsetAt(t).utcOffset != libcOffset(t) && ++mismatches < 5)
+                ADD_FAILURE() << "offset at " << t;
+            if (t >= 0 && zone->LocalToUtc(t) != libcLocalToUtc(t) && ++mismatches < 5)
+                ADD_FAILURE() << "wall " << t;
         }
         EXPECT_EQ(mismatches, 0);
     }

@@ -4,23 +4,22 @@
 // taps, and lets time pass only when there is nothing to tap.
 #include <gtest/gtest.h>
 
-#include "support/GameState.h"
-#include "support/HeadlessGame.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
-#include <vector>
 #include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "core/KWUtils.h"
 #include "core/RVPlayer.h"
+#include "core/model/RVJobInfo.h"
+#include "core/model/RVTrainInfo.h"
 #include "game/RVGame.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
@@ -28,9 +27,9 @@
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/TestServices.h"
 #include "screens/RVStationPage.h"
-#include "core/model/RVJobInfo.h"
-#include "core/model/RVTrainInfo.h"
 #include "services/KWAdManager.h"
+#include "support/GameState.h"
+#include "support/HeadlessGame.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVButton.h"
 #include "ui/RVDialog.h"
@@ -126,7 +125,8 @@ protected:
     std::shared_ptr<RVTutorialItem> banner() const {
         if (!RVTutorial::instance) return nullptr;
         for (const auto& child : RVTutorial::instance->children())
-            if (auto b = std::dynamic_pointer_cast<RVTutorialItem>(child); b && b->onStage() && b->visible()) return b;
+            if (auto b = std::dynamic_pointer_cast<RVTutorialItem>(child); b && b->onStage() && b->visible())
+                return b;
         return nullptr;
     }
     static bool settled(const RVTutorialItem& b) {
@@ -137,7 +137,8 @@ protected:
     std::shared_ptr<RVDialog> dialog() const {
         if (!RVDialogQueue::instance) return nullptr;
         for (const auto& child : RVDialogQueue::instance->children())
-            if (auto d = std::dynamic_pointer_cast<RVDialog>(child); d && d->onStage() && !d->_dismissed) return d;
+            if (auto d = std::dynamic_pointer_cast<RVDialog>(child); d && d->onStage() && !d->_dismissed)
+                return d;
         return nullptr;
     }
     static bool settled(const RVDialog& d) { return d.scaleX() >= 1 && d.alpha() >= 1; }
@@ -151,7 +152,8 @@ protected:
 
     static void collectButtons(const platform::Node& node, std::vector<const RVButton*>& out) {
         if (!node.visible() || node.alpha() <= 0) return;
-        if (const auto* b = dynamic_cast<const RVButton*>(&node); b && b->enabled && b->sprite()) out.push_back(b);
+        if (const auto* b = dynamic_cast<const RVButton*>(&node); b && b->enabled && b->sprite())
+            out.push_back(b);
         if (const auto* c = dynamic_cast<const platform::Container*>(&node))
             for (const auto& child : c->children()) collectButtons(*child, out);
     }
@@ -182,7 +184,8 @@ protected:
         host->step(1);
         platform::Node* took = scene->touches().activeTarget();
         if (std::getenv("RV_PLAYTHROUGH_TRACE"))
-            std::fprintf(stderr, "t=%.1f tap %.1f,%.1f -> %s\n", now(), p.x, p.y, took ? typeid(*took).name() : "none");
+            std::fprintf(stderr, "t=%.1f tap %.1f,%.1f -> %s\n", now(), p.x, p.y,
+                         took ? typeid(*took).name() : "none");
         host->step(1);
         return took;
     }
@@ -242,9 +245,10 @@ protected:
                            << shot("banner-over-dialog-" + std::to_string(s));
                 }
                 if (d) {
-                    const bool onButton = std::any_of(d->_buttons.begin(), d->_buttons.end(), [&](const auto& btn) {
-                        return btn && inside(SpriteExtension::GlobalRect(*btn->sprite()), aim);
-                    });
+                    const bool onButton =
+                        std::any_of(d->_buttons.begin(), d->_buttons.end(), [&](const auto& btn) {
+                            return btn && inside(SpriteExtension::GlobalRect(*btn->sprite()), aim);
+                        });
                     if (settled(*d) && !onButton) {
                         FAIL() << "step " << s << "'s target is covered by the dialog \"" << d->_msg
                                << "\"; screen: " << shot("covered-" + std::to_string(s));
@@ -253,23 +257,26 @@ protected:
                 if (!settled(*b) || bannerFrames < 20 || bannerFrames % 30 != 20) continue;
                 if (d && !settled(*d)) continue;
                 if (hasTarget && !inside(screenRect(), aim)) {
-                    FAIL() << "step " << s << "'s target is off screen; screen: " << shot("offscreen-" + std::to_string(s));
+                    FAIL() << "step " << s
+                           << "'s target is off screen; screen: " << shot("offscreen-" + std::to_string(s));
                 }
                 if (std::getenv("RV_PLAYTHROUGH_TRACE"))
-                    std::fprintf(stderr, "step %d rect %.1f,%.1f %.1fx%.1f\n", s, b->item.x, b->item.y, b->item.width,
-                                 b->item.height);
+                    std::fprintf(stderr, "step %d rect %.1f,%.1f %.1fx%.1f\n", s, b->item.x, b->item.y,
+                                 b->item.width, b->item.height);
                 platform::Node* took = tapAt(aim);
-                // A banner without a target is dismissed by a tap anywhere; one with a target lets it through.
+                // A banner without a target is dismissed by a tap anywhere; one with a target lets it
+                // through.
                 if (hasTarget ? (!took || took == b.get()) : took != b.get()) {
                     FAIL() << "a tap at step " << s << "'s target hits nothing; screen: "
                            << shot("tap-hits-nothing-" + std::to_string(s));
                 }
                 if (d && hasTarget) {
-                    const auto hit = std::find_if(d->_buttons.begin(), d->_buttons.end(), [&](const auto& btn) {
-                        return btn && owns(btn.get(), took);
-                    });
+                    const auto hit =
+                        std::find_if(d->_buttons.begin(), d->_buttons.end(),
+                                     [&](const auto& btn) { return btn && owns(btn.get(), took); });
                     if (hit == d->_buttons.end()) {
-                        FAIL() << "a tap at step " << s << "'s target lands on the dialog, not its button; screen: "
+                        FAIL() << "a tap at step " << s
+                               << "'s target lands on the dialog, not its button; screen: "
                                << shot("covered-" + std::to_string(s));
                     }
                     // A banner that names the button to tap names the one it points at.
@@ -284,8 +291,9 @@ protected:
                 if (lastShown < 42 && (d->_msg.find("enough") != std::string::npos ||
                                        d->_msg.find(" more coins") != std::string::npos ||
                                        d->_msg.find(" more bux") != std::string::npos)) {
-                    FAIL() << "the tutorial asks for what the player cannot pay after step " << lastShown << ": \""
-                           << d->_msg << "\"; screen: " << shot("cannot-pay-" + std::to_string(lastShown));
+                    FAIL() << "the tutorial asks for what the player cannot pay after step " << lastShown
+                           << ": \"" << d->_msg
+                           << "\"; screen: " << shot("cannot-pay-" + std::to_string(lastShown));
                 }
                 if (!settled(*d) || dialogFrames < 10 || dialogFrames % 30 != 10) continue;
                 RVButton* answer = newPlayerAnswer(*d);
@@ -293,7 +301,8 @@ protected:
                 platform::Node* took = tapAt(middle(SpriteExtension::GlobalRect(*answer->sprite())));
                 if (!owns(answer, took)) {
                     FAIL() << "the button \"" << caption(*answer) << "\" of \"" << d->_msg
-                           << "\" does not take the tap; screen: " << shot("dialog-" + std::to_string(lastShown));
+                           << "\" does not take the tap; screen: "
+                           << shot("dialog-" + std::to_string(lastShown));
                 }
                 continue;
             }
@@ -322,11 +331,12 @@ protected:
         for (int frame = 0; frame < 60 * 20; ++frame) {
             host->step(1);
             if (const auto b = banner()) {
-                FAIL() << "step " << int(b->step) << "'s banner returns after a restart; screen: "
-                       << shot("restart-banner");
+                FAIL() << "step " << int(b->step)
+                       << "'s banner returns after a restart; screen: " << shot("restart-banner");
             }
             if (const auto d = dialog(); d && settled(*d))
-                if (RVButton* a = newPlayerAnswer(*d)) tapAt(middle(SpriteExtension::GlobalRect(*a->sprite())));
+                if (RVButton* a = newPlayerAnswer(*d))
+                    tapAt(middle(SpriteExtension::GlobalRect(*a->sprite())));
         }
     }
 

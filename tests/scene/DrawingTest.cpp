@@ -113,9 +113,9 @@ TEST_F(DrawingTest, NineSliceKeepsItsBordersAndShrinksThemWhenTooSmall) {
     n.setAnchor(0, 0);
     auto pieces = n.pieces();
     ASSERT_EQ(pieces.size(), 9u);
-    expectRect(pieces[0].local, {0, 8, 2, 2});    // top left corner: left inset wide, top inset high
-    expectRect(pieces[4].local, {2, 1, 15, 7});   // the stretched middle
-    expectRect(pieces[8].local, {17, 0, 3, 1});   // bottom right corner
+    expectRect(pieces[0].local, {0, 8, 2, 2});   // top left corner: left inset wide, top inset high
+    expectRect(pieces[4].local, {2, 1, 15, 7});  // the stretched middle
+    expectRect(pieces[8].local, {17, 0, 3, 1});  // bottom right corner
     EXPECT_FLOAT_EQ(pieces[4].fx0, 2);
     EXPECT_FLOAT_EQ(pieces[4].fx1, 5);  // 8 texels minus the right inset
     EXPECT_FLOAT_EQ(pieces[4].fy0, 2);
@@ -461,8 +461,9 @@ TEST(Culling, APictureKnowsWhereItIsSeeThroughAndWhereOpaque) {
         sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 255);
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x)
-                std::memcpy(&sheet.rgba[(size_t(x) * size_t(sheet.width) + size_t(1 + picture.height - 1 - y)) * 4],
-                            &picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4], 4);
+                std::memcpy(
+                    &sheet.rgba[(size_t(x) * size_t(sheet.width) + size_t(1 + picture.height - 1 - y)) * 4],
+                    &picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4], 4);
         AtlasElement turned;
         turned.texture = std::make_shared<const Texture>(sheet, "sheet");
         turned.frameX = 1;
@@ -498,28 +499,104 @@ TEST(Culling, QuadsAreCutToWhatShowsOfThem) {
         float cy, mirror, rotation, alpha;  // the cover's height (points), mirroring, turn and alpha
         Color tint;
         std::optional<PixelBox> underClip;  // none: left out
-        std::vector<PixelBox> coverClips;  // one a box it is drawn in
+        std::vector<PixelBox> coverClips;   // one a box it is drawn in
     };
     // The window: 40 x 40 pixels, 2 a point. The cover spans it and rows 10..30: its picture "band" has
     // a see-through top row, a faint one, then two rows opaque but for their first column.
     const Color plain{1, 1, 1, 1};
     const PixelBox window{0, 0, 40, 40}, bandShows{0, 15, 40, 30};
     const Case cases[] = {
-        {"partly covered", 0, 0, 10, 0, "band", false, 0, 1, 0, 1, plain, PixelBox{10, 10, 30, 20}, {bandShows}},
+        {"partly covered",
+         0,
+         0,
+         10,
+         0,
+         "band",
+         false,
+         0,
+         1,
+         0,
+         1,
+         plain,
+         PixelBox{10, 10, 30, 20},
+         {bandShows}},
         {"covered", 2, -2.5f, 4, 0, "band", false, 0, 1, 0, 1, plain, std::nullopt, {bandShows}},
-        {"tinted", 0, 0, 10, 0, "band", false, 0, 1, 0, 1, {0.3f, 0.6f, 0.9f, 1}, PixelBox{10, 10, 30, 20}, {bandShows}},
+        {"tinted",
+         0,
+         0,
+         10,
+         0,
+         "band",
+         false,
+         0,
+         1,
+         0,
+         1,
+         {0.3f, 0.6f, 0.9f, 1},
+         PixelBox{10, 10, 30, 20},
+         {bandShows}},
         {"faded", 0, 0, 10, 0, "band", false, 0, 1, 0, 0.98f, plain, window, {bandShows}},
         {"the cover turned", 0, 0, 10, 0, "band", false, 0, 1, 90, 1, plain, window, {window}},
         // Pixel centres on its edges: the row on the edge of its opaque rows is not taken as hidden, and it
         // is not cut at all (a centre on its edge may sample the texel beyond).
-        {"half a pixel lower", 0, 0, 10, 0, "band", false, -0.25f, 1, 0, 1, plain, PixelBox{10, 10, 30, 21}, {window}},
-        {"turned, cut all the same", 5, 2, 10, 30, "band", false, 0, 1, 0, 1, plain, PixelBox{16, 2, 40, 20}, {bandShows}},
+        {"half a pixel lower",
+         0,
+         0,
+         10,
+         0,
+         "band",
+         false,
+         -0.25f,
+         1,
+         0,
+         1,
+         plain,
+         PixelBox{10, 10, 30, 21},
+         {window}},
+        {"turned, cut all the same",
+         5,
+         2,
+         10,
+         30,
+         "band",
+         false,
+         0,
+         1,
+         0,
+         1,
+         plain,
+         PixelBox{16, 2, 40, 20},
+         {bandShows}},
         // Mirrored, its see-through first column is the window's last: the window's columns from 32 on show
         // only its faint row.
-        {"mirrored", -5, 0, 10, 0, "band", false, 0, -1, 0, 1, plain, PixelBox{0, 10, 20, 20},
+        {"mirrored",
+         -5,
+         0,
+         10,
+         0,
+         "band",
+         false,
+         0,
+         -1,
+         0,
+         1,
+         plain,
+         PixelBox{0, 10, 20, 20},
          {PixelBox{0, 15, 32, 30}, PixelBox{32, 15, 40, 20}}},
         {"a texel short", -5, 0, 10, 0, "band", false, 0, 1, 0, 1, plain, window, {bandShows}},
-        {"two pieces side by side", 0, 0, 10, 0, "ground", true, 0, 1, 0, 1, plain, PixelBox{10, 10, 30, 15},
+        {"two pieces side by side",
+         0,
+         0,
+         10,
+         0,
+         "ground",
+         true,
+         0,
+         1,
+         0,
+         1,
+         plain,
+         PixelBox{10, 10, 30, 15},
          {PixelBox{0, 15, 20, 30}}},
         {"a wholly see-through cover", 0, 0, 10, 0, "clear", false, 0, 1, 0, 1, plain, window, {}},
     };
@@ -629,7 +706,8 @@ TEST(Culling, WideQuadsAreCutColumnByColumn) {
         platform::testing::SceneFixture fx(96, 40, 2);
         auto& cache = TextureCache::instance();
         cache.addImage("sky", sky);
-        cache.addImage("hills", alphaPicture({"####........", "####-.......", "############", "############"}));
+        cache.addImage("hills",
+                       alphaPicture({"####........", "####-.......", "############", "############"}));
         auto back = fx.stage().addChild(std::make_shared<Sprite>("sky"));
         back->setScaleX(48);
         back->setScaleY(20);
@@ -665,7 +743,8 @@ TEST(Culling, TurnedPicturesAreCutToTheirTexelsThatShow) {
         };
         for (int y = 3; y < 7 && anything; ++y)
             for (int x = 3; x < 7; ++x)
-                if (!round || ((x == 3 || x == 6) != (y == 3 || y == 6)) || (x > 3 && x < 6 && y > 3 && y < 6))
+                if (!round || ((x == 3 || x == 6) != (y == 3 || y == 6)) ||
+                    (x > 3 && x < 6 && y > 3 && y < 6))
                     texel(x, y, 255);
         if (anything && !round) texel(7, 3, 60);
         if (!clearAround) texel(0, 5, 255);
@@ -676,7 +755,7 @@ TEST(Culling, TurnedPicturesAreCutToTheirTexelsThatShow) {
         const char* what;
         bool clearAround, anything, round;
         float turn, mirror;
-        Vec2 nudge;  // of the first corner, in pixels
+        Vec2 nudge;                    // of the first corner, in pixels
         std::optional<PixelBox> clip;  // none: left out
     };
     const PixelBox window{0, 0, 80, 80};

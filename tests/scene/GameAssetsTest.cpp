@@ -75,7 +75,8 @@ TEST(GameAssets, MirroredPicturesKeepTheirLetteringReadable) {
                         if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height) box = &b;
                     const int bx = int(box->x), bw = int(box->width);
                     const int landed = (w - bx - bw) + (x - bx);
-                    EXPECT_EQ(at(*mirrored, landed, y), at(*plain, x, y)) << "lettering texel " << x << "," << y;
+                    EXPECT_EQ(at(*mirrored, landed, y), at(*plain, x, y))
+                        << "lettering texel " << x << "," << y;
                     ++letteringPixels;
                 } else if (!inLettering(mx, y)) {
                     EXPECT_EQ(at(*mirrored, mx, y), at(*plain, x, y)) << "body texel " << x << "," << y;

@@ -13,8 +13,8 @@
 #include "platform/scene/Font.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/QuadBatch.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/RenderList.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Screenshot.h"
 #include "platform/scene/SdlSceneRenderer.h"
 #include "platform/scene/Sprite.h"
@@ -143,7 +143,8 @@ TEST(SoftwareDrawing, TransformedSpritesLandOnExactPixels) {
         // Each quadrant is exactly 8 x 8 pixels: check its corners on both sides of every boundary.
         auto at = [&](int x, int y) { return colour(&img->rgba[(size_t(y) * 20 + size_t(x)) * 4]); };
         for (int y : {2, 9}) {
-            for (int x : {2, 9}) EXPECT_EQ(at(x, y), c.topLeft) << c.scaleX << " " << c.rotation << " " << x << "," << y;
+            for (int x : {2, 9})
+                EXPECT_EQ(at(x, y), c.topLeft) << c.scaleX << " " << c.rotation << " " << x << "," << y;
             for (int x : {10, 17}) EXPECT_EQ(at(x, y), c.topRight) << c.scaleX << " " << c.rotation;
         }
         for (int y : {10, 17}) {
@@ -161,7 +162,8 @@ TEST(SoftwareDrawing, TransformedSpritesLandOnExactPixels) {
     ASSERT_TRUE(img);
     // The white quadrant (bottom right) is one colour, diagonal included: (255 * 128 + 127) / 255.
     for (int y = 10; y < 18; ++y)
-        for (int x = 10; x < 18; ++x) EXPECT_EQ(img->rgba[(size_t(y) * 20 + size_t(x)) * 4], 128) << x << "," << y;
+        for (int x = 10; x < 18; ++x)
+            EXPECT_EQ(img->rgba[(size_t(y) * 20 + size_t(x)) * 4], 128) << x << "," << y;
 }
 
 // A window's renderer draws through SDL_RenderGeometry: the same list sent that way to SDL's software
@@ -186,7 +188,8 @@ TEST(SoftwareDrawing, GeometryPathDrawsTheSameScene) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(sdl->rgba[i + k], cpu->rgba[i + k]) << p.x << "," << p.y;
     }
     size_t white = (size_t(fx.scene().screen().stageToPixel({7, -2}).y) * 40 +
-                    size_t(fx.scene().screen().stageToPixel({7, -2}).x)) * 4;
+                    size_t(fx.scene().screen().stageToPixel({7, -2}).x)) *
+                   4;
     EXPECT_EQ(sdl->rgba[white], 255);
     EXPECT_EQ(sdl->rgba[white + 1], 0);  // tinted red
 }
@@ -381,7 +384,8 @@ TEST(SoftwareDrawing, CutQuadsDrawWhatTheWholeSceneDraws) {
             boxes.push_back(fx.scene().lastBoxesDrawn());
         }
         // From the third frame on, only boxes around what moved are drawn again.
-        EXPECT_EQ(std::count_if(boxes.begin() + 2, boxes.end(), [](int n) { return n > 0; }), 4) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(std::count_if(boxes.begin() + 2, boxes.end(), [](int n) { return n > 0; }), 4)
+            << ::testing::PrintToString(boxes);
     }
 }
 
@@ -402,7 +406,8 @@ TEST(SoftwareDrawing, AStillQuadCutAnewIsDrawnAgainOnlyWhereItsBoxesChanged) {
             back->setScale(80);
             back->setAlpha(layer == 0 ? 1 : 0.5f);
         }
-        auto band = fx.stage().addChild(std::make_shared<Sprite>("colour"));  // rows 40..80, the window across
+        auto band =
+            fx.stage().addChild(std::make_shared<Sprite>("colour"));  // rows 40..80, the window across
         band->setScaleX(80);
         band->setScaleY(20);
         band->setAlpha(0.8f);

@@ -46,7 +46,7 @@ TEST(NodeTest, ScreenPixelsToStagePointsAndBack) {
     EXPECT_FLOAT_EQ(s.width(), 320);
     EXPECT_FLOAT_EQ(s.halfHeight(), 90);
     expectNear(s.pixelToStage({320, 180}), {0, 0});
-    expectNear(s.pixelToStage({0, 0}), {-160, 90});     // top left
+    expectNear(s.pixelToStage({0, 0}), {-160, 90});      // top left
     expectNear(s.pixelToStage({640, 360}), {160, -90});  // bottom right
     expectNear(s.stageToPixel({-160, 90}), {0, 0});
 }

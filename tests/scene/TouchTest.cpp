@@ -70,7 +70,8 @@ TEST_F(TouchTest, FirstClaimingTargetGetsTheLaterPhasesOnly) {
     fx.touch(Phase::Moved, {5, 0});
     fx.touch(Phase::Ended, {7, 0});
     fx.touch(Phase::Moved, {9, 0});  // after the end: nobody
-    EXPECT_EQ(g_log, (std::vector<std::string>{"top.began", "middle.began", "middle.moved 5", "middle.ended"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"top.began", "middle.began", "middle.moved 5", "middle.ended"}));
 
     g_log.clear();
     fx.touch(Phase::Began, {0, 0});

@@ -1,5 +1,4 @@
 #include "StationWorld.h"
-
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
 #include "menus/RVCityInfoMenu.h"
@@ -113,7 +112,8 @@ TEST_F(JobsMapListTest, RowsComeFarthestFirst) {
     for (int i = 1; i < p->list->itemCount(); ++i) {
         auto a = RVJobsMapList::rowJob(p->list->itemAtIndex(i - 1));
         auto b = RVJobsMapList::rowJob(p->list->itemAtIndex(i));
-        EXPECT_GE(RVUtils::cityDistance(here->cityID, a->endCityID), RVUtils::cityDistance(here->cityID, b->endCityID));
+        EXPECT_GE(RVUtils::cityDistance(here->cityID, a->endCityID),
+                  RVUtils::cityDistance(here->cityID, b->endCityID));
     }
 }
 
@@ -209,10 +209,12 @@ TEST_F(JobsMapListTest, AFullStockyardRefusesAndOffersTheUpgrade) {
     tap(through);
     EXPECT_TRUE(carried(through));
     EXPECT_FALSE(stored(through));
-    EXPECT_EQ(dialogText(), "The stockyard in " + here->name + " doesn't have enough space for this many cars!");
+    EXPECT_EQ(dialogText(),
+              "The stockyard in " + here->name + " doesn't have enough space for this many cars!");
     EXPECT_EQ(dialogButtons(), (std::vector<std::string>{"Upgrade", "Continue"}));
     answer(0);
-    EXPECT_EQ(dialogText(), "Upgrade the number of cars you can leave in this station's stockyard by 5 for 10 bux?");
+    EXPECT_EQ(dialogText(),
+              "Upgrade the number of cars you can leave in this station's stockyard by 5 for 10 bux?");
     EXPECT_EQ(dialogButtons(), (std::vector<std::string>{"Cancel", "Upgrade"}));
 
     RVPlayer::setBux(4);
@@ -246,7 +248,8 @@ TEST_F(JobsMapListTest, VipUpgradeOffersTenSlots) {
     picker()->layoversFullError();
     host->step(1);
     answer(0);
-    EXPECT_EQ(dialogText(), "Upgrade the number of cars you can leave in this station's stockyard by 10 for 10 bux?");
+    EXPECT_EQ(dialogText(),
+              "Upgrade the number of cars you can leave in this station's stockyard by 10 for 10 bux?");
     answer(1);
     EXPECT_EQ(here->maxLayovers(), before + 10);
 }
@@ -491,7 +494,8 @@ TEST_F(JobsMapListTest, InfoDotShowsWhereTheJobGoes) {
     EXPECT_EQ(dialogButtons(), (std::vector<std::string>{"continue"}));
     bool titled = false;
     for (const auto& c : RVDialogQueue::currentDialog()->children())
-        if (auto* l = dynamic_cast<platform::Label*>(c.get())) titled = titled || l->text() == "3x " + through->name;
+        if (auto* l = dynamic_cast<platform::Label*>(c.get()))
+            titled = titled || l->text() == "3x " + through->name;
     EXPECT_TRUE(titled);
     host->step(30);  // the pop-in
     host->saveScreenshot(std::string(RV_BINARY_DIR) + "/job_info.png");

@@ -1,20 +1,18 @@
-#include "StationWorld.h"
-
 #include <string>
 #include <vector>
 
+#include "StationWorld.h"
 #include "core/RVUtils.h"
 #include "core/model/RVCities.h"
-
 #include "core/model/RVTracks.h"
 #include "core/model/RVTripLeg.h"
-#include "views/RVMapPage.h"
 #include "menus/RVCityInfoMenu.h"
 #include "screens/RVTrainInfoMenu.h"
-#include "views/RVHudPage.h"
 #include "ui/RVButton.h"
 #include "ui/RVList.h"
 #include "ui/RVTutorialItem.h"
+#include "views/RVHudPage.h"
+#include "views/RVMapPage.h"
 #include "views/RVTrain.h"
 
 namespace {
@@ -38,7 +36,8 @@ TEST_F(StationPageTest, OffersFromStartUpAreTheOnesAfterAMapHasBeenOpened) {
     boot(block());
     const auto offers = [&] {
         std::vector<std::string> out;
-        for (const auto& j : RVUtils::trainJobs(*train(1))) out.push_back(std::to_string(j->endCityID) + ":" + std::to_string(j->carID));
+        for (const auto& j : RVUtils::trainJobs(*train(1)))
+            out.push_back(std::to_string(j->endCityID) + ":" + std::to_string(j->carID));
         return out;
     };
     const auto atStart = offers();
@@ -110,7 +109,8 @@ TEST_F(StationPageTest, TheJobsButtonCountsThePickersRows) {
         const std::string label = p->_jobsLbl->text();
         auto* list = openPicker();
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(label, "Jobs (" + std::to_string(list->list->itemCount()) + ")") << "after step " << lastStep;
+        EXPECT_EQ(label, "Jobs (" + std::to_string(list->list->itemCount()) + ")")
+            << "after step " << lastStep;
         if (lastStep < 9) {
             EXPECT_EQ(list->list->itemCount(), lastStep < 4 ? 1 : 2);
         }
@@ -309,7 +309,8 @@ TEST_F(StationPageTest, BrokenTrainOffersTheRepairAboveThePicker) {
         auto d = std::make_shared<RVDialog>("", "a,b", true, RVDlgEffect::None);
         d->buttonIdx = 0;
         return d;
-    }().get());
+    }()
+                           .get());
     EXPECT_FALSE(t->isBroken());
     EXPECT_EQ(RVParts::partsForEngineID(engine).count, 1);
     EXPECT_EQ(services.audio.effects().back(), "Audio/crafting");
@@ -414,7 +415,8 @@ TEST_F(StationPageTest, TutorialStepsTheStationOwns) {
         boot(block(1, c.lastStep));
         ASSERT_TRUE(RVTutorial::_currentTutorial) << c.lastStep;
         EXPECT_EQ(RVTutorial::_currentTutorial->step, c.shown);
-        EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*page()->jobsBtn->sprite()));
+        EXPECT_EQ(RVTutorial::_currentTutorial->item,
+                  SpriteExtension::GlobalRect(*page()->jobsBtn->sprite()));
         game.reset();
         host.reset();
         scene.reset();
@@ -459,7 +461,8 @@ TEST_F(StationPageTest, MapStepWaitsForAClearScreenAtLevelTwo) {
     p->HandleUpdate();
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step15));
     ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step16);
-    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*game->gameHud->_mapButton->sprite()));
+    EXPECT_EQ(RVTutorial::_currentTutorial->item,
+              SpriteExtension::GlobalRect(*game->gameHud->_mapButton->sprite()));
 }
 
 TEST_F(StationPageTest, StationAndTrainButtonsOpenTheirMenus) {

@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameFixture.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +22,7 @@
 #include "core/model/RVYard.h"
 #include "screens/RVJobsMapList.h"
 #include "screens/RVStationPage.h"
+#include "support/GameFixture.h"
 #include "ui/RVMenuContainer.h"
 #include "ui/RVPageType.h"
 

@@ -7,8 +7,8 @@
 #include "screens/RVTrainInfoMenu.h"
 #include "screens/RVYardList.h"
 #include "ui/RVButton.h"
-#include "views/RVEngine.h"
 #include "ui/RVPageType.h"
+#include "views/RVEngine.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ protected:
         ASSERT_NE(b, nullptr);
         b->SignalRelease.raise(b.get());
     }
-    static std::string caption(const std::shared_ptr<RVButton>& b) { return b->label() ? b->label()->text() : ""; }
+    static std::string caption(const std::shared_ptr<RVButton>& b) {
+        return b->label() ? b->label()->text() : "";
+    }
     static void stock(std::vector<std::tuple<int, RVYardType, int>> entries) {
         RVYard::ItemList items;
         for (auto [id, type, n] : entries) items.push_back(std::make_shared<RVYardInfo>(id, type, n));
@@ -85,8 +87,9 @@ TEST_F(TrainInfoMenuTest, ASwapWithoutEnoughCoinsOffersTheBank) {
     RVPlayer::setCoins(1500);
     auto m = open();
     release(m->swapEngine);
-    EXPECT_EQ(dialogText(),
-              "Swap this Blue Belle engine out for another engine type in your yard at a cost of 2,500 coins?");
+    EXPECT_EQ(
+        dialogText(),
+        "Swap this Blue Belle engine out for another engine type in your yard at a cost of 2,500 coins?");
     answer(1);
     EXPECT_EQ(dialogText(), "You need 1,000 more coins to swap engines.");
     answer(0);  // "Get Coins"
@@ -247,9 +250,10 @@ TEST_F(TrainInfoMenuTest, ShutdownReleasesTracksAndUnitsButNeverTheLastRailroad)
     auto m = open();
 
     release(m->shutDown);
-    EXPECT_EQ(dialogText(),
-              "Are you sure you want to shutdown this railroad? Train cars will be placed in your yard and job cars "
-              "will be lost!");
+    EXPECT_EQ(
+        dialogText(),
+        "Are you sure you want to shutdown this railroad? Train cars will be placed in your yard and job cars "
+        "will be lost!");
     answer(0);
     EXPECT_EQ(RVPlayer::trains().size(), 2u);
 
@@ -283,7 +287,8 @@ TEST_F(TrainInfoMenuTest, TheInfoButtonShowsTheTrainsFiguresUnlessABannerShows) 
     train(1)->engineInfo.loadout = "EF";
     auto m = open();
     m->infoButton->SignalPress.raise(m->infoButton.get());
-    EXPECT_EQ(dialogText(), "Blue Belle\n\nSpeed: 55 MPH\nCapacity: 8 cars\nFuel: 840\nMax engines: 2\nMax fuelcars: 1");
+    EXPECT_EQ(dialogText(),
+              "Blue Belle\n\nSpeed: 55 MPH\nCapacity: 8 cars\nFuel: 840\nMax engines: 2\nMax fuelcars: 1");
     answer(0);
     RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step40, platform::Rect{}));
     m->infoButton->SignalPress.raise(m->infoButton.get());

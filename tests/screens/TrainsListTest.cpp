@@ -1,8 +1,8 @@
 #include "TrainScreensWorld.h"
 #include "core/KWUtils.h"
-#include "platform/Text.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
+#include "platform/Text.h"
 #include "screens/RVTrainsList.h"
 #include "ui/RVPageType.h"
 
@@ -33,7 +33,9 @@ protected:
             ids.push_back(RVTrainsList::rowTrain(*list._list->itemAtIndex(i))->trainID);
         return ids;
     }
-    static std::string statusOf(const RVListItem& row) { return labelText(row.childAt(row.numChildren() - 1).get()); }
+    static std::string statusOf(const RVListItem& row) {
+        return labelText(row.childAt(row.numChildren() - 1).get());
+    }
     static std::string pictureOf(const RVListItem& row) {
         auto* s = dynamic_cast<const platform::Sprite*>(row.childAt(RVTrainsList::kStatusImgChild).get());
         return s && s->element() ? s->element()->name : "?";
@@ -60,8 +62,8 @@ TEST_F(TrainsListTest, ArrivedTrainsComeFirstByMissingFuelThenTheRestByArrival) 
     const std::string city = platform::toUpper(RVCities::cityWithID(soon->trip->endCityID)->name);
     const int cap = missing40->engineInfo.fuelCapacity();
     const RVListItem& first = *list->_list->itemAtIndex(0);
-    EXPECT_EQ(statusOf(first),
-              city + ": " + KWUtils::NumberWithCommas(cap - 40) + "/" + KWUtils::NumberWithCommas(cap) + " F");
+    EXPECT_EQ(statusOf(first), city + ": " + KWUtils::NumberWithCommas(cap - 40) + "/" +
+                                   KWUtils::NumberWithCommas(cap) + " F");
     EXPECT_EQ(pictureOf(first), "list_fueling");
     EXPECT_EQ(pictureOf(*list->_list->itemAtIndex(1)), "list_fueled");
     EXPECT_EQ(statusOf(*list->_list->itemAtIndex(2)), city + ": 10M");

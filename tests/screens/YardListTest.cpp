@@ -30,8 +30,8 @@ protected:
     }
     static RVButton* button(const RVListItem& row, const std::string& picture) {
         for (const auto& c : row.children())
-            if (auto* b = dynamic_cast<RVButton*>(c.get()); b && b->sprite()->element() &&
-                                                             b->sprite()->element()->name == picture)
+            if (auto* b = dynamic_cast<RVButton*>(c.get());
+                b && b->sprite()->element() && b->sprite()->element()->name == picture)
                 return b;
         return nullptr;
     }
@@ -69,11 +69,12 @@ TEST_F(YardListTest, TheEnginePickerListsOnlyOtherEngineTypesWithUnitsLeft) {
     tap(row(*picker, 0));
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(picked[0], RVYard::getYardInfo(1, E::engine));  // the yard's own entry, not a copy
-    EXPECT_EQ(RVMenuContainer::topMenu(), picker.get());       // the picker never closes itself
+    EXPECT_EQ(RVMenuContainer::topMenu(), picker.get());      // the picker never closes itself
 
     // Unfiltered, every kind is listed and known rows can be sold and scrapped.
     auto all = push<RVYardList>();
-    EXPECT_EQ(rows(*all), (std::vector<std::pair<int, E>>{{2, E::engine}, {1, E::engine}, {5, E::fuel}, {99, E::engine}}));
+    EXPECT_EQ(rows(*all), (std::vector<std::pair<int, E>>{
+                              {2, E::engine}, {1, E::engine}, {5, E::fuel}, {99, E::engine}}));
     EXPECT_NE(button(row(*all, 2), "sell_button"), nullptr);
     EXPECT_NE(button(row(*all, 2), "scrap_button"), nullptr);
     EXPECT_EQ(labels(row(*all, 2))[0], "TEAL ARROW FUELCAR");
@@ -126,7 +127,8 @@ TEST_F(YardListTest, ScrappingAFuelCarGivesTheEnginesCraftCostInParts) {
     stock({{1, E::fuel, 1}, {1, E::engine, 1}});
     auto list = push<RVYardList>();
     press(button(row(*list, 0), "scrap_button"));
-    EXPECT_EQ(dialogText(), " \n\n\n\n\nWould you like to scrap this Cherry Steamer FuelCar\nback to 4 parts?");
+    EXPECT_EQ(dialogText(),
+              " \n\n\n\n\nWould you like to scrap this Cherry Steamer FuelCar\nback to 4 parts?");
     answer(1);
     EXPECT_EQ(RVParts::partsForEngineID(1).count, 4);
     EXPECT_EQ(RVYard::getYardInfo(1, E::fuel)->count, 0);
@@ -143,8 +145,9 @@ TEST_F(YardListTest, InfoShowsTheBaseFiguresUnlessABannerShows) {
     stock({{1, E::fuel, 1}});
     auto list = push<RVYardList>();
     press(button(row(*list, 0), "info_button"));
-    EXPECT_EQ(dialogText(),
-              "Cherry Steamer\n\nSpeed: 50 MPH\nBase Capacity: 5 cars\nBase Fuel: 400\nMax engines: 2\nMax fuelcars: 1");
+    EXPECT_EQ(
+        dialogText(),
+        "Cherry Steamer\n\nSpeed: 50 MPH\nBase Capacity: 5 cars\nBase Fuel: 400\nMax engines: 2\nMax fuelcars: 1");
     answer(0);
     RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step40, platform::Rect{}));
     press(button(row(*list, 0), "info_button"));
@@ -176,7 +179,8 @@ protected:
 TEST_F(YardTutorialTest, AnEmptyYardSaysSoAndPointsStepThirtyAtTheCloseButton) {
     auto list = push<RVYardList>();
     ASSERT_NE(list->_emptyLabel, nullptr);
-    EXPECT_EQ(list->_emptyLabel->text(), "Your yard is empty, craft together\nparts to make new engine cars!");
+    EXPECT_EQ(list->_emptyLabel->text(),
+              "Your yard is empty, craft together\nparts to make new engine cars!");
     EXPECT_EQ(list->_emptyLabel->y(), hud().bottomHeight / 2);
     EXPECT_TRUE(RVTutorial::ItemComplete(RVTutorialStep::Step29));
     ASSERT_EQ(RVTutorial::CurrentStep(), RVTutorialStep::Step30);

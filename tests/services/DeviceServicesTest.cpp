@@ -1,10 +1,10 @@
-#include "ServicesWorld.h"
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "../core/DialogCapture.h"
+#include "ServicesWorld.h"
 #include "platform/Image.h"
 #include "platform/testing/ScriptedAds.h"
 #include "services/KWNotificationManager.h"
@@ -123,7 +123,8 @@ TEST_F(DeviceServices, AStoredChoiceToSwitchOffWinsAtLaunch) {
 TEST_F(DeviceServices, NotificationsAreScheduledWithFreshIdsAndCancelledTogether) {
     const auto fire = platform::DateTime::UtcNow().AddSeconds(90);
     KWNotificationManager::ScheduleNotification(fire, "Railvane", "Train 1 arrived", "View Train", 3);
-    KWNotificationManager::ScheduleNotification(platform::DateTime::UtcNow().AddSeconds(-5), "Railvane", "Late", "Go", 0);
+    KWNotificationManager::ScheduleNotification(platform::DateTime::UtcNow().AddSeconds(-5), "Railvane",
+                                                "Late", "Go", 0);
     auto pending = services.notifications.pending();
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_NE(pending[0].id, pending[1].id);

@@ -1,13 +1,12 @@
 // Every service client over the real web layer against a loopback server that misbehaves in one way,
 // plain and over TLS: nothing crashes or hangs, nothing unverified is granted, nothing twice, every
 // waiting caller hears once, and the next request can go out.
-#include "ServicesWorld.h"
-
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <thread>
 
+#include "ServicesWorld.h"
 #include "platform/sdl/CurlWeb.h"
 #include "platform/testing/LoopbackHttpServer.h"
 #include "platform/testing/TestCertificates.h"
@@ -42,9 +41,9 @@ struct Case {
 };
 
 std::string nameOf(const Case& c) {
-    static const char* const names[] = {"Down",      "CutMidReply", "NeverAnswers", "SlowDrip", "Status500",
-                                        "EmptyBody", "NotJson",     "WrongTypes",   "BadDigest", "Duplicates",
-                                        "EndlessBody", "GzipBomb",  "BadAmounts"};
+    static const char* const names[] = {
+        "Down",       "CutMidReply", "NeverAnswers", "SlowDrip",    "Status500", "EmptyBody", "NotJson",
+        "WrongTypes", "BadDigest",   "Duplicates",   "EndlessBody", "GzipBomb",  "BadAmounts"};
     return std::string(names[int(c.kind)]) + (c.tls ? "Tls" : "Plain");
 }
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return nameOf(info.param); }
@@ -76,13 +75,13 @@ protected:
         platform::services().web = &curl;
         std::string base = server->url("");
         if (kind == Kind::Down)
-            base = std::string(GetParam().tls ? "https" : "http") + "://127.0.0.1:" +
-                   std::to_string(LoopbackHttpServer::unusedPort());
+            base = std::string(GetParam().tls ? "https" : "http") +
+                   "://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort());
         KWSync::_host = base;
         RVGiftClient::_giftHost = base + "/gifts/";
-        // Where the server stalls, three seconds on the launch clock (the headless host moves it a frame's time
-        // per frame, faster than real time here) end each wait. Elsewhere a long limit, so that a loaded machine
-        // never turns an answer that does come into a time-out.
+        // Where the server stalls, three seconds on the launch clock (the headless host moves it a frame's
+        // time per frame, faster than real time here) end each wait. Elsewhere a long limit, so that a loaded
+        // machine never turns an answer that does come into a time-out.
         const bool stalls = kind == Kind::NeverAnswers || kind == Kind::SlowDrip;
         KWWebWait::TimeLimit = stalls ? 3 : 120;
         server->fallback([this](const LoopbackHttpServer::Request& r) { return reply(r); });
@@ -100,7 +99,9 @@ protected:
     static std::vector<std::string> split(const std::string& target, const std::string& prefix) {
         return segments(target.substr(0, target.find('?')), prefix);
     }
-    static bool under(const std::string& target, const std::string& prefix) { return target.rfind(prefix, 0) == 0; }
+    static bool under(const std::string& target, const std::string& prefix) {
+        return target.rfind(prefix, 0) == 0;
+    }
 
     static std::string joined(const std::vector<std::string>& entries) {
         std::string s;
@@ -116,29 +117,37 @@ protected:
             const std::string salt = split(t, "/get_items/").at(2);
             std::vector<std::string> items;
             if (kind == Kind::BadDigest) items = {signedItem("b1", "bux:5", salt, false)};
-            if (kind == Kind::Duplicates) items = {signedItem("d1", "bux:5", salt, true), signedItem("d1", "bux:5", salt, true)};
+            if (kind == Kind::Duplicates)
+                items = {signedItem("d1", "bux:5", salt, true), signedItem("d1", "bux:5", salt, true)};
             if (kind == Kind::BadAmounts)
-                items = {signedItem("a1", "coins:-5", salt, true), signedItem("a2", "crate:" + max, salt, true),
+                items = {signedItem("a1", "coins:-5", salt, true),
+                         signedItem("a2", "crate:" + max, salt, true),
                          signedItem("a3", "crate:" + max, salt, true), signedItem("a4", "bux:0", salt, true)};
             return R"({"success":"Found","gifts":[)" + joined(items) + "]}";
         }
         if (under(t, "/gifts/gift/get_gifts/")) {
             std::vector<std::string> list;
             if (kind == Kind::BadDigest) list = {signedGift("Q1", "Zed", "bux", "7", "1", false)};
-            if (kind == Kind::Duplicates) list = {signedGift("Q1", "Zed", "bux", "7", "1", true), signedGift("Q1", "Zed", "bux", "7", "1", true)};
+            if (kind == Kind::Duplicates)
+                list = {signedGift("Q1", "Zed", "bux", "7", "1", true),
+                        signedGift("Q1", "Zed", "bux", "7", "1", true)};
             if (kind == Kind::BadAmounts)
-                list = {signedGift("Q1", "Zed", "part", "2", "-3", true), signedGift("Q2", "Zed", "part", "2", max, true),
-                        signedGift("Q3", "Zed", "part", "2", max, true), signedGift("Q4", "Zed", "coins", max, "1", true),
+                list = {signedGift("Q1", "Zed", "part", "2", "-3", true),
+                        signedGift("Q2", "Zed", "part", "2", max, true),
+                        signedGift("Q3", "Zed", "part", "2", max, true),
+                        signedGift("Q4", "Zed", "coins", max, "1", true),
                         signedGift("Q5", "Zed", "coins", max, "1", true)};
             return R"({"gifts":[)" + joined(list) + "]}";
         }
         if (kind != Kind::BadDigest) return "{}";
         const std::string wrong(32, '0');
         if (under(t, "/sync/current_version/")) return R"({"success":"Found","id":5,"h":")" + wrong + "\"}";
-        if (under(t, "/sync/pull/")) return R"({"success":"Found","id":5,"data":"[x]9999[x]","h":")" + wrong + "\"}";
+        if (under(t, "/sync/pull/"))
+            return R"({"success":"Found","id":5,"data":"[x]9999[x]","h":")" + wrong + "\"}";
         if (under(t, "/player_details/"))
             return R"({"success":"ok","player":{"player_id":"p42","registered":"1","email":"e@x.y","blacklisted":"0",)"
-                   R"("saveVersion":"3","h":")" + wrong + "\"}}";
+                   R"("saveVersion":"3","h":")" +
+                   wrong + "\"}}";
         return "{}";
     }
 
@@ -146,29 +155,47 @@ protected:
         // While the pull is under test, the version check before it answers properly.
         if (pullPhase && under(r.target, "/sync/current_version/")) {
             const std::string salt = split(r.target, "/sync/current_version/").at(2);
-            return {200, R"({"success":"Found","id":5,"h":")" + md5("p42" + salt + "5" + "ps9" + ServiceSalt) + "\"}", 0,
-                    "application/json"};
+            return {
+                200,
+                R"({"success":"Found","id":5,"h":")" + md5("p42" + salt + "5" + "ps9" + ServiceSalt) + "\"}",
+                0, "application/json"};
         }
-        const std::string plausible = R"({"success":"Found","response":"ok","player_id":"x","player_ss":"y","gifts":[]})";
+        const std::string plausible =
+            R"({"success":"Found","response":"ok","player_id":"x","player_ss":"y","gifts":[]})";
         switch (kind) {
-            case Kind::Down: return {404, ""};
-            case Kind::CutMidReply: return {200, plausible + std::string(400, ' '), 0, "application/json", Fault::CutMidReply};
-            case Kind::NeverAnswers: return {200, plausible, 0, "application/json", Fault::Stall};
-            case Kind::SlowDrip: return {200, plausible + std::string(200, ' '), 0, "application/json", Fault::Drip, 40};
-            case Kind::Status500: return {500, plausible, 0, "application/json"};
-            case Kind::EmptyBody: return {200, ""};
-            case Kind::NotJson: return {200, "<html><body>Service unavailable</body></html>", 0, "text/html"};
+            case Kind::Down:
+                return {404, ""};
+            case Kind::CutMidReply:
+                return {200, plausible + std::string(400, ' '), 0, "application/json", Fault::CutMidReply};
+            case Kind::NeverAnswers:
+                return {200, plausible, 0, "application/json", Fault::Stall};
+            case Kind::SlowDrip:
+                return {200, plausible + std::string(200, ' '), 0, "application/json", Fault::Drip, 40};
+            case Kind::Status500:
+                return {500, plausible, 0, "application/json"};
+            case Kind::EmptyBody:
+                return {200, ""};
+            case Kind::NotJson:
+                return {200, "<html><body>Service unavailable</body></html>", 0, "text/html"};
             case Kind::WrongTypes:
                 return {200,
                         R"({"success":5,"id":"7","h":1,"data":2,"player_id":3,"player_ss":4,"gifts":{"a":1},)"
                         R"("player":"x","registered":[]})",
                         0, "application/json"};
-            case Kind::EndlessBody: return {200, "{\"a\":", 0, "application/json", Fault::Endless};
+            case Kind::EndlessBody:
+                return {200, "{\"a\":", 0, "application/json", Fault::Endless};
             case Kind::GzipBomb:
-                return {200, bomb(), 0, "application/octet-stream", Fault::None, 0, {{"Content-Encoding", "gzip"}}};
+                return {200,
+                        bomb(),
+                        0,
+                        "application/octet-stream",
+                        Fault::None,
+                        0,
+                        {{"Content-Encoding", "gzip"}}};
             case Kind::BadDigest:
             case Kind::Duplicates:
-            case Kind::BadAmounts: return {200, contentBody(r), 0, "application/json"};
+            case Kind::BadAmounts:
+                return {200, contentBody(r), 0, "application/json"};
         }
         return {404, ""};
     }
@@ -257,7 +284,8 @@ TEST_P(FaultSuite, EveryClientSurvivesAndStaysUsable) {
         for (const char* path : {"/register/", "/gifts/player/id/", "/sync/current_version/", "/get_items/",
                                  "/gifts/gift/get_gifts/", "/gifts/gift/send_gift/", "/player_details/",
                                  "/register_email/", "/verify_device/", "/sync/pull/"}) {
-            const bool asked = std::any_of(reqs.begin(), reqs.end(), [&](const auto& r) { return under(r.target, path); });
+            const bool asked =
+                std::any_of(reqs.begin(), reqs.end(), [&](const auto& r) { return under(r.target, path); });
             EXPECT_TRUE(asked) << path;
         }
     }

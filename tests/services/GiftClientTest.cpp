@@ -1,5 +1,4 @@
 #include "ServicesWorld.h"
-
 #include "core/model/RVFriend.h"
 
 namespace {
@@ -61,15 +60,18 @@ TEST_F(GiftClient, ThePollGateMovesInStepsOfTheStoredFloat) {
 TEST_F(GiftClient, VerifiedGiftsAreGrantedAndThePollRepeatsUntilEmpty) {
     RVPlayer::setGiftID(std::string("AB12"));
     RVPlayer::friends.push_back(RVFriend("Maud", "Q7"));
-    services.web.replyOnce(pollPrefix(), 200,
-                           giftList({signedGift("Q7", "someone", "part", "2", "3"), signedGift("Q8", "x", "bux", "9", "1", false),
-                                 signedGift("Q9", "Kestrelworks", "vip", "", "1"), signedGift("Q9", "Zed", "coins", "25", "1")}));
+    services.web.replyOnce(
+        pollPrefix(), 200,
+        giftList(
+            {signedGift("Q7", "someone", "part", "2", "3"), signedGift("Q8", "x", "bux", "9", "1", false),
+             signedGift("Q9", "Kestrelworks", "vip", "", "1"), signedGift("Q9", "Zed", "coins", "25", "1")}));
     services.web.replyOnce(pollPrefix(), 200, giftList({}));
     const int64_t xp = RVPlayer::xp();
     client->checkForGift();
     frames(4);
-    EXPECT_EQ(dialogs(), (std::vector<std::string>{"Maud has sent you 3 Blue Steamer parts.",
-                                                   "Kestrelworks has sent you .", "Q9 has sent you 25 Coins."}));
+    EXPECT_EQ(dialogs(),
+              (std::vector<std::string>{"Maud has sent you 3 Blue Steamer parts.",
+                                        "Kestrelworks has sent you .", "Q9 has sent you 25 Coins."}));
     EXPECT_EQ(RVParts::partsForEngineID(2).count, 3);
     EXPECT_EQ(RVPlayer::bux(), 50);
     EXPECT_FALSE(RVPlayer::isVip);
@@ -82,9 +84,10 @@ TEST_F(GiftClient, VerifiedGiftsAreGrantedAndThePollRepeatsUntilEmpty) {
 
 TEST_F(GiftClient, AMalformedEntryEndsTheReplyWithoutARepeat) {
     RVPlayer::setGiftID(std::string("AB12"));
-    services.web.replyOnce(pollPrefix(), 200,
-                           giftList({signedGift("Q9", "Zed", "bux", "4", "1"), R"({"from_id":"Q9","quantity":1})",
-                                 signedGift("Q9", "Zed", "bux", "6", "1")}));
+    services.web.replyOnce(
+        pollPrefix(), 200,
+        giftList({signedGift("Q9", "Zed", "bux", "4", "1"), R"({"from_id":"Q9","quantity":1})",
+                  signedGift("Q9", "Zed", "bux", "6", "1")}));
     client->checkForGift();
     frames(4);
     EXPECT_EQ(RVPlayer::bux(), 54);

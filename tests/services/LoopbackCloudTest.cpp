@@ -1,8 +1,6 @@
 // A registered player whose cloud copy does not open, with the real game started over the real HTTP stack
 // against a loopback sync service: told once, the copy kept aside, its version held, and nothing pushed over
 // it until the player says so.
-#include "support/GameFixture.h"
-
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -13,6 +11,7 @@
 #include "platform/sdl/CurlWeb.h"
 #include "platform/testing/LoopbackHttpServer.h"
 #include "services/KWSync.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -57,8 +56,9 @@ protected:
         const std::string check = "/sync/current_version/vk/p42/", pull = "/sync/pull/vk/p42/";
         const std::string v = std::to_string(version);
         if (r.target.rfind(check, 0) == 0)
-            return {200, R"({"success":"Found","id":)" + v + R"(,"h":")" + md5("p42" + salt(check) + v + "ps9" + Salt) +
-                             "\"}",
+            return {200,
+                    R"({"success":"Found","id":)" + v + R"(,"h":")" +
+                        md5("p42" + salt(check) + v + "ps9" + Salt) + "\"}",
                     0, "application/json"};
         if (r.target.rfind(pull, 0) == 0) {
             ++pulls;

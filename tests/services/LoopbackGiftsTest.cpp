@@ -77,8 +77,8 @@ TEST_F(LoopbackGifts, EqualGiftsListedTogetherAreEachGranted) {
 TEST_F(LoopbackGifts, AnOlderSavesLogStillKnowsItsGifts) {
     // A save written before equal gifts were counted holds each granted signature once.
     const std::string coins = signedGift("Q9", "Zed", "coins", "25", "1");
-    const std::string oldSave =
-        playerBlock() + "[PGG]" + md5("Q7Annbux51" + GiftSalt) + "," + md5("Q9Zedcoins251" + GiftSalt) + "[PGG]";
+    const std::string oldSave = playerBlock() + "[PGG]" + md5("Q7Annbux51" + GiftSalt) + "," +
+                                md5("Q9Zedcoins251" + GiftSalt) + "[PGG]";
     ASSERT_TRUE(game->LoadModel(oldSave));
     RVPlayer::setGiftID(std::string("AB12"));
     // Served again: not granted twice.

@@ -13,8 +13,10 @@ TEST_F(LoopbackSync, AVerifiedCheckLeadsToASignedPull) {
     const std::string salt = KWSync::instance->salt();
     const std::string checkPath =
         "/sync/current_version/vk/p42/" + salt + "/" + md5("vk/p42/" + salt + "ps9" + ServiceSalt);
-    server.route(checkPath, {200, R"({"success":"Found","id":6,"h":")" + md5("p42" + salt + "6ps9" + ServiceSalt) + "\"}",
-                             0, "application/json"});
+    server.route(
+        checkPath,
+        {200, R"({"success":"Found","id":6,"h":")" + md5("p42" + salt + "6ps9" + ServiceSalt) + "\"}", 0,
+         "application/json"});
     bool raised = false;
     KWSync::SignalNewSave.connect([&](const std::optional<std::string>&, int) { raised = true; });
     KWSync::getSaveIfNeeded();
@@ -51,7 +53,8 @@ TEST_F(LoopbackSync, ASlowCodeVerificationRunsOutOfItsBudget) {
     std::vector<bool> answers;
     KWSync::registerCode("123456", [&](bool ok, auto&&...) { answers.push_back(ok); });
     ASSERT_TRUE(runUntil([&] { return server.waitForRequests(1, 0); }, 2000));
-    // Ten seconds pass on the launch clock (the headless host moves it with every frame) before the server answers.
+    // Ten seconds pass on the launch clock (the headless host moves it with every frame) before the server
+    // answers.
     frames(10 * 60);
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_FALSE(KWSync::instance->running());

@@ -2,7 +2,6 @@
 // kept as they come, escaped where they go into an address, escaped where the save lists them, and
 // refused (and said so) only where the save text cannot hold them.
 #include "LoopbackWorld.h"
-
 #include "platform/Web.h"
 
 namespace {
@@ -21,7 +20,8 @@ protected:
             if (under(r.target, "/get_items/")) {
                 const std::string salt = segments(r.target, "/get_items/").at(2);
                 std::string list;
-                for (const auto& [id, str] : items) list += (list.empty() ? "" : ",") + signedItem(id, str, salt);
+                for (const auto& [id, str] : items)
+                    list += (list.empty() ? "" : ",") + signedItem(id, str, salt);
                 return json(R"({"success":"Found","gifts":[)" + list + "]}");
             }
             return Server::Reply{404, ""};
@@ -48,7 +48,10 @@ protected:
 
 TEST_F(LoopbackValues, AnIdentityOfAnyTextIsKeptAndTravelsAsOneSegment) {
     const std::vector<std::pair<std::string, std::string>> identities = {
-        {"p.1", "Zm9vYmFy+/=="}, {"a/b", "salt.with.dots"}, {"..", ""}, {"x y?#", "\xC3\xA9t\xC3\xA9~ !"},
+        {"p.1", "Zm9vYmFy+/=="},
+        {"a/b", "salt.with.dots"},
+        {"..", ""},
+        {"x y?#", "\xC3\xA9t\xC3\xA9~ !"},
         {std::string(250, 'i'), std::string(256, 's')}};
     for (const auto& [id, salt] : identities) {
         newIdentity(id, salt);
@@ -86,7 +89,9 @@ TEST_F(LoopbackValues, AnIdentityOfAnyTextIsKeptAndTravelsAsOneSegment) {
 TEST_F(LoopbackValues, OnlyWhatTheSaveCannotHoldIsRefusedAndSaidWithoutTheValue) {
     const std::string secret = "se,cret|[x]";
     const std::vector<std::tuple<std::string, std::string, std::string>> refused = {
-        {"p42", secret, "player_ss"}, {"p[1]", "ok", "player_id"}, {std::string(257, 'i'), "ok", "player_id"}};
+        {"p42", secret, "player_ss"},
+        {"p[1]", "ok", "player_id"},
+        {std::string(257, 'i'), "ok", "player_id"}};
     for (const auto& [id, salt, field] : refused) {
         ::testing::internal::CaptureStderr();
         newIdentity(id, salt);
@@ -107,7 +112,11 @@ TEST_F(LoopbackValues, OnlyWhatTheSaveCannotHoldIsRefusedAndSaidWithoutTheValue)
 
 TEST_F(LoopbackValues, ItemsOfAnyIdAreGrantedAndKnownAfterARestart) {
     giveIdentity();
-    items = {{"gift.1", "coins:1"}, {"7:1", "coins:2"}, {"it.1", "coins:4"}, {"a,b|[c]%", "coins:8"}, {"", "coins:16"}};
+    items = {{"gift.1", "coins:1"},
+             {"7:1", "coins:2"},
+             {"it.1", "coins:4"},
+             {"a,b|[c]%", "coins:8"},
+             {"", "coins:16"}};
     KWSyncItems::Init();
     RVSyncItems::Init();
     frames(1);
@@ -115,8 +124,9 @@ TEST_F(LoopbackValues, ItemsOfAnyIdAreGrantedAndKnownAfterARestart) {
     EXPECT_EQ(RVPlayer::coins(), 100 + 31);
     EXPECT_EQ(dialogs().size(), 5u);
     // The save lists the ids with its separators escaped.
-    EXPECT_NE(services.prefs.getString(RVPlayer::SaveKey).find("[PGI]gift.1,7:1,it.1,a%2Cb%7C%5Bc%5D%25[PGI]"),
-              std::string::npos);
+    EXPECT_NE(
+        services.prefs.getString(RVPlayer::SaveKey).find("[PGI]gift.1,7:1,it.1,a%2Cb%7C%5Bc%5D%25[PGI]"),
+        std::string::npos);
     // Served again after a restart: the items with an id are known; one without an id cannot be told from a
     // new one, and the service signed it for this fetch.
     restartFromStore();
@@ -127,17 +137,19 @@ TEST_F(LoopbackValues, ItemsOfAnyIdAreGrantedAndKnownAfterARestart) {
 
 TEST_F(LoopbackValues, AnotherAccountsIdentityInACodeReplyIsTakenAsItCame) {
     giveIdentity("p42", "ps9", false);
-    server.route("/verify_device/vk/p42/123456",
-                 json(R"({"success":"NewDevice","player_id":"p/9","player_ss":"s.9+=","player_email":"z@b.c"})"));
+    server.route(
+        "/verify_device/vk/p42/123456",
+        json(R"({"success":"NewDevice","player_id":"p/9","player_ss":"s.9+=","player_email":"z@b.c"})"));
     std::vector<std::tuple<bool, std::optional<std::string>, std::optional<std::string>>> answers;
-    KWSync::registerCode("123456", [&](bool ok, const std::optional<std::string>& id,
-                                       const std::optional<std::string>& salt, const std::optional<std::string>&) {
-        answers.emplace_back(ok, id, salt);
-    });
+    KWSync::registerCode(
+        "123456", [&](bool ok, const std::optional<std::string>& id, const std::optional<std::string>& salt,
+                      const std::optional<std::string>&) { answers.emplace_back(ok, id, salt); });
     ASSERT_TRUE(runUntil([&] { return !answers.empty(); }));
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0], std::make_tuple(true, std::optional<std::string>("p/9"), std::optional<std::string>("s.9+=")));
-    KWSync::switchRegisteredPlayer(std::get<1>(answers[0]), std::get<2>(answers[0]), std::string("z@b.c"), true, false);
+    EXPECT_EQ(answers[0],
+              std::make_tuple(true, std::optional<std::string>("p/9"), std::optional<std::string>("s.9+=")));
+    KWSync::switchRegisteredPlayer(std::get<1>(answers[0]), std::get<2>(answers[0]), std::string("z@b.c"),
+                                   true, false);
     EXPECT_EQ(RVPlayer::playerID(), "p/9");
     EXPECT_EQ(RVPlayer::playerSalt(), "s.9+=");
 }

@@ -1,11 +1,10 @@
 #pragma once
-#include "ServicesWorld.h"
-
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
 
+#include "ServicesWorld.h"
 #include "platform/sdl/CurlWeb.h"
 #include "platform/testing/LoopbackHttpServer.h"
 
@@ -43,7 +42,9 @@ protected:
         });
     }
 
-    static bool under(const std::string& target, const std::string& prefix) { return target.rfind(prefix, 0) == 0; }
+    static bool under(const std::string& target, const std::string& prefix) {
+        return target.rfind(prefix, 0) == 0;
+    }
     size_t requestsUnder(const std::string& prefix) const {
         size_t n = 0;
         for (const auto& r : server.requests()) n += under(r.target, prefix);

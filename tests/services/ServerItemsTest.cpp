@@ -5,20 +5,22 @@ namespace {
 class ServerItems : public ServicesWorld {
 protected:
     int nextId = 0;
-    // One queued entry, with an id of its own, signed for the exchange's current salt (or with a wrong digest).
+    // One queued entry, with an id of its own, signed for the exchange's current salt (or with a wrong
+    // digest).
     std::string entry(const std::string& from, const std::string& str, bool good = true,
                       const std::string& type = "Gift") {
         const std::string salt = KWSyncItems::instance->_salt;
         const std::string id = "g" + std::to_string(++nextId);
         std::string h = md5(id + "p42" + from + type + str + salt + "ps9" + ServiceSalt);
         if (!good) h[0] = h[0] == 'a' ? 'b' : 'a';
-        return R"({"gift_id":")" + id + R"(","gift_to":"p42","gift_from":")" + from + R"(","gift_type":")" + type +
-               R"(","item_type":"Gift","gift_str":")" + str + R"(","h":")" + h + "\"}";
+        return R"({"gift_id":")" + id + R"(","gift_to":"p42","gift_from":")" + from + R"(","gift_type":")" +
+               type + R"(","item_type":"Gift","gift_str":")" + str + R"(","h":")" + h + "\"}";
     }
     void serve(const std::vector<std::string>& entries) {
         std::string list;
         for (const auto& e : entries) list += (list.empty() ? "" : ",") + e;
-        services.web.replyOnce(std::string(Host) + "/get_items/", 200, R"({"success":"Found","gifts":[)" + list + "]}");
+        services.web.replyOnce(std::string(Host) + "/get_items/", 200,
+                               R"({"success":"Found","gifts":[)" + list + "]}");
     }
     // Starts the game's side as start-up does and lets the first fetch come back.
     void start() {
@@ -46,8 +48,9 @@ TEST_F(ServerItems, EachMakerItemIsGrantedOnceWithItsDialogXpAndSave) {
     RVPlayer::lfBux = 40;
     RVPlayer::lfParts = {2};
     serve({entry("1", "coins:30"), entry("1", "bux:5"), entry("1", "crate:1"), entry("1", "scrate:3"),
-           entry("1", "part:2"), entry("1", "engine:99"), entry("1", "fuel:1:extra"), entry("1", "lostfound:"),
-           entry("1", "hat:7"), entry("7", "bux:1000"), entry("1", "bux"), entry("1", "bux:1", false)});
+           entry("1", "part:2"), entry("1", "engine:99"), entry("1", "fuel:1:extra"),
+           entry("1", "lostfound:"), entry("1", "hat:7"), entry("7", "bux:1000"), entry("1", "bux"),
+           entry("1", "bux:1", false)});
     const int64_t xp = RVPlayer::xp();
     const int pushesBefore = pushes();
     start();

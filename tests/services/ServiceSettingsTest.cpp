@@ -1,5 +1,3 @@
-#include "ServicesWorld.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ServicesWorld.h"
 #include "platform/sdl/CurlWeb.h"
 #include "platform/testing/LoopbackHttpServer.h"
 #include "platform/testing/TestCertificates.h"
@@ -84,7 +83,8 @@ TEST_F(ServiceSettingsFile, WhatTheFileHoldsAndWhenItCounts) {
           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     auto s = ServiceSettings::Read(file, problem);
     ASSERT_TRUE(s) << problem;
-    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
     EXPECT_EQ(s->giftHost, "https://gifts.example.test/");
     EXPECT_TRUE(s->syncHost.empty());
 
@@ -102,7 +102,8 @@ TEST_F(ServiceSettingsFile, WhatTheFileHoldsAndWhenItCounts) {
         {R"({"sync_host":"https://sync.example.test"})", true, false, false},
         {R"({"sync_host":"https://sync.example.test/","sync_salt":"secret-sync-salt","gift_salt":"secret-gift-salt"})",
          true, true, false},
-        {R"({"sync_host":"https://sync.example.test","sync_salt":"secret-sync-salt","other":1})", true, true, false},
+        {R"({"sync_host":"https://sync.example.test","sync_salt":"secret-sync-salt","other":1})", true, true,
+         false},
     };
     for (const auto& c : cases) {
         write(c.text);

@@ -1,19 +1,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameState.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/KWUtils.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCrates.h"
 #include "core/model/RVParts.h"
 #include "core/model/RVYard.h"
+#include "game/RVGame.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/TestServices.h"
 #include "services/KWAdManager.h"
@@ -24,6 +22,7 @@
 #include "services/RVGiftClient.h"
 #include "services/RVSyncItems.h"
 #include "services/URLScheme.h"
+#include "support/GameState.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVTutorial.h"
@@ -35,8 +34,10 @@ protected:
     static constexpr const char* Host = "https://sync.example.test";
     static constexpr const char* GiftHost = "https://gifts.example.test/";
     // 64 printable characters, as the real salts are.
-    static inline const std::string ServiceSalt = "S3rv1ce-salt.for+tests~only/0123456789abcdefghijklmnopqrstuvwxy";
-    static inline const std::string GiftSalt = "G1ft-salt.for+tests~only/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabc";
+    static inline const std::string ServiceSalt =
+        "S3rv1ce-salt.for+tests~only/0123456789abcdefghijklmnopqrstuvwxy";
+    static inline const std::string GiftSalt =
+        "G1ft-salt.for+tests~only/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabc";
 
     platform::testing::TestServices services{std::filesystem::path(RV_TEST_DIR) / "fixtures" / "world"};
     platform::testing::HeadlessHost host{services.clock, 320, 200};
@@ -101,8 +102,8 @@ protected:
                                   const std::string& str, const std::string& q, bool good = true) {
         std::string h = md5(fromId + from + type + str + q + GiftSalt);
         if (!good) h[1] = h[1] == '0' ? '1' : '0';
-        return R"({"from_id":")" + fromId + R"(","from":")" + from + R"(","type":")" + type + R"(","gift_string":")" +
-               str + R"(","quantity":")" + q + R"(","hash":")" + h + "\"}";
+        return R"({"from_id":")" + fromId + R"(","from":")" + from + R"(","type":")" + type +
+               R"(","gift_string":")" + str + R"(","quantity":")" + q + R"(","hash":")" + h + "\"}";
     }
     // A poll's answer: these gifts.
     static std::string giftList(const std::vector<std::string>& gifts) {
@@ -116,11 +117,13 @@ protected:
                                   bool good = true) {
         std::string h = md5(id + "p42" + "1" + "Gift" + str + salt + "ps9" + ServiceSalt);
         if (!good) h[0] = h[0] == 'a' ? 'b' : 'a';
-        return R"({"gift_id":")" + id + R"(","gift_to":"p42","gift_from":"1","gift_type":"Gift","gift_str":")" + str +
-               R"(","h":")" + h + "\"}";
+        return R"({"gift_id":")" + id +
+               R"(","gift_to":"p42","gift_from":"1","gift_type":"Gift","gift_str":")" + str + R"(","h":")" +
+               h + "\"}";
     }
 
-    void giveIdentity(const std::string& id = "p42", const std::string& salt = "ps9", bool registered = true) {
+    void giveIdentity(const std::string& id = "p42", const std::string& salt = "ps9",
+                      bool registered = true) {
         RVPlayer::setPlayerID(id);
         RVPlayer::setPlayerSalt(salt);
         RVPlayer::playerRegistered = registered;

@@ -7,14 +7,16 @@ protected:
     std::vector<std::pair<std::optional<std::string>, int>> pulled;
 
     void listen() {
-        KWSync::SignalNewSave.connect(
-            [this](const std::optional<std::string>& block, int version) { pulled.emplace_back(block, version); });
+        KWSync::SignalNewSave.connect([this](const std::optional<std::string>& block, int version) {
+            pulled.emplace_back(block, version);
+        });
     }
 
     // The reply of a version check for the salt the client holds, signed as the service signs it.
     std::string versionReply(int id, bool goodSignature = true) {
         std::string h = md5("p42" + KWSync::instance->salt() + std::to_string(id) + "ps9" + ServiceSalt);
-        if (!goodSignature) for (char& c : h) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (!goodSignature)
+            for (char& c : h) c = char(std::toupper(static_cast<unsigned char>(c)));
         return R"({"success":"Found","id":)" + std::to_string(id) + R"(,"h":")" + h + "\"}";
     }
     // A pull reply, signed with the salt of the pull request itself (taken from its address).
@@ -23,13 +25,15 @@ protected:
             const auto seg = segments(r.url, std::string(Host) + "/sync/pull/");
             const std::string h = md5("p42" + seg.at(2) + std::to_string(id) + data + "ps9" + ServiceSalt);
             r.status = 200;
-            r.body = R"({"success":"Found","id":)" + std::to_string(id) + R"(,"data":")" + data + R"(","h":")" + h + "\"}";
+            r.body = R"({"success":"Found","id":)" + std::to_string(id) + R"(,"data":")" + data +
+                     R"(","h":")" + h + "\"}";
         });
     }
 };
 
 TEST_F(SyncClient, NewPlayerIdRequestIsSignedWithoutPlayerSaltAndSetsTheIdentity) {
-    services.web.reply(std::string(Host) + "/register/", 200, R"({"player_id":"p77","player_ss":"s77","registered":0})");
+    services.web.reply(std::string(Host) + "/register/", 200,
+                       R"({"player_id":"p77","player_ss":"s77","registered":0})");
     KWSync::getPlayerIDIfNeeded();
     ASSERT_EQ(services.web.requests().size(), 1u);
     const auto seg = segments(urls()[0], std::string(Host) + "/register/");
@@ -49,13 +53,13 @@ TEST_F(SyncClient, NewPlayerIdRequestIsSignedWithoutPlayerSaltAndSetsTheIdentity
 
 TEST_F(SyncClient, NewPlayerIdRepliesThatChangeNothing) {
     const std::vector<std::pair<int, std::string>> replies = {
-        {200, R"({"player_id":"p77"})"},                          // no salt
+        {200, R"({"player_id":"p77"})"},  // no salt
         {200, R"({"player_id":"p77","player_ss":"s","error":"no"})"},
-        {200, R"({"player_id":77,"player_ss":"s"})"},             // wrong type
+        {200, R"({"player_id":77,"player_ss":"s"})"},  // wrong type
         {200, "not json"},
         {200, ""},
         {500, R"({"player_id":"p77","player_ss":"s"})"},
-        {200, R"({"player_id":"p[77]","player_ss":"s"})"},        // would break the save text
+        {200, R"({"player_id":"p[77]","player_ss":"s"})"},  // would break the save text
     };
     for (const auto& [status, body] : replies) {
         services.web.clearRules();
@@ -100,7 +104,8 @@ TEST_F(SyncClient, AVersionOfAnotherNumberIsPulledVerifiedAndRaised) {
     services.prefs.setInt("KWSync_RVBLOCK_version", 9);
     KWSync::startInstanceIfNeeded();
     const std::string checkSalt = KWSync::instance->salt();
-    services.web.replyOnce(std::string(Host) + "/sync/current_version/", 200, versionReply(4));  // lower: pulled too
+    services.web.replyOnce(std::string(Host) + "/sync/current_version/", 200,
+                           versionReply(4));  // lower: pulled too
     servePull(4, "[x]3000[x]");
     KWSync::getSaveIfNeeded();
     ASSERT_EQ(services.web.requests().size(), 1u);
@@ -172,8 +177,9 @@ TEST_F(SyncClient, ABusyClientChecksOnceAndAPullWithABadDigestRaisesNothing) {
     listen();
     KWSync::startInstanceIfNeeded();
     services.web.replyOnce(std::string(Host) + "/sync/current_version/", 200, versionReply(2), 1);
-    services.web.replyOnce(std::string(Host) + "/sync/pull/", 200,
-                           R"({"success":"Found","id":2,"data":"[x]1[x]","h":"0123456789abcdef0123456789abcdef"})");
+    services.web.replyOnce(
+        std::string(Host) + "/sync/pull/", 200,
+        R"({"success":"Found","id":2,"data":"[x]1[x]","h":"0123456789abcdef0123456789abcdef"})");
     KWSync::getSaveIfNeeded();
     KWSync::getSaveIfNeeded();  // the first resume right after start-up
     EXPECT_EQ(services.web.requests().size(), 1u);

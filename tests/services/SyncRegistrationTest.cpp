@@ -17,7 +17,9 @@ protected:
     }
     KWSync::CodeCallback onCode() {
         return [this](bool ok, const std::optional<std::string>& id, const std::optional<std::string>& salt,
-                      const std::optional<std::string>& email) { codeAnswers.push_back({ok, id, salt, email}); };
+                      const std::optional<std::string>& email) {
+            codeAnswers.push_back({ok, id, salt, email});
+        };
     }
     KWSync::DetailsCallback onDetails() {
         return [this](bool ok) { detailAnswers.push_back(ok); };
@@ -28,12 +30,13 @@ protected:
                       bool numbers = false) {
         services.web.respond(std::string(Host) + "/player_details/", [=, this](platform::WebRequest& r) {
             const std::string salt = segments(r.url, std::string(Host) + "/player_details/").at(2);
-            const std::string h = md5("p42" + registered + email + "0" + version + salt + "ps9" + ServiceSalt);
+            const std::string h =
+                md5("p42" + registered + email + "0" + version + salt + "ps9" + ServiceSalt);
             const auto q = [numbers](const std::string& v) { return numbers ? v : "\"" + v + "\""; };
             r.status = 200;
             r.body = R"({"success":"ok","player":{"player_id":"p42","registered":)" + q(registered) +
-                     R"(,"email":")" + email + R"(","blacklisted":"0","saveVersion":)" + q(version) + R"(,"h":")" +
-                     h + "\"}}";
+                     R"(,"email":")" + email + R"(","blacklisted":"0","saveVersion":)" + q(version) +
+                     R"(,"h":")" + h + "\"}}";
         });
     }
 };
@@ -110,7 +113,8 @@ TEST_F(SyncRegistration, ACodeIsOneEscapedUnsignedSegment) {
 
 TEST_F(SyncRegistration, AnAcceptedCodeRegistersTheDeviceBeforeTheCallerHears) {
     giveIdentity("p42", "ps9", false);
-    services.web.replyOnce(std::string(Host) + "/verify_device/", 200, R"({"success":"Verified","player_email":"a@b.c"})");
+    services.web.replyOnce(std::string(Host) + "/verify_device/", 200,
+                           R"({"success":"Verified","player_email":"a@b.c"})");
     KWSync::registerCode("123456", onCode());
     frames();
     ASSERT_EQ(codeAnswers.size(), 1u);
@@ -125,8 +129,9 @@ TEST_F(SyncRegistration, AnAcceptedCodeRegistersTheDeviceBeforeTheCallerHears) {
     // Another identity owns the address: nothing changes here until the caller switches to it.
     RVPlayer::playerRegistered = false;
     RVPlayer::setPlayerEmail(std::string("before@b.c"));
-    services.web.replyOnce(std::string(Host) + "/verify_device/", 200,
-                           R"({"success":"NewDevice","player_id":"p9","player_ss":"s9","player_email":"z@b.c"})");
+    services.web.replyOnce(
+        std::string(Host) + "/verify_device/", 200,
+        R"({"success":"NewDevice","player_id":"p9","player_ss":"s9","player_email":"z@b.c"})");
     KWSync::registerCode("654321", onCode());
     frames();
     ASSERT_EQ(codeAnswers.size(), 2u);
@@ -139,8 +144,9 @@ TEST_F(SyncRegistration, AnAcceptedCodeRegistersTheDeviceBeforeTheCallerHears) {
     EXPECT_EQ(RVPlayer::playerEmail(), "before@b.c");
 
     // A "NewDevice" naming this device's own id registers it.
-    services.web.replyOnce(std::string(Host) + "/verify_device/", 200,
-                           R"({"success":"NewDevice","player_id":"p42","player_ss":"ps9","player_email":"me@b.c"})");
+    services.web.replyOnce(
+        std::string(Host) + "/verify_device/", 200,
+        R"({"success":"NewDevice","player_id":"p42","player_ss":"ps9","player_email":"me@b.c"})");
     KWSync::registerCode("111111", onCode());
     frames();
     ASSERT_EQ(codeAnswers.size(), 3u);

@@ -1,8 +1,7 @@
 // The service clients against servers that are absent, slow, repetitive or wrong, on the scripted web.
-#include "ServicesWorld.h"
-
 #include <climits>
 
+#include "ServicesWorld.h"
 #include "core/model/RVFriend.h"
 #include "menus/RVOptionsMenu.h"
 
@@ -120,8 +119,9 @@ TEST_F(UntrustedServer, AGiftServedAgainAndAgainIsGrantedOnceAndPollingBacksOff)
 
 TEST_F(UntrustedServer, BadSignaturesAndAListServedAgainStopThePolling) {
     RVPlayer::setGiftID(std::string("AB12"));
-    services.web.reply(pollPrefix(), 200,
-                       giftList({gift("bux", "5", "1", "Q1", false), gift("bux", "7", "1"), gift("bux", "7", "1")}));
+    services.web.reply(
+        pollPrefix(), 200,
+        giftList({gift("bux", "5", "1", "Q1", false), gift("bux", "7", "1"), gift("bux", "7", "1")}));
     gifts->checkForGift();
     frames(300);
     EXPECT_EQ(RVPlayer::bux(), 64);
@@ -189,7 +189,8 @@ TEST_F(UntrustedServer, EachItemIdIsGrantedOnceAcrossRepliesAndRestarts) {
 TEST_F(UntrustedServer, ZeroAndNegativeAmountsAreRefused) {
     giveIdentity();
     RVPlayer::setGiftID(std::string("AB12"));
-    serveItems({{"i1", "crate:-5"}, {"i2", "coins:0"}, {"i3", "bux:-1"}, {"i4", "scrate:-2"}, {"i5", "coins:-100"}});
+    serveItems(
+        {{"i1", "crate:-5"}, {"i2", "coins:0"}, {"i3", "bux:-1"}, {"i4", "scrate:-2"}, {"i5", "coins:-100"}});
     startItems();
     services.web.reply(pollPrefix(), 200,
                        giftList({gift("part", "2", "-3"), gift("engine", "2", "0"), gift("crate", "-4", "1"),
@@ -209,11 +210,12 @@ TEST_F(UntrustedServer, ZeroAndNegativeAmountsAreRefused) {
 TEST_F(UntrustedServer, GrantedSumsStopAtTheCountersLimit) {
     RVPlayer::setGiftID(std::string("AB12"));
     const std::string max = std::to_string(INT32_MAX);
-    services.web.reply(pollPrefix(), 200,
-                       giftList({gift("part", "2", max, "A"), gift("part", "2", max, "B"), gift("crate", max, "1", "C"),
-                                 gift("crate", max, "1", "D"), gift("scrate", max, "1", "E"),
-                                 gift("scrate", max, "1", "F"), gift("coins", max, "1", "G"), gift("bux", max, "1", "H"),
-                                 gift("engine", "2", max, "I"), gift("engine", "2", max, "J")}));
+    services.web.reply(
+        pollPrefix(), 200,
+        giftList({gift("part", "2", max, "A"), gift("part", "2", max, "B"), gift("crate", max, "1", "C"),
+                  gift("crate", max, "1", "D"), gift("scrate", max, "1", "E"), gift("scrate", max, "1", "F"),
+                  gift("coins", max, "1", "G"), gift("bux", max, "1", "H"), gift("engine", "2", max, "I"),
+                  gift("engine", "2", max, "J")}));
     // A player at the top: experience has no further level to reach.
     game->playerData->_level = INT32_MAX;
     game->playerData->_xp = INT64_MAX - 3;
@@ -302,12 +304,14 @@ TEST_F(UntrustedServer, TakingOverAnIdentityLoadsItsSaveBeforeAnythingIsPushed) 
     RVPlayer::saveGame();
     EXPECT_EQ(pushesFor("p77"), 0);
     EXPECT_EQ(RVPlayer::playerID(), "p77");
-    // The next resume checks again and pulls the cloud copy; it replaces the local game even with fewer points.
+    // The next resume checks again and pulls the cloud copy; it replaces the local game even with fewer
+    // points.
     services.web.clearRules();
     services.web.respond(std::string(Host) + "/sync/current_version/", [](platform::WebRequest& r) {
         const auto seg = segments(r.url, std::string(Host) + "/sync/current_version/");
         r.status = 200;
-        r.body = R"({"success":"Found","id":8,"h":")" + md5("p77" + seg.at(2) + "8" + "s77" + ServiceSalt) + "\"}";
+        r.body =
+            R"({"success":"Found","id":8,"h":")" + md5("p77" + seg.at(2) + "8" + "s77" + ServiceSalt) + "\"}";
     });
     std::string cloud = gameBlock(2600);
     cloud.replace(cloud.find("[c]100[c]"), 9, "[c]7[c][pID]p77[pID][pS]s77[pS][pR]1[pR]");
@@ -389,7 +393,8 @@ TEST_F(UntrustedServer, IdsSaltsAndCodesTheSaveCannotHoldAreRefused) {
         EXPECT_FALSE(RVPlayer::giftID()) << v;
     }
     services.web.clearRules();
-    services.web.replyOnce(std::string(Host) + "/register/", 200, R"({"player_id":"P-42_x","player_ss":"Zz9-_"})");
+    services.web.replyOnce(std::string(Host) + "/register/", 200,
+                           R"({"player_id":"P-42_x","player_ss":"Zz9-_"})");
     KWSync::getPlayerIDIfNeeded();
     frames(2);
     EXPECT_EQ(RVPlayer::playerID(), "P-42_x");
@@ -398,8 +403,9 @@ TEST_F(UntrustedServer, IdsSaltsAndCodesTheSaveCannotHoldAreRefused) {
     // Another account's identity in a code reply is checked the same way.
     RVPlayer::playerRegistered = false;
     std::vector<bool> answers;
-    services.web.replyOnce(std::string(Host) + "/verify_device/", 200,
-                           R"({"success":"NewDevice","player_id":"p,9","player_ss":"s9","player_email":"z@b.c"})");
+    services.web.replyOnce(
+        std::string(Host) + "/verify_device/", 200,
+        R"({"success":"NewDevice","player_id":"p,9","player_ss":"s9","player_email":"z@b.c"})");
     KWSync::registerCode("123456", [&](bool ok, auto&&...) { answers.push_back(ok); });
     frames(2);
     EXPECT_EQ(answers, std::vector<bool>{false});

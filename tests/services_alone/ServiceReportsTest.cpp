@@ -36,8 +36,10 @@ protected:
             told.push_back(t ? "failure" : "failure (up already)");
             failureUp = true;
         });
-        playing = KWAdManager::SignalPlaying.connect([this](bool p) { told.push_back(p ? "playing" : "ended"); });
-        open = KWAdManager::SignalVideoOpen.connect([this](bool o) { told.push_back(o ? "quiet" : "sound"); });
+        playing =
+            KWAdManager::SignalPlaying.connect([this](bool p) { told.push_back(p ? "playing" : "ended"); });
+        open =
+            KWAdManager::SignalVideoOpen.connect([this](bool o) { told.push_back(o ? "quiet" : "sound"); });
     }
     ~ServiceReports() override {
         KWAdManager::SignalRefused.disconnect(refused);
@@ -110,8 +112,8 @@ TEST_F(ServiceReports, AGrantFromOutsideIsReportedBeforeItsPointAndSave) {
     const int32_t bux = RVPlayer::bux();
     const int64_t xp = RVPlayer::xp();
     RVSyncItems items;
-    items.HandleSyncItems({KWSyncItem::itemWithValues("me", RVPlayer::KestrelworksCode, KWSyncItemType::None,
-                                                      "bux:5")});
+    items.HandleSyncItems(
+        {KWSyncItem::itemWithValues("me", RVPlayer::KestrelworksCode, KWSyncItemType::None, "bux:5")});
     RVSyncItems::SignalGranted.disconnect(id);
     EXPECT_EQ(RVPlayer::bux(), bux + 5);
     EXPECT_EQ(grants, std::vector<std::string>{std::string(RVSyncItems::MakerName) + ": 5 bux at " +

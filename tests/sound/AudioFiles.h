@@ -1,7 +1,7 @@
 #pragma once
 // Reading the committed sound files back, for the checks in this folder.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>

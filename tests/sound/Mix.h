@@ -28,7 +28,8 @@ public:
 
 private:
     static Biquad make(double hz, int rate, bool high) {
-        const double w = 2 * std::numbers::pi * hz / rate, c = std::cos(w), alpha = std::sin(w) / std::sqrt(2.0);
+        const double w = 2 * std::numbers::pi * hz / rate, c = std::cos(w),
+                     alpha = std::sin(w) / std::sqrt(2.0);
         const double a0 = 1 + alpha;
         Biquad f;
         f._b0 = f._b2 = (high ? (1 + c) : (1 - c)) / 2 / a0;
@@ -80,7 +81,8 @@ inline std::vector<float> loopAtPitch(const std::vector<float>& loop, double pit
 
 // Mixes `src` at `gain` into `dst` from sample `at` on; what falls past the end is dropped.
 inline void mixInto(std::vector<float>& dst, const std::vector<float>& src, size_t at, double gain) {
-    for (size_t i = 0; i < src.size() && at + i < dst.size(); ++i) dst[at + i] += static_cast<float>(gain * src[i]);
+    for (size_t i = 0; i < src.size() && at + i < dst.size(); ++i)
+        dst[at + i] += static_cast<float>(gain * src[i]);
 }
 
 }  // namespace soundtest

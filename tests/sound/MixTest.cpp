@@ -62,7 +62,8 @@ std::vector<size_t> chugStarts(const Engine& engine, double seconds) {
         services.audio.clear();
         node.updateSmoke(engine.speed * 3, float(kChugVolume));
         for (const auto& c : services.audio.calls())
-            if (c.op == "effect") starts.push_back(static_cast<size_t>(services.clock.secondsSinceLaunch() * kRate));
+            if (c.op == "effect")
+                starts.push_back(static_cast<size_t>(services.clock.secondsSinceLaunch() * kRate));
         services.clock.advance(dt);
     }
     KWSoundManager::Shutdown();
@@ -71,7 +72,8 @@ std::vector<size_t> chugStarts(const Engine& engine, double seconds) {
 
 std::vector<float> chugStream(const Engine& engine, size_t n) {
     std::vector<float> s(n, 0.0f);
-    for (size_t at : chugStarts(engine, double(n) / kRate)) mixInto(s, sound(engine.chug + ".wav"), at, kChugVolume);
+    for (size_t at : chugStarts(engine, double(n) / kRate))
+        mixInto(s, sound(engine.chug + ".wav"), at, kChugVolume);
     return s;
 }
 
@@ -169,11 +171,13 @@ TEST(SoundMix, APayoutOverTheTrainViewNeverReachesFullScale) {
 TEST(SoundMix, TheWorstAlignmentSearchMatchesSummingEveryOne) {
     std::vector<float> a(700), b(5000);
     for (size_t i = 0; i < a.size(); ++i) a[i] = float(std::sin(0.37 * i) * (i < 90 ? 0.8 : 0.2));
-    for (size_t i = 0; i < b.size(); ++i) b[i] = float(std::sin(0.011 * i * i) * 0.3 * (i % 1300 < 40 ? 2 : 1));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = float(std::sin(0.011 * i * i) * 0.3 * (i % 1300 < 40 ? 2 : 1));
     for (size_t step : {1u, 7u, 100u}) {
         double brute = 0;
         for (size_t at = 0; at + a.size() <= b.size(); at += step)
-            for (size_t i = 0; i < a.size(); ++i) brute = std::max(brute, double(std::fabs(a[i] + b[at + i])));
+            for (size_t i = 0; i < a.size(); ++i)
+                brute = std::max(brute, double(std::fabs(a[i] + b[at + i])));
         EXPECT_DOUBLE_EQ(worstPeakOfSum(a, b, step), brute) << step;
     }
 }

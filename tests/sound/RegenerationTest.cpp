@@ -1,10 +1,10 @@
 // The committed sounds are exactly what the generator makes from its committed sources.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 #include "AudioFiles.h"
 
@@ -15,7 +15,8 @@ namespace {
 
 std::map<std::string, std::vector<uint8_t>> folder(const fs::path& dir) {
     std::map<std::string, std::vector<uint8_t>> out;
-    for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = *readBytes(e.path().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        out[e.path().filename().string()] = *readBytes(e.path().string());
     return out;
 }
 

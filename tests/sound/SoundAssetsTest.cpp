@@ -24,16 +24,35 @@ struct Expect {
 
 // Every name the game asks "Audio/" for: effects, the engines' chugs and horns, the loops, the playlist.
 const Expect kSounds[] = {
-    {"menuClick", Kind::Effect},      {"coins", Kind::Effect},         {"bux", Kind::Effect},
-    {"confetti", Kind::Effect},       {"cratebreak", Kind::Effect},    {"broken", Kind::Effect},
-    {"buildTrack", Kind::Effect},     {"scrap", Kind::Effect},         {"crafting", Kind::Effect},
-    {"opencrate", Kind::Effect},      {"addLeg", Kind::Effect},        {"arrival", Kind::Effect},
-    {"carAdd", Kind::Effect},         {"carRemove", Kind::Effect},     {"trainSwitch", Kind::Effect},
-    {"horn_chug_steam", Kind::Effect}, {"horn_chug_diesel", Kind::Effect}, {"horn_chug_electric", Kind::Effect},
-    {"horn_chug_hybrid", Kind::Effect}, {"chug_steam", Kind::Chug},    {"chug_diesel", Kind::Chug},
-    {"chug_electric", Kind::Chug},    {"chug_hybrid", Kind::Chug},     {"trainroll", Kind::Loop},
-    {"refueling", Kind::Loop},        {"music_1", Kind::Music},        {"music_2", Kind::Music},
-    {"music_3", Kind::Music},         {"music_4", Kind::Music},
+    {"menuClick", Kind::Effect},
+    {"coins", Kind::Effect},
+    {"bux", Kind::Effect},
+    {"confetti", Kind::Effect},
+    {"cratebreak", Kind::Effect},
+    {"broken", Kind::Effect},
+    {"buildTrack", Kind::Effect},
+    {"scrap", Kind::Effect},
+    {"crafting", Kind::Effect},
+    {"opencrate", Kind::Effect},
+    {"addLeg", Kind::Effect},
+    {"arrival", Kind::Effect},
+    {"carAdd", Kind::Effect},
+    {"carRemove", Kind::Effect},
+    {"trainSwitch", Kind::Effect},
+    {"horn_chug_steam", Kind::Effect},
+    {"horn_chug_diesel", Kind::Effect},
+    {"horn_chug_electric", Kind::Effect},
+    {"horn_chug_hybrid", Kind::Effect},
+    {"chug_steam", Kind::Chug},
+    {"chug_diesel", Kind::Chug},
+    {"chug_electric", Kind::Chug},
+    {"chug_hybrid", Kind::Chug},
+    {"trainroll", Kind::Loop},
+    {"refueling", Kind::Loop},
+    {"music_1", Kind::Music},
+    {"music_2", Kind::Music},
+    {"music_3", Kind::Music},
+    {"music_4", Kind::Music},
 };
 
 struct Limits {
@@ -43,15 +62,21 @@ struct Limits {
 
 Limits limitsFor(Kind k) {
     switch (k) {
-        case Kind::Effect: return {0.04, 3.0, -21.0, -13.0};
-        case Kind::Chug: return {0.05, 0.25, -24.0, -18.0};
-        case Kind::Loop: return {1.0, 6.0, -34.0, -24.0};
-        case Kind::Music: return {60.0, 120.0, -23.5, -20.5};
+        case Kind::Effect:
+            return {0.04, 3.0, -21.0, -13.0};
+        case Kind::Chug:
+            return {0.05, 0.25, -24.0, -18.0};
+        case Kind::Loop:
+            return {1.0, 6.0, -34.0, -24.0};
+        case Kind::Music:
+            return {60.0, 120.0, -23.5, -20.5};
     }
     return {};
 }
 
-std::string fileOf(const Expect& e) { return std::string(e.name) + (e.kind == Kind::Music ? ".ogg" : ".wav"); }
+std::string fileOf(const Expect& e) {
+    return std::string(e.name) + (e.kind == Kind::Music ? ".ogg" : ".wav");
+}
 
 std::optional<Decoded> load(const Expect& e) {
     auto bytes = readBytes(kAudioDir + "/" + fileOf(e));
@@ -116,7 +141,8 @@ TEST(SoundAssets, ChugsStayUnderTheirHorns) {
         auto c = decodeWav(*readBytes(kAudioDir + "/" + chug + ".wav"));
         auto h = decodeWav(*readBytes(kAudioDir + "/horn_" + chug + ".wav"));
         ASSERT_TRUE(c && h);
-        EXPECT_LT(loudestWindowDb(c->samples, c->rate) + toDb(kChugVolume), loudestWindowDb(h->samples, h->rate) - 9.0);
+        EXPECT_LT(loudestWindowDb(c->samples, c->rate) + toDb(kChugVolume),
+                  loudestWindowDb(h->samples, h->rate) - 9.0);
         EXPECT_LT(c->seconds(), h->seconds() / 4);
     }
 }
@@ -189,7 +215,8 @@ TEST(SoundAssets, SeamCheckFlagsALoopThatDoesNotClose) {
     const int rate = 44100;
     auto hum = [&](double cycles) {
         std::vector<float> y(rate);
-        for (int i = 0; i < rate; ++i) y[i] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * cycles * i / rate));
+        for (int i = 0; i < rate; ++i)
+            y[i] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * cycles * i / rate));
         return y;
     };
     EXPECT_LT(seamRatio(hum(110.0), rate), 4.0);   // whole cycles: closes

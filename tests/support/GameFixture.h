@@ -1,24 +1,23 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameState.h"
-#include "support/HeadlessGame.h"
-
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
+#include "game/RVGame.h"
 #include "services/KWAdManager.h"
-#include "views/RVHudPage.h"
+#include "support/GameState.h"
+#include "support/HeadlessGame.h"
 #include "ui/RVButton.h"
-#include "ui/RVMenuContainer.h"
 #include "ui/RVDialog.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVLabel.h"
+#include "ui/RVMenuContainer.h"
 #include "ui/RVTutorial.h"
 #include "ui/TouchScreenKeyboard.h"
+#include "views/RVHudPage.h"
 
 // The game started by HeadlessGame as a test fixture. Every class-level record starts as at program start
 // and is put back when the test ends. The fixtures of the root, the station, the menus and the train

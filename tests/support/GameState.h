@@ -16,8 +16,8 @@
 #include "core/model/RVStats.h"
 #include "core/model/RVTips.h"
 #include "core/model/RVYard.h"
-#include "ui/KWSoundManager.h"
 #include "services/RVGrantLog.h"
+#include "ui/KWSoundManager.h"
 #include "ui/RVTutorial.h"
 
 inline void resetGameState() {

@@ -1,8 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameFixture.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
 #include "platform/scene/Label.h"
+#include "support/GameFixture.h"
 #include "ui/RVMenuContainer.h"
 #include "views/RVHudPage.h"
 
@@ -36,7 +35,6 @@ protected:
         step(30);
         drainDialogs();
     }
-
 
     // A screen built from what it is built from (its parameters, an argument map, or nothing), pushed.
     template <class M, class... A>

@@ -77,8 +77,9 @@ struct HeadlessGame {
         const std::string oldLevel = "[x]2500[x][l]1[l]";
         const auto tut = newGame.find("[tut][tut]"), lvl = newGame.find(oldLevel);
         if (tut == std::string::npos || lvl == std::string::npos) return {};
-        newGame.replace(lvl, oldLevel.size(), "[x]" + std::to_string(RVPlayer::xpToLevel(level)) + "[x][l]" +
-                                                  std::to_string(level) + "[l]");
+        newGame.replace(
+            lvl, oldLevel.size(),
+            "[x]" + std::to_string(RVPlayer::xpToLevel(level)) + "[x][l]" + std::to_string(level) + "[l]");
         newGame.replace(newGame.find("[tut][tut]"), 10, "[tut]" + steps + "[tut]");
         return newGame;
     }

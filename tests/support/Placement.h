@@ -19,7 +19,8 @@ namespace placement {
 inline std::vector<platform::Rect> glyphBoxes(platform::Label& label) {
     platform::RenderList list;
     list.reset(platform::Matrix{});
-    const platform::Matrix parent = label.parent() ? label.parent()->concatenatedMatrix() : platform::Matrix{};
+    const platform::Matrix parent =
+        label.parent() ? label.parent()->concatenatedMatrix() : platform::Matrix{};
     label.renderTree(list, parent, 1);
     std::vector<platform::Rect> out;
     const auto& v = list.vertices();
@@ -49,7 +50,8 @@ inline std::vector<platform::Rect> glyphBoxes(platform::Label& label) {
 inline std::vector<platform::Rect> trailingNumber(platform::Label& label) {
     const std::string& t = label.text();
     size_t n = 0;
-    while (n < t.size() && (std::isdigit(static_cast<unsigned char>(t[t.size() - 1 - n])) || t[t.size() - 1 - n] == ','))
+    while (n < t.size() &&
+           (std::isdigit(static_cast<unsigned char>(t[t.size() - 1 - n])) || t[t.size() - 1 - n] == ','))
         ++n;
     auto boxes = glyphBoxes(label);
     if (n > boxes.size()) n = boxes.size();
@@ -112,7 +114,8 @@ inline std::vector<Looked> offScreen(platform::Node& root, float hw, float hh, b
             continue;
         }
         const auto b = platform::drawnBounds(*n);
-        if (!b || (pictures && !dynamic_cast<platform::Label*>(n) && (b->width >= 2 * hw || b->height >= 2 * hh)))
+        if (!b ||
+            (pictures && !dynamic_cast<platform::Label*>(n) && (b->width >= 2 * hw || b->height >= 2 * hh)))
             continue;
         if (!insideScreen(*b, hw, hh)) out.push_back({n, what, *b});
     }
@@ -122,8 +125,9 @@ inline std::vector<Looked> offScreen(platform::Node& root, float hw, float hh, b
 inline std::string describe(const std::vector<Looked>& found) {
     std::string s;
     for (const auto& f : found)
-        s += f.what + " at x " + std::to_string(f.bounds.x) + ".." + std::to_string(f.bounds.x + f.bounds.width) +
-             ", y " + std::to_string(f.bounds.y) + ".." + std::to_string(f.bounds.y + f.bounds.height) + "\n";
+        s += f.what + " at x " + std::to_string(f.bounds.x) + ".." +
+             std::to_string(f.bounds.x + f.bounds.width) + ", y " + std::to_string(f.bounds.y) + ".." +
+             std::to_string(f.bounds.y + f.bounds.height) + "\n";
     return s;
 }
 

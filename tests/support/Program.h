@@ -39,7 +39,8 @@ inline pid_t startProgram(const std::vector<std::string>& args, const std::files
                           const char* program = nullptr) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int fd = log.empty() ? ::open("/dev/null", O_WRONLY) : ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd = log.empty() ? ::open("/dev/null", O_WRONLY)
+                                   : ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
         std::vector<std::string> all{program ? program : RV_BINARY_DIR "/railvane", "--headless"};

@@ -18,7 +18,8 @@
 class ScratchDisk {
 public:
     // A tmpfs of that many bytes at dir (made if missing); none, with why set, where mounting is refused.
-    static std::unique_ptr<ScratchDisk> make(const std::filesystem::path& dir, size_t bytes, std::string& why) {
+    static std::unique_ptr<ScratchDisk> make(const std::filesystem::path& dir, size_t bytes,
+                                             std::string& why) {
         if (!privateMounts(why)) return nullptr;
         std::filesystem::create_directories(dir);
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";

@@ -38,7 +38,9 @@ protected:
         RVGame::viewTrain(t);
         return current();
     }
-    std::shared_ptr<RVTrainPage> current() const { return std::dynamic_pointer_cast<RVTrainPage>(game._currentPage); }
+    std::shared_ptr<RVTrainPage> current() const {
+        return std::dynamic_pointer_cast<RVTrainPage>(game._currentPage);
+    }
 
     float hw() { return fx.scene().screen().halfWidth(); }
     float W() { return fx.scene().screen().width(); }
@@ -128,7 +130,8 @@ TEST_F(TrainPage, SeaCrossingPutsFlybysBehindTheMidground) {
     const float x0 = page->flybys[0]->x();
     frames(6);
     const float f = float(page->_facing);
-    EXPECT_NEAR(page->flybys[0]->x() - x0, -(page->_scenery->midgroundScroll * page->_flybySpeed * f * 2) * 6, 1e-3);
+    EXPECT_NEAR(page->flybys[0]->x() - x0, -(page->_scenery->midgroundScroll * page->_flybySpeed * f * 2) * 6,
+                1e-3);
 }
 
 TEST_F(TrainPage, StatusShowsTimeLeftAndSpeedOncePerSecond) {
@@ -136,7 +139,8 @@ TEST_F(TrainPage, StatusShowsTimeLeftAndSpeedOncePerSecond) {
     frames(1);
     auto t = train(1);
     const std::string first = page->_timeLeft->text();
-    EXPECT_EQ(first, KWUtils::secondsToString(int32_t(t->trip->secondsLeft() + 1.0 / 60)) + " @ " + t->trainSpeedMPH());
+    EXPECT_EQ(first, KWUtils::secondsToString(int32_t(t->trip->secondsLeft() + 1.0 / 60)) + " @ " +
+                         t->trainSpeedMPH());
     frames(30);
     EXPECT_EQ(page->_timeLeft->text(), first);
     EXPECT_GT(page->_progressBar->width(), 0);
@@ -234,7 +238,8 @@ TEST_F(TrainPage, LegPaidElsewhereStillRebuildsTheView) {
 TEST_F(TrainPage, BoostCostsTheWholeMinutesLeftAtLeastOne) {
     auto page = view(kMilan, {kRome});
     auto t = train(1);
-    for (auto [left, cost] : {std::pair{59.0, 1}, std::pair{119.0, 1}, std::pair{120.5, 2}, std::pair{-30.0, 1}}) {
+    for (auto [left, cost] :
+         {std::pair{59.0, 1}, std::pair{119.0, 1}, std::pair{120.5, 2}, std::pair{-30.0, 1}}) {
         t->trip->startTime = platform::DateTime::Now();
         t->trip->updateEndTime();
         const double shift = t->trip->secondsLeft() - left;
@@ -275,7 +280,8 @@ TEST_F(TrainPage, BoostDialogPaysAndCompletesOrRefusesForLackOfBux) {
     page->_boostBtn->simulateTap();
     RVDialog* dlg = RVDialogQueue::currentDialog();
     ASSERT_NE(dlg, nullptr);
-    EXPECT_EQ(dlg->_msg, "Boost this train to its destination at a cost of " + std::to_string(cost) + " bux?");
+    EXPECT_EQ(dlg->_msg,
+              "Boost this train to its destination at a cost of " + std::to_string(cost) + " bux?");
 
     game.playerData->_bux = cost - 1;
     dlg->buttonIdx = 1;
@@ -384,8 +390,8 @@ TEST_F(TrainPage, FlyingBonusRestartsAtTheLeadingEdge) {
         EXPECT_TRUE(page->_flyCoin->visible());
         EXPECT_NEAR(page->_flyCoin->x(), hw() + 200, 5);
         const float sy = page->_flyCoin->scaleY();
-        const bool ok = (name == "coin" && (sy == 1.25f || sy == 2.f)) || (name == "bux_single" && sy == 1.25f) ||
-                        (name == "cratefly" && sy == 0.5f);
+        const bool ok = (name == "coin" && (sy == 1.25f || sy == 2.f)) ||
+                        (name == "bux_single" && sy == 1.25f) || (name == "cratefly" && sy == 0.5f);
         EXPECT_TRUE(ok) << name << " " << sy;
     }
 }
@@ -416,7 +422,8 @@ TEST_F(TrainPage, DraggedTrainGlidesBackIntoView) {
     }
 }
 
-// Nobody touched the train: it stays where it stands, even out of view; the pull-back is for a drag that ended.
+// Nobody touched the train: it stays where it stands, even out of view; the pull-back is for a drag that
+// ended.
 TEST_F(TrainPage, UndraggedTrainIsNotPulledBack) {
     auto page = view(kMilan, {kRome});
     const float y = page->_train->y() + 10;
@@ -480,8 +487,9 @@ TEST_F(TrainPage, Pictures) {
     auto job = std::make_shared<RVJobInfo>(1, kMilan, kRome, 2, RVJobType::Standard, 5);
     job->LoadFile();
     t->jobs.push_back(job);
-    for (auto [from, to, name] : {std::tuple{kMilan, kRome, "scenery_01.png"}, std::tuple{kParis, kLondon, "scenery_11.png"},
-                                  std::tuple{kRome, kMilan, "scenery_01_left.png"}}) {
+    for (auto [from, to, name] :
+         {std::tuple{kMilan, kRome, "scenery_01.png"}, std::tuple{kParis, kLondon, "scenery_11.png"},
+          std::tuple{kRome, kMilan, "scenery_01_left.png"}}) {
         auto page = view(from, {to});
         ASSERT_TRUE(page);
         frames(30);

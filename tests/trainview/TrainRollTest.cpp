@@ -29,8 +29,8 @@ protected:
 }  // namespace
 
 TEST_F(TrainRoll, PitchFollowsTheViewedTrainsSpeed) {
-    auto steamer = travelling(1, 1);   // speed 0.1
-    auto bullet = travelling(2, 40);   // speed 0.45
+    auto steamer = travelling(1, 1);  // speed 0.1
+    auto bullet = travelling(2, 40);  // speed 0.45
     ASSERT_NE(steamer->trainSpeed(), bullet->trainSpeed());
 
     RVGame::viewTrain(steamer);

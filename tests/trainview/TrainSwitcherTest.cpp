@@ -23,7 +23,8 @@ protected:
     int viewed() const { return game.playerData->viewingTrain; }
 };
 
-// Arrows step through the player's list and wrap at both ends; a train that is gone counts as before the first.
+// Arrows step through the player's list and wrap at both ends; a train that is gone counts as before the
+// first.
 TEST_F(TrainSwitcher, ArrowsWrapOverThePlayersTrains) {
     addTrainLike(3, 1);
     struct Case {
@@ -160,7 +161,8 @@ TEST_F(TrainSwitcher, FuelBarBlinksOnlyWhileRefuelling) {
     // Refuelling shows in the bar's length frame by frame.
     services.clock.advanceWallClock(RVTrainInfo::SECONDS_PER_REFUEL_UNIT * 10);
     frames(1);
-    EXPECT_FLOAT_EQ(s->_fuelBar->width(), 102.f * float(t->currentFuel()) / float(t->engineInfo.fuelCapacity()));
+    EXPECT_FLOAT_EQ(s->_fuelBar->width(),
+                    102.f * float(t->currentFuel()) / float(t->engineInfo.fuelCapacity()));
     EXPECT_GT(s->_fuelBar->width(), 0);
 
     s->removeFromParent();

@@ -1,14 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "support/GameState.h"
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/KWAchievement.h"
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVSeededRandom.h"
 #include "core/RVUtils.h"
@@ -23,12 +20,14 @@
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
 #include "core/model/RVYard.h"
+#include "game/RVGame.h"
 #include "platform/DateTime.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Texture.h"
 #include "platform/testing/SceneFixture.h"
 #include "platform/testing/TestServices.h"
+#include "support/GameState.h"
 #include "ui/KWSoundManager.h"
 #include "ui/RVDialogQueue.h"
 #include "ui/RVMenuContainer.h"

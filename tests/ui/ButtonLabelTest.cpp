@@ -50,15 +50,15 @@ TEST_F(ButtonTest, HitAreaGrowsOnlyAfterTheTouchBegan) {
         const char* result;  // "" when not claimed
     };
     const Case cases[] = {
-        {{hw + 5, 0}, {0, 0}, ""},              // 5 outside the right edge: not claimed
-        {{0, hh + 5}, {0, 0}, ""},              // 5 above
-        {{0, 0}, {hw + 9, 0}, "release"},       // 9 right of the sprite
-        {{0, 0}, {hw + 10, 0}, "outside"},      // exactly 10 right: outside
-        {{0, 0}, {0, hh + 10}, "outside"},      // exactly 10 above
-        {{0, 0}, {-hw - 10, 0}, "release"},     // exactly 10 left: still inside
-        {{0, 0}, {0, -hh - 10}, "release"},     // exactly 10 below
-        {{-hw, -hh}, {0, 0}, "release"},        // the lower left corner is inside
-        {{hw, 0}, {0, 0}, ""},                  // the right edge is outside
+        {{hw + 5, 0}, {0, 0}, ""},           // 5 outside the right edge: not claimed
+        {{0, hh + 5}, {0, 0}, ""},           // 5 above
+        {{0, 0}, {hw + 9, 0}, "release"},    // 9 right of the sprite
+        {{0, 0}, {hw + 10, 0}, "outside"},   // exactly 10 right: outside
+        {{0, 0}, {0, hh + 10}, "outside"},   // exactly 10 above
+        {{0, 0}, {-hw - 10, 0}, "release"},  // exactly 10 left: still inside
+        {{0, 0}, {0, -hh - 10}, "release"},  // exactly 10 below
+        {{-hw, -hh}, {0, 0}, "release"},     // the lower left corner is inside
+        {{hw, 0}, {0, 0}, ""},               // the right edge is outside
     };
     for (const auto& c : cases) {
         log.clear();

@@ -50,16 +50,13 @@ TEST_F(DialogTest, CaptionListsGiveZeroOneOrTwoButtons) {
         std::vector<std::string> captions;
     };
     const Case cases[] = {
-        {"Cancel,Quit", {"Cancel", "Quit"}},
-        {"ok", {"ok"}},
-        {"a,b,c", {"a"}},
-        {"", {""}},
-        {std::nullopt, {}},
+        {"Cancel,Quit", {"Cancel", "Quit"}}, {"ok", {"ok"}}, {"a,b,c", {"a"}}, {"", {""}}, {std::nullopt, {}},
     };
     for (const auto& c : cases) {
         RVDialog d("Message", c.buttons, false, RVDlgEffect::None);
         ASSERT_EQ(d._buttons.size(), c.captions.size());
-        for (size_t i = 0; i < c.captions.size(); ++i) EXPECT_EQ(d._buttons[i]->label()->text(), c.captions[i]);
+        for (size_t i = 0; i < c.captions.size(); ++i)
+            EXPECT_EQ(d._buttons[i]->label()->text(), c.captions[i]);
         EXPECT_EQ(d.ButtonWithIndex(-1), nullptr);
         EXPECT_EQ(d.ButtonWithIndex(int(c.captions.size())), nullptr);
     }
@@ -290,8 +287,9 @@ TEST_F(DialogTest, EffectSoundPlaysAtConstructionAndParticlesMoveOnlyWhenShown) 
         int pool;
         const char* sound;  // none for the rain of coins
     };
-    for (Case c : {Case{RVDlgEffect::Splinters, 30, "Audio/cratebreak"}, Case{RVDlgEffect::Breakdown, 30, "Audio/broken"},
-                   Case{RVDlgEffect::MakeItRain, 30, nullptr}}) {
+    for (Case c :
+         {Case{RVDlgEffect::Splinters, 30, "Audio/cratebreak"},
+          Case{RVDlgEffect::Breakdown, 30, "Audio/broken"}, Case{RVDlgEffect::MakeItRain, 30, nullptr}}) {
         services.audio.clear();
         RVDialog d("x", std::nullopt, false, c.effect);
         ASSERT_TRUE(d._particleSys);
@@ -303,7 +301,9 @@ TEST_F(DialogTest, EffectSoundPlaysAtConstructionAndParticlesMoveOnlyWhenShown) 
             EXPECT_TRUE(services.audio.effects().empty());
         // Every particle starts on the line from the centre along its speed.
         for (const auto& p : d._particleSys->particles()) {
-            const float r = c.effect == RVDlgEffect::Splinters ? 200.f : c.effect == RVDlgEffect::Breakdown ? 130.f : 150.f;
+            const float r = c.effect == RVDlgEffect::Splinters   ? 200.f
+                            : c.effect == RVDlgEffect::Breakdown ? 130.f
+                                                                 : 150.f;
             EXPECT_NEAR(p.x, p.speedX * 100 / r, 1e-3);
             EXPECT_NEAR(p.y, p.speedY * 50 / r, 1e-3);
         }
@@ -321,8 +321,13 @@ TEST_F(DialogTest, EffectSoundPlaysAtConstructionAndParticlesMoveOnlyWhenShown) 
     }
 
     // Confetti keeps one of the seven colours for its whole life.
-    const std::vector<platform::Color> palette = {{0, 0, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}, {1, 0, 1, 1},
-                                                  {1, 0, 0, 1}, {1, 1, 1, 1}, {1, 235.f / 255.f, 4.f / 255.f, 1}};
+    const std::vector<platform::Color> palette = {{0, 0, 1, 1},
+                                                  {0, 1, 1, 1},
+                                                  {0, 1, 0, 1},
+                                                  {1, 0, 1, 1},
+                                                  {1, 0, 0, 1},
+                                                  {1, 1, 1, 1},
+                                                  {1, 235.f / 255.f, 4.f / 255.f, 1}};
     for (const auto& p : confetti->_particleSys->particles()) {
         EXPECT_NE(std::find(palette.begin(), palette.end(), p.color), palette.end());
         EXPECT_FLOAT_EQ(p.alphaDeltaPerSecond, 0);

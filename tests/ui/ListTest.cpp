@@ -114,7 +114,8 @@ TEST_F(ListTest, DuringATutorialBannerTheListDoesNotDragAndTheTouchStillTaps) {
     list->addItem(row(40, 1));
     show();
     // The banner points at the row, so the touch reaches the list.
-    RVTutorial::Show(std::make_shared<RVTutorialItem>(RVTutorialStep::Step2, list->itemAtIndex(0)->GlobalRect()));
+    RVTutorial::Show(
+        std::make_shared<RVTutorialItem>(RVTutorialStep::Step2, list->itemAtIndex(0)->GlobalRect()));
     down({0, 140});
     move({0, 126});
     EXPECT_FLOAT_EQ(list->y(), 0);

@@ -16,7 +16,9 @@ protected:
         container->addMenu(m, true);
         return m;
     }
-    int goBackSubscriptions() const { return shell.SignalClose.count(container.get(), &RVMenuContainer::goBack); }
+    int goBackSubscriptions() const {
+        return shell.SignalClose.count(container.get(), &RVMenuContainer::goBack);
+    }
 
     RecordingShell shell;  // the close button, its mode and its signal
     std::shared_ptr<RVMenuContainer> container;

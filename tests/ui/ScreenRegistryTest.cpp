@@ -34,7 +34,8 @@ TEST(ScreenRegistry, MakesEachScreenFromItsOwnParameters) {
     auto made = std::dynamic_pointer_cast<TitledMenu>(screens.make(params.id, &params, typeid(TitledParams)));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->title, "3 railroads");
-    auto bank = std::dynamic_pointer_cast<TitledMenu>(screens.make(RVScreenId::BankMenu, nullptr, typeid(void)));
+    auto bank =
+        std::dynamic_pointer_cast<TitledMenu>(screens.make(RVScreenId::BankMenu, nullptr, typeid(void)));
     ASSERT_TRUE(bank);
     EXPECT_EQ(bank->title, "bank");
 

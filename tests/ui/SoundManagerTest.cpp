@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/FileResources.h"
 #include "platform/Services.h"
@@ -42,7 +41,8 @@ fs::path audioFixture() {
         std::ofstream f(root / "Audio" / (name + ".wav"), std::ios::binary);
         f << "RIFF" << std::string(4, '\0') << "WAVEfmt " << std::string(32, '\0');
     };
-    for (auto n : {"menuClick", "coins", "trainroll", "refueling", "music_1", "music_2", "music_3", "music_4"})
+    for (auto n :
+         {"menuClick", "coins", "trainroll", "refueling", "music_1", "music_2", "music_3", "music_4"})
         wav(n);
     std::ofstream(root / "Audio" / "notasound.wav", std::ios::binary) << "this is no sound at all";
     return root;

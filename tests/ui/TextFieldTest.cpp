@@ -21,7 +21,8 @@ public:
     int pixelWidth() const override { return 480; }
     int pixelHeight() const override { return 320; }
     platform::PersistentObject* findPersistent(const std::string&) override { return nullptr; }
-    platform::PersistentObject* addPersistent(const std::string&, std::unique_ptr<platform::PersistentObject>) override {
+    platform::PersistentObject* addPersistent(const std::string&,
+                                              std::unique_ptr<platform::PersistentObject>) override {
         return nullptr;
     }
     void startRoutine(platform::Routine) override {}
@@ -163,7 +164,7 @@ TEST_F(TextFieldTest, OnScreenKeyboardOpensAfterPopInAndIsCutToTheLimit) {
     auto kb = TouchScreenKeyboard::current();
     ASSERT_TRUE(kb);
     // Its text wins, passes only the filter, and is cut to 42.
-    kb->text = std::string(50, 'q') ;
+    kb->text = std::string(50, 'q');
     fx.frame();
     EXPECT_EQ(d->inputText(), std::string(42, 'q'));
     kb->text = "a,b";

@@ -37,11 +37,13 @@ protected:
 
     std::shared_ptr<RVDialog> make(const std::string& msg, const std::string& buttons = "continue") {
         auto d = std::make_shared<RVDialog>(msg, buttons, false, RVDlgEffect::None);
-        d->SignalSelection.connect([this](RVDialog* dlg) { answers.push_back(dlg->_msg + ":" + std::to_string(dlg->buttonIdx)); });
+        d->SignalSelection.connect(
+            [this](RVDialog* dlg) { answers.push_back(dlg->_msg + ":" + std::to_string(dlg->buttonIdx)); });
         return d;
     }
     void showOnTarget(RVTutorialStep step) {
-        RVTutorial::Show(std::make_shared<RVTutorialItem>(step, SpriteExtension::GlobalRect(*target->sprite())));
+        RVTutorial::Show(
+            std::make_shared<RVTutorialItem>(step, SpriteExtension::GlobalRect(*target->sprite())));
     }
     bool bannerOnScreen() const { return overlay->numChildren() == 1 && RVTutorial::BannerOnScreen(); }
 
@@ -124,7 +126,8 @@ TEST_F(TutorialDialogTest, BannerOnADialogsButtonShowsWithThatDialogOnly) {
     RVTutorial::ShowOnDialog(RVTutorialStep::Step14, *boost, 1);
     RVDialogQueue::addDialog(boost);
     settle();
-    EXPECT_EQ(RVTutorial::_currentTutorial->item, SpriteExtension::GlobalRect(*boost->ButtonWithIndex(1)->sprite()));
+    EXPECT_EQ(RVTutorial::_currentTutorial->item,
+              SpriteExtension::GlobalRect(*boost->ButtonWithIndex(1)->sprite()));
     EXPECT_FALSE(bannerOnScreen()) << "its dialog is not shown yet";
 
     answer(*before, 0);

@@ -100,7 +100,8 @@ TEST_F(TutorialOverlayTest, BarSitsOnItsEdgeOrMiddleAndSlidesIn) {
         RVTutorialStep step;
         float y;
     };
-    for (Case c : {Case{RVTutorialStep::Step3, 145}, Case{RVTutorialStep::Step1, -145}, Case{RVTutorialStep::Step6, 0}}) {
+    for (Case c : {Case{RVTutorialStep::Step3, 145}, Case{RVTutorialStep::Step1, -145},
+                   Case{RVTutorialStep::Step6, 0}}) {
         auto item = show(c.step);
         EXPECT_FLOAT_EQ(item->_msgCont->y(), c.y);
         EXPECT_FLOAT_EQ(item->_msgCont->x(), -480);

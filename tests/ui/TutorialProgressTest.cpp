@@ -98,9 +98,9 @@ TEST_F(TutorialProgress, FromBlockReadsListsAndRefusesWhatIsNotANumber) {
         const char* block;  // after the read; unchanged ("7") on failure
     };
     const Case cases[] = {
-        {"", true, ""},        {"3,3,1", true, "3,1"}, {"1,2,3", true, "1,2,3"}, {"-1,42", true, "-1,42"},
-        {"1,x", false, "7"},   {"1,,2", false, "7"},   {"1,", false, "7"},       {" 1", false, "7"},
-        {"99999999999", false, "7"},
+        {"", true, ""},           {"3,3,1", true, "3,1"}, {"1,2,3", true, "1,2,3"},
+        {"-1,42", true, "-1,42"}, {"1,x", false, "7"},    {"1,,2", false, "7"},
+        {"1,", false, "7"},       {" 1", false, "7"},     {"99999999999", false, "7"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(RVTutorial::FromBlock("7"));

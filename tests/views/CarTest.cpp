@@ -58,10 +58,10 @@ TEST_F(CarTest, ChassisAndBodyByJobKind) {
         const char* body;
         bool passengers;
     };
-    for (const Case& c : {Case{2, RVJobType::Standard, "car_coal", false},
-                          Case{17, RVJobType::VIP, "car_observation", true},
-                          Case{1, RVJobType::Crate, "jobcar_crate", false},
-                          Case{9, RVJobType::SpecialCrate, "event_crate", false}}) {
+    for (const Case& c :
+         {Case{2, RVJobType::Standard, "car_coal", false}, Case{17, RVJobType::VIP, "car_observation", true},
+          Case{1, RVJobType::Crate, "jobcar_crate", false},
+          Case{9, RVJobType::SpecialCrate, "event_crate", false}}) {
         auto car = built(job(c.carID, 1, c.type));
         EXPECT_EQ(elementNames(*car), (std::vector<std::string>{"car_wheels", c.body}));
         EXPECT_EQ(car->wheels->position(), (platform::Vec2{0, 0}));
@@ -192,7 +192,8 @@ TEST_F(CarTest, BubbleShowsJobDestinationAndFare) {
         ASSERT_EQ(sprites.size(), size_t(1 + c.iconCount));
         EXPECT_EQ(sprites[0]->element()->name, "jobinfo");
         EXPECT_EQ(sprites[1]->visible(), c.fareShown);  // the first icon
-        for (size_t k = 2; k < sprites.size(); ++k) EXPECT_FLOAT_EQ(sprites[k]->x(), sprites[1]->x() - 3.0f * (k - 1));
+        for (size_t k = 2; k < sprites.size(); ++k)
+            EXPECT_FLOAT_EQ(sprites[k]->x(), sprites[1]->x() - 3.0f * (k - 1));
 
         auto labels = childrenOf<Label>(bubble);
         ASSERT_EQ(labels.size(), 3u);
@@ -244,7 +245,8 @@ TEST_F(CarTest, BubbleReadsRightOnAMirroredTrainAndColoursItsRailroad) {
     info->colorIndex = 3;
     info->applyColor();
     const int elsewhere = owned->cityAID == 52 || owned->cityBID == 52 ? 1 : 52;
-    info->jobs = {job(2, 1, RVJobType::Standard, 0, 54, owned->cityAID), job(2, 1, RVJobType::Standard, 0, 54, elsewhere)};
+    info->jobs = {job(2, 1, RVJobType::Standard, 0, 54, owned->cityAID),
+                  job(2, 1, RVJobType::Standard, 0, 54, elsewhere)};
     RVTrain train(info);
     train.setScaleX(-1);
     for (auto& car : train.cars) car->showInfo();
@@ -292,7 +294,8 @@ TEST_F(CarTest, DestinationLabelAboveOrBelowTheCar) {
     EXPECT_EQ(car->_destLbl->position(), (platform::Vec2{-68, -9}));
     EXPECT_EQ(car->_fareAmt->position(), (platform::Vec2{-68, -25}));
     EXPECT_FLOAT_EQ(car->_fareSprite->scale(), 2);
-    // Text and coin widths before the scale: at either scale the centred coin stops 2 units short of the fare.
+    // Text and coin widths before the scale: at either scale the centred coin stops 2 units short of the
+    // fare.
     EXPECT_FLOAT_EQ(car->_fareSprite->x(), -68 - car->_fareAmt->textWidth() - coinW - 2);
     EXPECT_FLOAT_EQ(car->_fareSprite->anchorX(), 0.5f);
     EXPECT_FLOAT_EQ(car->_fareSprite->y(), -27);

@@ -24,8 +24,9 @@ std::string looks(const KWDotling& d) {
     for (const auto& child : d.children()) {
         auto* s = dynamic_cast<const Sprite*>(child.get());
         if (!s) continue;
-        o << " | " << (s->element() ? s->element()->name : "?") << " " << colorText(s->color()) << " @" << s->x()
-          << "," << s->y() << " a" << s->anchorX() << "," << s->anchorY() << (s->visible() ? "" : " hidden");
+        o << " | " << (s->element() ? s->element()->name : "?") << " " << colorText(s->color()) << " @"
+          << s->x() << "," << s->y() << " a" << s->anchorX() << "," << s->anchorY()
+          << (s->visible() ? "" : " hidden");
     }
     return o.str();
 }
@@ -64,7 +65,9 @@ TEST_F(DotlingTest, LooksFollowTheDrawOrder) {
             EXPECT_EQ(d.lastName, KWDotling::lastNames[size_t(r.Next() % 300)]);
             const int month = r.Next() % 12 + 1;
             EXPECT_EQ(d.bmonth, month);
-            const int days = month == 2 ? 28 : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+            const int days = month == 2                                                ? 28
+                             : (month == 4 || month == 6 || month == 9 || month == 11) ? 30
+                                                                                       : 31;
             EXPECT_EQ(d.bday, r.Next() % days + 1);
             EXPECT_EQ(d.head->color(), tableColor(KWDotling::skinColors[size_t(r.Next() % 8)]));
             EXPECT_EQ(d.hair->element()->name, male ? "dotling-hair0" : "dotling-hair1");
@@ -90,7 +93,8 @@ TEST_F(DotlingTest, ClothesSeedChangesClothesButNotThePerson) {
         EXPECT_EQ(plain.bmonth * 100 + plain.bday, dressed.bmonth * 100 + dressed.bday);
         EXPECT_EQ(plain.head->color(), dressed.head->color());
         EXPECT_EQ(plain.hair->color(), dressed.hair->color());
-        if (!(plain.pants->color() == dressed.pants->color()) && !(plain.shirt->color() == dressed.shirt->color()))
+        if (!(plain.pants->color() == dressed.pants->color()) &&
+            !(plain.shirt->color() == dressed.shirt->color()))
             ++clothesDiffer;
     }
     EXPECT_EQ(clothesDiffer, 20);
@@ -106,17 +110,19 @@ TEST_F(DotlingTest, PartsAreLayeredAndPlaced) {
     }
     ASSERT_TRUE(man && woman);
 
-    const std::vector<Sprite*> manOrder = {man->shoes.get(), man->pants.get(),   man->shirt.get(), man->head.get(),
-                                           man->eyes.get(),  man->mouth.get(),   man->hair.get(),  man->glasses.get(),
-                                           man->tie.get(),   man->hacc.get(),    man->hat.get()};
+    const std::vector<Sprite*> manOrder = {man->shoes.get(), man->pants.get(),   man->shirt.get(),
+                                           man->head.get(),  man->eyes.get(),    man->mouth.get(),
+                                           man->hair.get(),  man->glasses.get(), man->tie.get(),
+                                           man->hacc.get(),  man->hat.get()};
     ASSERT_EQ(man->numChildren(), int(manOrder.size()));
     for (size_t i = 0; i < manOrder.size(); ++i) EXPECT_EQ(man->childAt(int(i)).get(), manOrder[i]) << i;
-    const std::vector<Sprite*> womanOrder = {woman->shoes.get(), woman->pants.get(), woman->shirt.get(),
-                                             woman->head.get(),  woman->eyes.get(),  woman->mouth.get(),
+    const std::vector<Sprite*> womanOrder = {woman->shoes.get(), woman->pants.get(),   woman->shirt.get(),
+                                             woman->head.get(),  woman->eyes.get(),    woman->mouth.get(),
                                              woman->hair.get(),  woman->glasses.get(), woman->earrings.get(),
                                              woman->hat.get()};
     ASSERT_EQ(woman->numChildren(), int(womanOrder.size()));
-    for (size_t i = 0; i < womanOrder.size(); ++i) EXPECT_EQ(woman->childAt(int(i)).get(), womanOrder[i]) << i;
+    for (size_t i = 0; i < womanOrder.size(); ++i)
+        EXPECT_EQ(woman->childAt(int(i)).get(), womanOrder[i]) << i;
 
     // Parts: shoes 8x3, pants 6x4, shirt 8x6, head 8x8, eyes 8x1, hair0 8x4, tie 2x5.
     const KWDotling& m = *man;
@@ -346,8 +352,8 @@ TEST(CostumeTable, CostumeRowFields) {
     for (const Case& c : {
              Case{"clown,clown_big,12,228.48.52", "clown", "clown_big", "12", Color::bytes(228, 48, 52)},
              Case{"bear,bear,0,86.54.36\r", "bear", "bear", "0", Color::bytes(86, 54, 36)},
-             Case{"odd,odd,0,1.2", "odd", "odd", "0", Color{1, 1, 1, 1}},       // a colour without blue
-             Case{"odd,odd,0,x.y.z", "odd", "odd", "0", Color{1, 1, 1, 1}},     // no numbers
+             Case{"odd,odd,0,1.2", "odd", "odd", "0", Color{1, 1, 1, 1}},    // a colour without blue
+             Case{"odd,odd,0,x.y.z", "odd", "odd", "0", Color{1, 1, 1, 1}},  // no numbers
              Case{"short", "short", "", "", Color{1, 1, 1, 1}},
          }) {
         KWCostume k(c.line);

@@ -63,7 +63,8 @@ TEST_F(EngineTest, LoadoutLettersGiveUnitSprites) {
             EXPECT_EQ(s->anchorX(), 1);
             EXPECT_EQ(s->anchorY(), 0);
             const platform::Rect r = s->textureRect();
-            const float a = s->localMatrix().apply({r.x, 0}).x, b = s->localMatrix().apply({r.x + r.width, 0}).x;
+            const float a = s->localMatrix().apply({r.x, 0}).x,
+                        b = s->localMatrix().apply({r.x + r.width, 0}).x;
             EXPECT_FLOAT_EQ(std::min(a, b), c.lefts[i]) << c.loadout << " unit " << i;
             length += r.width;
         }
@@ -139,7 +140,8 @@ TEST_F(EngineTest, PuffsAndChugsOnTheIntervalOverFrames) {
         const int before = engine->pSystem->availableParticleCount();
         const auto puffs = run(*engine, 120, c.smokespeed);
         ASSERT_GE(puffs.size(), 2u) << c.smokespeed;
-        for (size_t i = 1; i < puffs.size(); ++i) EXPECT_EQ(puffs[i] - puffs[i - 1], c.spacing) << c.smokespeed;
+        for (size_t i = 1; i < puffs.size(); ++i)
+            EXPECT_EQ(puffs[i] - puffs[i - 1], c.spacing) << c.smokespeed;
         EXPECT_EQ(chugs(), int(puffs.size()));
         EXPECT_EQ(before - engine->pSystem->availableParticleCount(), 4 * int(puffs.size()));
         engine->removeFromParent();

@@ -110,9 +110,9 @@ TEST_F(PictureTest, RowOfDotlings) {
     fx.scene().screen().setDisplayScale(kScale);
     sky(kW, kH);
     std::vector<std::shared_ptr<KWDotling>> row;
-    const std::optional<std::string> costumes[] = {std::nullopt, std::nullopt, std::nullopt, "clown", std::nullopt,
-                                                   "wizard", std::nullopt, std::nullopt, "robot", std::nullopt,
-                                                   std::nullopt, std::nullopt, "cowboy", std::nullopt};
+    const std::optional<std::string> costumes[] = {
+        std::nullopt, std::nullopt, std::nullopt, "clown",      std::nullopt, "wizard", std::nullopt,
+        std::nullopt, "robot",      std::nullopt, std::nullopt, std::nullopt, "cowboy", std::nullopt};
     int i = 0;
     for (const auto& costume : costumes) {
         auto d = stage().addChild(std::make_shared<KWDotling>(101 + 37 * i, 0, costume));

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/RVGame.h"
 #include "core/RVSeededRandom.h"
 #include "core/model/RVEngineInfo.h"
+#include "game/RVGame.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Sprite.h"

@@ -11,7 +11,8 @@ namespace art {
 
 void Atlas::add(const std::string& name, Canvas image) {
     if (image.w() <= 0 || image.h() <= 0) throw std::runtime_error("empty element " + name);
-    if (!_elements.emplace(name, std::move(image)).second) throw std::runtime_error("duplicate element " + name);
+    if (!_elements.emplace(name, std::move(image)).second)
+        throw std::runtime_error("duplicate element " + name);
 }
 
 const Canvas* Atlas::find(const std::string& name) const {
@@ -64,7 +65,8 @@ std::string Atlas::json(const std::vector<Placed>& placed, int pageW, int pageH)
             s += ", \"lettering\": [";
             for (size_t k = 0; k < p.image->lettering().size(); ++k) {
                 const auto& b = p.image->lettering()[k];
-                std::snprintf(buf, sizeof buf, "%s{\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d}", k ? "," : "", b.x, b.y, b.w, b.h);
+                std::snprintf(buf, sizeof buf, "%s{\"x\":%d,\"y\":%d,\"w\":%d,\"h\":%d}", k ? "," : "", b.x,
+                              b.y, b.w, b.h);
                 s += buf;
             }
             s += "]";

@@ -80,12 +80,14 @@ void Canvas::triangle(int x0, int y0, int x1, int y1, int x2, int y2, Rgba c) {
     }
     for (int y = miny; y <= maxy; ++y)
         for (int x = minx; x <= maxx; ++x) {
-            long a = edge(x0, y0, x1, y1, x, y), b = edge(x1, y1, x2, y2, x, y), d = edge(x2, y2, x0, y0, x, y);
+            long a = edge(x0, y0, x1, y1, x, y), b = edge(x1, y1, x2, y2, x, y),
+                 d = edge(x2, y2, x0, y0, x, y);
             if ((a >= 0 && b >= 0 && d >= 0) || (a <= 0 && b <= 0 && d <= 0)) set(x, y, c);
         }
 }
 
-void Canvas::grid(int x, int y, const std::vector<std::string>& rows, const std::vector<std::pair<char, Rgba>>& keys) {
+void Canvas::grid(int x, int y, const std::vector<std::string>& rows,
+                  const std::vector<std::pair<char, Rgba>>& keys) {
     for (size_t j = 0; j < rows.size(); ++j)
         for (size_t i = 0; i < rows[j].size(); ++i) {
             char ch = rows[j][i];
@@ -124,7 +126,8 @@ void Canvas::outline(Rgba c) {
     for (int y = 0; y < _h; ++y)
         for (int x = 0; x < _w; ++x) {
             if (src.solid(x, y)) continue;
-            if (src.solid(x - 1, y) || src.solid(x + 1, y) || src.solid(x, y - 1) || src.solid(x, y + 1)) set(x, y, c);
+            if (src.solid(x - 1, y) || src.solid(x + 1, y) || src.solid(x, y - 1) || src.solid(x, y + 1))
+                set(x, y, c);
         }
 }
 

@@ -54,7 +54,8 @@ public:
     void triangle(int x0, int y0, int x1, int y1, int x2, int y2, Rgba c);
     // Grid art: each character of a row selects a colour through the key string pairs
     // ("#", colour); '.' and ' ' stay untouched.
-    void grid(int x, int y, const std::vector<std::string>& rows, const std::vector<std::pair<char, Rgba>>& keys);
+    void grid(int x, int y, const std::vector<std::string>& rows,
+              const std::vector<std::pair<char, Rgba>>& keys);
     void blit(const Canvas& src, int x, int y);
     void blitMirrored(const Canvas& src, int x, int y);
 

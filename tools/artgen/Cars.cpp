@@ -10,9 +10,7 @@ using namespace pal;
 
 constexpr int kBodyW = 120;
 
-void finishBody(Canvas& c, const Ramp& r) {
-    c.shadeEdges(r.light, r.dark);
-}
+void finishBody(Canvas& c, const Ramp& r) { c.shadeEdges(r.light, r.dark); }
 
 // Passenger cars: a roof, a row of windows, a livery band.
 Canvas passenger(int h, const Ramp& body, const Ramp& band, int kind) {
@@ -96,7 +94,8 @@ Canvas gondola(int h, const Ramp& r, const Ramp& load, bool heap) {
         for (int x = 4; x < kBodyW - 4; ++x)
             for (int y = 0; y < h - 12; ++y)
                 if (c.solid(x, y) && !c.solid(x, y - 1) && hash3(x, y, 2) % 3 == 0) c.set(x, y, load.hi);
-        for (int x = 6; x < kBodyW - 6; x += 7) c.set(x, h - 11 - static_cast<int>(hash3(x, 0, 3) % 5), load.light);
+        for (int x = 6; x < kBodyW - 6; x += 7)
+            c.set(x, h - 11 - static_cast<int>(hash3(x, 0, 3) % 5), load.light);
     }
     Canvas s(kBodyW, h);
     s.fill(1, h - 12, kBodyW - 2, 11, r.base);

@@ -41,10 +41,10 @@ struct CostumeLook {
 Canvas costumeBody(const Ramp& top, const Ramp& bottom, bool longCoat = false) {
     Canvas c(kFigW, kFigH);
     Canvas b(kFigW, kFigH);
-    b.fill(5, row(7), 6, 5, bottom.base);         // trousers
-    b.fill(4, row(13), 8, 7, top.base);           // coat
+    b.fill(5, row(7), 6, 5, bottom.base);  // trousers
+    b.fill(4, row(13), 8, 7, top.base);    // coat
     if (longCoat) b.fill(4, row(13), 8, 10, top.base);
-    b.fill(3, row(12), 1, 5, top.base);           // arm at the front
+    b.fill(3, row(12), 1, 5, top.base);  // arm at the front
     b.fill(12, row(12), 1, 5, top.base);
     b.shadeEdges(top.light, top.dark);
     c.blit(b, 0, 0);
@@ -58,19 +58,23 @@ void headgear(Canvas& c, const std::vector<std::string>& rows, int brimFromGroun
 }
 
 Canvas costume(const std::string& name) {
-    auto K = [](std::initializer_list<std::pair<char, Rgba>> k) { return std::vector<std::pair<char, Rgba>>(k); };
+    auto K = [](std::initializer_list<std::pair<char, Rgba>> k) {
+        return std::vector<std::pair<char, Rgba>>(k);
+    };
     Canvas c;
     if (name == "santa") {
         c = costumeBody(red, red);
         c.fill(4, row(13), 8, 1, white);
         c.fill(4, row(8) - 1, 8, 1, ink);
         c.fill(7, row(8) - 1, 2, 1, gold.light);
-        headgear(c, {"......ww", "....rrrw", "...rrrr.", "..wwwwww.."}, kHeadTop + 1, K({{'r', red.base}, {'w', white}}), 3);
+        headgear(c, {"......ww", "....rrrw", "...rrrr.", "..wwwwww.."}, kHeadTop + 1,
+                 K({{'r', red.base}, {'w', white}}), 3);
         headgear(c, {"wwwwww", ".wwww.", "..ww.."}, kHeadBottom + 2, K({{'w', white}}), 4);
     } else if (name == "pirate") {
         c = costumeBody(red, navy);
         for (int y = row(13); y < row(7); y += 2) c.paintRect(4, y, 8, 1, white);
-        headgear(c, {"..kkkkkk..", ".kkkwkkkk.", "kkkkkkkkkk"}, kHeadTop + 1, K({{'k', ink}, {'w', white}}), 3);
+        headgear(c, {"..kkkkkk..", ".kkkwkkkk.", "kkkkkkkkkk"}, kHeadTop + 1, K({{'k', ink}, {'w', white}}),
+                 3);
         c.set(5, row(kHeadTop - 3), ink);  // eye patch
         c.set(6, row(kHeadTop - 3), ink);
     } else if (name == "cowboy") {
@@ -81,7 +85,8 @@ Canvas costume(const std::string& name) {
     } else if (name == "chef") {
         c = costumeBody(snow, greys);
         for (int y = row(12); y < row(7); y += 2) c.set(6, y, ink);
-        headgear(c, {".wwwwww.", "wwwwwwww", "wwwwwwww", ".wwwwww.", ".ssssss."}, kHeadTop + 1, K({{'w', white}, {'s', grey2}}), 4);
+        headgear(c, {".wwwwww.", "wwwwwwww", "wwwwwwww", ".wwwwww.", ".ssssss."}, kHeadTop + 1,
+                 K({{'w', white}, {'s', grey2}}), 4);
     } else if (name == "astronaut") {
         c = costumeBody(snow, snow);
         c.fill(4, row(12), 3, 3, blue.base);
@@ -101,8 +106,8 @@ Canvas costume(const std::string& name) {
     } else if (name == "knight") {
         c = costumeBody(steel, steel);
         c.fill(4, row(13), 8, 2, steel.light);
-        headgear(c, {"..ssss..", ".ssssss.", "ssssssss", "ss.s.sss", "ssssssss", "ssssssss", ".ssssss."}, kHeadBottom + 2,
-                 K({{'s', steel.light}}), 4);
+        headgear(c, {"..ssss..", ".ssssss.", "ssssssss", "ss.s.sss", "ssssssss", "ssssssss", ".ssssss."},
+                 kHeadBottom + 2, K({{'s', steel.light}}), 4);
         c.fill(1, row(14), 2, 8, grey1);  // sword
         c.fill(0, row(9), 4, 1, gold.base);
     } else if (name == "wizard") {
@@ -120,7 +125,8 @@ Canvas costume(const std::string& name) {
         c = costumeBody(gold, gold);
         c.fill(4, row(10), 8, 1, snow.light);
         c.fill(4, row(8), 8, 1, snow.light);
-        headgear(c, {"..rrrr..", ".rryyrr.", "rrrrrrrrrr"}, kHeadTop + 1, K({{'r', red.base}, {'y', gold.hi}}), 3);
+        headgear(c, {"..rrrr..", ".rryyrr.", "rrrrrrrrrr"}, kHeadTop + 1,
+                 K({{'r', red.base}, {'y', gold.hi}}), 3);
     } else if (name == "doctor") {
         c = costumeBody(snow, blue, true);
         c.fill(7, row(13), 2, 8, sky.light);
@@ -143,23 +149,27 @@ Canvas costume(const std::string& name) {
     } else if (name == "ninja") {
         c = costumeBody(navy, navy);
         c.fill(4, row(10), 8, 1, red.base);
-        headgear(c, {".kkkkkk.", "kkkkkkkk", "kkkkkkkk", ".....kkk", "kkkkkkkk", "kkkkkkkk", "kkkkkkkk", ".kkkkkk."},
-                 kHeadBottom + 1, K({{'k', navy.light}}), 4);
+        headgear(
+            c,
+            {".kkkkkk.", "kkkkkkkk", "kkkkkkkk", ".....kkk", "kkkkkkkk", "kkkkkkkk", "kkkkkkkk", ".kkkkkk."},
+            kHeadBottom + 1, K({{'k', navy.light}}), 4);
         c.fill(12, row(18), 2, 1, red.base);
     } else if (name == "robot") {
         c = costumeBody(steel, steel);
         c.fill(6, row(12), 4, 3, grey5);
         c.set(7, row(11), lime.hi);
         c.set(8, row(11), red.light);
-        headgear(c, {"...y....", "...s....", "ssssssss", "sbbsbbss", "ssssssss", "sddddsss", "ssssssss",
-                     "ssssssss"},
-                 kHeadBottom + 1, K({{'s', steel.light}, {'b', lime.hi}, {'d', grey4}, {'y', red.light}}), 4);
+        headgear(
+            c,
+            {"...y....", "...s....", "ssssssss", "sbbsbbss", "ssssssss", "sddddsss", "ssssssss", "ssssssss"},
+            kHeadBottom + 1, K({{'s', steel.light}, {'b', lime.hi}, {'d', grey4}, {'y', red.light}}), 4);
     } else if (name == "bear") {
         c = costumeBody(wood, wood);
         c.fill(6, row(12), 4, 4, sand.light);
-        headgear(c, {"bb....bb", "bbbbbbbb", "bbbbbbbb", "bkbbkbbb", "bbssssbb", "bsskssbb", "bbssssbb",
-                     ".bbbbbb."},
-                 kHeadBottom + 1, K({{'b', wood.base}, {'k', ink}, {'s', sand.light}}), 4);
+        headgear(
+            c,
+            {"bb....bb", "bbbbbbbb", "bbbbbbbb", "bkbbkbbb", "bbssssbb", "bsskssbb", "bbssssbb", ".bbbbbb."},
+            kHeadBottom + 1, K({{'b', wood.base}, {'k', ink}, {'s', sand.light}}), 4);
     } else {  // farmer
         c = costumeBody(red, blue);
         for (int x = 4; x < 12; x += 2) c.paintRect(x, row(13), 1, 6, red.dark);
@@ -176,15 +186,18 @@ Canvas costume(const std::string& name) {
 
 void drawDotlings(Art& art) {
     Atlas& a = art.game;
-    a.add("dotling-head", tinted(8, 8, {".######.", "#wwwwww#", "#wwwwww#", "#wwwwwws", "#wwwwwws", "#wwwwwws",
-                                        "#swwwwss", ".######."}));
+    a.add("dotling-head", tinted(8, 8,
+                                 {".######.", "#wwwwww#", "#wwwwww#", "#wwwwwws", "#wwwwwws", "#wwwwwws",
+                                  "#swwwwss", ".######."}));
     a.add("dotling-hair0", tinted(8, 4, {".######.", "#wwwwww#", "#s..www#", "....ss##"}));
-    a.add("dotling-hair1", tinted(8, 9, {".######.", "#wwwwww#", "#ww..ww#", "#s...ww#", "....www#", "....www#",
-                                         "....www#", "....sww#", "....####"}));
+    a.add("dotling-hair1", tinted(8, 9,
+                                  {".######.", "#wwwwww#", "#ww..ww#", "#s...ww#", "....www#", "....www#",
+                                   "....www#", "....sww#", "....####"}));
     a.add("dotling-shoes0", tinted(8, 3, {".##..##.", "#ww##ww#", "########"}));
     a.add("dotling-shoes1", tinted(8, 3, {"##....##", "ww#..#ww", "###..###"}));
     a.add("dotling-pants", tinted(6, 4, {"######", "#wwww#", "#ws#w#", "#ws#w#"}));
-    a.add("dotling-shirt", tinted(8, 6, {".######.", "#wwwwww#", "#wwwwww#", "#wwwwws#", "#wsssss#", "########"}));
+    a.add("dotling-shirt",
+          tinted(8, 6, {".######.", "#wwwwww#", "#wwwwww#", "#wwwwws#", "#wsssss#", "########"}));
     {
         Canvas e(8, 1);
         e.set(1, 0, ink);
@@ -208,36 +221,45 @@ void drawDotlings(Art& art) {
         a.add("dotling-glasses2", m);
     }
     a.add("dotling-tie", tinted(2, 5, {"ww", "ws", "ws", "ws", "ss"}));
-    a.add("dotling-hacc0", tinted(8, 2, {"#wwww#..", ".####..."}));   // moustache
+    a.add("dotling-hacc0", tinted(8, 2, {"#wwww#..", ".####..."}));              // moustache
     a.add("dotling-hacc1", tinted(8, 3, {"ww..wwww", "wwwwwwss", ".wwwws.."}));  // beard
     a.add("dotling-hacc2", tinted(8, 3, {"..ww....", "..ws....", "...s...."}));  // goatee
     a.add("dotling-earrings", tinted(8, 2, {"......w.", "......s."}));
 
     // Hats: the brim sits on the top of the head.
     const int brim = kHeadTop - 1;
-    a.add("dotling-fhat0", hatCanvas({"....####....", "...#wwww#...", "..#wwwwww#..", ".#ssssssss#.", "############"}, brim + 1));
-    a.add("dotling-fhat1", hatCanvas({"......##....", ".....#ww#...", "..####ww#...", ".#wwwwwwww#.", "..########.."}, brim + 1));
-    a.add("dotling-mhat0", hatCanvas({"...######...", "..#wwwwww#..", "..#wwwwww#..", "#########..."}, brim + 1));
+    a.add("dotling-fhat0",
+          hatCanvas({"....####....", "...#wwww#...", "..#wwwwww#..", ".#ssssssss#.", "############"},
+                    brim + 1));
+    a.add("dotling-fhat1",
+          hatCanvas({"......##....", ".....#ww#...", "..####ww#...", ".#wwwwwwww#.", "..########.."},
+                    brim + 1));
+    a.add("dotling-mhat0",
+          hatCanvas({"...######...", "..#wwwwww#..", "..#wwwwww#..", "#########..."}, brim + 1));
     const std::vector<std::vector<std::string>> big = {
-        {"...######...", "...#wwww#...", "...#wwww#...", "...#wwww#...", "...#ssss#...", ".##########."},      // top hat
-        {"....####....", "...#wwww#...", "#.#wwwwww#.#", "#wwwwwwwwww#", ".##########."},                      // cowboy
-        {".....##.....", "....#ww#....", "...#wwww#...", "#ssssssssss#", "############"},                      // sombrero
-        {".....##.....", "....####....", "...#wwww#...", "..#wwwwww#..", "..#ssssss#.."},                      // bobble beanie
-        {"...#####....", "..#wwwww#...", "..#wwwwwws##", "..#########."},                                      // cap, peak forward
-        {"..#.#..#.#..", "..#w#ww#w#..", "..#wwwwww#..", "..#ssssss#.."},                                      // crown
-        {"..########..", ".#wwwwwwww#.", ".#wwwwwwww#.", "..#wwwwww#..", "..#ssssss#.."},                      // chef toque
-        {"..##.##.##..", "....#ww#....", "...#wwww#...", "..#wwwwww#.."},                                      // propeller
-        {"#..........#", "#w.######.w#", ".#w#wwww#w#.", "..#wwwwww#.."},                                      // horns
-        {"....####....", "...#wwww#...", "..#wwwwww#..", ".##########."},                                      // bowler
-        {".......#....", "....####....", "....#ww#....", "....#ww#....", "...#ssss#..."},                      // fez
-        {"...######...", "..#wwwwww#..", ".#wwwwwwws#.", "..#######..."},                                      // beret
-        {".....#......", ".....#w#....", "....#ww#....", "....#www#...", "...#wwsw#...", "...#wwww#..."},     // party cone
-        {".........##.", "......###w#.", ".....#wwww#.", "....#wwww#..", "...#wwww#...", "############"},     // witch
-        {"....####....", "..##wwww##..", ".#wwwwwwww#.", "############"},                                      // hard hat
-        {"..########..", ".#wwwwwwww#.", "#wwwwwwwwww#", "#wwwwwwwwww#", "#ww......ww#"},                      // big curls
-        {"...#....#...", "..#w#..#w#..", "..#w#..#w#..", "..#w#..#w#..", "...########."},                      // bunny ears
+        {"...######...", "...#wwww#...", "...#wwww#...", "...#wwww#...", "...#ssss#...",
+         ".##########."},                                                                  // top hat
+        {"....####....", "...#wwww#...", "#.#wwwwww#.#", "#wwwwwwwwww#", ".##########."},  // cowboy
+        {".....##.....", "....#ww#....", "...#wwww#...", "#ssssssssss#", "############"},  // sombrero
+        {".....##.....", "....####....", "...#wwww#...", "..#wwwwww#..", "..#ssssss#.."},  // bobble beanie
+        {"...#####....", "..#wwwww#...", "..#wwwwwws##", "..#########."},  // cap, peak forward
+        {"..#.#..#.#..", "..#w#ww#w#..", "..#wwwwww#..", "..#ssssss#.."},  // crown
+        {"..########..", ".#wwwwwwww#.", ".#wwwwwwww#.", "..#wwwwww#..", "..#ssssss#.."},  // chef toque
+        {"..##.##.##..", "....#ww#....", "...#wwww#...", "..#wwwwww#.."},                  // propeller
+        {"#..........#", "#w.######.w#", ".#w#wwww#w#.", "..#wwwwww#.."},                  // horns
+        {"....####....", "...#wwww#...", "..#wwwwww#..", ".##########."},                  // bowler
+        {".......#....", "....####....", "....#ww#....", "....#ww#....", "...#ssss#..."},  // fez
+        {"...######...", "..#wwwwww#..", ".#wwwwwwws#.", "..#######..."},                  // beret
+        {".....#......", ".....#w#....", "....#ww#....", "....#www#...", "...#wwsw#...",
+         "...#wwww#..."},  // party cone
+        {".........##.", "......###w#.", ".....#wwww#.", "....#wwww#..", "...#wwww#...",
+         "############"},                                                                  // witch
+        {"....####....", "..##wwww##..", ".#wwwwwwww#.", "############"},                  // hard hat
+        {"..########..", ".#wwwwwwww#.", "#wwwwwwwwww#", "#wwwwwwwwww#", "#ww......ww#"},  // big curls
+        {"...#....#...", "..#w#..#w#..", "..#w#..#w#..", "..#w#..#w#..", "...########."},  // bunny ears
     };
-    for (size_t i = 0; i < big.size(); ++i) a.add("dotling-bhat" + std::to_string(i), hatCanvas(big[i], brim + 1));
+    for (size_t i = 0; i < big.size(); ++i)
+        a.add("dotling-bhat" + std::to_string(i), hatCanvas(big[i], brim + 1));
 
     for (const char* name : {"santa", "pirate", "cowboy", "chef", "astronaut", "knight", "wizard", "diver",
                              "firefighter", "doctor", "clown", "viking", "ninja", "robot", "bear", "farmer"})

@@ -72,7 +72,8 @@ void drawCrate(Canvas& c, int x, int y, int w, int h, const pal::Ramp& r) {
     Canvas k(w, h);
     k.fill(1, 1, w - 2, h - 2, r.base);
     // Planks and the cross brace.
-    for (int j = 1 + (h - 2) / 3; j < h - 1; j += (h - 2) / 3 > 1 ? (h - 2) / 3 : 2) k.hline(1, w - 2, j, r.dark);
+    for (int j = 1 + (h - 2) / 3; j<h - 1; j += (h - 2) / 3> 1 ? (h - 2) / 3 : 2)
+        k.hline(1, w - 2, j, r.dark);
     k.line(2, 2, w - 3, h - 3, r.light);
     k.line(2, 3, w - 4, h - 3, r.light);
     k.frame(1, 1, w - 2, h - 2, r.dark);

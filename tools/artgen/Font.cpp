@@ -130,16 +130,30 @@ Glyph fromRows(int code, const std::vector<std::string>& rows, int top = 0) {
     return g;
 }
 
-enum Mark { Grave, Acute, Circumflex, Tilde, Diaeresis, Ring, Caron, Breve, Macron, Dot, DoubleAcute, Cedilla, Ogonek };
+enum Mark {
+    Grave,
+    Acute,
+    Circumflex,
+    Tilde,
+    Diaeresis,
+    Ring,
+    Caron,
+    Breve,
+    Macron,
+    Dot,
+    DoubleAcute,
+    Cedilla,
+    Ogonek
+};
 
 // Marks over a capital take the two rows above the cap line; marks under it take the two
 // descender rows. Patterns are centred over the letter.
 Glyph marked(int code, const Glyph& base, Mark m) {
     static const std::map<Mark, std::vector<std::string>> marks = {
-        {Grave, {"#.", ".#"}},      {Acute, {".#", "#."}},       {Circumflex, {".#.", "#.#"}},
-        {Tilde, {".#.#", "#.#."}},  {Diaeresis, {"", "#.#"}},    {Ring, {".#.", "#.#"}},
-        {Caron, {"#.#", ".#."}},    {Breve, {"#..#", ".##."}},   {Macron, {"", "###"}},
-        {Dot, {"", "#"}},           {DoubleAcute, {".#.#", "#.#."}}, {Cedilla, {".#", "#."}},
+        {Grave, {"#.", ".#"}},     {Acute, {".#", "#."}},           {Circumflex, {".#.", "#.#"}},
+        {Tilde, {".#.#", "#.#."}}, {Diaeresis, {"", "#.#"}},        {Ring, {".#.", "#.#"}},
+        {Caron, {"#.#", ".#."}},   {Breve, {"#..#", ".##."}},       {Macron, {"", "###"}},
+        {Dot, {"", "#"}},          {DoubleAcute, {".#.#", "#.#."}}, {Cedilla, {".#", "#."}},
         {Ogonek, {"#.", ".#"}},
     };
     auto& mk = marks.at(m);
@@ -181,37 +195,46 @@ std::map<int, Glyph> glyphs() {
         Mark mark;
     };
     static const Composed composed[] = {
-        {0xC0, 'A', Grave}, {0xC1, 'A', Acute}, {0xC2, 'A', Circumflex}, {0xC3, 'A', Tilde}, {0xC4, 'A', Diaeresis},
-        {0xC5, 'A', Ring}, {0xC7, 'C', Cedilla}, {0xC8, 'E', Grave}, {0xC9, 'E', Acute}, {0xCA, 'E', Circumflex},
-        {0xCB, 'E', Diaeresis}, {0xCC, 'I', Grave}, {0xCD, 'I', Acute}, {0xCE, 'I', Circumflex},
-        {0xCF, 'I', Diaeresis}, {0xD1, 'N', Tilde}, {0xD2, 'O', Grave}, {0xD3, 'O', Acute}, {0xD4, 'O', Circumflex},
-        {0xD5, 'O', Tilde}, {0xD6, 'O', Diaeresis}, {0xD9, 'U', Grave}, {0xDA, 'U', Acute}, {0xDB, 'U', Circumflex},
-        {0xDC, 'U', Diaeresis}, {0xDD, 'Y', Acute}, {0x100, 'A', Macron}, {0x102, 'A', Breve}, {0x104, 'A', Ogonek},
-        {0x106, 'C', Acute}, {0x108, 'C', Circumflex}, {0x10A, 'C', Dot}, {0x10C, 'C', Caron}, {0x10E, 'D', Caron},
-        {0x112, 'E', Macron}, {0x114, 'E', Breve}, {0x116, 'E', Dot}, {0x118, 'E', Ogonek}, {0x11A, 'E', Caron},
-        {0x11C, 'G', Circumflex}, {0x11E, 'G', Breve}, {0x120, 'G', Dot}, {0x122, 'G', Cedilla},
-        {0x124, 'H', Circumflex}, {0x128, 'I', Tilde}, {0x12A, 'I', Macron}, {0x12C, 'I', Breve},
-        {0x12E, 'I', Ogonek}, {0x130, 'I', Dot}, {0x134, 'J', Circumflex}, {0x136, 'K', Cedilla},
-        {0x139, 'L', Acute}, {0x13B, 'L', Cedilla}, {0x13D, 'L', Caron}, {0x143, 'N', Acute}, {0x145, 'N', Cedilla},
-        {0x147, 'N', Caron}, {0x14C, 'O', Macron}, {0x14E, 'O', Breve}, {0x150, 'O', DoubleAcute},
-        {0x154, 'R', Acute}, {0x156, 'R', Cedilla}, {0x158, 'R', Caron}, {0x15A, 'S', Acute},
-        {0x15C, 'S', Circumflex}, {0x15E, 'S', Cedilla}, {0x160, 'S', Caron}, {0x162, 'T', Cedilla},
-        {0x164, 'T', Caron}, {0x168, 'U', Tilde}, {0x16A, 'U', Macron}, {0x16C, 'U', Breve}, {0x16E, 'U', Ring},
-        {0x170, 'U', DoubleAcute}, {0x172, 'U', Ogonek}, {0x174, 'W', Circumflex}, {0x176, 'Y', Circumflex},
-        {0x178, 'Y', Diaeresis}, {0x179, 'Z', Acute}, {0x17B, 'Z', Dot}, {0x17D, 'Z', Caron},
+        {0xC0, 'A', Grave},       {0xC1, 'A', Acute},        {0xC2, 'A', Circumflex},
+        {0xC3, 'A', Tilde},       {0xC4, 'A', Diaeresis},    {0xC5, 'A', Ring},
+        {0xC7, 'C', Cedilla},     {0xC8, 'E', Grave},        {0xC9, 'E', Acute},
+        {0xCA, 'E', Circumflex},  {0xCB, 'E', Diaeresis},    {0xCC, 'I', Grave},
+        {0xCD, 'I', Acute},       {0xCE, 'I', Circumflex},   {0xCF, 'I', Diaeresis},
+        {0xD1, 'N', Tilde},       {0xD2, 'O', Grave},        {0xD3, 'O', Acute},
+        {0xD4, 'O', Circumflex},  {0xD5, 'O', Tilde},        {0xD6, 'O', Diaeresis},
+        {0xD9, 'U', Grave},       {0xDA, 'U', Acute},        {0xDB, 'U', Circumflex},
+        {0xDC, 'U', Diaeresis},   {0xDD, 'Y', Acute},        {0x100, 'A', Macron},
+        {0x102, 'A', Breve},      {0x104, 'A', Ogonek},      {0x106, 'C', Acute},
+        {0x108, 'C', Circumflex}, {0x10A, 'C', Dot},         {0x10C, 'C', Caron},
+        {0x10E, 'D', Caron},      {0x112, 'E', Macron},      {0x114, 'E', Breve},
+        {0x116, 'E', Dot},        {0x118, 'E', Ogonek},      {0x11A, 'E', Caron},
+        {0x11C, 'G', Circumflex}, {0x11E, 'G', Breve},       {0x120, 'G', Dot},
+        {0x122, 'G', Cedilla},    {0x124, 'H', Circumflex},  {0x128, 'I', Tilde},
+        {0x12A, 'I', Macron},     {0x12C, 'I', Breve},       {0x12E, 'I', Ogonek},
+        {0x130, 'I', Dot},        {0x134, 'J', Circumflex},  {0x136, 'K', Cedilla},
+        {0x139, 'L', Acute},      {0x13B, 'L', Cedilla},     {0x13D, 'L', Caron},
+        {0x143, 'N', Acute},      {0x145, 'N', Cedilla},     {0x147, 'N', Caron},
+        {0x14C, 'O', Macron},     {0x14E, 'O', Breve},       {0x150, 'O', DoubleAcute},
+        {0x154, 'R', Acute},      {0x156, 'R', Cedilla},     {0x158, 'R', Caron},
+        {0x15A, 'S', Acute},      {0x15C, 'S', Circumflex},  {0x15E, 'S', Cedilla},
+        {0x160, 'S', Caron},      {0x162, 'T', Cedilla},     {0x164, 'T', Caron},
+        {0x168, 'U', Tilde},      {0x16A, 'U', Macron},      {0x16C, 'U', Breve},
+        {0x16E, 'U', Ring},       {0x170, 'U', DoubleAcute}, {0x172, 'U', Ogonek},
+        {0x174, 'W', Circumflex}, {0x176, 'Y', Circumflex},  {0x178, 'Y', Diaeresis},
+        {0x179, 'Z', Acute},      {0x17B, 'Z', Dot},         {0x17D, 'Z', Caron},
     };
     for (auto& c : composed) g[c.code] = marked(c.code, g.at(c.base), c.mark);
     // Letters of their own.
-    g[0xC6] = fromRows(0xC6, {".####", "#.#..", "#####", "#.#..", "#.###"});                 // AE
-    g[0xD0] = fromRows(0xD0, {".###.", ".#..#", "###.#", ".#..#", ".###."});                 // ETH
-    g[0x110] = fromRows(0x110, g.at(0xD0).rows);                                             // D with stroke
-    g[0xD8] = fromRows(0xD8, {".###", "#.##", "#.##", "##.#", "###."});                     // O with stroke
-    g[0xDE] = fromRows(0xDE, {"#...", "###.", "#..#", "###.", "#..."});                     // THORN
-    g[0x126] = fromRows(0x126, {"#..#", "####", "#..#", "####", "#..#"});                   // H with stroke
-    g[0x141] = fromRows(0x141, {".#..", ".#..", ".##.", "##..", ".###"});                   // L with stroke
-    g[0x14A] = fromRows(0x14A, {"#..#", "##.#", "#.##", "#..#", "#..#", "...#", "..#."});   // ENG
-    g[0x152] = fromRows(0x152, {".####", "#.#..", "#.###", "#.#..", ".####"});              // OE
-    g[0x166] = fromRows(0x166, {"###", ".#.", "###", ".#.", ".#."});                        // T with stroke
+    g[0xC6] = fromRows(0xC6, {".####", "#.#..", "#####", "#.#..", "#.###"});               // AE
+    g[0xD0] = fromRows(0xD0, {".###.", ".#..#", "###.#", ".#..#", ".###."});               // ETH
+    g[0x110] = fromRows(0x110, g.at(0xD0).rows);                                           // D with stroke
+    g[0xD8] = fromRows(0xD8, {".###", "#.##", "#.##", "##.#", "###."});                    // O with stroke
+    g[0xDE] = fromRows(0xDE, {"#...", "###.", "#..#", "###.", "#..."});                    // THORN
+    g[0x126] = fromRows(0x126, {"#..#", "####", "#..#", "####", "#..#"});                  // H with stroke
+    g[0x141] = fromRows(0x141, {".#..", ".#..", ".##.", "##..", ".###"});                  // L with stroke
+    g[0x14A] = fromRows(0x14A, {"#..#", "##.#", "#.##", "#..#", "#..#", "...#", "..#."});  // ENG
+    g[0x152] = fromRows(0x152, {".####", "#.#..", "#.###", "#.#..", ".####"});             // OE
+    g[0x166] = fromRows(0x166, {"###", ".#.", "###", ".#.", ".#."});                       // T with stroke
     return g;
 }
 
@@ -241,9 +264,10 @@ Built build(const std::string& pageName) {
     int count = 0;
     auto emit = [&](int id, int x, int y, const Glyph& g) {
         int height = std::max(kGlyphRows - g.top, static_cast<int>(g.rows.size()));
-        std::snprintf(buf, sizeof buf,
-                      "char id=%d x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=0 chnl=15\n", id,
-                      x, y + g.top, g.w, height, g.top, advanceOf(g));
+        std::snprintf(
+            buf, sizeof buf,
+            "char id=%d x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=0 chnl=15\n", id,
+            x, y + g.top, g.w, height, g.top, advanceOf(g));
         chars += buf;
         ++count;
     };
@@ -257,13 +281,14 @@ Built build(const std::string& pageName) {
         ++i;
     }
     std::string fnt;
-    std::snprintf(buf, sizeof buf,
-                  "info face=\"silkscreen\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 "
-                  "padding=0,0,0,0 spacing=1,1 outline=0\n",
-                  kLineHeight);
+    std::snprintf(
+        buf, sizeof buf,
+        "info face=\"silkscreen\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 "
+        "padding=0,0,0,0 spacing=1,1 outline=0\n",
+        kLineHeight);
     fnt += buf;
-    std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", kLineHeight,
-                  kBase, out.page.w(), out.page.h());
+    std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
+                  kLineHeight, kBase, out.page.w(), out.page.h());
     fnt += buf;
     std::snprintf(buf, sizeof buf, "page id=0 file=\"%s\"\n", pageName.c_str());
     fnt += buf;

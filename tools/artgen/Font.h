@@ -8,8 +8,8 @@
 namespace art::font {
 
 constexpr int kLineHeight = 8;
-constexpr int kBase = 5;         // rows above the baseline (the cap height)
-constexpr int kGlyphRows = 7;    // cap height plus two rows of descenders
+constexpr int kBase = 5;       // rows above the baseline (the cap height)
+constexpr int kGlyphRows = 7;  // cap height plus two rows of descenders
 constexpr int kFallback = 0xFFFD;
 
 struct Built {

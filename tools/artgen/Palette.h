@@ -20,7 +20,8 @@ constexpr Rgba hudText{69, 56, 34, 255};  // the labels on the light bars
 
 constexpr Ramp greys{grey4, grey3, grey2, grey1};
 constexpr Ramp steel{grey5, grey4, grey3, grey2};
-constexpr Ramp parchment{{196, 160, 110, 255}, {228, 204, 152, 255}, {242, 226, 184, 255}, {252, 244, 216, 255}};
+constexpr Ramp parchment{
+    {196, 160, 110, 255}, {228, 204, 152, 255}, {242, 226, 184, 255}, {252, 244, 216, 255}};
 constexpr Ramp wood{{86, 54, 36, 255}, {132, 86, 52, 255}, {172, 120, 72, 255}, {206, 160, 104, 255}};
 constexpr Ramp red{{116, 28, 40, 255}, {192, 48, 52, 255}, {228, 86, 80, 255}, {250, 150, 136, 255}};
 constexpr Ramp cherry{{122, 20, 52, 255}, {198, 36, 72, 255}, {234, 78, 104, 255}, {255, 150, 164, 255}};

@@ -110,13 +110,19 @@ Canvas background(const Scenery& s) {
         int h = farHeight(s, x), top = topAt(x);
         for (int y = top; y < 256; ++y) {
             // Lit ridge line, then haze thickening into the shade further down.
-            Rgba col = y == top ? s.far.hi : bayer(x, y) < std::min(15, (y - top) / 4) ? s.far.base : s.far.light;
+            Rgba col = y == top                                    ? s.far.hi
+                       : bayer(x, y) < std::min(15, (y - top) / 4) ? s.far.base
+                                                                   : s.far.light;
             bool rightFace = topAt(x + 1) > y || topAt(x + 2) > y || topAt(x + 3) > y;
             bool leftFace = topAt(x - 1) > y || topAt(x - 2) > y;
-            if (rightFace) col = s.far.base;
-            else if (leftFace && y > top) col = s.far.hi;
-            if (s.mesas && y > top && (y - horizon + 64) % 7 == 0 && !leftFace) col = rightFace ? s.far.dark : s.far.base;
-            if (s.snowCaps && y < top + 8 && h > s.farHeight) col = y == top ? white : rightFace ? snow.base : snow.light;
+            if (rightFace)
+                col = s.far.base;
+            else if (leftFace && y > top)
+                col = s.far.hi;
+            if (s.mesas && y > top && (y - horizon + 64) % 7 == 0 && !leftFace)
+                col = rightFace ? s.far.dark : s.far.base;
+            if (s.snowCaps && y < top + 8 && h > s.farHeight)
+                col = y == top ? white : rightFace ? snow.base : snow.light;
             c.set(x, y, col);
         }
     }
@@ -166,7 +172,8 @@ Canvas background(const Scenery& s) {
                 if (crowns.solid(x, y)) c.set((x - 8 + 256) % 256, y, crowns.get(x, y));
     }
     for (int y = 248; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) c.set(x, y, bayer(x, y) < (y - 248) * 2 ? s.nearHill.dark : s.nearHill.base);
+        for (int x = 0; x < 256; ++x)
+            c.set(x, y, bayer(x, y) < (y - 248) * 2 ? s.nearHill.dark : s.nearHill.base);
     // x = 256 wraps to 0: the waves above all have periods that divide 256.
     return c;
 }
@@ -191,7 +198,8 @@ void tree(Canvas& c, int x, int base, int h, const Ramp& leaf, int kind) {
             break;
         case 2: {  // palm: fronds and trunk grow with the tree
             int f = std::max(10, h / 5), tw = std::max(2, h / 30);
-            for (int k = 0; k < tw; ++k) t.line(x + k, base, x + 3 + k, base - h, k == 0 ? wood.light : wood.base);
+            for (int k = 0; k < tw; ++k)
+                t.line(x + k, base, x + 3 + k, base - h, k == 0 ? wood.light : wood.base);
             for (int d = -1; d <= 1; d += 2)
                 for (int k = 0; k < 2 + h / 40; ++k) {
                     t.line(x + 3, base - h + k, x + 3 + d * f, base - h + f / 2 + k, leaf.base);
@@ -218,7 +226,8 @@ void tree(Canvas& c, int x, int base, int h, const Ramp& leaf, int kind) {
             for (int k = -2; k <= 2; ++k) {
                 t.fill(x + k * 3, base - h + std::abs(k) * 6, 2, h - std::abs(k) * 6, leaf.light);
                 for (int y = base - h + std::abs(k) * 6 + 5; y < base; y += 7) t.set(x + k * 3, y, leaf.dark);
-                t.line(x + k * 3, base - h + std::abs(k) * 6, x + k * 3 + 4, base - h + std::abs(k) * 6 + 3, leaf.base);
+                t.line(x + k * 3, base - h + std::abs(k) * 6, x + k * 3 + 4, base - h + std::abs(k) * 6 + 3,
+                       leaf.base);
             }
             break;
         default:  // scrub bush
@@ -285,8 +294,12 @@ Canvas strip(const Scenery& s) {
     auto leafy = [&](const Ramp& r) { return r; };
     switch (s.id) {
         case 1:
-            place(7, [&](Canvas& p, int x, uint32_t h) { house(p, x, ground, 34, 22, red, wood, 0); (void)h; });
-            place(18, [&](Canvas& p, int x, uint32_t h) { tree(p, x, ground, 30 + h % 16, leafy(green), 0); });
+            place(7, [&](Canvas& p, int x, uint32_t h) {
+                house(p, x, ground, 34, 22, red, wood, 0);
+                (void)h;
+            });
+            place(18,
+                  [&](Canvas& p, int x, uint32_t h) { tree(p, x, ground, 30 + h % 16, leafy(green), 0); });
             place(24, [&](Canvas& p, int x, uint32_t) {
                 p.ellipse(x, ground - 4, 5, 4, gold.light);
                 p.shadeEdges(gold.hi, gold.dark);
@@ -325,7 +338,9 @@ Canvas strip(const Scenery& s) {
             place(20, [&](Canvas& p, int x, uint32_t h) { tree(p, x, ground, 5 + h % 4, snow, 6); });
             break;
         case 9:
-            place(6, [&](Canvas& p, int x, uint32_t h) { house(p, x, ground, 20, 14, snow, h % 2 ? blue : red, 0); });
+            place(6, [&](Canvas& p, int x, uint32_t h) {
+                house(p, x, ground, 20, 14, snow, h % 2 ? blue : red, 0);
+            });
             place(12, [&](Canvas& p, int x, uint32_t h) { tree(p, x, ground, 40 + h % 20, green, 2); });
             place(20, [&](Canvas& p, int x, uint32_t h) { tree(p, x, ground, 5 + h % 3, sand, 6); });
             break;
@@ -337,7 +352,9 @@ Canvas strip(const Scenery& s) {
             place(5, [&](Canvas& p, int x, uint32_t) {
                 p.fill(x, ground - 40, 50, 40, grey3);
                 p.fill(x + 38, ground - 70, 7, 30, rust.base);
-                for (int k = 0; k < 4; ++k) p.triangle(x + k * 12, ground - 40, x + k * 12 + 12, ground - 40, x + k * 12 + 12, ground - 50, grey2);
+                for (int k = 0; k < 4; ++k)
+                    p.triangle(x + k * 12, ground - 40, x + k * 12 + 12, ground - 40, x + k * 12 + 12,
+                               ground - 50, grey2);
                 p.shadeEdges(grey1, grey4);
                 p.outline(ink);
             });
@@ -362,7 +379,8 @@ Canvas strip(const Scenery& s) {
                 int hh = 40 + h % 50, ww = 20 + h % 20;
                 p.fill(x - ww / 2, ground - hh, ww, hh, rust.base);
                 p.fill(x - ww / 2 - 3, ground - hh, ww + 6, 4, rust.light);
-                for (int y = ground - hh + 8; y < ground; y += 9) p.hline(x - ww / 2, x + ww / 2 - 1, y, rust.dark);
+                for (int y = ground - hh + 8; y < ground; y += 9)
+                    p.hline(x - ww / 2, x + ww / 2 - 1, y, rust.dark);
                 p.shadeEdges(rust.light, rust.dark);
                 p.outline(ink);
             });
@@ -390,8 +408,12 @@ Canvas strip(const Scenery& s) {
         c.blit(f, 0, 0);
     };
     switch (s.id) {
-        case 1: fence(wood, 9); break;
-        case 9: fence(snow, 7); break;
+        case 1:
+            fence(wood, 9);
+            break;
+        case 9:
+            fence(snow, 7);
+            break;
         case 3:
         case 4:
         case 14:
@@ -407,7 +429,8 @@ Canvas strip(const Scenery& s) {
                     p.line(x + 6, ground, x, ground - 40, grey4);
                     p.hline(x - 4, x + 4, ground - 14, grey4);
                     for (int k = 0; k < 8; ++k) {
-                        static const int dx[] = {0, 6, 9, 6, 0, -6, -9, -6}, dy[] = {-9, -6, 0, 6, 9, 6, 0, -6};
+                        static const int dx[] = {0, 6, 9, 6, 0, -6, -9, -6},
+                                         dy[] = {-9, -6, 0, 6, 9, 6, 0, -6};
                         p.line(x, ground - 42, x + dx[k], ground - 42 + dy[k], grey2);
                     }
                     p.fill(x + 1, ground - 43, 10, 3, red.base);
@@ -420,7 +443,8 @@ Canvas strip(const Scenery& s) {
                     for (int k = 0; k < 3; ++k) p.ellipse(x, ground - 2 - k * 3, 4 - k, 2, rock.base);
                     p.shadeEdges(rock.light, rock.dark);
                 } else {
-                    for (int k = -3; k <= 3; ++k) p.line(x, ground, x + k, ground - 5 - std::abs(k) % 2 * 2, lime.base);
+                    for (int k = -3; k <= 3; ++k)
+                        p.line(x, ground, x + k, ground - 5 - std::abs(k) % 2 * 2, lime.base);
                 }
                 p.outline(ink);
             });
@@ -458,7 +482,10 @@ Canvas rails(const Scenery& s) {
         c.set(x, 3, grey3);
         c.set(x, 4, ink);
         for (int y = 5; y < 24; ++y) {
-            Rgba col = water ? (y < 12 ? grey4 : grey5) : (y < 10 ? wood.dark : y < 16 ? rock.base : rock.dark);
+            Rgba col = water ? (y < 12 ? grey4 : grey5)
+                             : (y < 10   ? wood.dark
+                                : y < 16 ? rock.base
+                                         : rock.dark);
             c.set(x, y, col);
         }
         c.set(x, 10, water ? grey3 : rock.light);
@@ -490,11 +517,24 @@ Canvas flyby(const Scenery& s, int i) {
         Canvas c(80, 130);
         int base = 130;
         switch (s.id) {
-            case 2: case 3: tree(c, 40, base, 120, green, 1); break;
-            case 4: case 12: tree(c, 40, base, 90, green, 3); break;
-            case 5: tree(c, 36, base, 70, lime, 4); break;
-            case 6: case 9: tree(c, 34, base, 110, green, 2); break;
-            case 8: tree(c, 40, base, 110, snow, 1); break;
+            case 2:
+            case 3:
+                tree(c, 40, base, 120, green, 1);
+                break;
+            case 4:
+            case 12:
+                tree(c, 40, base, 90, green, 3);
+                break;
+            case 5:
+                tree(c, 36, base, 70, lime, 4);
+                break;
+            case 6:
+            case 9:
+                tree(c, 34, base, 110, green, 2);
+                break;
+            case 8:
+                tree(c, 40, base, 110, snow, 1);
+                break;
             case 11: {
                 // A sailing boat on the water.
                 Canvas b(80, 130);
@@ -507,7 +547,9 @@ Canvas flyby(const Scenery& s, int i) {
                 b.outline(ink);
                 return b;
             }
-            case 13: tree(c, 40, base, 110, lime, 5); break;
+            case 13:
+                tree(c, 40, base, 110, lime, 5);
+                break;
             case 10: {
                 Canvas l(80, 130);  // street lamp
                 l.fill(38, 20, 4, 110, grey4);
@@ -518,7 +560,9 @@ Canvas flyby(const Scenery& s, int i) {
                 l.outline(ink);
                 return l;
             }
-            default: tree(c, 40, base, 100, green, 0); break;
+            default:
+                tree(c, 40, base, 100, green, 0);
+                break;
         }
         return c;
     }
@@ -553,7 +597,8 @@ void drawSceneries(Art& art) {
         art.images[std::string("Images/") + id + "_background"] = background(s);
         art.images[std::string("Images/") + id + "_strip"] = strip(s);
         art.backgrounds.add(std::string(id) + "_tracks", rails(s));
-        for (int i = 0; i < 3; ++i) art.backgrounds.add(std::string(id) + "_flyby_" + std::to_string(i), flyby(s, i));
+        for (int i = 0; i < 3; ++i)
+            art.backgrounds.add(std::string(id) + "_flyby_" + std::to_string(i), flyby(s, i));
     }
     // Track lines on the map: a white texture the game tints and stretches.
     Canvas l1(8, 8);

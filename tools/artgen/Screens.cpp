@@ -1,11 +1,12 @@
 // Mock station and train screens drawn by the game's own scene graph from the committed
 // assets, for reviewing the art in the real renderer (nine-slices, repeats, the font).
+#include "Screens.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
-#include "Screens.h"
 #include "platform/scene/Font.h"
 #include "platform/scene/Label.h"
 #include "platform/scene/Screenshot.h"
@@ -20,8 +21,8 @@ using namespace platform;
 
 constexpr float W = 320, H = 180, hw = W / 2, hh = H / 2;
 
-std::shared_ptr<Sprite> sprite(Container& parent, const std::string& name, float x, float y, float ax, float ay,
-                               float scale = 1) {
+std::shared_ptr<Sprite> sprite(Container& parent, const std::string& name, float x, float y, float ax,
+                               float ay, float scale = 1) {
     auto s = parent.addChild(Sprite::create(name));
     s->setAnchor(ax, ay);
     s->setPosition(x, y);
@@ -43,8 +44,8 @@ void label(Container& parent, const std::string& text, float x, float y, Color c
     l->setColor(c);
 }
 
-void train(Container& parent, const std::string& engine, const std::vector<std::string>& cars, float x, float y,
-           float scale) {
+void train(Container& parent, const std::string& engine, const std::vector<std::string>& cars, float x,
+           float y, float scale) {
     auto t = parent.addChild(std::make_shared<Container>());
     t->setPosition(x, y);
     t->setScale(scale);
@@ -105,7 +106,8 @@ bool renderScreens(const std::string& assets, const std::string& dir) {
             train(root, "engine_001", {"car_coach", "car_boxcar"}, hw - 32, 30 - hh + 23, 1);
             slice(root, "station_focus_bottom_bg", 0, 13 - hh, W, 28, 3, 3, 0);
             slice(root, "station_focus_cityname_bg", 0, 41 - hh, 96, 13, 12, 12, 0);
-            label(root, "Z\u00DCRICH \u0141\u00D3D\u0179", -2, 41 - hh + 5.5f, Color{69 / 255.f, 56 / 255.f, 34 / 255.f, 1});
+            label(root, "Z\u00DCRICH \u0141\u00D3D\u0179", -2, 41 - hh + 5.5f,
+                  Color{69 / 255.f, 56 / 255.f, 34 / 255.f, 1});
             float by = 13 - hh + 13;
             sprite(root, "station_focus_jobs_button", 28 - hw, by, 0.5f, 0.5f);
             label(root, "Jobs (4)", 26 - hw, by, white);
@@ -115,45 +117,48 @@ bool renderScreens(const std::string& assets, const std::string& dir) {
             auto dlg = root.addChild(std::make_shared<Container>());
             dlg->setPosition(0, 22);
             slice(*dlg, "KW_dialog_sliced", 0, 0, 200, 117, 5, 6, 0.5f);
-            label(*dlg, "Welcome back! While you were gone\nyour railroads earned:\n\n1,250 coins", 0, 16, white);
+            label(*dlg, "Welcome back! While you were gone\nyour railroads earned:\n\n1,250 coins", 0, 16,
+                  white);
             sprite(*dlg, "KW_dialog_button", 0, -38.5f, 0.5f, 0.5f);
             label(*dlg, "continue", 0, -38.5f, white);
             sprite(*dlg, "menu_close", 100 - 16 + 8, 58.5f - 9 + 6, 0.5f, 0.5f);
         },
         dir + "/screen-station.png");
-    ok = ok && render(
-                   [&](Container& root) {
-                       float s = H / 160;
-                       auto bg = root.addChild(std::make_shared<RepeatingSprite>("Images/03_background", 256, 256));
-                       bg->setScale(s);
-                       bg->setSize(W / s, 256);
-                       bg->setAnchor(0.5f, 0);
-                       bg->setPosition(0, -hh);
-                       float railsY = 14 + 28 - hh - 2;
-                       auto strip = root.addChild(std::make_shared<RepeatingSprite>("Images/03_strip", 1024, 128));
-                       strip->setSize(W, 128);
-                       strip->setAnchor(0.5f, 0);
-                       strip->setPosition(0, railsY + 12 - 2);
-                       auto rails = sprite(root, "03_tracks", 0, railsY, 0.5f, 0);
-                       rails->setScaleX(W / rails->contentWidth());
-                       rails->setScaleY(0.5f);
-                       train(root, "engine_002", {"car_coach", "car_tanker", "car_logs"}, hw - 32, railsY + 12, 0.5f);
-                       sprite(root, "03_flyby_0", 30, 14 - hh, 0.5f, 0);
-                       slice(root, "station_focus_bottom_bg", 0, 13 - hh, W, 28, 3, 3, 0);
-                       float barY = 13 - hh;
-                       sprite(root, "citydot", 9 - hw, barY + 17.5f, 0.5f, 0.5f);
-                       label(root, "MUNICH", 12 - hw, barY + 17.5f, white, 0);
-                       label(root, "2m 10s", 3 - hw, barY + 7, Color{0, 1, 0, 1}, 0);
-                       sprite(root, "train_boost", 31 - hw / 4, barY + 15, 0.5f, 0.5f);
-                       slice(root, "train_focus_top_bg", 0, hh, 170, 24, 35, 35, 1);
-                       sprite(root, "train_focus_top_button_right", 79, hh - 1, 0.5f, 1);
-                       sprite(root, "train_focus_top_button_left", -79, hh - 1, 0.5f, 1);
-                       label(root, "CHERRY LINE", 0, hh - 7, white);
-                       sprite(root, "level_button", 15 - hw, hh - 12, 0.5f, 0.5f);
-                       sprite(root, "trainlist_button2", hw - 14, hh - 12, 0.5f, 0.5f);
-                       hud(root);
-                   },
-                   dir + "/screen-train.png");
+    ok = ok &&
+         render(
+             [&](Container& root) {
+                 float s = H / 160;
+                 auto bg = root.addChild(std::make_shared<RepeatingSprite>("Images/03_background", 256, 256));
+                 bg->setScale(s);
+                 bg->setSize(W / s, 256);
+                 bg->setAnchor(0.5f, 0);
+                 bg->setPosition(0, -hh);
+                 float railsY = 14 + 28 - hh - 2;
+                 auto strip = root.addChild(std::make_shared<RepeatingSprite>("Images/03_strip", 1024, 128));
+                 strip->setSize(W, 128);
+                 strip->setAnchor(0.5f, 0);
+                 strip->setPosition(0, railsY + 12 - 2);
+                 auto rails = sprite(root, "03_tracks", 0, railsY, 0.5f, 0);
+                 rails->setScaleX(W / rails->contentWidth());
+                 rails->setScaleY(0.5f);
+                 train(root, "engine_002", {"car_coach", "car_tanker", "car_logs"}, hw - 32, railsY + 12,
+                       0.5f);
+                 sprite(root, "03_flyby_0", 30, 14 - hh, 0.5f, 0);
+                 slice(root, "station_focus_bottom_bg", 0, 13 - hh, W, 28, 3, 3, 0);
+                 float barY = 13 - hh;
+                 sprite(root, "citydot", 9 - hw, barY + 17.5f, 0.5f, 0.5f);
+                 label(root, "MUNICH", 12 - hw, barY + 17.5f, white, 0);
+                 label(root, "2m 10s", 3 - hw, barY + 7, Color{0, 1, 0, 1}, 0);
+                 sprite(root, "train_boost", 31 - hw / 4, barY + 15, 0.5f, 0.5f);
+                 slice(root, "train_focus_top_bg", 0, hh, 170, 24, 35, 35, 1);
+                 sprite(root, "train_focus_top_button_right", 79, hh - 1, 0.5f, 1);
+                 sprite(root, "train_focus_top_button_left", -79, hh - 1, 0.5f, 1);
+                 label(root, "CHERRY LINE", 0, hh - 7, white);
+                 sprite(root, "level_button", 15 - hw, hh - 12, 0.5f, 0.5f);
+                 sprite(root, "trainlist_button2", hw - 14, hh - 12, 0.5f, 0.5f);
+                 hud(root);
+             },
+             dir + "/screen-train.png");
     return ok;
 }
 

@@ -40,8 +40,8 @@ Canvas dotlingPreview(const Atlas& a, bool male, int look, const std::string& co
     Rgba skin[] = {{227, 159, 148, 255}, {182, 110, 86, 255}, {246, 209, 175, 255}, {126, 84, 64, 255}};
     Rgba hair[] = {{66, 48, 43, 255}, {255, 191, 9, 255}, {168, 72, 48, 255}, {31, 37, 50, 255}};
     Rgba cloth[] = {{60, 120, 200, 255}, {200, 60, 60, 255}, {80, 170, 90, 255}, {230, 180, 40, 255}};
-    const Canvas *shoes = part("dotling-shoes0"), *pants = part("dotling-pants"), *shirt = part("dotling-shirt"),
-                 *head = part("dotling-head"), *eyes = part("dotling-eyes");
+    const Canvas *shoes = part("dotling-shoes0"), *pants = part("dotling-pants"),
+                 *shirt = part("dotling-shirt"), *head = part("dotling-head"), *eyes = part("dotling-eyes");
     double sy = shoes->h() / 2.0;
     double py = sy + shoes->h() / 2.0 + pants->h() / 2.0 - 0.25;
     double shy = py + pants->h() / 2.0 + shirt->h() / 2.0 - 0.25;
@@ -96,8 +96,10 @@ public:
         for (int j = 0; j < static_cast<int>(dh + 0.5); ++j)
             for (int i = 0; i < static_cast<int>(dw + 0.5); ++i) {
                 int u = static_cast<int>(i / std::abs(sx)), v = static_cast<int>(j / sy);
-                if (tile) u %= e->w();
-                else u = static_cast<int>(static_cast<long>(u) * e->w() / (w ? w : e->w()));
+                if (tile)
+                    u %= e->w();
+                else
+                    u = static_cast<int>(static_cast<long>(u) * e->w() / (w ? w : e->w()));
                 if (!tile) v = static_cast<int>(static_cast<long>(v) * e->h() / (h ? h : e->h()));
                 if (sx < 0) u = e->w() - 1 - u;
                 Rgba p = e->get(u, v);
@@ -114,7 +116,9 @@ public:
         Canvas s(w, e->h());
         for (int j = 0; j < e->h(); ++j)
             for (int i = 0; i < w; ++i) {
-                int u = i < capL ? i : i >= w - capR ? e->w() - (w - i) : capL + (i - capL) % std::max(1, e->w() - capL - capR);
+                int u = i < capL        ? i
+                        : i >= w - capR ? e->w() - (w - i)
+                                        : capL + (i - capL) % std::max(1, e->w() - capL - capR);
                 s.set(i, j, e->get(u, j));
             }
         Art tmp;
@@ -131,7 +135,8 @@ public:
     }
     void text(const std::string& t, double x, double y, Rgba colour, double ax = 0.5) {
         int w = font::textWidth(t);
-        font::drawText(c, static_cast<int>(W / 2.0 + x - ax * w + 0.5), static_cast<int>(H / 2.0 - y - 3 + 0.5), t, colour);
+        font::drawText(c, static_cast<int>(W / 2.0 + x - ax * w + 0.5),
+                       static_cast<int>(H / 2.0 - y - 3 + 0.5), t, colour);
     }
     void hud() {
         slice("menu_bar", 0, 7 - H / 2.0, 0.5, 0.5, W, 2, 2);
@@ -164,7 +169,8 @@ Canvas stationScene(const Art& art, int scenery, int stationId, int engine) {
     char id[8];
     std::snprintf(id, sizeof id, "%02d", scenery);
     double bs = Screen::H / 256.0;
-    s.put(std::string("Images/") + id + "_background", -hw, 52 - hh, 0, 0, bs, bs, Screen::W / bs, 0, pal::white, true);
+    s.put(std::string("Images/") + id + "_background", -hw, 52 - hh, 0, 0, bs, bs, Screen::W / bs, 0,
+          pal::white, true);
     s.put("station_tracks", 0, 30 - hh, 0.5, 0);
     char st[16];
     std::snprintf(st, sizeof st, "station_%03d", stationId);
@@ -182,7 +188,8 @@ Canvas stationScene(const Art& art, int scenery, int stationId, int engine) {
             for (int j = 0; j < d.h(); ++j)
                 for (int i = 0; i < d.w(); ++i)
                     if (d.solid(i, j))
-                        s.c.set(static_cast<int>(hw + dx) - d.w() / 2 + i, static_cast<int>(hh - ground) - d.h() + j, d.get(i, j));
+                        s.c.set(static_cast<int>(hw + dx) - d.w() / 2 + i,
+                                static_cast<int>(hh - ground) - d.h() + j, d.get(i, j));
         }
     char en[16];
     std::snprintf(en, sizeof en, "engine_%03d", engine);
@@ -207,11 +214,13 @@ Canvas trainScene(const Art& art, int scenery, int engine) {
     char id[8];
     std::snprintf(id, sizeof id, "%02d", scenery);
     double bs = Screen::H / 160.0;
-    s.put(std::string("Images/") + id + "_background", -hw, -hh, 0, 0, bs, bs, Screen::W / bs, 0, pal::white, true);
+    s.put(std::string("Images/") + id + "_background", -hw, -hh, 0, 0, bs, bs, Screen::W / bs, 0, pal::white,
+          true);
     double railsY = 14 + 28 - hh - 2;
     const Canvas* rails = s.find(std::string(id) + "_tracks");
     double railsH = rails->h() * 0.5;
-    s.put(std::string("Images/") + id + "_strip", -hw, railsY + railsH - 2, 0, 0, 1, 1, Screen::W, 0, pal::white, true);
+    s.put(std::string("Images/") + id + "_strip", -hw, railsY + railsH - 2, 0, 0, 1, 1, Screen::W, 0,
+          pal::white, true);
     s.put(std::string(id) + "_tracks", 0, railsY, 0.5, 0, Screen::W / double(rails->w()), 0.5);
     char en[16];
     std::snprintf(en, sizeof en, "engine_%03d", engine);
@@ -254,8 +263,10 @@ Canvas contactSheet(const Art& art, int zoom, const std::string& filter) {
     const char* costumes[] = {"", "", "", "", "santa", "robot", "bear", "knight"};
     for (int k = 0; k < 8; ++k)
         if (art.game.find("dotling-head") && art.game.find("costumes/bear"))
-            previews["preview/dotling" + std::to_string(k)] = dotlingPreview(art.game, k % 2 == 0, k % 4, costumes[k]);
-    if (art.game.find("engine_001") && art.backgrounds.find("station_001") && art.images.count("Images/01_strip")) {
+            previews["preview/dotling" + std::to_string(k)] =
+                dotlingPreview(art.game, k % 2 == 0, k % 4, costumes[k]);
+    if (art.game.find("engine_001") && art.backgrounds.find("station_001") &&
+        art.images.count("Images/01_strip")) {
         previews["preview/station_farmland"] = stationScene(art, 1, 1, 1);
         previews["preview/station_city"] = stationScene(art, 10, 10, 13);
         previews["preview/train_alpine"] = trainScene(art, 3, 2);
@@ -267,9 +278,10 @@ Canvas contactSheet(const Art& art, int zoom, const std::string& filter) {
     const int sheetW = 1800;
     const int gap = 6, labelH = 9;
     // Shelf layout in list order so related names stay together.
-    const char* samples[] = {"THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789",
-                             "the quick brown fox jumps over the lazy dog. Lost & Found: < 1m, 99+ (video) \"ok\"?",
-                             "!#$%&'()*+,-./:;<=>?@[\\]^_`{|}~  Congratulations! You've reached level 5!"};
+    const char* samples[] = {
+        "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789",
+        "the quick brown fox jumps over the lazy dog. Lost & Found: < 1m, 99+ (video) \"ok\"?",
+        "!#$%&'()*+,-./:;<=>?@[\\]^_`{|}~  Congratulations! You've reached level 5!"};
     int x = gap, y = gap + 3 * font::kLineHeight * zoom + gap, shelf = 0;
     std::vector<std::pair<int, int>> pos;
     for (auto& it : items) {
@@ -290,7 +302,8 @@ Canvas contactSheet(const Art& art, int zoom, const std::string& filter) {
         font::drawText(line, 0, 0, samples[l], pal::white);
         for (int j = 0; j < line.h() * zoom; ++j)
             for (int i = 0; i < line.w() * zoom; ++i)
-                if (line.solid(i / zoom, j / zoom)) sheet.set(gap + i, gap + l * font::kLineHeight * zoom + j, pal::white);
+                if (line.solid(i / zoom, j / zoom))
+                    sheet.set(gap + i, gap + l * font::kLineHeight * zoom + j, pal::white);
     }
     for (size_t k = 0; k < items.size(); ++k) {
         auto& img = *items[k].image;
@@ -299,7 +312,8 @@ Canvas contactSheet(const Art& art, int zoom, const std::string& filter) {
         for (int j = 0; j < img.h() * zoom; ++j)
             for (int i = 0; i < img.w() * zoom; ++i) {
                 Rgba s = img.get(i / zoom, j / zoom);
-                if (s.a) sheet.set(px + i, py + j, mix(sheet.get(px + i, py + j), Rgba{s.r, s.g, s.b, 255}, s.a));
+                if (s.a)
+                    sheet.set(px + i, py + j, mix(sheet.get(px + i, py + j), Rgba{s.r, s.g, s.b, 255}, s.a));
             }
         font::drawText(sheet, px, py + img.h() * zoom + 1, items[k].name, pal::grey1);
     }

@@ -14,25 +14,25 @@ constexpr int W = 320, H = 150, kPlatform = 14;
 struct Style {
     int id;
     Ramp wall, roof, trim;
-    int width, height;   // main hall
-    int roofKind;        // 0 gable, 1 flat, 2 dome, 3 steep, 4 thatch, 5 sawtooth
+    int width, height;  // main hall
+    int roofKind;       // 0 gable, 1 flat, 2 dome, 3 steep, 4 thatch, 5 sawtooth
     bool clock, tower, canopy, arches;
 };
 
 std::vector<Style> styles() {
     return {
-        {1, wood, red, parchment, 150, 40, 0, false, false, true, false},     // country depot
-        {2, rust, greys, parchment, 190, 56, 0, true, false, true, true},     // brick station
-        {3, parchment, wood, wood, 150, 44, 3, false, false, true, false},    // alpine chalet
-        {4, sand, sand, rust, 170, 44, 1, false, true, false, true},          // adobe
-        {5, sand, gold, wood, 140, 34, 4, false, false, false, false},        // thatched halt
-        {6, wood, green, lime, 150, 40, 4, false, false, true, false},        // jungle stilts
-        {7, snow, teal, gold, 180, 46, 1, true, true, true, false},           // steppe hall
-        {8, wood, snow, snow, 150, 40, 3, false, false, true, false},         // log cabin
-        {9, snow, blue, sky, 170, 44, 0, false, true, true, false},           // seaside
-        {10, greys, navy, sky, 220, 70, 1, true, false, true, false},         // city glass
-        {11, snow, sea, red, 200, 50, 5, false, true, true, false},           // ferry terminal
-        {12, parchment, teal, gold, 230, 66, 2, true, true, true, true},      // grand terminus
+        {1, wood, red, parchment, 150, 40, 0, false, false, true, false},   // country depot
+        {2, rust, greys, parchment, 190, 56, 0, true, false, true, true},   // brick station
+        {3, parchment, wood, wood, 150, 44, 3, false, false, true, false},  // alpine chalet
+        {4, sand, sand, rust, 170, 44, 1, false, true, false, true},        // adobe
+        {5, sand, gold, wood, 140, 34, 4, false, false, false, false},      // thatched halt
+        {6, wood, green, lime, 150, 40, 4, false, false, true, false},      // jungle stilts
+        {7, snow, teal, gold, 180, 46, 1, true, true, true, false},         // steppe hall
+        {8, wood, snow, snow, 150, 40, 3, false, false, true, false},       // log cabin
+        {9, snow, blue, sky, 170, 44, 0, false, true, true, false},         // seaside
+        {10, greys, navy, sky, 220, 70, 1, true, false, true, false},       // city glass
+        {11, snow, sea, red, 200, 50, 5, false, true, true, false},         // ferry terminal
+        {12, parchment, teal, gold, 230, 66, 2, true, true, true, true},    // grand terminus
     };
 }
 
@@ -66,14 +66,20 @@ Canvas station(const Style& s) {
     b.fill(x1 - 8, ground - s.height * 2 / 3 - 4, 52, 4, s.roof.base);
     b.fill(x0, top, s.width, s.height, s.wall.base);
     switch (s.roofKind) {
-        case 0: b.triangle(x0 - 8, top, x1 + 7, top, (x0 + x1) / 2, top - s.width / 5, s.roof.base); break;
-        case 1: b.fill(x0 - 4, top - 6, s.width + 8, 6, s.roof.base); break;
+        case 0:
+            b.triangle(x0 - 8, top, x1 + 7, top, (x0 + x1) / 2, top - s.width / 5, s.roof.base);
+            break;
+        case 1:
+            b.fill(x0 - 4, top - 6, s.width + 8, 6, s.roof.base);
+            break;
         case 2:
             b.fill(x0 - 4, top - 6, s.width + 8, 6, s.roof.base);
             b.ellipse((x0 + x1) / 2, top - 6, s.width / 5, s.width / 6, s.roof.base);
             b.fill((x0 + x1) / 2 - 2, top - 6 - s.width / 6 - 8, 4, 8, s.trim.base);
             break;
-        case 3: b.triangle(x0 - 10, top + 4, x1 + 9, top + 4, (x0 + x1) / 2, top - s.width / 3, s.roof.base); break;
+        case 3:
+            b.triangle(x0 - 10, top + 4, x1 + 9, top + 4, (x0 + x1) / 2, top - s.width / 3, s.roof.base);
+            break;
         case 4:
             b.triangle(x0 - 14, top + 6, x1 + 13, top + 6, (x0 + x1) / 2, top - s.width / 4, s.roof.base);
             break;
@@ -85,7 +91,8 @@ Canvas station(const Style& s) {
     // Roof shading in its own ramp.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (b.get(x, y) == s.roof.base && (!b.solid(x - 1, y) || !b.solid(x, y - 1))) b.set(x, y, s.roof.light);
+            if (b.get(x, y) == s.roof.base && (!b.solid(x - 1, y) || !b.solid(x, y - 1)))
+                b.set(x, y, s.roof.light);
     if (s.roofKind == 4)
         for (int y = 0; y < H; y += 3)
             for (int x = 0; x < W; ++x)
@@ -154,7 +161,8 @@ void drawStations(Art& art) {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 320; ++x)
                 if (hash3(x, y, 5) % 7 == 0) c.set(x, y, (hash3(x, y, 9) & 1) ? rock.light : rock.dark);
-        for (int x = 2; x < 320; x += 10) c.fill(x, rail + 1, 6, 6, wood.base), c.hline(x, x + 5, rail + 1, wood.light);
+        for (int x = 2; x < 320; x += 10)
+            c.fill(x, rail + 1, 6, 6, wood.base), c.hline(x, x + 5, rail + 1, wood.light);
         c.fill(0, rail - 2, 320, 3, grey2);
         c.hline(0, 319, rail - 2, grey1);
         c.hline(0, 319, rail, grey4);

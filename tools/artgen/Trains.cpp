@@ -97,7 +97,8 @@ void cutWindow(Canvas& c, int x0, int y0, int x1, int y1, int margin) {
     Canvas src = c;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (src.solid(x, y - margin) && src.solid(x + margin, y) && src.solid(x - margin, y)) c.set(x, y, kClear);
+            if (src.solid(x, y - margin) && src.solid(x + margin, y) && src.solid(x - margin, y))
+                c.set(x, y, kClear);
 }
 
 void numberPlate(Canvas& c, int x, int y, int id, const Ramp& r) {
@@ -196,7 +197,7 @@ Canvas diesel(int id, const Livery& l, int w, int h, bool heavy, EngineGeometry&
     hood.fill(6, hoodTop, cabL - 6, G - 19 - hoodTop, l.body.base);
     hood.fill(cabR, hoodTop + 6, w - 4 - cabR, G - 19 - hoodTop - 6, l.body.base);
     decorate(hood, l, 6, hoodTop, w - 4, G - 20);
-    hood.paintRect(6, G - 27, w - 10, 3, l.trim.base);  // livery band
+    hood.paintRect(6, G - 27, w - 10, 3, l.trim.base);                                         // livery band
     for (int x = 12; x < cabL - 6; x += 8) hood.paintRect(x, hoodTop + 3, 4, 6, l.body.dark);  // grilles
     layer(c, hood, l.body);
     Canvas cab(w, h);
@@ -348,7 +349,8 @@ Canvas tankCar(const Livery& l, int w, int h) {
     tank.paintRect(4, G - 28, w - 8, 2, l.body.base);
     layer(c, tank, l.trim);
     font::drawText(c, w / 2 - font::textWidth("FUEL") / 2, G - 25, "FUEL", ink);
-    c.markLettering(w / 2 - font::textWidth("FUEL") / 2 - 1, G - 26, font::textWidth("FUEL") + 2, font::kBase + 2);
+    c.markLettering(w / 2 - font::textWidth("FUEL") / 2 - 1, G - 26, font::textWidth("FUEL") + 2,
+                    font::kBase + 2);
     bogie(c, 6, 24, 2, 4, G);
     bogie(c, w - 26, w - 8, 2, 4, G);
     c.outline(ink);
@@ -397,45 +399,30 @@ struct EngineSpec {
 std::vector<EngineSpec> specs() {
     using L = Livery;
     return {
-        {1, "steam", L{cherry, gold, red}},
-        {2, "steam", L{blue, gold, red}},
-        {3, "steam", L{green, gold, red}},
-        {4, "steam", L{navy, orange, red}},
-        {5, "express", L{teal, gold, steel}},
-        {6, "express", L{navy, gold, steel}},
-        {7, "express", L{red, parchment, steel}},
-        {8, "express", L{greys, blue, steel}},
-        {9, "diesel", L{orange, navy, steel}},
-        {10, "diesel", L{gold, green, steel}},
-        {11, "diesel", L{blue, parchment, steel}},
-        {12, "diesel", L{green, gold, steel}},
-        {13, "zephyr", L{greys, red, steel}},
-        {14, "zephyr", L{greys, blue, steel}},
-        {15, "zephyr", L{gold, red, steel}},
-        {16, "zephyr", L{greys, green, steel}},
-        {17, "heavy", L{red, greys, steel}},
-        {18, "heavy", L{navy, orange, steel}},
-        {19, "heavy", L{blue, gold, steel}},
-        {20, "heavy", L{greys, red, steel}},
-        {21, "steam", L{pink, parchment, pink, 1}},    // candy stripes
-        {22, "steam", L{blue, gold, red, 5}},          // toy checks
-        {23, "steam", L{orange, green, orange, 3}},    // pumpkin
-        {24, "diesel", L{red, gold, gold, 2}},         // circus stars
-        {25, "express", L{gold, purple, gold, 2}},     // royal
-        {26, "diesel", L{greys, navy, blue, 4}},       // rainbow
-        {27, "steam", L{lime, orange, green, 3}},      // dinosaur
-        {28, "zephyr", L{snow, sky, sky, 1}},          // ice
-        {29, "hybrid", L{greys, red, red, 2}},         // rocket
-        {30, "hybrid", L{snow, blue, blue}},
-        {31, "hybrid", L{snow, red, red}},
-        {32, "hybrid", L{greys, green, green}},
-        {33, "hybrid", L{snow, purple, purple}},
-        {34, "bullet", L{snow, blue, sky}},
-        {35, "bullet", L{red, snow, gold}},
-        {36, "bullet", L{gold, navy, gold, 2}},
-        {37, "bullet", L{navy, lime, lime, 1}},
-        {38, "bullet", L{orange, snow, red}},
-        {39, "bullet", L{purple, pink, pink, 3}},
+        {1, "steam", L{cherry, gold, red}},         {2, "steam", L{blue, gold, red}},
+        {3, "steam", L{green, gold, red}},          {4, "steam", L{navy, orange, red}},
+        {5, "express", L{teal, gold, steel}},       {6, "express", L{navy, gold, steel}},
+        {7, "express", L{red, parchment, steel}},   {8, "express", L{greys, blue, steel}},
+        {9, "diesel", L{orange, navy, steel}},      {10, "diesel", L{gold, green, steel}},
+        {11, "diesel", L{blue, parchment, steel}},  {12, "diesel", L{green, gold, steel}},
+        {13, "zephyr", L{greys, red, steel}},       {14, "zephyr", L{greys, blue, steel}},
+        {15, "zephyr", L{gold, red, steel}},        {16, "zephyr", L{greys, green, steel}},
+        {17, "heavy", L{red, greys, steel}},        {18, "heavy", L{navy, orange, steel}},
+        {19, "heavy", L{blue, gold, steel}},        {20, "heavy", L{greys, red, steel}},
+        {21, "steam", L{pink, parchment, pink, 1}},  // candy stripes
+        {22, "steam", L{blue, gold, red, 5}},        // toy checks
+        {23, "steam", L{orange, green, orange, 3}},  // pumpkin
+        {24, "diesel", L{red, gold, gold, 2}},       // circus stars
+        {25, "express", L{gold, purple, gold, 2}},   // royal
+        {26, "diesel", L{greys, navy, blue, 4}},     // rainbow
+        {27, "steam", L{lime, orange, green, 3}},    // dinosaur
+        {28, "zephyr", L{snow, sky, sky, 1}},        // ice
+        {29, "hybrid", L{greys, red, red, 2}},       // rocket
+        {30, "hybrid", L{snow, blue, blue}},        {31, "hybrid", L{snow, red, red}},
+        {32, "hybrid", L{greys, green, green}},     {33, "hybrid", L{snow, purple, purple}},
+        {34, "bullet", L{snow, blue, sky}},         {35, "bullet", L{red, snow, gold}},
+        {36, "bullet", L{gold, navy, gold, 2}},     {37, "bullet", L{navy, lime, lime, 1}},
+        {38, "bullet", L{orange, snow, red}},       {39, "bullet", L{purple, pink, pink, 3}},
         {40, "bullet", L{snow, navy, blue, 4}},
     };
 }

@@ -34,14 +34,22 @@ int main(int argc, char** argv) {
     std::string screens;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (i + 1 < argc && a == "--out") out = argv[++i];
-        else if (i + 1 < argc && a == "--sheet") sheet = argv[++i];
-        else if (i + 1 < argc && a == "--zoom") zoom = std::max(1, std::atoi(argv[++i]));
-        else if (i + 1 < argc && a == "--only") only = argv[++i];
-        else if (a == "--geometry") geometry = true;
-        else if (i + 1 < argc && a == "--screens") screens = argv[++i];
+        if (i + 1 < argc && a == "--out")
+            out = argv[++i];
+        else if (i + 1 < argc && a == "--sheet")
+            sheet = argv[++i];
+        else if (i + 1 < argc && a == "--zoom")
+            zoom = std::max(1, std::atoi(argv[++i]));
+        else if (i + 1 < argc && a == "--only")
+            only = argv[++i];
+        else if (a == "--geometry")
+            geometry = true;
+        else if (i + 1 < argc && a == "--screens")
+            screens = argv[++i];
         else {
-            std::fprintf(stderr, "usage: artgen [--out DIR] [--sheet FILE] [--zoom N] [--only TEXT] [--geometry] [--screens DIR]\n");
+            std::fprintf(
+                stderr,
+                "usage: artgen [--out DIR] [--sheet FILE] [--zoom N] [--only TEXT] [--geometry] [--screens DIR]\n");
             return 2;
         }
     }
@@ -63,15 +71,19 @@ int main(int argc, char** argv) {
 
         if (geometry) {
             // The driver and smoke positions as a table for the engines data.
-            std::printf("| engine | family | size | driver (bitPos) | chimney top |\n|---|---|---|---|---|\n");
+            std::printf(
+                "| engine | family | size | driver (bitPos) | chimney top |\n|---|---|---|---|---|\n");
             for (auto& g : engineGeometry())
-                std::printf("| %d | %s | %d x %d | %dx%d | %s |\n", g.id, g.family.c_str(), g.width, g.height, g.cabX,
-                            g.cabY, g.stackX ? (std::to_string(g.stackX) + "x" + std::to_string(g.stackY)).c_str() : "none");
+                std::printf(
+                    "| %d | %s | %d x %d | %dx%d | %s |\n", g.id, g.family.c_str(), g.width, g.height, g.cabX,
+                    g.cabY,
+                    g.stackX ? (std::to_string(g.stackX) + "x" + std::to_string(g.stackY)).c_str() : "none");
             return 0;
         }
         fs::create_directories(out / "Atlases");
         fs::create_directories(out / "Images");
-        bool ok = writeAtlas(art.game, out / "Atlases", 1024) && writeAtlas(art.backgrounds, out / "Atlases", 1024) &&
+        bool ok = writeAtlas(art.game, out / "Atlases", 1024) &&
+                  writeAtlas(art.backgrounds, out / "Atlases", 1024) &&
                   writeText((out / "Atlases" / "silkscreen.fnt").string(), art.fontDescription);
         for (auto& [path, image] : art.images) ok = ok && writePng((out / (path + ".png")).string(), image);
         if (!sheet.empty()) {

@@ -1,5 +1,7 @@
 // Writes the seed inputs of the fuzz targets (fuzz/corpus/<target>/seed-*) from the game's own readers,
 // writers and assets: fuzzseeds [REPO_DIR]. Files of other names in a corpus folder are kept.
+#include <vorbis/vorbisenc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -7,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <vorbis/vorbisenc.h>
-
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
+#include "game/RVGame.h"
 #include "platform/Image.h"
 #include "platform/testing/HeadlessHost.h"
 #include "platform/testing/TestServices.h"
@@ -38,8 +38,13 @@ std::string bytesText(const std::vector<uint8_t>& b) { return std::string(b.begi
 
 std::string wav(int channels, int bits, int frames) {
     std::string d;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(char(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { d.push_back(char(v)); d.push_back(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) d.push_back(char(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        d.push_back(char(v));
+        d.push_back(char(v >> 8));
+    };
     const uint32_t block = uint32_t(channels * bits / 8), data = block * uint32_t(frames);
     d += "RIFF";
     u32(36 + data);
@@ -149,9 +154,11 @@ int main(int argc, char** argv) {
     }
     put("new_game", "defblock", newGame);
 
-    const char* tables[] = {"cities", "tracks", "sceneries", "engines", "cars", "events", "breakdown", "costumes"};
+    const char* tables[] = {"cities", "tracks", "sceneries", "engines",
+                            "cars",   "events", "breakdown", "costumes"};
     for (int i = 0; i < 8; ++i)
-        put("tables", tables[i], std::string(1, char(i)) + head(asset(std::string("Text/") + tables[i] + ".txt"), 40));
+        put("tables", tables[i],
+            std::string(1, char(i)) + head(asset(std::string("Text/") + tables[i] + ".txt"), 40));
 
     // A small atlas and a font on its page, both as the game's art tool lays them out.
     put("atlas", "two-frames",
@@ -194,23 +201,27 @@ int main(int argc, char** argv) {
             if (c == '\r') continue;
             escaped += c;
         }
-        put("sync_reply", "pull", std::string(1, '\2') + R"({"success":"Found","id":9,"data":")" + escaped + R"(","h":"SIGN"})");
+        put("sync_reply", "pull",
+            std::string(1, '\2') + R"({"success":"Found","id":9,"data":")" + escaped + R"(","h":"SIGN"})");
     }
     put("registration_reply", "email", std::string(1, '\0') + R"({"success":"NewDevice"})");
     put("registration_reply", "code",
-        std::string(1, '\1') + R"({"success":"NewDevice","player_id":"p8","player_ss":"s8","player_email":"a@b.c"})");
+        std::string(1, '\1') +
+            R"({"success":"NewDevice","player_id":"p8","player_ss":"s8","player_email":"a@b.c"})");
     put("registration_reply", "details",
-        std::string(1, '\2') + R"({"success":"1","player":{"player_id":"p42","registered":"0","email":"a@b.c",)"
-                               R"("blacklisted":"0","saveVersion":"3","h":"SIGN"}})");
+        std::string(1, '\2') +
+            R"({"success":"1","player":{"player_id":"p42","registered":"0","email":"a@b.c",)"
+            R"("blacklisted":"0","saveVersion":"3","h":"SIGN"}})");
     put("items_reply", "gifts",
         R"({"success":"Found","gifts":[{"gift_id":"g1","gift_to":"p42","gift_from":"1","gift_type":"Gift",)"
         R"("item_type":"Gift","gift_str":"bux:5","h":"SIGN"},{"gift_id":"g2","gift_to":"p42","gift_from":"1",)"
         R"("gift_type":"Gift","item_type":"Gift","gift_str":"part:2","h":"SIGN"}]})");
     put("gift_reply", "gift-id", std::string(1, '\0') + R"({"player_id":"g9"})");
     put("gift_reply", "gifts",
-        std::string(1, '\1') + R"({"gifts":[{"from_id":"Q7","from":"someone","type":"part","gift_string":"2",)"
-                               R"("quantity":"3","hash":"SIGN"},{"from_id":"Q9","from":"Zed","type":"coins",)"
-                               R"("gift_string":"25","quantity":"1","hash":"SIGN"}]})");
+        std::string(1, '\1') +
+            R"({"gifts":[{"from_id":"Q7","from":"someone","type":"part","gift_string":"2",)"
+            R"("quantity":"3","hash":"SIGN"},{"from_id":"Q9","from":"Zed","type":"coins",)"
+            R"("gift_string":"25","quantity":"1","hash":"SIGN"}]})");
     put("gift_reply", "sent", std::string(1, '\2') + R"({"response":"ok"})");
 
     std::printf("fuzzseeds: %d seeds written\n", gWritten);

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVTrainInfo.h"
 #include "core/model/RVTrip.h"
+#include "game/RVGame.h"
 #include "screens/RVJobsMapList.h"
 #include "support/ShotScene.h"
 #include "ui/RVMenuContainer.h"

@@ -63,8 +63,14 @@ inline double expr(double x) { return exp2r(x * 1.44269504088896340736); }
 // log2 of a positive number: scale into [1,2), then the atanh series.
 inline double log2r(double x) {
     double e = 0;
-    while (x >= 2.0) { x *= 0.5; e += 1; }
-    while (x < 1.0) { x *= 2.0; e -= 1; }
+    while (x >= 2.0) {
+        x *= 0.5;
+        e += 1;
+    }
+    while (x < 1.0) {
+        x *= 2.0;
+        e -= 1;
+    }
     double z = (x - 1.0) / (x + 1.0), z2 = z * z, term = z, sum = 0;
     for (int n = 1; n < 40; n += 2) {
         sum += term / n;
@@ -124,9 +130,18 @@ public:
         _band += _f * high;
         _high = high;
     }
-    double low(double x) { run(x); return _low; }
-    double band(double x) { run(x); return _band; }
-    double high(double x) { run(x); return _high; }
+    double low(double x) {
+        run(x);
+        return _low;
+    }
+    double band(double x) {
+        run(x);
+        return _band;
+    }
+    double high(double x) {
+        run(x);
+        return _high;
+    }
 
 private:
     double _f = 0, _q = 1, _low = 0, _band = 0, _high = 0;

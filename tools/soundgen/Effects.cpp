@@ -15,7 +15,8 @@ void mix(Buffer& b, const Buffer& part, double at, double gain = 1.0) {
 
 // Metal that rings a little: coins, rails, couplers.
 Buffer metal(double hz, double tau) {
-    return strike(hz, {{1.0, 1.0, tau}, {2.76, 0.45, tau * 0.6}, {5.40, 0.25, tau * 0.4}, {8.93, 0.12, tau * 0.25}});
+    return strike(
+        hz, {{1.0, 1.0, tau}, {2.76, 0.45, tau * 0.6}, {5.40, 0.25, tau * 0.4}, {8.93, 0.12, tau * 0.25}});
 }
 
 // Bell with a bright strike and a long hum.

@@ -44,7 +44,8 @@ Buffer trainroll() {
         double base = 0.8 * k + 0.35;  // the loop point falls between joints, in plain rumble
         double accent = 1.0 - 0.12 * (k % 2);
         for (int j = 0; j < 2; ++j) {
-            Buffer knock = strike(430 + 25 * j, {{1.0, 1.0, 0.018}, {2.6, 0.6, 0.012}, {5.3, 0.35, 0.007}}, 0.09);
+            Buffer knock =
+                strike(430 + 25 * j, {{1.0, 1.0, 0.018}, {2.6, 0.6, 0.012}, {5.3, 0.35, 0.007}}, 0.09);
             addAt(knock, noiseBurst(rng, 0.03, 0.0005, 0.004, 2400, 1.2), 0, 0.8);
             Buffer thud = strike(85, {{1.0, 1.0, 0.03}}, 0.12);
             addAt(knock, thud, 0, 0.8);

@@ -40,13 +40,20 @@ std::vector<Token> tokens(const std::string& s, int defSteps) {
 
 int pitchClass(char letter) {
     switch (letter) {
-        case 'C': return 0;
-        case 'D': return 2;
-        case 'E': return 4;
-        case 'F': return 5;
-        case 'G': return 7;
-        case 'A': return 9;
-        case 'B': return 11;
+        case 'C':
+            return 0;
+        case 'D':
+            return 2;
+        case 'E':
+            return 4;
+        case 'F':
+            return 5;
+        case 'G':
+            return 7;
+        case 'A':
+            return 9;
+        case 'B':
+            return 11;
     }
     throw std::runtime_error(std::string("bad note letter ") + letter);
 }
@@ -55,8 +62,13 @@ int pitchClass(char letter) {
 int parseNote(const std::string& t) {
     int pc = pitchClass(t.at(0));
     size_t k = 1;
-    if (k < t.size() && t[k] == '#') { ++pc; ++k; }
-    else if (k < t.size() && t[k] == 'b') { --pc; ++k; }
+    if (k < t.size() && t[k] == '#') {
+        ++pc;
+        ++k;
+    } else if (k < t.size() && t[k] == 'b') {
+        --pc;
+        ++k;
+    }
     return 12 * (std::stoi(t.substr(k)) + 1) + pc;
 }
 
@@ -70,21 +82,37 @@ Chord parseChord(const std::string& t) {
     Chord c;
     c.root = pitchClass(t.at(0));
     size_t k = 1;
-    if (k < t.size() && t[k] == '#') { ++c.root; ++k; }
-    else if (k < t.size() && t[k] == 'b') { --c.root; ++k; }
+    if (k < t.size() && t[k] == '#') {
+        ++c.root;
+        ++k;
+    } else if (k < t.size() && t[k] == 'b') {
+        --c.root;
+        ++k;
+    }
     c.root = (c.root + 12) % 12;
     std::string q = t.substr(k);
-    if (q.empty()) c.tones = {0, 4, 7};
-    else if (q == "m") c.tones = {0, 3, 7};
-    else if (q == "7") c.tones = {0, 4, 7, 10};
-    else if (q == "maj7") c.tones = {0, 4, 7, 11};
-    else if (q == "m7") c.tones = {0, 3, 7, 10};
-    else if (q == "sus2") c.tones = {0, 2, 7};
-    else if (q == "sus4") c.tones = {0, 5, 7};
-    else if (q == "dim") c.tones = {0, 3, 6};
-    else if (q == "6") c.tones = {0, 4, 7, 9};
-    else if (q == "add9") c.tones = {0, 4, 7, 14};
-    else throw std::runtime_error("bad chord " + t);
+    if (q.empty())
+        c.tones = {0, 4, 7};
+    else if (q == "m")
+        c.tones = {0, 3, 7};
+    else if (q == "7")
+        c.tones = {0, 4, 7, 10};
+    else if (q == "maj7")
+        c.tones = {0, 4, 7, 11};
+    else if (q == "m7")
+        c.tones = {0, 3, 7, 10};
+    else if (q == "sus2")
+        c.tones = {0, 2, 7};
+    else if (q == "sus4")
+        c.tones = {0, 5, 7};
+    else if (q == "dim")
+        c.tones = {0, 3, 6};
+    else if (q == "6")
+        c.tones = {0, 4, 7, 9};
+    else if (q == "add9")
+        c.tones = {0, 4, 7, 14};
+    else
+        throw std::runtime_error("bad chord " + t);
     return c;
 }
 
@@ -314,8 +342,8 @@ private:
                 s += tk.steps;
             }
             if (s - offset != steps)
-                throw std::runtime_error(_t.name + ": melody has " + std::to_string(s - offset) + " steps, part " +
-                                         std::to_string(steps));
+                throw std::runtime_error(_t.name + ": melody has " + std::to_string(s - offset) +
+                                         " steps, part " + std::to_string(steps));
         }
 
         renderBass(p, chords, offset, steps);
@@ -350,10 +378,14 @@ private:
                 int root = 33 + ((c.root - 9) % 12 + 12) % 12;  // A1 .. G#2
                 int deg = std::stoi(tk.text);
                 int note = root;
-                if (deg == 3) note += c.tones[1];
-                else if (deg == 5) note += c.tones[2];
-                else if (deg == 7) note += c.tones.size() > 3 ? c.tones[3] : 12;
-                else if (deg == 8) note += 12;
+                if (deg == 3)
+                    note += c.tones[1];
+                else if (deg == 5)
+                    note += c.tones[2];
+                else if (deg == 7)
+                    note += c.tones.size() > 3 ? c.tones[3] : 12;
+                else if (deg == 8)
+                    note += 12;
                 playNote(_bass, at(s), stepSec(len) * 0.88, note, bs);
             }
             s += len;
@@ -372,7 +404,8 @@ private:
         const auto v = voicing(c);
         const int n = static_cast<int>(v.size());
         switch (mode) {
-            case ArpMode::None: return;
+            case ArpMode::None:
+                return;
             case ArpMode::Fast: {
                 // One chord tone per 1/50 s, the console way of playing a chord on one voice; each step
                 // plucks the envelope again.
@@ -437,7 +470,9 @@ private:
             const DrumBar& d = it->second;
             for (int i = 0; i < 16 && bar * 16 + i < steps; ++i) {
                 long pos = at(offset + bar * 16 + i);
-                auto hit = [&](const std::string& lane, char c) { return i < static_cast<int>(lane.size()) && lane[i] == c; };
+                auto hit = [&](const std::string& lane, char c) {
+                    return i < static_cast<int>(lane.size()) && lane[i] == c;
+                };
                 if (hit(d.kick, 'x')) addAt(_drum, _kit.kick, pos, 0.55);
                 if (hit(d.snare, 'x')) addAt(_drum, _kit.snare, pos, 0.32);
                 if (hit(d.hat, 'x')) addAt(_drum, _kit.hat, pos, 0.12);
@@ -452,7 +487,8 @@ private:
         if (_t.lead.echoSteps <= 0) return;
         const long d = static_cast<long>(_t.lead.echoSteps * _stepSamples);
         Buffer w(_lead.size(), 0.0);
-        for (long i = d; i < static_cast<long>(_lead.size()); ++i) w[i] = _lead[i - d] + _t.lead.echoFeedback * w[i - d];
+        for (long i = d; i < static_cast<long>(_lead.size()); ++i)
+            w[i] = _lead[i - d] + _t.lead.echoFeedback * w[i - d];
         for (size_t i = 0; i < _lead.size(); ++i) _lead[i] += _t.lead.echoMix * w[i];
     }
 

@@ -1,10 +1,10 @@
 #include "Pcm.h"
 
+#include <vorbis/vorbisenc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#include <vorbis/vorbisenc.h>
 
 namespace snd {
 

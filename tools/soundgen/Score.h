@@ -25,12 +25,17 @@ struct DrumBar {
 
 struct Part {
     Part(std::string c, std::string l, std::string d, ArpMode a, std::string b = "", bool h = false)
-        : chords(std::move(c)), lead(std::move(l)), drums(std::move(d)), arp(a), bass(std::move(b)), harmony(h) {}
+        : chords(std::move(c)),
+          lead(std::move(l)),
+          drums(std::move(d)),
+          arp(a),
+          bass(std::move(b)),
+          harmony(h) {}
     std::string chords;
     std::string lead;
     std::string drums = "-";
     ArpMode arp = ArpMode::Fast;
-    std::string bass;     // empty: the track's own bass line
+    std::string bass;      // empty: the track's own bass line
     bool harmony = false;  // a second voice follows the lead on the chord tone a third or so below
 };
 
@@ -56,7 +61,7 @@ struct Track {
     int arpOctave = 5;  // octave of the chord voicing
     double drumLevel = 1.0;
     double toneHz = 11000;  // gentle low-pass on the whole mix, like a console's output stage
-    std::string bass;  // default bass line
+    std::string bass;       // default bass line
     std::map<std::string, DrumBar> drums;
     std::map<std::string, Part> parts;
     std::vector<std::string> order;

@@ -83,16 +83,27 @@ inline Buffer tone(const ToneSpec& s) {
         double dt = f / kRate;
         double v = 0;
         switch (s.wave) {
-            case Wave::Sine: v = sinr(kTwoPi * phase); break;
+            case Wave::Sine:
+                v = sinr(kTwoPi * phase);
+                break;
             // A pulse of duty d sits at 2d - 1 on average: taken out, or every note would thud.
-            case Wave::Pulse: v = pulseAt(phase, dt, s.duty) - (2.0 * s.duty - 1.0); break;
-            case Wave::Triangle: v = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase; break;
-            case Wave::Saw: v = 2.0 * phase - 1.0 - polyBlep(phase, dt); break;
+            case Wave::Pulse:
+                v = pulseAt(phase, dt, s.duty) - (2.0 * s.duty - 1.0);
+                break;
+            case Wave::Triangle:
+                v = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+                break;
+            case Wave::Saw:
+                v = 2.0 * phase - 1.0 - polyBlep(phase, dt);
+                break;
         }
         double e;
-        if (s.hold <= 0) e = percEnv(t, s.attack, s.tau);
-        else if (t < s.hold) e = t < s.attack ? t / s.attack : 1.0;
-        else e = expr(-(t - s.hold) / s.tau);
+        if (s.hold <= 0)
+            e = percEnv(t, s.attack, s.tau);
+        else if (t < s.hold)
+            e = t < s.attack ? t / s.attack : 1.0;
+        else
+            e = expr(-(t - s.hold) / s.tau);
         b[i] = v * e;
         phase = wrap01(phase + dt);
     }

@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
                                                            {RVDlgEffect::MakeItRain, "makeitrain"}};
     for (auto [effect, name] : effects) {
         Shot s;
-        RVDialogQueue::addDialog(
-            std::make_shared<RVDialog>("Level up! You reached level 3.", std::string("Continue"), false, effect));
+        RVDialogQueue::addDialog(std::make_shared<RVDialog>("Level up! You reached level 3.",
+                                                            std::string("Continue"), false, effect));
         s.run(0.6);
         ok &= s.save(out / (std::string("dialog_effect_") + name + ".png"));
     }
@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 14; ++i) {
             auto row = std::make_shared<RVListItem>("passenger_list_item", i, 0);
             row->SignalDrawItem.connect([](RVListItem* it) {
-                auto label = it->addChild(std::make_shared<RVLabel>("train " + std::to_string(std::any_cast<int>(it->itemObj) + 1)));
+                auto label = it->addChild(std::make_shared<RVLabel>(
+                    "train " + std::to_string(std::any_cast<int>(it->itemObj) + 1)));
                 label->SetAnchor(0, 0.5f);
                 label->setX(-220);
             });

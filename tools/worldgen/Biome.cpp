@@ -61,7 +61,7 @@ const Box kBoxes[] = {
     {60, 62, 180, 78, Biome::Tundra},
     {90, 40, 120, 50, Biome::Steppe},
     {75, 36, 110, 42, Biome::Desert},
-    {69, 33, 80, 38, Biome::Mountain},  // Hindu Kush and Karakoram
+    {69, 33, 80, 38, Biome::Mountain},   // Hindu Kush and Karakoram
     {78, 29, 100, 36, Biome::Mountain},  // the Himalaya and Tibet
     {80, 27.5, 92, 29, Biome::Mountain},
     {68, 8, 90, 28, Biome::Farmland},
@@ -103,18 +103,29 @@ Biome biomeAt(double lon, double lat) {
 int sceneryFor(Biome b) {
     switch (b) {
         case Biome::Ice:
-        case Biome::Tundra: return 8;
+        case Biome::Tundra:
+            return 8;
         case Biome::Taiga:
-        case Biome::Forest: return 2;
-        case Biome::Farmland: return 1;
-        case Biome::Steppe: return 7;
-        case Biome::Desert: return 4;
-        case Biome::Savanna: return 5;
-        case Biome::Jungle: return 6;
-        case Biome::Mountain: return 3;
-        case Biome::Outback: return 14;
-        case Biome::Canyon: return 12;
-        case Biome::Paddy: return 13;
+        case Biome::Forest:
+            return 2;
+        case Biome::Farmland:
+            return 1;
+        case Biome::Steppe:
+            return 7;
+        case Biome::Desert:
+            return 4;
+        case Biome::Savanna:
+            return 5;
+        case Biome::Jungle:
+            return 6;
+        case Biome::Mountain:
+            return 3;
+        case Biome::Outback:
+            return 14;
+        case Biome::Canyon:
+            return 12;
+        case Biome::Paddy:
+            return 13;
     }
     return 1;
 }

@@ -13,16 +13,17 @@ namespace {
 
 const std::vector<std::pair<std::string, int>> kRegionMinimum = {
     // one more than the highest region award threshold, so every region award can be earned
-    {"Europe", 26}, {"Africa", 15}, {"North America", 32}, {"Asia", 37}, {"South America", 14}, {"Oceania", 12}};
+    {"Europe", 26}, {"Africa", 15},        {"North America", 32},
+    {"Asia", 37},   {"South America", 14}, {"Oceania", 12}};
 
 const std::set<std::string> kCarPictures = {
-    "car_coach",     "car_sleeper",   "car_diner", "car_observation", "car_boxcar",    "car_tanker",
-    "car_hopper",    "car_logs",      "car_steel", "car_livestock",   "car_reefer",    "car_gondola",
-    "car_autorack",  "car_container", "car_mail",  "car_coal",        "car_grain",     "car_crate"};
+    "car_coach",    "car_sleeper",   "car_diner", "car_observation", "car_boxcar", "car_tanker",
+    "car_hopper",   "car_logs",      "car_steel", "car_livestock",   "car_reefer", "car_gondola",
+    "car_autorack", "car_container", "car_mail",  "car_coal",        "car_grain",  "car_crate"};
 
-const std::vector<std::string> kCostumes = {"santa",  "pirate", "cowboy", "chef",        "astronaut", "knight",
-                                            "wizard", "diver",  "firefighter", "doctor", "clown",     "viking",
-                                            "ninja",  "robot",  "bear",   "farmer"};
+const std::vector<std::string> kCostumes = {
+    "santa",       "pirate", "cowboy", "chef",   "astronaut", "knight", "wizard", "diver",
+    "firefighter", "doctor", "clown",  "viking", "ninja",     "robot",  "bear",   "farmer"};
 
 double dist(const City& a, const City& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -43,16 +44,20 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
         for (unsigned char ch : city.name)
             if (ch < 32 || ch > 126) fail("city " + city.name + ": names are plain ASCII for the pixel font");
         perRegion[city.region]++;
-        if (city.station < 1 || city.station > 12) fail("city " + city.name + ": station pictures are 1 to 12");
+        if (city.station < 1 || city.station > 12)
+            fail("city " + city.name + ": station pictures are 1 to 12");
         if (city.scenery == 11) fail("city " + city.name + ": scenery 11 is for sea crossings");
-        if (city.x < 8 || city.y < 8 || city.x > 2040 || city.y > 2040) fail("city " + city.name + " is off the map");
+        if (city.x < 8 || city.y < 8 || city.x > 2040 || city.y > 2040)
+            fail("city " + city.name + " is off the map");
     }
     for (auto& [region, n] : perRegion)
-        if (std::none_of(kRegionMinimum.begin(), kRegionMinimum.end(), [&](auto& r) { return r.first == region; }))
+        if (std::none_of(kRegionMinimum.begin(), kRegionMinimum.end(),
+                         [&](auto& r) { return r.first == region; }))
             fail("unknown region '" + region + "'");
     for (auto& [region, min] : kRegionMinimum)
         if (perRegion[region] < min)
-            fail(region + " has " + std::to_string(perRegion[region]) + " cities; its awards need " + std::to_string(min));
+            fail(region + " has " + std::to_string(perRegion[region]) + " cities; its awards need " +
+                 std::to_string(min));
 
     // The tutorial's cities and their geometry (map units; the mini map is about 200 wide at zoom 1).
     auto want = [&](int id, const char* name) -> const City* {
@@ -76,13 +81,15 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
         if (dist(*milan, *munich) > 80 || dist(*rome, *munich) > 80 || dist(*rome, *milan) > 80)
             fail("Milan, Rome and Munich must lie within 80 map units of each other");
         // 8 cars from 53 to Milan and the scripted 1,100 xp must reach level 2 (3,900 xp) at once.
-        if (8 * int(dist(*rome, *milan)) + 1100 < 1400) fail("Rome to Milan is too short to reach level 2 in the tutorial");
+        if (8 * int(dist(*rome, *milan)) + 1100 < 1400)
+            fail("Rome to Milan is too short to reach level 2 in the tutorial");
         // Step 17's target is Paris's 8 x 8 dot widened to 60, its arrow at 20 east of the dot; a dot takes
         // taps 5 units round its picture, so the strip from Paris's margin to beyond the arrow must be
         // clear of every other dot's.
         for (const City& other : w.cities) {
             if (other.id == paris->id) continue;
-            if (other.x + 9 > paris->x + 9 && other.x - 9 < paris->x + 40 && std::abs(other.y - paris->y) < 13)
+            if (other.x + 9 > paris->x + 9 && other.x - 9 < paris->x + 40 &&
+                std::abs(other.y - paris->y) < 13)
                 fail(other.name + "'s dot lies in the tutorial's tap strip east of Paris");
         }
     }
@@ -103,17 +110,20 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
         if (t.points.size() < 2) fail(tn + ": needs at least two points");
         if (!(t.points.front() == Point{a->x, a->y}) || !(t.points.back() == Point{b->x, b->y}))
             fail(tn + ": must start at city A's dot and end at city B's");
-        if (!pairs.insert({std::min(t.a, t.b), std::max(t.a, t.b)}).second) fail(tn + ": a second track between the same cities");
+        if (!pairs.insert({std::min(t.a, t.b), std::max(t.a, t.b)}).second)
+            fail(tn + ": a second track between the same cities");
         degree[t.a]++;
         degree[t.b]++;
-        if (std::none_of(c.sceneries.begin(), c.sceneries.end(), [&](const Scenery& s) { return s.id == t.scenery; }))
+        if (std::none_of(c.sceneries.begin(), c.sceneries.end(),
+                         [&](const Scenery& s) { return s.id == t.scenery; }))
             fail(tn + ": scenery " + std::to_string(t.scenery) + " has no row");
         for (const Engine& e : c.engines)
             if (e.fuel <= t.length()) fail(tn + " is longer than the " + e.name + " can run on one tank");
     }
     for (const City& city : w.cities) {
         if (!degree[city.id]) fail("city " + city.name + " has no track");
-        if (std::none_of(c.sceneries.begin(), c.sceneries.end(), [&](const Scenery& s) { return s.id == city.scenery; }))
+        if (std::none_of(c.sceneries.begin(), c.sceneries.end(),
+                         [&](const Scenery& s) { return s.id == city.scenery; }))
             fail("city " + city.name + ": scenery " + std::to_string(city.scenery) + " has no row");
     }
     // Every region must be reachable from Europe.
@@ -129,7 +139,8 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
         }
     }
     for (const City& city : w.cities)
-        if (!seen.count(city.id)) fail("city " + city.name + " cannot be reached from the rest of the network");
+        if (!seen.count(city.id))
+            fail("city " + city.name + " cannot be reached from the rest of the network");
 
     // Track 67 and the tap strip of tutorial step 17.
     const Track* t67 = w.tracks.size() >= 67 ? &w.tracks[66] : nullptr;
@@ -138,14 +149,17 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
     } else {
         Point p0 = t67->points[0], p1 = t67->points[1];
         if (p1.y != p0.y || p1.x - p0.x < 20) fail("track 67 must leave Paris eastward, level with the dot");
-        // Only tracks at the new game's cities are shown at step 17; none listed before 67 may cover the strip.
+        // Only tracks at the new game's cities are shown at step 17; none listed before 67 may cover the
+        // strip.
         for (size_t i = 0; i < 66; ++i) {
             const Track& t = w.tracks[i];
             bool shown = t.a == 52 || t.a == 53 || t.a == 54 || t.b == 52 || t.b == 53 || t.b == 54;
             if (!shown) continue;
             for (size_t k = 0; k + 1 < t.points.size(); ++k) {
-                int x0 = std::min(t.points[k].x, t.points[k + 1].x), x1 = std::max(t.points[k].x, t.points[k + 1].x);
-                int y0 = std::min(t.points[k].y, t.points[k + 1].y), y1 = std::max(t.points[k].y, t.points[k + 1].y);
+                int x0 = std::min(t.points[k].x, t.points[k + 1].x),
+                    x1 = std::max(t.points[k].x, t.points[k + 1].x);
+                int y0 = std::min(t.points[k].y, t.points[k + 1].y),
+                    y1 = std::max(t.points[k].y, t.points[k + 1].y);
                 if (x0 == x1) x0 -= 4, x1 += 6;
                 if (y0 == y1) y0 -= 5, y1 += 5;
                 if (x1 > paris->x + 5 && x0 < paris->x + 60 && y1 >= paris->y - 4 && y0 <= paris->y + 4)
@@ -178,21 +192,25 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
     std::set<int> regularLevels;
     bool lowSpecial = false;
     for (const Engine& e : c.engines) {
-        if (e.name.empty() || e.name.size() > 16) fail("engine " + std::to_string(e.id) + ": names are 1 to 16 characters");
+        if (e.name.empty() || e.name.size() > 16)
+            fail("engine " + std::to_string(e.id) + ": names are 1 to 16 characters");
         if (e.special == 0) regularLevels.insert(e.level);
         if (e.special > 0 && e.level <= 1) lowSpecial = true;
         if (e.maxEngines < 1) fail("engine " + e.name + ": at least one engine unit");
         if (e.speed < 0.05 || e.speed > 0.5) fail("engine " + e.name + ": speed out of range");
-        if (e.level > 24 && e.special == 0) fail("engine " + e.name + ": regular engines stay at level 24 or below");
+        if (e.level > 24 && e.special == 0)
+            fail("engine " + e.name + ": regular engines stay at level 24 or below");
     }
     for (int l = 1; l <= 24; ++l)
-        if (!regularLevels.count(l)) fail("no regular engine of level " + std::to_string(l) + " for the crates");
+        if (!regularLevels.count(l))
+            fail("no regular engine of level " + std::to_string(l) + " for the crates");
     if (!lowSpecial) fail("no special engine of level 1 for the first special crates");
     const std::vector<std::pair<int, std::string>> sets = {{1, "steam"},   {5, "express"}, {9, "diesel"},
                                                            {13, "zephyr"}, {17, "heavy"},  {30, "hybrid"}};
     for (auto& [first, fam] : sets)
         for (int id = first; id < first + 4; ++id)
-            if (id > int(c.engines.size()) || c.engines[size_t(id - 1)].family != fam || c.engines[size_t(id - 1)].special != 0)
+            if (id > int(c.engines.size()) || c.engines[size_t(id - 1)].family != fam ||
+                c.engines[size_t(id - 1)].special != 0)
                 fail("engine " + std::to_string(id) + " belongs to the regular " + fam + " award set");
 
     // Cars.
@@ -201,7 +219,8 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
     for (size_t i = 0; i < c.cars.size(); ++i) {
         const Car& car = c.cars[i];
         if (car.id != int(i) + 1) fail("car ids must run 1 to 100 in order");
-        if (car.kind != "p" && car.kind != "f" && car.kind != "c") fail("car " + car.name + ": kind is p, f or c");
+        if (car.kind != "p" && car.kind != "f" && car.kind != "c")
+            fail("car " + car.name + ": kind is p, f or c");
         if (!kCarPictures.count(car.picture)) fail("car " + car.name + ": no picture named " + car.picture);
         if (car.name.size() > 15) fail("car " + car.name + ": the job row fits about 15 characters");
         if (car.value < 0.5 || car.value > 4) fail("car " + car.name + ": value out of range");
@@ -214,9 +233,11 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
     std::vector<std::string> costumeNames;
     for (const Costume& k : c.costumes) {
         costumeNames.push_back(k.name);
-        if (k.r < 0 || k.r > 255 || k.g < 0 || k.g > 255 || k.b < 0 || k.b > 255) fail("costume " + k.name + ": bad shoe colour");
+        if (k.r < 0 || k.r > 255 || k.g < 0 || k.g > 255 || k.b < 0 || k.b > 255)
+            fail("costume " + k.name + ": bad shoe colour");
     }
-    if (costumeNames != kCostumes) fail("the costumes are the sixteen the costume pictures are drawn for, in order");
+    if (costumeNames != kCostumes)
+        fail("the costumes are the sixteen the costume pictures are drawn for, in order");
     if (c.events.empty()) fail("at least one daily event");
     for (const Event& e : c.events) {
         if (e.car < 1 || e.car > int(c.cars.size())) {
@@ -226,7 +247,8 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
         if (!e.costume.empty()) {
             if (std::find(costumeNames.begin(), costumeNames.end(), e.costume) == costumeNames.end())
                 fail("event costume " + e.costume + " has no row");
-            if (c.cars[size_t(e.car - 1)].kind != "p") fail("an event with a costume needs a passenger car: " + e.story);
+            if (c.cars[size_t(e.car - 1)].kind != "p")
+                fail("an event with a costume needs a passenger car: " + e.story);
         }
         if (e.story.size() > 140) fail("event story longer than 140 characters: " + e.story);
         if (e.story.find("%c") == std::string::npos) fail("event story never names its city: " + e.story);
@@ -239,7 +261,8 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
     for (size_t i = 0; i < c.sceneries.size(); ++i) {
         const Scenery& s = c.sceneries[i];
         if (s.id != int(i) + 1 || s.id > 14) fail("sceneries run 1 to 14");
-        if (s.flybys < 1 || s.flybys > 3) fail("scenery " + std::to_string(s.id) + ": 1 to 3 flybys are drawn");
+        if (s.flybys < 1 || s.flybys > 3)
+            fail("scenery " + std::to_string(s.id) + ": 1 to 3 flybys are drawn");
     }
     if (c.sceneries.size() < 11) fail("the sea crossing scenery 11 needs its row");
 
@@ -250,12 +273,14 @@ void checkWorld(const World& w, const Content& c, std::vector<std::string>& erro
         std::set<std::string> uniq(list->begin(), list->end());
         if (uniq.size() != list->size()) fail("a Dotling name appears twice in one table");
         for (const std::string& n : *list)
-            if (n.empty() || n.size() > 11 || !std::all_of(n.begin(), n.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
+            if (n.empty() || n.size() > 11 ||
+                !std::all_of(n.begin(), n.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
                 fail("Dotling name " + n + ": upper-case letters only, 11 at most");
     }
 }
 
-void checkTexts(const std::vector<std::pair<std::string, std::string>>& files, std::vector<std::string>& errors) {
+void checkTexts(const std::vector<std::pair<std::string, std::string>>& files,
+                std::vector<std::string>& errors) {
     for (const auto& [name, text] : files) {
         if (text.find('\r') != std::string::npos) errors.push_back(name + ": carriage return");
         bool rowsOnly = name == "engines" || name == "sceneries" || name == "cars" || name == "costumes";
@@ -267,12 +292,14 @@ void checkTexts(const std::vector<std::pair<std::string, std::string>>& files, s
             size_t start = 0;
             while (start < text.size()) {
                 size_t end = text.find('\n', start);
-                std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                std::string line =
+                    text.substr(start, end == std::string::npos ? std::string::npos : end - start);
                 if (!line.empty()) {
                     size_t n = size_t(std::count(line.begin(), line.end(), ',')) + 1;
                     if (cols == 0) cols = n;
-                    if (n != cols) errors.push_back(name + ": a row has " + std::to_string(n) + " columns, the header " +
-                                                    std::to_string(cols) + " (commas inside a field?)");
+                    if (n != cols)
+                        errors.push_back(name + ": a row has " + std::to_string(n) + " columns, the header " +
+                                         std::to_string(cols) + " (commas inside a field?)");
                 }
                 if (end == std::string::npos) break;
                 start = end + 1;

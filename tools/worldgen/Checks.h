@@ -10,6 +10,7 @@ namespace worldgen {
 
 void checkWorld(const World& w, const Content& c, std::vector<std::string>& errors);
 // The written files: line endings, final newlines, commas inside fields.
-void checkTexts(const std::vector<std::pair<std::string, std::string>>& files, std::vector<std::string>& errors);
+void checkTexts(const std::vector<std::pair<std::string, std::string>>& files,
+                std::vector<std::string>& errors);
 
 }  // namespace worldgen

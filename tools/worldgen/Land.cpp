@@ -38,7 +38,8 @@ void fillPolygon(const std::vector<std::vector<Pixel>>& rings, LandMask& mask) {
     std::vector<double> xs;
     for (int y = y0; y <= y1; ++y) {
         double sy = y + 0.5;
-        while (next < edges.size() && std::min(edges[next].y0, edges[next].y1) <= sy) active.push_back(&edges[next++]);
+        while (next < edges.size() && std::min(edges[next].y0, edges[next].y1) <= sy)
+            active.push_back(&edges[next++]);
         active.erase(std::remove_if(active.begin(), active.end(),
                                     [&](const Edge* e) { return std::max(e->y0, e->y1) <= sy; }),
                      active.end());
@@ -64,7 +65,8 @@ void strokeLine(Pixel a, Pixel b, LandMask& mask) {
     if (n > 400) return;  // a seam jump, not a border
     for (int i = 0; i <= n; ++i) {
         int x = int(std::floor(a.x + dx * i / n)), y = int(std::floor(a.y + dy * i / n));
-        if (x >= 0 && y >= 0 && x < mask.size && y < mask.size) mask.border[size_t(y) * size_t(mask.size) + size_t(x)] = 1;
+        if (x >= 0 && y >= 0 && x < mask.size && y < mask.size)
+            mask.border[size_t(y) * size_t(mask.size) + size_t(x)] = 1;
     }
 }
 

@@ -10,8 +10,8 @@ namespace worldgen {
 
 struct LandMask {
     int size = Projection::Size;
-    std::vector<uint8_t> land;      // 1 = land
-    std::vector<uint8_t> border;    // 1 = a country border runs through the pixel
+    std::vector<uint8_t> land;    // 1 = land
+    std::vector<uint8_t> border;  // 1 = a country border runs through the pixel
 
     bool isLand(int x, int y) const {
         if (x < 0 || y < 0 || x >= size || y >= size) return false;

@@ -27,19 +27,32 @@ constexpr Rgb SeaWave{52, 108, 164};
 
 Ramp rampFor(Biome b) {
     switch (b) {
-        case Biome::Ice: return {{150, 170, 196}, {200, 214, 232}, {228, 238, 248}};
-        case Biome::Tundra: return {{98, 106, 96}, {128, 136, 118}, {156, 162, 142}};
-        case Biome::Taiga: return {{28, 68, 56}, {40, 92, 72}, {60, 116, 88}};
-        case Biome::Forest: return {{32, 84, 52}, {48, 112, 64}, {72, 140, 76}};
-        case Biome::Farmland: return {{64, 106, 46}, {90, 136, 58}, {122, 164, 74}};
-        case Biome::Steppe: return {{116, 116, 62}, {146, 146, 78}, {172, 168, 98}};
-        case Biome::Desert: return {{140, 100, 56}, {172, 128, 72}, {198, 158, 98}};
-        case Biome::Savanna: return {{124, 104, 46}, {156, 136, 62}, {182, 162, 82}};
-        case Biome::Jungle: return {{20, 72, 44}, {28, 98, 54}, {44, 124, 66}};
-        case Biome::Mountain: return {{82, 72, 78}, {120, 108, 108}, {156, 144, 136}};
-        case Biome::Outback: return {{138, 70, 42}, {172, 94, 54}, {200, 124, 74}};
-        case Biome::Canyon: return {{130, 62, 40}, {168, 84, 52}, {198, 114, 70}};
-        case Biome::Paddy: return {{66, 118, 54}, {94, 152, 70}, {126, 180, 86}};
+        case Biome::Ice:
+            return {{150, 170, 196}, {200, 214, 232}, {228, 238, 248}};
+        case Biome::Tundra:
+            return {{98, 106, 96}, {128, 136, 118}, {156, 162, 142}};
+        case Biome::Taiga:
+            return {{28, 68, 56}, {40, 92, 72}, {60, 116, 88}};
+        case Biome::Forest:
+            return {{32, 84, 52}, {48, 112, 64}, {72, 140, 76}};
+        case Biome::Farmland:
+            return {{64, 106, 46}, {90, 136, 58}, {122, 164, 74}};
+        case Biome::Steppe:
+            return {{116, 116, 62}, {146, 146, 78}, {172, 168, 98}};
+        case Biome::Desert:
+            return {{140, 100, 56}, {172, 128, 72}, {198, 158, 98}};
+        case Biome::Savanna:
+            return {{124, 104, 46}, {156, 136, 62}, {182, 162, 82}};
+        case Biome::Jungle:
+            return {{20, 72, 44}, {28, 98, 54}, {44, 124, 66}};
+        case Biome::Mountain:
+            return {{82, 72, 78}, {120, 108, 108}, {156, 144, 136}};
+        case Biome::Outback:
+            return {{138, 70, 42}, {172, 94, 54}, {200, 124, 74}};
+        case Biome::Canyon:
+            return {{130, 62, 40}, {168, 84, 52}, {198, 114, 70}};
+        case Biome::Paddy:
+            return {{66, 118, 54}, {94, 152, 70}, {126, 180, 86}};
     }
     return {{64, 106, 46}, {90, 136, 58}, {122, 164, 74}};
 }
@@ -90,7 +103,8 @@ bool paintMap(const LandMask& land, const Projection& proj, const std::string& p
                 size_t i = size_t(y) * size_t(S) + size_t(x);
                 int best = seaDist[i];
                 int dy = pass == 0 ? -1 : 1, dx = pass == 0 ? -1 : 1;
-                if (y + dy >= 0 && y + dy < S) best = std::min(best, seaDist[size_t(y + dy) * size_t(S) + size_t(x)] + 2);
+                if (y + dy >= 0 && y + dy < S)
+                    best = std::min(best, seaDist[size_t(y + dy) * size_t(S) + size_t(x)] + 2);
                 if (x + dx >= 0 && x + dx < S) best = std::min(best, seaDist[i + size_t(dx)] + 2);
                 if (y + dy >= 0 && y + dy < S && x + dx >= 0 && x + dx < S)
                     best = std::min(best, seaDist[size_t(y + dy) * size_t(S) + size_t(x + dx)] + 3);
@@ -117,7 +131,9 @@ bool paintMap(const LandMask& land, const Projection& proj, const std::string& p
             double px = bx * 2 + 1, py = by * 2 + 1;
             int gx = std::min(int(px) / G, GN - 2), gy = std::min(int(py) / G, GN - 2);
             double fx = (px - gx * G) / G, fy = (py - gy * G) / G;
-            auto at = [&](const std::vector<double>& v, int x, int y) { return v[size_t(y) * size_t(GN) + size_t(x)]; };
+            auto at = [&](const std::vector<double>& v, int x, int y) {
+                return v[size_t(y) * size_t(GN) + size_t(x)];
+            };
             auto lerp = [&](const std::vector<double>& v) {
                 double a = at(v, gx, gy) + (at(v, gx + 1, gy) - at(v, gx, gy)) * fx;
                 double b = at(v, gx, gy + 1) + (at(v, gx + 1, gy + 1) - at(v, gx, gy + 1)) * fx;
@@ -151,7 +167,8 @@ bool paintMap(const LandMask& land, const Projection& proj, const std::string& p
                     uint32_t h = hash2(x / 24, y / 12);
                     int ox = int(h % 20), oy = int((h >> 8) % 8);
                     int lx = x % 24 - ox, ly = y % 12 - oy;
-                    if ((ly == 0 && (lx == 0 || lx == 1)) || (ly == -1 && (lx == 2 || lx == 3)) || (ly == 0 && lx == 4 && false))
+                    if ((ly == 0 && (lx == 0 || lx == 1)) || (ly == -1 && (lx == 2 || lx == 3)) ||
+                        (ly == 0 && lx == 4 && false))
                         c = SeaWave;
                 }
             } else {
@@ -180,8 +197,10 @@ bool paintMap(const LandMask& land, const Projection& proj, const std::string& p
                                 uint32_t t = hash2(x / 4, y / 4);
                                 int cx = int(t % 3), cy = int((t >> 4) % 3);
                                 int lx = x % 4, ly = y % 4;
-                                if (lx == cx && ly == cy) c = r.light;
-                                else if (lx == cx && ly == cy + 1) c = r.dark;
+                                if (lx == cx && ly == cy)
+                                    c = r.light;
+                                else if (lx == cx && ly == cy + 1)
+                                    c = r.dark;
                                 break;
                             }
                             case Biome::Mountain: {
@@ -191,8 +210,10 @@ bool paintMap(const LandMask& land, const Projection& proj, const std::string& p
                                 int top = 1 + int(t % 2);
                                 int dy = py - top;
                                 if (dy >= 0 && dy <= 2) {
-                                    if (px == 3 - dy) c = r.light;
-                                    else if (px == 3 + dy) c = r.dark;
+                                    if (px == 3 - dy)
+                                        c = r.light;
+                                    else if (px == 3 + dy)
+                                        c = r.dark;
                                 }
                                 break;
                             }
@@ -201,21 +222,27 @@ bool paintMap(const LandMask& land, const Projection& proj, const std::string& p
                             case Biome::Canyon: {
                                 // Dune ridges.
                                 int k = (x + 2 * (y / 5)) % 9;
-                                if (y % 5 == 0 && k < 3) c = r.light;
-                                else if (y % 5 == 1 && k >= 1 && k < 4) c = r.dark;
+                                if (y % 5 == 0 && k < 3)
+                                    c = r.light;
+                                else if (y % 5 == 1 && k >= 1 && k < 4)
+                                    c = r.dark;
                                 break;
                             }
                             case Biome::Farmland:
                             case Biome::Paddy: {
                                 // Field patches.
                                 uint32_t t = hash2(x / 6, y / 5);
-                                if ((t & 7) == 0) c = r.light;
-                                else if ((t & 7) == 1 && (x + y) % 2 == 0) c = r.dark;
+                                if ((t & 7) == 0)
+                                    c = r.light;
+                                else if ((t & 7) == 1 && (x + y) % 2 == 0)
+                                    c = r.dark;
                                 break;
                             }
                             default:
-                                if ((h & 31) == 0) c = r.light;
-                                else if ((h & 31) == 1) c = r.dark;
+                                if ((h & 31) == 0)
+                                    c = r.light;
+                                else if ((h & 31) == 1)
+                                    c = r.dark;
                         }
                     }
                     if (land.border[i] && (x + y) % 2 == 0) c = r.dark;

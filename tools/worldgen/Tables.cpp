@@ -67,7 +67,8 @@ std::string chugFor(const Engine& e) {
     // A fast engine puffs every frame: its chug must be the near-silent kind.
     bool fast = e.speed >= 0.25;
     if (e.family == "steam" || e.family == "express") return fast ? "chug_electric" : "chug_steam";
-    if (e.family == "diesel" || e.family == "heavy" || e.family == "zephyr") return fast ? "chug_hybrid" : "chug_diesel";
+    if (e.family == "diesel" || e.family == "heavy" || e.family == "zephyr")
+        return fast ? "chug_hybrid" : "chug_diesel";
     if (e.family == "hybrid") return "chug_hybrid";
     return "chug_electric";
 }
@@ -82,10 +83,11 @@ bool loadContent(const std::string& dir, Content& c, std::vector<std::string>& e
         for (const auto& [n, line] : *lines) {
             auto f = splitTrim(line, '|');
             Engine e;
-            if (f.size() != 9 || !parseInt(f[1], e.level) || !parseInt(f[2], e.cars) || !parseDouble(f[3], e.speed) ||
-                !parseInt(f[4], e.fuel) || !parseInt(f[5], e.maxEngines) || !parseInt(f[6], e.maxTenders) ||
-                !parseInt(f[7], e.special)) {
-                bad("engines.txt", n, "expected name | level | cars | speed | fuel | engines | fuel cars | special | family");
+            if (f.size() != 9 || !parseInt(f[1], e.level) || !parseInt(f[2], e.cars) ||
+                !parseDouble(f[3], e.speed) || !parseInt(f[4], e.fuel) || !parseInt(f[5], e.maxEngines) ||
+                !parseInt(f[6], e.maxTenders) || !parseInt(f[7], e.special)) {
+                bad("engines.txt", n,
+                    "expected name | level | cars | speed | fuel | engines | fuel cars | special | family");
                 continue;
             }
             e.name = f[0];
@@ -119,7 +121,8 @@ bool loadContent(const std::string& dir, Content& c, std::vector<std::string>& e
             auto f = splitTrim(line, '|');
             Costume k;
             auto rgb = f.size() == 3 ? split(f[2], '.') : std::vector<std::string>{};
-            if (rgb.size() != 3 || !parseInt(rgb[0], k.r) || !parseInt(rgb[1], k.g) || !parseInt(rgb[2], k.b)) {
+            if (rgb.size() != 3 || !parseInt(rgb[0], k.r) || !parseInt(rgb[1], k.g) ||
+                !parseInt(rgb[2], k.b)) {
                 bad("costumes.txt", n, "expected name | cost | R.G.B");
                 continue;
             }
@@ -136,8 +139,9 @@ bool loadContent(const std::string& dir, Content& c, std::vector<std::string>& e
             if (hash != std::string::npos) line = line.substr(0, hash);
             auto f = splitTrim(line, '|');
             Scenery s;
-            if (f.size() != 6 || !parseInt(f[0], s.id) || !parseDouble(f[1], s.bg) || !parseDouble(f[2], s.mid) ||
-                !parseDouble(f[3], s.flyby) || !parseInt(f[4], s.flybys) || !parseDouble(f[5], s.freq)) {
+            if (f.size() != 6 || !parseInt(f[0], s.id) || !parseDouble(f[1], s.bg) ||
+                !parseDouble(f[2], s.mid) || !parseDouble(f[3], s.flyby) || !parseInt(f[4], s.flybys) ||
+                !parseDouble(f[5], s.freq)) {
                 bad("sceneries.txt", n, "expected id | bg | mid | flyby | count | spacing");
                 continue;
             }
@@ -172,10 +176,14 @@ bool loadContent(const std::string& dir, Content& c, std::vector<std::string>& e
     if (auto lines = readDataLines(dir + "/names.txt", errors)) {
         std::vector<std::string>* into = nullptr;
         for (const auto& [n, line] : *lines) {
-            if (line == "[male]") into = &c.names.male;
-            else if (line == "[female]") into = &c.names.female;
-            else if (line == "[last]") into = &c.names.last;
-            else if (!into) bad("names.txt", n, "names before a [male], [female] or [last] heading");
+            if (line == "[male]")
+                into = &c.names.male;
+            else if (line == "[female]")
+                into = &c.names.female;
+            else if (line == "[last]")
+                into = &c.names.last;
+            else if (!into)
+                bad("names.txt", n, "names before a [male], [female] or [last] heading");
             else {
                 std::istringstream words(line);
                 for (std::string w; words >> w;) into->push_back(w);
@@ -192,10 +200,11 @@ std::string enginesTable(const Content& c) {
     out << "id,name,lvl,maxCars,speed,trackID,smokePos,smokeElement,chugSound,bitPos,family,fuelCapacity,engineImg,"
            "maxEngines,maxTenders,special";
     for (const Engine& e : c.engines) {
-        out << "\n" << e.id << "," << e.name << "," << e.level << "," << e.cars << "," << num(e.speed) << ",0,"
-            << smokePosFor(e.family) << "," << smokeFor(e.family) << "," << chugFor(e) << "," << bitPosFor(e.family)
-            << "," << e.family << "," << e.fuel << "," << e.id << "," << e.maxEngines << "," << e.maxTenders << ","
-            << e.special;
+        out << "\n"
+            << e.id << "," << e.name << "," << e.level << "," << e.cars << "," << num(e.speed) << ",0,"
+            << smokePosFor(e.family) << "," << smokeFor(e.family) << "," << chugFor(e) << ","
+            << bitPosFor(e.family) << "," << e.family << "," << e.fuel << "," << e.id << "," << e.maxEngines
+            << "," << e.maxTenders << "," << e.special;
     }
     return out.str();  // every line is a row: no final newline
 }
@@ -204,8 +213,9 @@ std::string carsTable(const Content& c) {
     std::ostringstream out;
     out << "id,name,kind,picture,valueModifier,active";
     for (const Car& car : c.cars)
-        out << "\n" << car.id << "," << car.name << "," << car.kind << "," << car.picture << "," << num(car.value) << ","
-            << (car.active ? "y" : "n");
+        out << "\n"
+            << car.id << "," << car.name << "," << car.kind << "," << car.picture << "," << num(car.value)
+            << "," << (car.active ? "y" : "n");
     return out.str();
 }
 
@@ -221,7 +231,8 @@ std::string sceneriesTable(const Content& c) {
     std::ostringstream out;
     out << "sceneryID,bgScroll,midgroundScroll,flybyScroll,flybyCount,flybyFreq";
     for (const Scenery& s : c.sceneries)
-        out << "\n" << s.id << "," << num(s.bg) << "," << num(s.mid) << "," << num(s.flyby) << "," << s.flybys << ","
+        out << "\n"
+            << s.id << "," << num(s.bg) << "," << num(s.mid) << "," << num(s.flyby) << "," << s.flybys << ","
             << num(s.freq);
     return out.str();
 }
@@ -267,7 +278,8 @@ std::string namesSource(const Names& n) {
            "// clang-format off\n"
            "#include \"views/KWDotlingNames.h\"\n";
     auto table = [&](const char* fn, const std::vector<std::string>& v) {
-        out << "\nconst std::array<std::string_view, KWDotlingNames::Count>& KWDotlingNames::" << fn << "() {\n"
+        out << "\nconst std::array<std::string_view, KWDotlingNames::Count>& KWDotlingNames::" << fn
+            << "() {\n"
             << "    static constexpr std::array<std::string_view, Count> names = {\n";
         for (size_t i = 0; i < v.size(); i += 8) {
             out << "       ";
@@ -290,19 +302,22 @@ std::string defBlock(const NewGame& g) {
     s += b("x", "2500") + b("l", "1") + b("curTrain", i(g.blueId)) + b("c", i(g.coins)) + b("b", i(g.bux));
     s += b("cities", b("c0", b("id", "52") + b("mlo", "5")) + b("c1", b("id", "53") + b("mlo", "5")) +
                          b("c2", b("id", "54") + b("mlo", "5")) + b("ccount", "3"));
-    s += b("tracks", b("t0", b("id", i(g.munichMilan)) + b("oid", i(g.cherryId))) + b("t1", b("id", i(g.romeMilan)) + b("oid", i(g.blueId))) +
-                         b("trackcount", "2"));
+    s += b("tracks", b("t0", b("id", i(g.munichMilan)) + b("oid", i(g.cherryId))) +
+                         b("t1", b("id", i(g.romeMilan)) + b("oid", i(g.blueId))) + b("trackcount", "2"));
     // Empty blocks, so that deleting a game also clears what the last game left in these records.
-    s += b("parts", "") + b("crates", b("ccount", "1") + b("c0", b("l", "1") + b("c", "1"))) + b("yard", "") + b("event", "");
-    s += b("stats", b("dscount", "0") + b("tm", "0") + b("tc", "0") + b("tcr", "0") + b("tb", "0") + b("te", "0"));
+    s += b("parts", "") + b("crates", b("ccount", "1") + b("c0", b("l", "1") + b("c", "1"))) + b("yard", "") +
+         b("event", "");
+    s += b("stats",
+           b("dscount", "0") + b("tm", "0") + b("tc", "0") + b("tcr", "0") + b("tb", "0") + b("te", "0"));
     s += b("tut", "") + b("bonus", "") + b("tips", "") + b("PFri", "") + b("PLFP", "") + b("PLFB", "0");
     s += b("licenses", b("licenseCount", "1") + b("lic0", "Europe")) + b("awards", "");
     auto train = [&](int id, int engine, int trips, int colour, int track) {
         // The last trip is over and unloaded, and "l" 0 fills the tank at once.
         std::string trip = b("sTime", "0") + b("com", "1") + b("off", "1") + b("lCount", "1") +
                            b("l0", b("tID", i(track)) + b("sID", "52") + b("o", "1"));
-        return b("id", i(id)) + b("eId", i(engine)) + b("eL", "E") + b("nT", i(trips)) + b("l", "0") + b("f", "0") +
-               b("lR", "0") + b("b", "0") + b("bt", "0") + b("clr", i(colour)) + b("jcount", "0") + b("trip", trip);
+        return b("id", i(id)) + b("eId", i(engine)) + b("eL", "E") + b("nT", i(trips)) + b("l", "0") +
+               b("f", "0") + b("lR", "0") + b("b", "0") + b("bt", "0") + b("clr", i(colour)) +
+               b("jcount", "0") + b("trip", trip);
     };
     s += b("trains", b("tcount", "2") + b("t0", train(g.blueId, 2, g.blueTrips, 0, g.romeMilan)) +
                          b("t1", train(g.cherryId, 1, g.cherryTrips, 4, g.munichMilan)));

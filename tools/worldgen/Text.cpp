@@ -61,7 +61,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 std::optional<std::vector<std::pair<int, std::string>>> readDataLines(const std::string& path,
-                                                                       std::vector<std::string>& errors) {
+                                                                      std::vector<std::string>& errors) {
     auto text = readFile(path);
     if (!text) {
         errors.push_back("cannot read " + path);

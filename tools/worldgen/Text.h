@@ -16,6 +16,6 @@ std::optional<std::string> readFile(const std::string& path);
 bool writeFile(const std::string& path, const std::string& text);
 // Lines that are neither empty nor comments ("#"), with their line numbers.
 std::optional<std::vector<std::pair<int, std::string>>> readDataLines(const std::string& path,
-                                                                       std::vector<std::string>& errors);
+                                                                      std::vector<std::string>& errors);
 
 }  // namespace worldgen

@@ -2,19 +2,19 @@
 
 #include <memory>
 
-#include "game/RVGame.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVEngineInfo.h"
-#include "core/model/RVEvents.h"
 #include "core/model/RVEventInfo.h"
+#include "core/model/RVEvents.h"
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVSceneries.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
 #include "core/model/RVTrainInfo.h"
+#include "game/RVGame.h"
 #include "platform/DateTime.h"
 #include "platform/testing/TestServices.h"
 
@@ -68,16 +68,19 @@ bool step38Works(Session& s, const NewGame& g) {
     RVCities::cityWithID(Paris)->unlockCity();
     openMap();
     auto first = RVTracks::tracksWithCityID(Paris).front();
-    std::string leg = "[tID]" + std::to_string(first->trackID) + "[tID][sID]" + std::to_string(first->trackEnd(Paris)) +
-                      "[sID][o]1[o]";
-    auto placed = RVTrainInfo::FromBlock("[id]" + std::to_string(g.cherryId + 1) +
-                                         "[id][eId]1[eId][eL]E[eL][nT]0[nT][l]0[l][f]0[f][trip][sTime]0[sTime][com]1[com]"
-                                         "[off]1[off][lCount]1[lCount][l0]" + leg + "[l0][trip]");
+    std::string leg = "[tID]" + std::to_string(first->trackID) + "[tID][sID]" +
+                      std::to_string(first->trackEnd(Paris)) + "[sID][o]1[o]";
+    auto placed = RVTrainInfo::FromBlock(
+        "[id]" + std::to_string(g.cherryId + 1) +
+        "[id][eId]1[eId][eL]E[eL][nT]0[nT][l]0[l][f]0[f][trip][sTime]0[sTime][com]1[com]"
+        "[off]1[off][lCount]1[lCount][l0]" +
+        leg + "[l0][trip]");
     if (!placed) return false;
     RVPlayer::trains().push_back(placed);
     bool sawIn = false, sawOut = false;
     const int64_t day = 864000000000LL;
-    const int64_t start = platform::DateTime::FromParts(2025, 1, 1, 12, 0, 0, platform::DateTimeKind::Utc).ticks;
+    const int64_t start =
+        platform::DateTime::FromParts(2025, 1, 1, 12, 0, 0, platform::DateTimeKind::Utc).ticks;
     for (int d = 0; d < 60 && !(sawIn && sawOut); ++d) {
         s.services.clock.setUtcTicks(start + d * day);
         RVEvents::eseed = 0;

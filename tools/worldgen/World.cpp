@@ -79,7 +79,8 @@ struct Router {
             }
         }
         std::vector<Point> cells;
-        for (int c = goal; c != -1; c = prev[size_t(c)]) cells.push_back({(c % w + x0) * Cell + 1, (c / w + y0) * Cell + 1});
+        for (int c = goal; c != -1; c = prev[size_t(c)])
+            cells.push_back({(c % w + x0) * Cell + 1, (c / w + y0) * Cell + 1});
         std::reverse(cells.begin(), cells.end());
         if (cells.empty() || !(cells.front() == Point{sx * Cell + 1, sy * Cell + 1})) return {from, to};
         cells.front() = from;
@@ -117,7 +118,8 @@ std::vector<Point> splitLong(const std::vector<Point>& pts) {
         double len = std::hypot(b.x - a.x, b.y - a.y);
         int parts = int(std::ceil(len / MaxPiece));
         for (int k = 1; k < parts; ++k) {
-            Point m{int(std::lround(a.x + (b.x - a.x) * double(k) / parts)), int(std::lround(a.y + (b.y - a.y) * double(k) / parts))};
+            Point m{int(std::lround(a.x + (b.x - a.x) * double(k) / parts)),
+                    int(std::lround(a.y + (b.y - a.y) * double(k) / parts))};
             if (!(m == out.back())) out.push_back(m);
         }
         if (!(b == out.back())) out.push_back(b);
@@ -131,7 +133,8 @@ int wetPixels(const std::vector<Point>& pts, const LandMask& land, int& total) {
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         int n = std::max(std::abs(pts[i + 1].x - pts[i].x), std::abs(pts[i + 1].y - pts[i].y));
         for (int k = 0; k < n; ++k) {
-            int x = pts[i].x + (pts[i + 1].x - pts[i].x) * k / n, y = pts[i].y + (pts[i + 1].y - pts[i].y) * k / n;
+            int x = pts[i].x + (pts[i + 1].x - pts[i].x) * k / n,
+                y = pts[i].y + (pts[i + 1].y - pts[i].y) * k / n;
             ++total;
             wet += !land.isLand(x, y);
         }
@@ -145,7 +148,9 @@ int sceneryAlong(const std::vector<Point>& pts, const Projection& proj) {
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         for (double t : {0.25, 0.75}) {
             double lon, lat;
-            proj.unproject({pts[i].x + t * (pts[i + 1].x - pts[i].x), pts[i].y + t * (pts[i + 1].y - pts[i].y)}, lon, lat);
+            proj.unproject(
+                {pts[i].x + t * (pts[i + 1].x - pts[i].x), pts[i].y + t * (pts[i + 1].y - pts[i].y)}, lon,
+                lat);
             votes[sceneryFor(biomeAt(lon, lat))]++;
         }
     }
@@ -180,7 +185,8 @@ const City* World::cityNamed(const std::string& name) const {
 
 int labelWidth(const std::string& text) { return int(text.size()) * 5; }
 
-bool loadCities(const std::string& path, const Projection& proj, World& world, std::vector<std::string>& errors) {
+bool loadCities(const std::string& path, const Projection& proj, World& world,
+                std::vector<std::string>& errors) {
     auto lines = readDataLines(path, errors);
     if (!lines) return false;
     for (const auto& [lineNo, line] : *lines) {
@@ -231,7 +237,8 @@ bool loadTracks(const std::string& path, const Projection& proj, const LandMask&
         t.a = a->id;
         t.b = b->id;
         t.name = na + " to " + nb;
-        if (f.size() > 1 && !f[1].empty() && !parseInt(f[1], t.scenery)) errors.push_back(where + "bad scenery");
+        if (f.size() > 1 && !f[1].empty() && !parseInt(f[1], t.scenery))
+            errors.push_back(where + "bad scenery");
         std::string hint = f.size() > 2 ? f[2] : "";
         Point pa{a->x, a->y}, pb{b->x, b->y};
         std::vector<Point> pts;
@@ -288,11 +295,14 @@ bool loadTracks(const std::string& path, const Projection& proj, const LandMask&
     const City* paris = world.cityNamed(PinnedA);
     auto crossesStrip = [&](const Track& t) {
         for (size_t i = 0; i + 1 < t.points.size(); ++i) {
-            int minx = std::min(t.points[i].x, t.points[i + 1].x), maxx = std::max(t.points[i].x, t.points[i + 1].x);
-            int miny = std::min(t.points[i].y, t.points[i + 1].y), maxy = std::max(t.points[i].y, t.points[i + 1].y);
+            int minx = std::min(t.points[i].x, t.points[i + 1].x),
+                maxx = std::max(t.points[i].x, t.points[i + 1].x);
+            int miny = std::min(t.points[i].y, t.points[i + 1].y),
+                maxy = std::max(t.points[i].y, t.points[i + 1].y);
             if (maxx == minx) minx -= 6, maxx += 4;  // the tap bands of straight pieces
             if (maxy == miny) miny -= 5, maxy += 5;
-            if (maxx >= paris->x && minx <= paris->x + 64 && maxy >= paris->y - 6 && miny <= paris->y + 6) return true;
+            if (maxx >= paris->x && minx <= paris->x + 64 && maxy >= paris->y - 6 && miny <= paris->y + 6)
+                return true;
         }
         return false;
     };
@@ -321,14 +331,22 @@ void placeLabels(World& world, const LandMask& land, const Projection& proj) {
     auto labelRect = [](const City& c, int pos) {
         int w = labelWidth(c.name), h = LabelHeight;
         switch (pos) {
-            case 0: return Rect{c.x + 5, c.y - h / 2, c.x + 5 + w, c.y - h / 2 + h};          // east
-            case 1: return Rect{c.x - 5 - w, c.y - h / 2, c.x - 5, c.y - h / 2 + h};          // west
-            case 2: return Rect{c.x - w / 2, c.y - 5 - h, c.x - w / 2 + w, c.y - 5};          // north
-            case 3: return Rect{c.x - w / 2, c.y + 5, c.x - w / 2 + w, c.y + 5 + h};          // south
-            case 4: return Rect{c.x + 4, c.y - 4 - h, c.x + 4 + w, c.y - 4};                  // north-east
-            case 5: return Rect{c.x + 4, c.y + 4, c.x + 4 + w, c.y + 4 + h};                  // south-east
-            case 6: return Rect{c.x - 4 - w, c.y - 4 - h, c.x - 4, c.y - 4};                  // north-west
-            default: return Rect{c.x - 4 - w, c.y + 4, c.x - 4, c.y + 4 + h};                 // south-west
+            case 0:
+                return Rect{c.x + 5, c.y - h / 2, c.x + 5 + w, c.y - h / 2 + h};  // east
+            case 1:
+                return Rect{c.x - 5 - w, c.y - h / 2, c.x - 5, c.y - h / 2 + h};  // west
+            case 2:
+                return Rect{c.x - w / 2, c.y - 5 - h, c.x - w / 2 + w, c.y - 5};  // north
+            case 3:
+                return Rect{c.x - w / 2, c.y + 5, c.x - w / 2 + w, c.y + 5 + h};  // south
+            case 4:
+                return Rect{c.x + 4, c.y - 4 - h, c.x + 4 + w, c.y - 4};  // north-east
+            case 5:
+                return Rect{c.x + 4, c.y + 4, c.x + 4 + w, c.y + 4 + h};  // south-east
+            case 6:
+                return Rect{c.x - 4 - w, c.y - 4 - h, c.x - 4, c.y - 4};  // north-west
+            default:
+                return Rect{c.x - 4 - w, c.y + 4, c.x - 4, c.y + 4 + h};  // south-west
         }
     };
     std::vector<Rect> trackBoxes;
@@ -385,8 +403,9 @@ std::string citiesTable(const World& world) {
     std::ostringstream out;
     out << "cityID,region,name,sceneryID,stationID,x,y,labelX,labelY";
     for (const City& c : world.cities)
-        out << "\n" << c.id << "," << c.region << "," << c.name << "," << c.scenery << "," << c.station << "," << c.x << ","
-            << c.y << "," << c.lx << "," << c.ly;
+        out << "\n"
+            << c.id << "," << c.region << "," << c.name << "," << c.scenery << "," << c.station << "," << c.x
+            << "," << c.y << "," << c.lx << "," << c.ly;
     out << "\n";
     return out.str();
 }
@@ -396,7 +415,8 @@ std::string tracksTable(const World& world) {
     out << "trackID,cityAID,cityBID,sceneryID,points,name";
     for (const Track& t : world.tracks) {
         out << "\n" << t.id << "," << t.a << "," << t.b << "," << t.scenery << ",";
-        for (size_t i = 0; i < t.points.size(); ++i) out << (i ? ";" : "") << t.points[i].x << "." << t.points[i].y;
+        for (size_t i = 0; i < t.points.size(); ++i)
+            out << (i ? ";" : "") << t.points[i].x << "." << t.points[i].y;
         out << "," << t.name;
     }
     out << "\n";

@@ -42,7 +42,8 @@ struct World {
 int labelWidth(const std::string& text);
 constexpr int LabelHeight = 7;
 
-bool loadCities(const std::string& path, const Projection& proj, World& world, std::vector<std::string>& errors);
+bool loadCities(const std::string& path, const Projection& proj, World& world,
+                std::vector<std::string>& errors);
 bool loadTracks(const std::string& path, const Projection& proj, const LandMask& land, World& world,
                 std::vector<std::string>& errors);
 void placeLabels(World& world, const LandMask& land, const Projection& proj);

@@ -2,6 +2,7 @@
 
 #include "core/BlockWriter.h"
 #include "core/KWUtils.h"
+#include "core/RVModelSignals.h"
 #include "core/RVPlayer.h"
 #include "core/RVUtils.h"
 #include "core/StringExtension.h"
@@ -9,7 +10,6 @@
 #include "core/model/RVJobInfo.h"
 #include "core/model/RVTrack.h"
 #include "core/model/RVTracks.h"
-#include "core/RVModelSignals.h"
 
 namespace {
 constexpr float mapCordDiff = 1024.0f;
@@ -28,7 +28,12 @@ std::optional<RVCity::Row> RVCity::ParseRow(const std::string& cityString) {
     const auto lx = StringExtension::StrictFloat(cols[7]);
     const auto ly = StringExtension::StrictFloat(cols[8]);
     if (!id || !scenery || !station || !x || !y || !lx || !ly) return std::nullopt;
-    return Row{*id, cols[1], cols[2], *scenery, *station, Vector2{*x - mapCordDiff, mapCordDiff - *y},
+    return Row{*id,
+               cols[1],
+               cols[2],
+               *scenery,
+               *station,
+               Vector2{*x - mapCordDiff, mapCordDiff - *y},
                Vector2{*lx - mapCordDiff, mapCordDiff - *ly}};
 }
 
@@ -92,9 +97,7 @@ void RVCity::updateShouldShow() {
     shouldShow = false;
 }
 
-void RVCity::Redraw() {
-    RVModelSignals::SignalCityChanged.raise(*this);
-}
+void RVCity::Redraw() { RVModelSignals::SignalCityChanged.raise(*this); }
 
 void RVCity::unlockCity() {
     unlocked = true;

@@ -88,6 +88,4 @@ std::string RVCrates::ToBlock() {
     return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
-void RVCrates::WriteBlock(BlockWriter& out) {
-    out.records("ccount", "c", instance._crates);
-}
+void RVCrates::WriteBlock(BlockWriter& out) { out.records("ccount", "c", instance._crates); }

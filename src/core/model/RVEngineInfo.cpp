@@ -46,8 +46,8 @@ std::optional<Row> parseRow(const std::vector<std::string>& c) {
     const auto maxEngines = StringExtension::StrictInt32(c[13]);
     const auto maxTenders = StringExtension::StrictInt32(c[14]);
     const auto special = StringExtension::StrictInt32(c[15]);
-    if (!lvl || !maxCars || !speed || !trackID || !smoke || !bit || !fuel || !img || !maxEngines || !maxTenders ||
-        !special)
+    if (!lvl || !maxCars || !speed || !trackID || !smoke || !bit || !fuel || !img || !maxEngines ||
+        !maxTenders || !special)
         return std::nullopt;
     r.lvl = *lvl;
     r.maxCars = *maxCars;

@@ -22,7 +22,8 @@ std::optional<std::string> RVFriend::ToBlock() const {
 
 bool RVFriend::WriteBlock(BlockWriter& out, std::string_view separator) const {
     // A code or name holding a separator would change what the rest of the save reads.
-    if (code.empty() || !StringExtension::IsBlockSafe(code) || !StringExtension::IsBlockSafe(name)) return false;
+    if (code.empty() || !StringExtension::IsBlockSafe(code) || !StringExtension::IsBlockSafe(name))
+        return false;
     out.text(separator);
     out.field("c", code);
     out.field("n", name);

@@ -131,8 +131,9 @@ std::shared_ptr<RVJobInfo> RVJobInfo::FromArgs(const RVArgs& args) {
     const auto startSeconds = start ? StringExtension::StrictDouble(*start) : std::nullopt;
     const auto startDate = startSeconds ? KWUtils::DateFromSavedSeconds(*startSeconds) : std::nullopt;
     int32_t type = 0;
-    if (!required("id", job->carID) || !required("start", job->startCityID) || !required("end", job->endCityID) ||
-        !startDate || !required("pSeed", job->passSeed) || !required("cars", job->numCars))
+    if (!required("id", job->carID) || !required("start", job->startCityID) ||
+        !required("end", job->endCityID) || !startDate || !required("pSeed", job->passSeed) ||
+        !required("cars", job->numCars))
         return nullptr;
     if (RVArgReader::Has(args, "t") && !required("t", type)) return nullptr;
     job->startTime = *startDate;

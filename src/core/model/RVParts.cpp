@@ -35,7 +35,9 @@ int RVParts::craftCostForEngineID(int engineID) {
     return int(std::ceil((float(e._maxCars) + e._speed * float(e._fuelCapacity)) / 12.0f));
 }
 
-int RVParts::giftCostForEngineID(int engineID) { return RVPlayer::isVip ? 0 : craftCostForEngineID(engineID); }
+int RVParts::giftCostForEngineID(int engineID) {
+    return RVPlayer::isVip ? 0 : craftCostForEngineID(engineID);
+}
 
 void RVParts::takeGiftedPart(int engineID) {
     RVPlayer::setBux(RVPlayer::bux() - giftCostForEngineID(engineID));
@@ -71,6 +73,4 @@ std::string RVParts::ToBlock() {
     return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
-void RVParts::WriteBlock(BlockWriter& out) {
-    out.records("pcount", "p", instance._parts);
-}
+void RVParts::WriteBlock(BlockWriter& out) { out.records("pcount", "p", instance._parts); }

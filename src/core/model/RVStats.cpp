@@ -12,7 +12,9 @@ RVStats& RVStats::instance() {
 }
 
 std::vector<RVDailyStat>& RVStats::daily() { return instance()._daily; }
-int32_t RVStats::dailyCount() { return static_cast<int32_t>(std::min<size_t>(instance()._daily.size(), _maxDays)); }
+int32_t RVStats::dailyCount() {
+    return static_cast<int32_t>(std::min<size_t>(instance()._daily.size(), _maxDays));
+}
 
 int64_t RVStats::miles() { return instance()._miles; }
 void RVStats::setMiles(int64_t v) { instance()._miles = v; }
@@ -29,9 +31,15 @@ void RVStats::addToday(Field field, int32_t amount) {
     const platform::DateTime today = platform::DateTime::Today();
     auto add = [&](RVDailyStat& stat) {
         switch (field) {
-            case Field::Revenue: stat.revenue += amount; break;
-            case Field::Miles: stat.miles += amount; break;
-            case Field::Cars: stat.cars += amount; break;
+            case Field::Revenue:
+                stat.revenue += amount;
+                break;
+            case Field::Miles:
+                stat.miles += amount;
+                break;
+            case Field::Cars:
+                stat.cars += amount;
+                break;
         }
     };
     bool matched = false;

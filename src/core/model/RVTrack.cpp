@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/KWUtils.h"
+#include "core/RVModelSignals.h"
 #include "core/StringExtension.h"
 #include "core/model/RVCities.h"
 #include "core/model/RVCity.h"
 #include "core/model/RVEngineInfo.h"
-#include "core/RVModelSignals.h"
 #include "core/model/RVTrackPiece.h"
 
 namespace {
@@ -39,7 +39,8 @@ std::optional<RVTrack::Row> RVTrack::ParseRow(const std::string& trackString) {
         points.push_back(*p);
     }
     Row row{*id, *a, *b, *scenery, cols[5], nullptr, 0};
-    for (size_t i = 0; i + 1 < points.size(); ++i) row.distance += RVTrackPiece::Length(points[i], points[i + 1]);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        row.distance += RVTrackPiece::Length(points[i], points[i + 1]);
     row.points = std::make_shared<const std::vector<Vector2>>(std::move(points));
     return row;
 }
@@ -170,9 +171,7 @@ void RVTrack::updateShouldShow() {
 
 void RVTrack::unlockTrack() { unlocked = true; }
 
-void RVTrack::Redraw() {
-    RVModelSignals::SignalTrackChanged.raise(*this);
-}
+void RVTrack::Redraw() { RVModelSignals::SignalTrackChanged.raise(*this); }
 
 bool RVTrack::trackClicked(const platform::Touch& touch) const {
     for (const auto& piece : pieces())

@@ -5,8 +5,8 @@
 #include "core/KWUtils.h"
 
 platform::Rect RVTrackPiece::tapArea() const {
-    platform::Rect r{std::min(point1.x, point2.x), std::min(point1.y, point2.y), std::fabs(point2.x - point1.x),
-                     std::fabs(point2.y - point1.y)};
+    platform::Rect r{std::min(point1.x, point2.x), std::min(point1.y, point2.y),
+                     std::fabs(point2.x - point1.x), std::fabs(point2.y - point1.y)};
     if (r.width == 0) {
         r.width = 10;
         r.x -= 4;

@@ -66,7 +66,8 @@ RVTracks::TrackList RVTracks::tracksWithCityID(int cityID) {
 
 std::shared_ptr<RVTrack> RVTracks::trackBetweenCities(int cityAID, int cityBID) {
     for (const auto& t : tracks())
-        if ((t->cityAID == cityAID && t->cityBID == cityBID) || (t->cityAID == cityBID && t->cityBID == cityAID))
+        if ((t->cityAID == cityAID && t->cityBID == cityBID) ||
+            (t->cityAID == cityBID && t->cityBID == cityAID))
             return t;
     return nullptr;
 }

@@ -87,7 +87,8 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const Block& blocks) {
     const auto name = blocks.Get("name");
     // A name holding a separator would be written back as something else.
     if (name && !StringExtension::IsBlockSafe(name->text())) return nullptr;
-    train->name = name ? std::string(StringExtension::Trim(name->text())) : train->engineInfo.name.value_or("");
+    train->name =
+        name ? std::string(StringExtension::Trim(name->text())) : train->engineInfo.name.value_or("");
 
     if (!StringExtension::ReadOptionalInt32(blocks, "lR", train->lastRepair) ||
         !StringExtension::ReadOptionalInt32(blocks, "b", train->brokenPart) ||
@@ -121,7 +122,8 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgs& args) {
         const auto text = RVArgReader::Text(args, key);
         return text ? StringExtension::StrictInt32(*text) : std::nullopt;
     };
-    const auto id = number("id"), trips = number("numTrips"), engine = number("engineId"), fuel = number("fuel");
+    const auto id = number("id"), trips = number("numTrips"), engine = number("engineId"),
+               fuel = number("fuel");
     const auto lastText = RVArgReader::Text(args, "last");
     const auto last = lastText ? StringExtension::StrictDouble(*lastText) : std::nullopt;
     const auto lastDate = last ? KWUtils::DateFromSavedSeconds(*last) : std::nullopt;
@@ -145,7 +147,8 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromArgs(const RVArgs& args) {
         train->trip->trainID = train->trainID;
     }
     train->name = RVArgReader::Text(args, "name").value_or(train->engineInfo.name.value_or(""));
-    for (auto [key, field] : {std::pair{"lastRepair", &train->lastRepair}, std::pair{"brokenPart", &train->brokenPart}}) {
+    for (auto [key, field] :
+         {std::pair{"lastRepair", &train->lastRepair}, std::pair{"brokenPart", &train->brokenPart}}) {
         if (!RVArgReader::Has(args, key)) continue;
         const auto v = number(key);
         if (!v) return nullptr;

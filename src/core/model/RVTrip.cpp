@@ -17,7 +17,8 @@ namespace {
 platform::DateTime startFromUnixSeconds(double seconds) {
     // Whole milliseconds, as every stored time is read.
     const double ms = std::round(seconds * 1000.0);
-    return RVTrip::StartAt({platform::DateTime::UnixEpochTicks + int64_t(ms) * 10'000, platform::DateTimeKind::Utc});
+    return RVTrip::StartAt(
+        {platform::DateTime::UnixEpochTicks + int64_t(ms) * 10'000, platform::DateTimeKind::Utc});
 }
 }  // namespace
 
@@ -135,7 +136,8 @@ float RVTrip::trainSpeed() const {
 }
 
 platform::DateTime RVTrip::StartAt(const platform::DateTime& instant) {
-    const platform::DateTime utc = instant.kind == platform::DateTimeKind::Utc ? instant : instant.ToUniversal();
+    const platform::DateTime utc =
+        instant.kind == platform::DateTimeKind::Utc ? instant : instant.ToUniversal();
     const platform::DateTime local = utc.ToLocal();
     // In the hour that repeats when clocks go back the wall clock cannot say which pass it was.
     return local.ToUniversal() == utc ? local : utc;
@@ -172,7 +174,8 @@ platform::DateTime RVTrip::endTimeUtc() {
     const platform::DateTime end = endTime();
     if (end.ticks == _endUtcFor) return _endUtc;
     // Set from outside: read as any local time is.
-    if (end.ticks == INT64_MAX || end.kind == platform::DateTimeKind::Utc) return {end.ticks, platform::DateTimeKind::Utc};
+    if (end.ticks == INT64_MAX || end.kind == platform::DateTimeKind::Utc)
+        return {end.ticks, platform::DateTimeKind::Utc};
 
     return end.ToUniversal();
 }

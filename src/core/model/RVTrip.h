@@ -21,8 +21,9 @@ public:
 
     int trainID = 0;
     LegList legs;
-    platform::DateTime startTime;  // local, or UTC where the local clock repeats; the earliest date in an empty trip
-    platform::DateTime _endTime;   // the earliest date until computed
+    platform::DateTime
+        startTime;  // local, or UTC where the local clock repeats; the earliest date in an empty trip
+    platform::DateTime _endTime;  // the earliest date until computed
     int startCityID = 0;
     int endCityID = 0;
     float distance = 0;

@@ -65,6 +65,4 @@ std::string RVYard::ToBlock() {
     return BlockText([&](BlockWriter& out) { WriteBlock(out); });
 }
 
-void RVYard::WriteBlock(BlockWriter& out) {
-    out.records("ycount", "y", instance._items);
-}
+void RVYard::WriteBlock(BlockWriter& out) { out.records("ycount", "y", instance._items); }

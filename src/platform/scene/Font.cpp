@@ -171,8 +171,8 @@ Fonts& Fonts::instance() {
     return fonts;
 }
 
-FontPtr Fonts::load(const std::string& name, const std::string& pageElement, const std::string& descriptionPath,
-                    float kerningAdjust) {
+FontPtr Fonts::load(const std::string& name, const std::string& pageElement,
+                    const std::string& descriptionPath, float kerningAdjust) {
     Resources* res = services().resources;
     if (!res) return nullptr;
     auto text = res->text(descriptionPath);

@@ -69,8 +69,8 @@ struct Matrix {
 
     // this after o: (this * o).apply(p) == this->apply(o.apply(p)).
     Matrix operator*(const Matrix& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+                c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
     }
 
     bool operator==(const Matrix&) const = default;

@@ -169,9 +169,11 @@ void PolylineSprite::renderSelf(RenderList& list, const Matrix& stageMatrix, flo
     for (const Piece& p : _pieces) {
         Color c{p.color.r, p.color.g, p.color.b, p.color.a * alpha};
         if (c.a <= 0) continue;
-        const Vec2 px[4] = {m.apply(p.corner[0]), m.apply(p.corner[1]), m.apply(p.corner[2]), m.apply(p.corner[3])};
-        const Vec2 uv[4] = {_texture->uv(p.texel[0].x, p.texel[0].y), _texture->uv(p.texel[1].x, p.texel[1].y),
-                            _texture->uv(p.texel[2].x, p.texel[2].y), _texture->uv(p.texel[3].x, p.texel[3].y)};
+        const Vec2 px[4] = {m.apply(p.corner[0]), m.apply(p.corner[1]), m.apply(p.corner[2]),
+                            m.apply(p.corner[3])};
+        const Vec2 uv[4] = {
+            _texture->uv(p.texel[0].x, p.texel[0].y), _texture->uv(p.texel[1].x, p.texel[1].y),
+            _texture->uv(p.texel[2].x, p.texel[2].y), _texture->uv(p.texel[3].x, p.texel[3].y)};
         list.addQuad(_texture->texture.get(), px, uv, c);
     }
 }

@@ -185,8 +185,9 @@ void addCover(std::vector<PixelBox>& cover, PixelBox b) {
     }
     cover.push_back(b);
     if (cover.size() > kMostCoverBoxes)
-        cover.erase(std::min_element(cover.begin(), cover.end(),
-                                     [](const PixelBox& x, const PixelBox& y) { return x.area() < y.area(); }));
+        cover.erase(std::min_element(cover.begin(), cover.end(), [](const PixelBox& x, const PixelBox& y) {
+            return x.area() < y.area();
+        }));
 }
 
 }  // namespace
@@ -202,7 +203,8 @@ Batch& RenderList::batchFor(const Texture* texture) {
     return _batches.back();
 }
 
-void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color& color) {
+void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4],
+                         const Color& color) {
     const Color c[4] = {color, color, color, color};
     addQuad(texture, px, uv, c);
 }
@@ -212,8 +214,8 @@ void RenderList::addQuad(const Texture* texture, const Vec2 (&px)[4], const Vec2
     append(texture, px, uv, colors, {});
 }
 
-void RenderList::append(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color (&colors)[4],
-                        const Source& source) {
+void RenderList::append(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4],
+                        const Color (&colors)[4], const Source& source) {
     Vertex corner[4];
     for (int i = 0; i < 4; ++i) {
         Vertex& v = corner[i];
@@ -255,8 +257,8 @@ void RenderList::append(const Texture* texture, const Vec2 (&px)[4], const Vec2 
 
 bool RenderList::skipsOffWindow(const Matrix& m, const Rect& r, int quads) {
     if (_pixelW <= 0 || _pixelH <= 0) return false;
-    const Vec2 px[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}), m.apply({r.x + r.width, r.y + r.height}),
-                        m.apply({r.x, r.y + r.height})};
+    const Vec2 px[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.width, r.y}),
+                        m.apply({r.x + r.width, r.y + r.height}), m.apply({r.x, r.y + r.height})};
     constexpr float kPast = 1.f / 16;
     bool left = true, right = true, top = true, bottom = true;
     for (const Vec2& p : px) {
@@ -299,7 +301,8 @@ bool RenderList::cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows
         std::fabs(double(px[0].y) + px[2].y - px[1].y - px[3].y) > 1e-3)
         return true;
     for (const Vec2& p : px)
-        if (std::fabs(p.x - 0.5 * _pixelW) > kFarthest || std::fabs(p.y - 0.5 * _pixelH) > kFarthest) return true;
+        if (std::fabs(p.x - 0.5 * _pixelW) > kFarthest || std::fabs(p.y - 0.5 * _pixelH) > kFarthest)
+            return true;
     const Vec2 across{px[1].x - px[0].x, px[1].y - px[0].y}, down{px[3].x - px[0].x, px[3].y - px[0].y};
     if (tooStretched(std::hypot(across.x, across.y), e.frameW, e.texture->width()) ||
         tooStretched(std::hypot(down.x, down.y), e.frameH, e.texture->height()))
@@ -312,7 +315,8 @@ bool RenderList::cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows
             x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
     // The circle round the picture's middle that holds them maps to an ellipse; its box may be smaller.
-    const double r = t.visibleRadius, cx = px[0].x + 0.5 * (across.x + down.x), cy = px[0].y + 0.5 * (across.y + down.y);
+    const double r = t.visibleRadius, cx = px[0].x + 0.5 * (across.x + down.x),
+                 cy = px[0].y + 0.5 * (across.y + down.y);
     const double rx = r * std::hypot(across.x / e.frameW, down.x / e.frameH);
     const double ry = r * std::hypot(across.y / e.frameW, down.y / e.frameH);
     PixelBox cut;
@@ -417,7 +421,8 @@ bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBo
                 if (!tallest || run.y1 - run.y0 > tallest->y1 - tallest->y0) tallest = &run;
             if (tallest) {
                 PixelBox hide{c0, 0, c1, 0};
-                texelsToPixels(y0, y1, s.fy0, s.fy1, tallest->y0, tallest->y1, true, _pixelH, hide.y0, hide.y1);
+                texelsToPixels(y0, y1, s.fy0, s.fy1, tallest->y0, tallest->y1, true, _pixelH, hide.y0,
+                               hide.y1);
                 if (!hide.empty()) pieceHides.push_back(hide);
             }
         }
@@ -479,7 +484,8 @@ void RenderList::finish() {
     }
     if (oneEach) {
         _clips.resize(size_t(_quads));
-        for (size_t q = 0; q < _clips.size(); ++q) _clips[q] = _cut[q] ? _pieces[size_t(_firstPiece[q])] : window;
+        for (size_t q = 0; q < _clips.size(); ++q)
+            _clips[q] = _cut[q] ? _pieces[size_t(_firstPiece[q])] : window;
         return;
     }
     // Leave out the quads left with nothing and draw a quad cut into several boxes once a box, keeping the

@@ -96,8 +96,8 @@ private:
     // alpha; false when nothing of it can show.
     // A wide quad also gets the boxes of window columns it may change (`pieces`, none when it is not cut
     // so) and those it surely paints with full alpha (`pieceHides`).
-    bool measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides, std::vector<PixelBox>& pieces,
-                 std::vector<PixelBox>& pieceHides) const;
+    bool measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBox& hides,
+                 std::vector<PixelBox>& pieces, std::vector<PixelBox>& pieceHides) const;
 
     Matrix _view;
     int _pixelW = 0, _pixelH = 0;

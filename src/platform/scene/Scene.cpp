@@ -137,7 +137,8 @@ void Scene::setCpuDrawingOnSoftware(bool on) {
 }
 
 void Scene::forgetRenderer(SDL_Renderer* renderer) {
-    std::erase_if(_renderers, [&](const std::unique_ptr<SdlSceneRenderer>& r) { return r->renderer() == renderer; });
+    std::erase_if(_renderers,
+                  [&](const std::unique_ptr<SdlSceneRenderer>& r) { return r->renderer() == renderer; });
 }
 
 void Scene::endFrame() {

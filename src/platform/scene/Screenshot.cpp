@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -21,7 +20,8 @@ std::optional<Image> readPixels(SDL_Renderer* renderer, int x, int y, int width,
 
 std::optional<Image> renderToImage(FrameStage& stage, int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0) return std::nullopt;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return std::nullopt;
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {

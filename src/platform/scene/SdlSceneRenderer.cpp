@@ -33,7 +33,8 @@ PixelBox quadBox(const Vertex* q, int w, int h) {
         y0 = std::min(y0, q[i].position.y);
         y1 = std::max(y1, q[i].position.y);
     }
-    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {0, 0, w, h};
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return {0, 0, w, h};
     const float fw = float(w), fh = float(h);
     return {int(std::floor(std::clamp(x0, 0.f, fw))), int(std::floor(std::clamp(y0, 0.f, fh))),
             int(std::ceil(std::clamp(x1, 0.f, fw))), int(std::ceil(std::clamp(y1, 0.f, fh)))};
@@ -123,7 +124,8 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
     boxes.clear();
     _textureOfQuad.clear();
     for (const Batch& b : list.batches())
-        _textureOfQuad.insert(_textureOfQuad.end(), size_t(b.indexCount / 6), b.texture ? b.texture->id() : 0);
+        _textureOfQuad.insert(_textureOfQuad.end(), size_t(b.indexCount / 6),
+                              b.texture ? b.texture->id() : 0);
     const Vertex* now = list.vertices().data();
     const Vertex* was = _shownVertices.data();
     const int quads = int(_textureOfQuad.size()), before = int(_shownTextures.size());
@@ -133,15 +135,19 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
         return _shownTextures[size_t(i)] == _textureOfQuad[size_t(j)] &&
                std::memcmp(was + size_t(i) * 4, now + size_t(j) * 4, kQuadBytes) == 0;
     };
-    auto same = [&](int i, int j) { return sameQuad(i, j) && _shownClips[size_t(i)] == _clipOfQuad[size_t(j)]; };
-    const bool comparable = _shown && w == _shownW && h == _shownH && size_t(quads) * 4 == list.vertices().size();
+    auto same = [&](int i, int j) {
+        return sameQuad(i, j) && _shownClips[size_t(i)] == _clipOfQuad[size_t(j)];
+    };
+    const bool comparable =
+        _shown && w == _shownW && h == _shownH && size_t(quads) * 4 == list.vertices().size();
     // The quads alike at the start and at the end; what lies between them may have changed.
     int lead = 0, trail = 0;
     if (comparable) {
         const int both = std::min(quads, before);
         while (lead < both && same(lead, lead)) ++lead;
         while (trail < both - lead && same(before - 1 - trail, quads - 1 - trail)) ++trail;
-        if (lead == quads && lead == before) return redraw ? (_canvasHolds ? Way::Copy : Way::Whole) : Way::Nothing;
+        if (lead == quads && lead == before)
+            return redraw ? (_canvasHolds ? Way::Copy : Way::Whole) : Way::Nothing;
     }
     Way way = Way::Whole;
     if (comparable) {
@@ -164,8 +170,10 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
                 bool alike = wasCopies == nowCopies;
                 for (int k = 0; alike && k < wasCopies; ++k) alike = same(i + k, j + k);
                 if (!alike) {
-                    for (int k = 0; k < wasCopies; ++k) add(was + size_t(i + k) * 4, _shownClips[size_t(i + k)]);
-                    for (int k = 0; k < nowCopies; ++k) add(now + size_t(j + k) * 4, _clipOfQuad[size_t(j + k)]);
+                    for (int k = 0; k < wasCopies; ++k)
+                        add(was + size_t(i + k) * 4, _shownClips[size_t(i + k)]);
+                    for (int k = 0; k < nowCopies; ++k)
+                        add(now + size_t(j + k) * 4, _clipOfQuad[size_t(j + k)]);
                 }
                 i += wasCopies;
                 j += nowCopies;
@@ -245,7 +253,8 @@ void SdlSceneRenderer::drawGeometry(const RenderList& list, const PixelBox* box)
             for (; q < quads && (first + q < clips.size() ? clips[first + q] : window) == clip; ++q) {
                 const int* at = ix + q * 6;
                 // In a box, only the quads that reach into it.
-                if (!box || overlap(quadBox(v + at[0], w, h) & clip, *box)) _boxIndices.insert(_boxIndices.end(), at, at + 6);
+                if (!box || overlap(quadBox(v + at[0], w, h) & clip, *box))
+                    _boxIndices.insert(_boxIndices.end(), at, at + 6);
             }
             const PixelBox cut = box ? *box & clip : clip;
             if (_boxIndices.empty() || cut.empty()) continue;
@@ -261,10 +270,12 @@ void SdlSceneRenderer::drawGeometry(const RenderList& list, const PixelBox* box)
     if (box || !(current == window)) SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
-void SdlSceneRenderer::drawOnGpu(const RenderList& list, int w, int h, Way way, const std::vector<PixelBox>& boxes) {
+void SdlSceneRenderer::drawOnGpu(const RenderList& list, int w, int h, Way way,
+                                 const std::vector<PixelBox>& boxes) {
     if (way == Way::WholeOnCanvas && (!_canvasTexture || w != _canvasW || h != _canvasH)) {
         if (_canvasTexture) SDL_DestroyTexture(_canvasTexture);
-        _canvasTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        _canvasTexture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (_canvasTexture) {
             SDL_SetTextureBlendMode(_canvasTexture, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(_canvasTexture, SDL_ScaleModeNearest);
@@ -272,7 +283,8 @@ void SdlSceneRenderer::drawOnGpu(const RenderList& list, int w, int h, Way way, 
             _canvasH = h;
         }
     }
-    if (way != Way::Whole && (!_canvasTexture || SDL_SetRenderTarget(_renderer, _canvasTexture) != 0)) way = Way::Whole;
+    if (way != Way::Whole && (!_canvasTexture || SDL_SetRenderTarget(_renderer, _canvasTexture) != 0))
+        way = Way::Whole;
     if (way == Way::Whole || way == Way::WholeOnCanvas) {
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
@@ -291,7 +303,8 @@ void SdlSceneRenderer::drawInSoftware(const RenderList& list, int w, int h, Way 
                                       const std::vector<PixelBox>& boxes) {
     if (!_frameTexture || w != _frameW || h != _frameH) {
         if (_frameTexture) SDL_DestroyTexture(_frameTexture);
-        _frameTexture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        _frameTexture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!_frameTexture) {
             _shown = _canvasHolds = false;
             return;
@@ -317,8 +330,8 @@ void SdlSceneRenderer::drawInSoftware(const RenderList& list, int w, int h, Way 
             }
             _covered += rasterize(list, _frame, b);
             const SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-            SDL_UpdateTexture(_frameTexture, &r, _frame.rgba.data() + (size_t(b.y0) * size_t(w) + size_t(b.x0)) * 4,
-                              w * 4);
+            SDL_UpdateTexture(_frameTexture, &r,
+                              _frame.rgba.data() + (size_t(b.y0) * size_t(w) + size_t(b.x0)) * 4, w * 4);
         }
         _boxesDrawn = int(boxes.size());
     } else {
@@ -333,7 +346,8 @@ SDL_Texture* SdlSceneRenderer::textureFor(const Texture& t) {
     if (it != _textures.end()) return it->second;
     SDL_Texture* tex = nullptr;
     if (t.width() > 0 && t.height() > 0) {
-        tex = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        tex = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(),
+                                t.height());
         if (tex) {
             SDL_UpdateTexture(tex, nullptr, t.image().rgba.data(), t.width() * 4);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -129,9 +129,12 @@ bool uprightQuad(const Vertex* q, const Image& tex, Image& dst, const PixelBox& 
         if (q[i].r != tl.r || q[i].g != tl.g || q[i].b != tl.b || q[i].a != tl.a) return false;
     const float xl = tl.position.x, xr = tr.position.x, yt = tl.position.y, yb = bl.position.y;
     if (xl == xr || yt == yb) return true;  // nothing to fill
-    const float xmin = std::min(xl, xr), xmax = std::max(xl, xr), ymin = std::min(yt, yb), ymax = std::max(yt, yb);
-    const int c0 = std::max(box.x0, int(std::ceil(xmin - 0.5f))), c1 = std::min(box.x1, int(std::ceil(xmax - 0.5f)));
-    const int r0 = std::max(box.y0, int(std::ceil(ymin - 0.5f))), r1 = std::min(box.y1, int(std::ceil(ymax - 0.5f)));
+    const float xmin = std::min(xl, xr), xmax = std::max(xl, xr), ymin = std::min(yt, yb),
+                ymax = std::max(yt, yb);
+    const int c0 = std::max(box.x0, int(std::ceil(xmin - 0.5f))),
+              c1 = std::min(box.x1, int(std::ceil(xmax - 0.5f)));
+    const int r0 = std::max(box.y0, int(std::ceil(ymin - 0.5f))),
+              r1 = std::min(box.y1, int(std::ceil(ymax - 0.5f)));
     if (c0 >= c1 || r0 >= r1) return true;
     covered += uint64_t(c1 - c0) * uint64_t(r1 - r0);
     const int tw = tex.width, th = tex.height;
@@ -186,7 +189,8 @@ bool uprightQuad(const Vertex* q, const Image& tex, Image& dst, const PixelBox& 
 uint64_t rasterize(const RenderList& list, Image& target) {
     if (target.width <= 0 || target.height <= 0) return 0;
     target.rgba.assign(size_t(target.width) * size_t(target.height) * 4, 0);
-    for (size_t i = 3; i < target.rgba.size(); i += 4) target.rgba[i] = 255;  // opaque black, as a cleared screen
+    for (size_t i = 3; i < target.rgba.size(); i += 4)
+        target.rgba[i] = 255;  // opaque black, as a cleared screen
     return rasterize(list, target, {0, 0, target.width, target.height});
 }
 
@@ -194,7 +198,8 @@ uint64_t rasterize(const RenderList& list, Image& target, PixelBox box) {
     if (target.width <= 0 || target.height <= 0 ||
         target.rgba.size() != size_t(target.width) * size_t(target.height) * 4)
         return 0;
-    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, target.width), std::min(box.y1, target.height)};
+    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, target.width),
+           std::min(box.y1, target.height)};
     if (box.x0 >= box.x1 || box.y0 >= box.y1) return 0;
     uint64_t covered = 0;
     const auto& verts = list.vertices();
@@ -212,8 +217,9 @@ uint64_t rasterize(const RenderList& list, Image& target, PixelBox box) {
             const PixelBox cut = quad < clips.size() ? box & clips[quad] : box;
             if (cut.empty()) continue;
             const Image& tex = b.texture->image();
-            if (ix[i + 1] == ix[i] + 1 && ix[i + 2] == ix[i] + 2 && ix[i + 3] == ix[i] && ix[i + 4] == ix[i] + 2 &&
-                ix[i + 5] == ix[i] + 3 && ix[i] + 3 < b.vertexCount && uprightQuad(base + ix[i], tex, target, cut, covered))
+            if (ix[i + 1] == ix[i] + 1 && ix[i + 2] == ix[i] + 2 && ix[i + 3] == ix[i] &&
+                ix[i + 4] == ix[i] + 2 && ix[i + 5] == ix[i] + 3 && ix[i] + 3 < b.vertexCount &&
+                uprightQuad(base + ix[i], tex, target, cut, covered))
                 continue;
             covered += triangle(base[ix[i]], base[ix[i + 1]], base[ix[i + 2]], tex, target, cut);
             covered += triangle(base[ix[i + 3]], base[ix[i + 4]], base[ix[i + 5]], tex, target, cut);

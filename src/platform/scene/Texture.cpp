@@ -55,7 +55,8 @@ AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
                 const double dy = std::max(std::fabs(y - 0.5 * h), std::fabs(y + 1 - 0.5 * h));
                 farthest = std::max(farthest, dx * dx + dy * dy);
             }
-            if (a == 255) out.opaqueBits[size_t(x) * size_t(out.words) + size_t(y / 64)] |= uint64_t(1) << (y % 64);
+            if (a == 255)
+                out.opaqueBits[size_t(x) * size_t(out.words) + size_t(y / 64)] |= uint64_t(1) << (y % 64);
             above[size_t(x)] = a == 255 ? above[size_t(x)] + 1 : 0;
         }
         stack.clear();
@@ -78,7 +79,9 @@ AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
     const int x0 = int(e.frameX) - 1, y0 = int(e.frameY) - 1;
     const int x1 = int(e.frameX) + (e.rotated ? h : w), y1 = int(e.frameY) + (e.rotated ? w : h);
     out.clearAround = x0 >= 0 && y0 >= 0 && x1 < image.width && y1 < image.height;
-    auto clear = [&](int x, int y) { return image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3] == 0; };
+    auto clear = [&](int x, int y) {
+        return image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3] == 0;
+    };
     for (int x = x0; out.clearAround && x <= x1; ++x) out.clearAround = clear(x, y0) && clear(x, y1);
     for (int y = y0; out.clearAround && y <= y1; ++y) out.clearAround = clear(x0, y) && clear(x1, y);
     for (auto& rows : out.columnRows)
@@ -150,10 +153,12 @@ const AtlasElement::TexelBoxes& AtlasElement::texelBoxes() const {
     c.texture = id;
     std::copy(now, now + 4, c.frame);
     c.rotated = rotated;
-    const bool whole = frameX == std::floor(frameX) && frameY == std::floor(frameY) && frameW == std::floor(frameW) &&
-                       frameH == std::floor(frameH) && frameX >= 0 && frameY >= 0 && frameW >= 0 && frameH >= 0;
+    const bool whole = frameX == std::floor(frameX) && frameY == std::floor(frameY) &&
+                       frameW == std::floor(frameW) && frameH == std::floor(frameH) && frameX >= 0 &&
+                       frameY >= 0 && frameW >= 0 && frameH >= 0;
     const float sheetW = rotated ? frameH : frameW, sheetH = rotated ? frameW : frameH;
-    if (texture && whole && frameX + sheetW <= float(texture->width()) && frameY + sheetH <= float(texture->height()) &&
+    if (texture && whole && frameX + sheetW <= float(texture->width()) &&
+        frameY + sheetH <= float(texture->height()) &&
         texture->image().rgba.size() == size_t(texture->width()) * size_t(texture->height()) * 4) {
         c.boxes = measureTexels(*this);
     } else {
@@ -230,15 +235,15 @@ TextureCache::PendingAtlas TextureCache::startAtlas(const std::string& path) {
     // The files are read here; only the decoding, which touches nothing shared, runs elsewhere.
     pending.text = res->text(path);
     auto bytes = res->bytes(path);
-    pending.picture = std::async(bytes && pending.text ? std::launch::async : std::launch::deferred,
-                                 [b = std::move(bytes)]() -> std::optional<Image> {
-                                     return b ? decodePng(*b) : std::nullopt;
-                                 });
+    pending.picture = std::async(
+        bytes && pending.text ? std::launch::async : std::launch::deferred,
+        [b = std::move(bytes)]() -> std::optional<Image> { return b ? decodePng(*b) : std::nullopt; });
     return pending;
 }
 
 void TextureCache::preloadAtlas(const std::string& path) {
-    if (!_atlases.count(path) && !_decodingAtlases.count(path)) _decodingAtlases.emplace(path, startAtlas(path));
+    if (!_atlases.count(path) && !_decodingAtlases.count(path))
+        _decodingAtlases.emplace(path, startAtlas(path));
 }
 
 std::vector<bool> TextureCache::loadAtlases(const std::vector<std::string>& paths) {
@@ -300,9 +305,11 @@ bool TextureCache::looksLikePng(const std::string& path) {
     auto in = res ? res->stream(path) : nullptr;
     uint8_t head[24];
     if (!in || in->read(head, sizeof head) != sizeof head) return false;
-    static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    static const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     const auto be32 = [&](int at) {
-        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+               head[at + 3];
     };
     return std::equal(std::begin(signature), std::end(signature), head) && be32(16) > 0 && be32(20) > 0;
 }

@@ -22,7 +22,9 @@ public:
     int height() const { return _image.height; }
     const Image& image() const { return _image; }
     const std::string& name() const { return _name; }
-    uint64_t id() const { return _id; }  // unique for the run, so renderer caches never mistake one for another
+    uint64_t id() const {
+        return _id;
+    }  // unique for the run, so renderer caches never mistake one for another
 
 private:
     Image _image;

@@ -17,9 +17,7 @@ void TouchManager::removeSingleTouchTarget(Node* node) {
     if (_active == node) _active = nullptr;
 }
 
-bool TouchManager::isTarget(const Node* node) const {
-    return _targets.count(node) != 0;
-}
+bool TouchManager::isTarget(const Node* node) const { return _targets.count(node) != 0; }
 
 std::vector<Node*> TouchManager::offerOrder() const {
     std::vector<Node*> order;
@@ -74,10 +72,17 @@ void TouchManager::dispatch(TouchEvent::Phase phase, Vec2 stagePoint, Vec2 pixel
     if (!alive) return;
     Touch t = _touch;
     switch (phase) {
-        case Phase::Moved: target->HandleSingleTouchMoved(t); break;
-        case Phase::Ended: target->HandleSingleTouchEnded(t); break;
-        case Phase::Cancelled: target->HandleSingleTouchCanceled(t); break;
-        case Phase::Began: break;
+        case Phase::Moved:
+            target->HandleSingleTouchMoved(t);
+            break;
+        case Phase::Ended:
+            target->HandleSingleTouchEnded(t);
+            break;
+        case Phase::Cancelled:
+            target->HandleSingleTouchCanceled(t);
+            break;
+        case Phase::Began:
+            break;
     }
 }
 

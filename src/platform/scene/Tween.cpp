@@ -11,20 +11,28 @@ float applyEasing(Easing e, float t) {
     constexpr float pi = 3.14159265358979f;
     t = std::clamp(t, 0.f, 1.f);
     switch (e) {
-        case Easing::Linear: return t;
-        case Easing::QuadIn: return t * t;
-        case Easing::QuadOut: return t * (2 - t);
-        case Easing::QuadInOut: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Easing::CubicIn: return t * t * t;
+        case Easing::Linear:
+            return t;
+        case Easing::QuadIn:
+            return t * t;
+        case Easing::QuadOut:
+            return t * (2 - t);
+        case Easing::QuadInOut:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Easing::CubicIn:
+            return t * t * t;
         case Easing::CubicOut: {
             float u = t - 1;
             return u * u * u + 1;
         }
         case Easing::CubicInOut:
             return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
-        case Easing::SineIn: return 1 - std::cos(t * pi / 2);
-        case Easing::SineOut: return std::sin(t * pi / 2);
-        case Easing::SineInOut: return -(std::cos(pi * t) - 1) / 2;
+        case Easing::SineIn:
+            return 1 - std::cos(t * pi / 2);
+        case Easing::SineOut:
+            return std::sin(t * pi / 2);
+        case Easing::SineInOut:
+            return -(std::cos(pi * t) - 1) / 2;
         case Easing::BackIn: {
             const float s = 1.70158f;
             return t * t * ((s + 1) * t - s);
@@ -57,26 +65,47 @@ float applyEasing(Easing e, float t) {
 
 float tweenPropertyValue(const Node& n, TweenProperty p) {
     switch (p) {
-        case TweenProperty::X: return n.x();
-        case TweenProperty::Y: return n.y();
-        case TweenProperty::Scale: return n.scaleX();
-        case TweenProperty::ScaleX: return n.scaleX();
-        case TweenProperty::ScaleY: return n.scaleY();
-        case TweenProperty::Alpha: return n.alpha();
-        case TweenProperty::Rotation: return n.rotation();
+        case TweenProperty::X:
+            return n.x();
+        case TweenProperty::Y:
+            return n.y();
+        case TweenProperty::Scale:
+            return n.scaleX();
+        case TweenProperty::ScaleX:
+            return n.scaleX();
+        case TweenProperty::ScaleY:
+            return n.scaleY();
+        case TweenProperty::Alpha:
+            return n.alpha();
+        case TweenProperty::Rotation:
+            return n.rotation();
     }
     return 0;
 }
 
 void setTweenPropertyValue(Node& n, TweenProperty p, float v) {
     switch (p) {
-        case TweenProperty::X: n.setX(v); break;
-        case TweenProperty::Y: n.setY(v); break;
-        case TweenProperty::Scale: n.setScale(v); break;
-        case TweenProperty::ScaleX: n.setScaleX(v); break;
-        case TweenProperty::ScaleY: n.setScaleY(v); break;
-        case TweenProperty::Alpha: n.setAlpha(v); break;
-        case TweenProperty::Rotation: n.setRotation(v); break;
+        case TweenProperty::X:
+            n.setX(v);
+            break;
+        case TweenProperty::Y:
+            n.setY(v);
+            break;
+        case TweenProperty::Scale:
+            n.setScale(v);
+            break;
+        case TweenProperty::ScaleX:
+            n.setScaleX(v);
+            break;
+        case TweenProperty::ScaleY:
+            n.setScaleY(v);
+            break;
+        case TweenProperty::Alpha:
+            n.setAlpha(v);
+            break;
+        case TweenProperty::Rotation:
+            n.setRotation(v);
+            break;
     }
 }
 

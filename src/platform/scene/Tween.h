@@ -73,7 +73,8 @@ public:
     };
 
     // Adds a step; a chain that is running takes new steps at its end.
-    TweenChain& then(Node* node, TweenProperty property, float target, float duration, TweenOptions options = {});
+    TweenChain& then(Node* node, TweenProperty property, float target, float duration,
+                     TweenOptions options = {});
     // count: passes after the first; -1 repeats without end.
     TweenChain& repeat(Repeat mode, int count = -1);
     // Called once when the last pass ends (never for an endless or stopped chain).
@@ -129,7 +130,8 @@ class Tweener : public Trackable {
 public:
     // Starts a tween of one property. A newer tween on the same node and property replaces the running
     // one without its completion.
-    TweenChainPtr to(Node* node, TweenProperty property, float target, float duration, TweenOptions options = {});
+    TweenChainPtr to(Node* node, TweenProperty property, float target, float duration,
+                     TweenOptions options = {});
     // A new, empty chain; add steps with then() and start() it.
     TweenChainPtr chain();
 

@@ -73,8 +73,10 @@ std::string DesktopDevice::regionFromLocale(const std::string& locale) {
 }
 
 std::filesystem::path DesktopDevice::defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "railvane";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/railvane";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "railvane";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/railvane";
     return std::filesystem::current_path() / "railvane-data";
 }
 

@@ -22,7 +22,9 @@ public:
     void fetchPrivacyUrl(std::function<void(const std::string&)> onSuccess) override;
     void openUrl(const std::string& url) override;
     // A desktop has no share sheet: the text and file are kept and handed nowhere.
-    void share(const std::string& text, const std::string& imagePath) override { _lastShare = {text, imagePath}; }
+    void share(const std::string& text, const std::string& imagePath) override {
+        _lastShare = {text, imagePath};
+    }
 
     const std::pair<std::string, std::string>& lastShare() const { return _lastShare; }
 

@@ -13,7 +13,6 @@
 #include "platform/Resources.h"
 #include "platform/Services.h"
 
-
 namespace platform {
 
 namespace {
@@ -107,8 +106,9 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& path) {
             c.seconds = pcm->seconds();
             if (_context) {
                 alGenBuffers(1, &c.buffer);
-                alBufferData(c.buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm->samples.data(),
-                             ALsizei(pcm->samples.size() * sizeof(int16_t)), pcm->sampleRate);
+                alBufferData(c.buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                             pcm->samples.data(), ALsizei(pcm->samples.size() * sizeof(int16_t)),
+                             pcm->sampleRate);
             }
             loaded = c;
         } else {
@@ -139,7 +139,9 @@ void OpenAlAudio::stopEffects() {
     if (!_context) return;
     alSourceStopv(ALsizei(_effects.size()), _effects.data());
     // A stopped effect is not picked up again when a global pause ends.
-    std::erase_if(_pausedByUs, [&](unsigned s) { return std::find(_effects.begin(), _effects.end(), s) != _effects.end(); });
+    std::erase_if(_pausedByUs, [&](unsigned s) {
+        return std::find(_effects.begin(), _effects.end(), s) != _effects.end();
+    });
 }
 
 int OpenAlAudio::effectsSounding() const {

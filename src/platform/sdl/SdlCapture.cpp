@@ -4,8 +4,8 @@
 
 namespace platform {
 
-std::optional<Image> readRendererPixels(SDL_Renderer* renderer, int boundsW, int boundsH, int x, int y, int width,
-                                        int height) {
+std::optional<Image> readRendererPixels(SDL_Renderer* renderer, int boundsW, int boundsH, int x, int y,
+                                        int width, int height) {
     if (!renderer || width <= 0 || height <= 0) return std::nullopt;
     SDL_Rect r{x, y, width, height};
     SDL_Rect bounds{0, 0, boundsW, boundsH};

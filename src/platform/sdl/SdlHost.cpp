@@ -24,8 +24,10 @@ SdlHost::~SdlHost() {
 
 void SdlHost::clampAspect(int& w, int& h) {
     if (w <= 0 || h <= 0) return;
-    if (w * 3 < h * 4) h = w * 3 / 4;        // narrower than 4:3
-    else if (w * 9 > h * 21) w = h * 21 / 9;  // wider than 21:9
+    if (w * 3 < h * 4)
+        h = w * 3 / 4;  // narrower than 4:3
+    else if (w * 9 > h * 21)
+        w = h * 21 / 9;  // wider than 21:9
 }
 
 bool SdlHost::showErrorBox(const std::string& title, const std::string& message) {
@@ -81,8 +83,8 @@ void SdlHost::openOnThread() {
     // After SDL's own set-up, which catches only interrupt and terminate.
     catchQuitSignals();
     _videoMade.set_value(true);
-    _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _askedW, _askedH,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _askedW,
+                               _askedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         _error = SDL_GetError();
         _windowMade.set_value(false);
@@ -148,7 +150,9 @@ void SdlHost::pumpEvents(FrameInput& input) {
                             pauseApp(true);
                         }
                         break;
-                    case SDL_WINDOWEVENT_EXPOSED: requestRedraw(); break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        requestRedraw();
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
@@ -159,7 +163,9 @@ void SdlHost::pumpEvents(FrameInput& input) {
                             pauseApp(false);
                         }
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focusApp(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focusApp(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         if (_mouseDown) {
                             _mouseDown = false;
@@ -168,7 +174,8 @@ void SdlHost::pumpEvents(FrameInput& input) {
                         }
                         focusApp(false);
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -177,29 +184,39 @@ void SdlHost::pumpEvents(FrameInput& input) {
                     case SDLK_AC_BACK:
                         if (!e.key.repeat) input.backPressed = true;
                         break;
-                    case SDLK_BACKSPACE: input.typed.push_back('\b'); break;
+                    case SDLK_BACKSPACE:
+                        input.typed.push_back('\b');
+                        break;
                     case SDLK_RETURN:
-                    case SDLK_KP_ENTER: input.typed.push_back('\n'); break;
-                    default: break;
+                    case SDLK_KP_ENTER:
+                        input.typed.push_back('\n');
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_TEXTINPUT: input.typed += e.text.text; break;
+            case SDL_TEXTINPUT:
+                input.typed += e.text.text;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !_mouseDown) {
                     _mouseDown = true;
                     SDL_CaptureMouse(SDL_TRUE);
-                    input.touches.push_back({TouchEvent::Phase::Began, float(e.button.x) * sx, float(e.button.y) * sy});
+                    input.touches.push_back(
+                        {TouchEvent::Phase::Began, float(e.button.x) * sx, float(e.button.y) * sy});
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (_mouseDown)
-                    input.touches.push_back({TouchEvent::Phase::Moved, float(e.motion.x) * sx, float(e.motion.y) * sy});
+                    input.touches.push_back(
+                        {TouchEvent::Phase::Moved, float(e.motion.x) * sx, float(e.motion.y) * sy});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
                     _mouseDown = false;
                     SDL_CaptureMouse(SDL_FALSE);
-                    input.touches.push_back({TouchEvent::Phase::Ended, float(e.button.x) * sx, float(e.button.y) * sy});
+                    input.touches.push_back(
+                        {TouchEvent::Phase::Ended, float(e.button.x) * sx, float(e.button.y) * sy});
                 }
                 break;
             case SDL_MOUSEWHEEL: {
@@ -210,7 +227,8 @@ void SdlHost::pumpEvents(FrameInput& input) {
                 input.wheelPy = float(e.wheel.mouseY) * sy;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -47,18 +47,25 @@ std::string problemText(int code) {
     switch (code & 0xff) {
         case SQLITE_OK:
         case SQLITE_DONE:
-        case SQLITE_ROW: return {};
+        case SQLITE_ROW:
+            return {};
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "another program is using the save file";
+        case SQLITE_LOCKED:
+            return "another program is using the save file";
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_CANTOPEN:
-        case SQLITE_AUTH: return "the save file or its folder cannot be written";
-        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_AUTH:
+            return "the save file or its folder cannot be written";
+        case SQLITE_FULL:
+            return "the disk is full";
         case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return "the save file is damaged";
-        case SQLITE_IOERR: return "the disk reports an error";
-        default: return std::string("the save file cannot be written (") + sqlite3_errstr(code) + ")";
+        case SQLITE_NOTADB:
+            return "the save file is damaged";
+        case SQLITE_IOERR:
+            return "the disk reports an error";
+        default:
+            return std::string("the save file cannot be written (") + sqlite3_errstr(code) + ")";
     }
 }
 
@@ -173,8 +180,10 @@ int SqlitePreferences::setUp(std::string& why) {
     int rc = run(_db, "PRAGMA journal_mode=WAL", why);
     if (rc == SQLITE_OK) rc = run(_db, "PRAGMA synchronous=FULL", why);
     if (rc == SQLITE_OK)
-        rc = run(_db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
-                 why);
+        rc = run(
+            _db,
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);",
+            why);
     if (rc == SQLITE_OK) rc = quickCheck(_db, why);
     return rc;
 }
@@ -358,7 +367,8 @@ void SqlitePreferences::runWriter() {
         _committing = false;
         if (rc == SQLITE_OK) {
             for (const auto& [key, change] : batch)
-                if (const auto it = _unwritten.find(key); it != _unwritten.end() && it->second.seq == change.seq)
+                if (const auto it = _unwritten.find(key);
+                    it != _unwritten.end() && it->second.seq == change.seq)
                     _unwritten.erase(it);
             _problem.clear();
             _due = !_unwritten.empty();
@@ -406,7 +416,8 @@ int SqlitePreferences::commit(const Batch& batch, std::string& why) {
     sqlite3_reset(put.s);
     if (rc == SQLITE_OK) rc = run(_db, "COMMIT", why);
     // A failed commit may have ended the transaction itself; what failed is said, not the rollback.
-    if (rc != SQLITE_OK && !sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(_db))
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
 }
 
@@ -434,9 +445,10 @@ bool SqlitePreferences::copyKey(const std::string& key, const std::string& newKe
         if (sqlite3_changes(_reader) != 1) return false;
     }
     // Read back: the same kind, the same type and the same bytes.
-    Statement check(_reader,
-                    "SELECT count(*) FROM prefs a JOIN prefs b ON b.key = ?2 WHERE a.key = ?1 AND a.kind = b.kind "
-                    "AND typeof(a.value) = typeof(b.value) AND a.value IS b.value");
+    Statement check(
+        _reader,
+        "SELECT count(*) FROM prefs a JOIN prefs b ON b.key = ?2 WHERE a.key = ?1 AND a.kind = b.kind "
+        "AND typeof(a.value) = typeof(b.value) AND a.value IS b.value");
     if (!check) return false;
     sqlite3_bind_text(check.s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(check.s, 2, newKey.data(), int(newKey.size()), SQLITE_TRANSIENT);
@@ -449,11 +461,12 @@ bool SqlitePreferences::copyKey(const std::string& key, const std::string& newKe
     return same;
 }
 
-std::optional<SqlitePreferences::SetAside> SqlitePreferences::setAsideDamaged(const std::filesystem::path& file,
-                                                                              const std::string& key) {
+std::optional<SqlitePreferences::SetAside> SqlitePreferences::setAsideDamaged(
+    const std::filesystem::path& file, const std::string& key) {
     SetAside out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK) {
         Statement st(db, "SELECT value FROM prefs WHERE key = ?1");
         if (st) {
             sqlite3_bind_text(st.s, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
@@ -477,7 +490,8 @@ std::optional<SqlitePreferences::SetAside> SqlitePreferences::setAsideDamaged(co
             std::filesystem::path from = file, to = target;
             from += companion;
             to += companion;
-            if (std::filesystem::exists(std::filesystem::symlink_status(from, ec))) std::filesystem::rename(from, to, ec);
+            if (std::filesystem::exists(std::filesystem::symlink_status(from, ec)))
+                std::filesystem::rename(from, to, ec);
         }
         out.keptAs = target;
         return out;

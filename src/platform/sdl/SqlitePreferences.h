@@ -58,7 +58,7 @@ public:
 
     // A damaged store moved out of the way.
     struct SetAside {
-        std::filesystem::path keptAs;         // "prefs.sqlite.damaged-N", next to the file
+        std::filesystem::path keptAs;          // "prefs.sqlite.damaged-N", next to the file
         std::optional<std::string> textValue;  // what of the key's text could still be read from it
     };
     // Reads what it can of key's text from the damaged file, then renames the file (and its -wal and

@@ -2,7 +2,9 @@
 
 namespace platform::testing {
 
-void FakeAudio::playEffect(const std::string& path, float volume) { _calls.push_back({"effect", path, volume}); }
+void FakeAudio::playEffect(const std::string& path, float volume) {
+    _calls.push_back({"effect", path, volume});
+}
 
 void FakeAudio::stopEffects() { _calls.push_back({"stopEffects", ""}); }
 

@@ -10,8 +10,8 @@ namespace platform::testing {
 class FakeAudio : public Audio {
 public:
     struct Call {
-        std::string op;  // "effect", "stopEffects", "loop", "loopPitch", "loopVolume", "pauseLoop", "stopLoop",
-                         // "music", "stopMusic", "master", "pauseAll"
+        std::string op;  // "effect", "stopEffects", "loop", "loopPitch", "loopVolume", "pauseLoop",
+                         // "stopLoop", "music", "stopMusic", "master", "pauseAll"
         std::string path;
         float value = 0;  // volume, pitch or pause flag (1/0)
         float pitch = 0;

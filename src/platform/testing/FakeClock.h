@@ -26,7 +26,9 @@ public:
         _sinceLaunch += seconds;
     }
     // Moves only the wall clock (the player changing the device clock, or time passing while closed).
-    void advanceWallClock(double seconds) { _utcTicks += std::llround(seconds * double(DateTime::TicksPerSecond)); }
+    void advanceWallClock(double seconds) {
+        _utcTicks += std::llround(seconds * double(DateTime::TicksPerSecond));
+    }
 
 private:
     int64_t _utcTicks = DateTime::FromParts(2024, 1, 1, 12, 0, 0, DateTimeKind::Utc).ticks;

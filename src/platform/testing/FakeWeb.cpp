@@ -23,9 +23,9 @@ WebRequestPtr FakeWeb::start(WebRequestPtr request) {
 
 void FakeWeb::cancel(const WebRequestPtr& request) {
     if (!request || request->isDone()) return;
-    _active.erase(std::remove_if(_active.begin(), _active.end(),
-                                 [&](const Active& a) { return a.request == request; }),
-                  _active.end());
+    _active.erase(
+        std::remove_if(_active.begin(), _active.end(), [&](const Active& a) { return a.request == request; }),
+        _active.end());
     request->cancelled = true;
     request->error = "cancelled";
     request->finish();
@@ -61,7 +61,8 @@ std::vector<WebRequestPtr> FakeWeb::pending() const {
 }
 
 void FakeWeb::complete(const WebRequestPtr& request, int status, const std::string& body) {
-    auto it = std::find_if(_active.begin(), _active.end(), [&](const Active& a) { return a.request == request; });
+    auto it =
+        std::find_if(_active.begin(), _active.end(), [&](const Active& a) { return a.request == request; });
     if (it == _active.end()) return;
     _active.erase(it);
     request->status = status;
@@ -70,7 +71,8 @@ void FakeWeb::complete(const WebRequestPtr& request, int status, const std::stri
 }
 
 void FakeWeb::fail(const WebRequestPtr& request, const std::string& error) {
-    auto it = std::find_if(_active.begin(), _active.end(), [&](const Active& a) { return a.request == request; });
+    auto it =
+        std::find_if(_active.begin(), _active.end(), [&](const Active& a) { return a.request == request; });
     if (it == _active.end()) return;
     _active.erase(it);
     request->error = error.empty() ? "failed" : error;

@@ -43,8 +43,8 @@ public:
         add(std::move(r));
     }
     void clearRules() { _rules.clear(); }
-    static Rule rule(const std::string& urlPrefix, int status, const std::string& body, const std::string& error,
-                     int delayPolls, bool once) {
+    static Rule rule(const std::string& urlPrefix, int status, const std::string& body,
+                     const std::string& error, int delayPolls, bool once) {
         Rule r;
         r.urlPrefix = urlPrefix;
         r.status = status;

@@ -11,7 +11,10 @@
 namespace platform::testing {
 
 HeadlessHost::HeadlessHost(FakeClock& clock, int pixelWidth, int pixelHeight, double frameTime)
-    : _clock(clock), _width(std::max(1, pixelWidth)), _height(std::max(1, pixelHeight)), _frameTime(frameTime) {
+    : _clock(clock),
+      _width(std::max(1, pixelWidth)),
+      _height(std::max(1, pixelHeight)),
+      _frameTime(frameTime) {
     _clock.setFrameTime(_frameTime);
     createTarget();
 }
@@ -76,9 +79,15 @@ FrameInput& HeadlessHost::queued(size_t framesAhead) {
     return _queued[framesAhead];
 }
 
-void HeadlessHost::touchDown(float x, float y) { queued(0).touches.push_back({TouchEvent::Phase::Began, x, y}); }
-void HeadlessHost::touchMove(float x, float y) { queued(0).touches.push_back({TouchEvent::Phase::Moved, x, y}); }
-void HeadlessHost::touchUp(float x, float y) { queued(0).touches.push_back({TouchEvent::Phase::Ended, x, y}); }
+void HeadlessHost::touchDown(float x, float y) {
+    queued(0).touches.push_back({TouchEvent::Phase::Began, x, y});
+}
+void HeadlessHost::touchMove(float x, float y) {
+    queued(0).touches.push_back({TouchEvent::Phase::Moved, x, y});
+}
+void HeadlessHost::touchUp(float x, float y) {
+    queued(0).touches.push_back({TouchEvent::Phase::Ended, x, y});
+}
 
 void HeadlessHost::tap(float x, float y) {
     queued(0).touches.push_back({TouchEvent::Phase::Began, x, y});

@@ -89,7 +89,8 @@ void LoopbackHttpServer::start(const TestCertificate* certificate) {
             case Fault::Stall:
                 waitOrStop(1 << 30);
                 // Going down: drop the connection rather than answer after all.
-                out.set_content_provider(1, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+                out.set_content_provider(1, reply.contentType,
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
                 break;
             case Fault::CutMidReply:
                 out.set_content_provider(body->size(), reply.contentType,
@@ -99,17 +100,19 @@ void LoopbackHttpServer::start(const TestCertificate* certificate) {
                                          });
                 break;
             case Fault::Drip:
-                out.set_content_provider(body->size(), reply.contentType,
-                                         [this, body, ms = reply.dripMs](size_t offset, size_t, httplib::DataSink& sink) {
-                                             return waitOrStop(ms) && sink.write(body->data() + offset, 1);
-                                         });
+                out.set_content_provider(
+                    body->size(), reply.contentType,
+                    [this, body, ms = reply.dripMs](size_t offset, size_t, httplib::DataSink& sink) {
+                        return waitOrStop(ms) && sink.write(body->data() + offset, 1);
+                    });
                 break;
             case Fault::Endless: {
                 auto chunk = std::make_shared<std::string>();
                 while (chunk->size() < 64 * 1024) *chunk += body->empty() ? std::string("0") : *body;
-                out.set_chunked_content_provider(reply.contentType, [this, chunk](size_t, httplib::DataSink& sink) {
-                    return !_stopping && sink.write(chunk->data(), chunk->size());
-                });
+                out.set_chunked_content_provider(
+                    reply.contentType, [this, chunk](size_t, httplib::DataSink& sink) {
+                        return !_stopping && sink.write(chunk->data(), chunk->size());
+                    });
                 break;
             }
         }
@@ -123,7 +126,8 @@ void LoopbackHttpServer::start(const TestCertificate* certificate) {
     if (port <= 0) return;
     _thread = std::thread([s] { s->listen_after_bind(); });
     // stop() only reaches a server that already listens: wait for it (bounded) before handing out the port.
-    for (int i = 0; i < 2000 && !s->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && !s->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (s->is_running()) _port = port;
 }
 
@@ -193,7 +197,8 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
 
 bool LoopbackHttpServer::waitForRequests(size_t n, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(_mutex);
-    return _arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return _requests.size() >= n; });
+    return _arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return _requests.size() >= n; });
 }
 
 int LoopbackHttpServer::unusedPort() {

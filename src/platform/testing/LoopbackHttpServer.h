@@ -22,10 +22,10 @@ public:
     // How a reply misbehaves.
     enum class Fault {
         None,
-        Stall,          // reads the request and never answers, until the server stops
-        CutMidReply,    // promises the whole body, sends half of it and drops the connection
-        Drip,           // sends the body one byte at a time, dripMs apart
-        Endless,        // a chunked body (the body repeated) that never ends
+        Stall,        // reads the request and never answers, until the server stops
+        CutMidReply,  // promises the whole body, sends half of it and drops the connection
+        Drip,         // sends the body one byte at a time, dripMs apart
+        Endless,      // a chunked body (the body repeated) that never ends
     };
     struct Reply {
         int status = 200;
@@ -38,7 +38,7 @@ public:
     };
     struct Request {
         std::string method;
-        std::string target;  // path and query as sent
+        std::string target;                          // path and query as sent
         std::map<std::string, std::string> headers;  // names in lower case
         std::string body;
     };

@@ -11,10 +11,18 @@ void pushKey(Key key) {
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     switch (key) {
-        case Key::Escape: e.key.keysym.sym = SDLK_ESCAPE; break;
-        case Key::Backspace: e.key.keysym.sym = SDLK_BACKSPACE; break;
-        case Key::Return: e.key.keysym.sym = SDLK_RETURN; break;
-        case Key::Other: e.key.keysym.sym = SDLK_F5; break;
+        case Key::Escape:
+            e.key.keysym.sym = SDLK_ESCAPE;
+            break;
+        case Key::Backspace:
+            e.key.keysym.sym = SDLK_BACKSPACE;
+            break;
+        case Key::Return:
+            e.key.keysym.sym = SDLK_RETURN;
+            break;
+        case Key::Other:
+            e.key.keysym.sym = SDLK_F5;
+            break;
     }
     SDL_PushEvent(&e);
 }
@@ -57,12 +65,24 @@ void pushWindowEvent(WindowChange change, int w, int h) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     switch (change) {
-        case WindowChange::Minimised: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
-        case WindowChange::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
-        case WindowChange::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
-        case WindowChange::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
-        case WindowChange::Resized: e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED; break;
-        case WindowChange::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
+        case WindowChange::Minimised:
+            e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            break;
+        case WindowChange::Restored:
+            e.window.event = SDL_WINDOWEVENT_RESTORED;
+            break;
+        case WindowChange::FocusGained:
+            e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        case WindowChange::FocusLost:
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            break;
+        case WindowChange::Resized:
+            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            break;
+        case WindowChange::Exposed:
+            e.window.event = SDL_WINDOWEVENT_EXPOSED;
+            break;
     }
     e.window.data1 = w;
     e.window.data2 = h;

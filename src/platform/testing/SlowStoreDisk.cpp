@@ -56,7 +56,9 @@ int slowSync(sqlite3_file* f, int flags) {
 
 int slowClose(sqlite3_file* f) { return io(f).xClose(real(f)); }
 int slowRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return io(f).xRead(real(f), p, n, at); }
-int slowWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) { return io(f).xWrite(real(f), p, n, at); }
+int slowWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+    return io(f).xWrite(real(f), p, n, at);
+}
 int slowTruncate(sqlite3_file* f, sqlite3_int64 size) { return io(f).xTruncate(real(f), size); }
 int slowFileSize(sqlite3_file* f, sqlite3_int64* size) { return io(f).xFileSize(real(f), size); }
 int slowLock(sqlite3_file* f, int level) { return io(f).xLock(real(f), level); }
@@ -86,10 +88,10 @@ int slowUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
     return io(f).iVersion >= 3 ? io(f).xUnfetch(real(f), at, p) : SQLITE_OK;
 }
 
-const sqlite3_io_methods g_methods = {3,           slowClose,     slowRead,       slowWrite,     slowTruncate,
-                                      slowSync,    slowFileSize,  slowLock,       slowUnlock,    slowReserved,
-                                      slowControl, slowSectorSize, slowDevice,    slowShmMap,    slowShmLock,
-                                      slowShmBarrier, slowShmUnmap, slowFetch,     slowUnfetch};
+const sqlite3_io_methods g_methods = {
+    3,           slowClose,      slowRead,     slowWrite,   slowTruncate,   slowSync,   slowFileSize,
+    slowLock,    slowUnlock,     slowReserved, slowControl, slowSectorSize, slowDevice, slowShmMap,
+    slowShmLock, slowShmBarrier, slowShmUnmap, slowFetch,   slowUnfetch};
 
 int slowOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     const int rc = g_real->xOpen(g_real, name, real(f), flags, outFlags);

@@ -44,9 +44,10 @@ Cert makeCert(EVP_PKEY* key, const char* commonName, long serial, X509* issuerCe
     X509_gmtime_adj(X509_getm_notAfter(c), 7L * 24 * 3600);
     X509_set_pubkey(c, key);
     X509_NAME* name = X509_get_subject_name(c);
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Railvane tests"), -1,
-                               -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Railvane tests"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
     X509* issuer = issuerCert ? issuerCert : c;
     X509_set_issuer_name(c, X509_get_subject_name(issuer));
     bool ok = addExtension(c, issuer, NID_subject_key_identifier, "hash") &&
@@ -102,8 +103,10 @@ TestAuthority::TestAuthority() {
     Cert ca = makeCert(caKey.get(), "Railvane Test Authority", 1, nullptr, caKey.get(), nullptr, true);
     if (!ca) return;
     Cert loopback = makeCert(leafKey.get(), "127.0.0.1", 2, ca.get(), caKey.get(), loopbackNames, false);
-    Cert other = makeCert(leafKey.get(), "elsewhere.test", 3, ca.get(), caKey.get(), "DNS:elsewhere.test", false);
-    Cert stranger = makeCert(strangerKey.get(), "127.0.0.1", 4, nullptr, strangerKey.get(), loopbackNames, false);
+    Cert other =
+        makeCert(leafKey.get(), "elsewhere.test", 3, ca.get(), caKey.get(), "DNS:elsewhere.test", false);
+    Cert stranger =
+        makeCert(strangerKey.get(), "127.0.0.1", 4, nullptr, strangerKey.get(), loopbackNames, false);
     _ca = toPem(ca.get(), caKey.get());
     _loopback = toPem(loopback.get(), leafKey.get());
     _otherName = toPem(other.get(), leafKey.get());

@@ -19,7 +19,9 @@ public:
 
     // The authority's certificate: what a client is pointed at to trust the leaves below.
     const std::string& pem() const { return _ca.certPem; }
-    bool valid() const { return _ca.valid() && _loopback.valid() && _otherName.valid() && _selfSigned.valid(); }
+    bool valid() const {
+        return _ca.valid() && _loopback.valid() && _otherName.valid() && _selfSigned.valid();
+    }
 
     // Signed by the authority for 127.0.0.1, ::1 and localhost.
     const TestCertificate& loopback() const { return _loopback; }
