@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -484,5 +485,59 @@ TEST(DesktopProgram, AStartThatEndsBeforeItsFirstFrameSaysWhy) {
         EXPECT_FALSE(platform::SqlitePreferences(dir / "data" / "prefs.sqlite").hasKey("RVBLOCK"))
             << "no save was made";
     }
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// Closing a menu over the station: the frames of the way back (the station redrawn only where it changes,
+// through a kept canvas) show the whole station, never a window left mostly blank.
+TEST(DesktopProgram, TheStationShowsWholeWhileAMenuCloses) {
+    XServer x;
+    REQUIRE_X_SERVER(x);
+
+    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-menu-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    ASSERT_NO_FATAL_FAILURE(seedGamePastFirstSteps(dir / "data", true));
+    const pid_t game = spawnGame(x, dir);
+    ASSERT_GT(game, 0);
+    const std::string window = gameWindow(x, game);
+    ASSERT_FALSE(window.empty()) << "the game window never showed";
+
+    // Share of pure white in the window: next to none on the station, most of it on a blank picture.
+    auto whiteShare = [](const platform::Image& img) {
+        int white = 0, all = 0;
+        for (int y = 0; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2, ++all) {
+                const Rgb c = pixel(img, x, y);
+                white += c.r > 250 && c.g > 250 && c.b > 250;
+            }
+        return double(white) / all;
+    };
+    const fs::path shot = dir / "frame.png";
+    bool shown = false;
+    for (int attempt = 0; attempt < 120 && !shown; ++attempt) {
+        std::this_thread::sleep_for(500ms);
+        auto img = x.screenshot(shot);
+        ASSERT_TRUE(img);
+        shown = whiteShare(*img) < 0.05;
+    }
+    ASSERT_TRUE(shown) << "the station never showed; see " << shot;
+
+    click(x, window, 1222, 49);  // the trains list
+    std::this_thread::sleep_for(1500ms);
+    click(x, window, 222, 108);  // its first train: back to a station
+    double worst = 0;
+    for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(250ms);
+        auto img = x.screenshot(shot);
+        ASSERT_TRUE(img);
+        worst = std::max(worst, whiteShare(*img));
+        if (worst > 0.3) break;
+    }
+    EXPECT_LT(worst, 0.3) << "a frame on the way back from the trains list was left mostly blank; see "
+                          << shot;
+
+    ::kill(game, SIGTERM);
+    waitExit(game, 10s);
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }

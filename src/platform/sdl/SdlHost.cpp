@@ -92,10 +92,8 @@ void SdlHost::openOnThread() {
     }
     SDL_SetWindowMinimumSize(_window, 480, 270);
     _windowMade.set_value(true);
-    // The game draws only textured, coloured triangles and rectangles, which fixed-function OpenGL draws
-    // exactly as SDL's shaders do; compiling those shader programs (most of them for video formats the
-    // game never shows) costs a software OpenGL several milliseconds of every start.
-    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+    // SDL's OpenGL renderer keeps its shaders: without them (SDL_HINT_RENDER_OPENGL_SHADERS off, a few
+    // milliseconds quicker to start) the frames drawn through the kept canvas lose their textures.
     _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
