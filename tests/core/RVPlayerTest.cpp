@@ -357,6 +357,7 @@ TEST_F(Player, BlocksThatParseButMakeNoSenseDoNotRead) {
          "[licenses][licenseCount]1[licenseCount][lic0]Eu[lic1]x[lic1]rope[lic0][licenses][trains]"},
         {"a sync id holding a separator", "[cities]", "[pID]a,b[pID][cities]"},
         {"a train name holding a separator", "[f]0[f]", "[f]0[f][name]Ann,Bob[name]"},
+        {"a loadout holding markers", "[eL]E[eL]", "[eL]E[nT]0[nT][eL]"},
         {"a free-gift time before the dates", "[trains]", "[nFBT]-5[nFBT][trains]"},
     };
     for (const Case& c : cases) {

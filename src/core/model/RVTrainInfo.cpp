@@ -62,6 +62,8 @@ std::shared_ptr<RVTrainInfo> RVTrainInfo::FromBlock(const Block& blocks) {
     if (!StringExtension::ReadRequiredInt32(blocks, "f", train->fuel)) return nullptr;
 
     const auto loadoutBlock = blocks.Get("eL");
+    // Like the name, a loadout holding a separator would be written back as something else.
+    if (loadoutBlock && !StringExtension::IsBlockSafe(loadoutBlock->text())) return nullptr;
     const std::string loadout = loadoutBlock ? loadoutBlock->str() : "E";
     train->engineInfo = RVEngineInfo(engineID, loadout);
     // An engine the table does not know has no speed: its train would never arrive.
