@@ -221,6 +221,23 @@ std::string gameWindow(const XServer& x, pid_t game) {
     return window;
 }
 
+// A game past its first steps, started in a folder of its own under the build's tmp, and its window.
+struct SeededGame {
+    fs::path dir;
+    pid_t pid = -1;
+    std::string window;
+};
+void startSeededGame(const XServer& x, const std::string& name, bool adsAnswered, SeededGame& out) {
+    out.dir = fs::path(RV_BINARY_DIR) / "tmp" / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(out.dir);
+    fs::create_directories(out.dir / "data");
+    ASSERT_NO_FATAL_FAILURE(seedGamePastFirstSteps(out.dir / "data", adsAnswered));
+    out.pid = spawnGame(x, out.dir);
+    ASSERT_GT(out.pid, 0);
+    out.window = gameWindow(x, out.pid);
+    ASSERT_FALSE(out.window.empty()) << "the game window never showed";
+}
+
 // A press and release at those window pixels, as a finger would tap.
 void click(const XServer& x, const std::string& window, int px, int py) {
     x.run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
@@ -236,15 +253,11 @@ TEST(DesktopProgram, EscapeAsksToQuitAndQuitEndsTheGame) {
     XServer x;
     REQUIRE_X_SERVER(x);
 
-    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-quit-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    ASSERT_NO_FATAL_FAILURE(seedGamePastFirstSteps(dir / "data", false));
-    const pid_t game = spawnGame(x, dir);
-    ASSERT_GT(game, 0);
-
-    const std::string window = gameWindow(x, game);
-    ASSERT_FALSE(window.empty()) << "the game window never showed";
+    SeededGame started;
+    ASSERT_NO_FATAL_FAILURE(startSeededGame(x, "desktop-quit", false, started));
+    const fs::path& dir = started.dir;
+    const pid_t game = started.pid;
+    const std::string& window = started.window;
     std::this_thread::sleep_for(1500ms);  // the first frames, and the first-run prompt popping in
 
     // Window pixels: the screen is 320 x 180 units at 4 pixels each; dialog buttons sit 38.5 units below
@@ -347,14 +360,11 @@ TEST(DesktopProgram, NarrowedWindowLaysTheScreenOutAgain) {
     XServer x;
     REQUIRE_X_SERVER(x);
 
-    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-resize-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    ASSERT_NO_FATAL_FAILURE(seedGamePastFirstSteps(dir / "data", true));
-    const pid_t game = spawnGame(x, dir);
-    ASSERT_GT(game, 0);
-    const std::string window = gameWindow(x, game);
-    ASSERT_FALSE(window.empty()) << "the game window never showed";
+    SeededGame started;
+    ASSERT_NO_FATAL_FAILURE(startSeededGame(x, "desktop-resize", true, started));
+    const fs::path& dir = started.dir;
+    const pid_t game = started.pid;
+    const std::string& window = started.window;
     std::this_thread::sleep_for(1500ms);
 
     // Share of blue pixels (the menu button's colour) in a box of the screen.
@@ -494,14 +504,11 @@ TEST(DesktopProgram, TheStationShowsWholeWhileAMenuCloses) {
     XServer x;
     REQUIRE_X_SERVER(x);
 
-    const fs::path dir = fs::path(RV_BINARY_DIR) / "tmp" / ("desktop-menu-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    ASSERT_NO_FATAL_FAILURE(seedGamePastFirstSteps(dir / "data", true));
-    const pid_t game = spawnGame(x, dir);
-    ASSERT_GT(game, 0);
-    const std::string window = gameWindow(x, game);
-    ASSERT_FALSE(window.empty()) << "the game window never showed";
+    SeededGame started;
+    ASSERT_NO_FATAL_FAILURE(startSeededGame(x, "desktop-menu", true, started));
+    const fs::path& dir = started.dir;
+    const pid_t game = started.pid;
+    const std::string& window = started.window;
 
     // Share of pure white in the window: next to none on the station, most of it on a blank picture.
     auto whiteShare = [](const platform::Image& img) {
