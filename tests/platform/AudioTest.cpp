@@ -282,6 +282,22 @@ TEST(Audio, SilentBackendLoopEffectAndEndOfMusic) {
     audio.setMasterVolume(0.5f);
 }
 
+// A streamed track plays from its first buffer to its last: one that fits in the first buffers queued
+// lasts its length, not a frame (buffers queued on a stopped source count as played).
+TEST(Audio, AStreamedTrackPlaysItsWholeLength) {
+    AudioFixture f;
+    platform::testing::TestServices fx(f.dir);
+    OpenAlAudio audio;
+    if (!audio.hasDevice()) GTEST_SKIP() << "no sound device, not even OpenAL Soft's null one";
+    for (const char* track : {"Audio/short", "Audio/music_1"}) {  // 0.2 s, 0.3 s
+        const auto start = std::chrono::steady_clock::now();
+        audio.playMusic(track, 1.0f);
+        ASSERT_TRUE(waitUntil([&] { return !audio.isMusicPlaying(); }, 3000)) << track;
+        const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GT(played, 0.15) << track << " ended before it could have played";
+    }
+}
+
 TEST(Audio, GlobalPauseHoldsMusic) {
     AudioFixture f;
     platform::testing::TestServices fx(f.dir);

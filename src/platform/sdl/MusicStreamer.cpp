@@ -108,6 +108,9 @@ void MusicStreamer::unqueueAll() {
         alSourceUnqueueBuffers(_source, 1, &b);
         _free.push_back(b);
     }
+    // Back to the initial state: buffers queued on a stopped source count as played at once, so the next
+    // track would lose its first buffers (a short one would end before it began).
+    alSourceRewind(_source);
     alSourcei(_source, AL_BUFFER, 0);
 }
 
