@@ -136,7 +136,8 @@ void BM_FrameTrainViewFullSpeed(benchmark::State& state) {
     g.host->step(180);  // up to speed, smoke coming out
     g.measure(state, "trainview");
 }
-BENCHMARK(BM_FrameTrainViewFullSpeed)->Unit(benchmark::kMicrosecond);
+// Ten seconds of play: the smoke's puffs come and go, and what they cover with them.
+BENCHMARK(BM_FrameTrainViewFullSpeed)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 void BM_FrameMainMenu(benchmark::State& state) {
     Game g;

@@ -51,10 +51,10 @@ double cpuSeconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// Runs the frames: settles, measures, then counts the pixels the frames cover for a second more (counting
-// costs CPU, so it stays out of the measured time).
+// Runs the frames: settles, measures, then counts the pixels the frames cover for three seconds more
+// (counting costs CPU, so it stays out of the measured time).
 struct Run {
-    double settleSeconds = 3, measureSeconds = 5, countSeconds = 1;
+    double settleSeconds = 3, measureSeconds = 5, countSeconds = 3;
     Clock::time_point started = Clock::now(), measureFrom, measureTo;
     double cpuFrom = 0, cpuTo = 0;
     int frames = 0, drawn = 0, counted = 0;

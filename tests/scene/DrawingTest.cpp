@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -727,9 +728,9 @@ TEST(Culling, WideQuadsAreCutColumnByColumn) {
     }
 }
 
-// A turned picture drawn whole, with only see-through texels round it in its sheet, is cut to the box its
-// texels that are not wholly see-through map to (and to the box of the circle round its middle that holds
-// them); with anything else round it, only the parts of a parallelogram, or nothing to show, it is not.
+// A turned picture drawn whole, with only see-through texels round it in its sheet, is cut to the box of
+// the hull of its texels that are not wholly see-through; with anything else round it, only the parts of a
+// parallelogram, or nothing to show, it is not.
 TEST(Culling, TurnedPicturesAreCutToTheirTexelsThatShow) {
     // A sheet of 10 x 10 texels, the picture the 8 x 8 inside the see-through edge: a 4 x 4 block of
     // opaque texels in its middle and a faint one next to it (round: the block without its corners).
@@ -760,9 +761,9 @@ TEST(Culling, TurnedPicturesAreCutToTheirTexelsThatShow) {
     };
     const PixelBox window{0, 0, 80, 80};
     const Case cases[] = {
-        {"turned", true, true, false, 45, 1, {}, PixelBox{29, 29, 54, 54}},
-        {"turned a little", true, true, false, 10, 1, {}, PixelBox{31, 31, 53, 50}},
-        {"mirrored", true, true, false, 45, -1, {}, PixelBox{26, 26, 51, 51}},
+        {"turned", true, true, false, 45, 1, {}, PixelBox{29, 29, 54, 51}},
+        {"turned a little", true, true, false, 10, 1, {}, PixelBox{31, 31, 53, 49}},
+        {"mirrored", true, true, false, 45, -1, {}, PixelBox{29, 26, 51, 51}},
         {"round, the circle's box the smaller", true, true, true, 45, 1, {}, PixelBox{31, 31, 49, 49}},
         {"a texel round it shows", false, true, false, 45, 1, {}, window},
         {"not a parallelogram", true, true, false, 45, 1, {0.5f, 0}, window},
@@ -802,6 +803,127 @@ TEST(Culling, TurnedPicturesAreCutToTheirTexelsThatShow) {
         seen.width = whole.width = seen.height = whole.height = 80;
         rasterize(cut, seen);
         rasterize(all, whole);
+        EXPECT_EQ(seen.rgba, whole.rgba);
+    }
+}
+
+// A quad under an opaque one that lies in its middle is drawn around it (the rows above and below, the
+// columns beside), when that leaves out enough pixels to pay for the boxes it adds; a quad whose alpha
+// rounds to nothing at every corner changes no pixel and is left out.
+TEST(Culling, AQuadIsDrawnAroundAnOpaqueOneInItsMiddle) {
+    AtlasElement plain;
+    plain.texture = std::make_shared<const Texture>(alphaPicture({"#"}), "plain");
+    plain.frameW = plain.frameH = plain.sourceW = plain.sourceH = 1;
+    struct Case {
+        const char* what;
+        Rect cover;
+        float alpha;
+        std::vector<PixelBox> underClips;
+    };
+    const PixelBox window{0, 0, 80, 80};
+    const Case cases[] = {
+        {"in the middle",
+         {25, 25, 30, 30},
+         1,
+         {{0, 0, 80, 25}, {0, 25, 25, 55}, {55, 25, 80, 55}, {0, 55, 80, 80}}},
+        {"at the left edge", {0, 25, 30, 30}, 1, {{0, 0, 80, 25}, {30, 25, 80, 55}, {0, 55, 80, 80}}},
+        {"across the window", {0, 25, 80, 30}, 1, {{0, 0, 80, 25}, {0, 55, 80, 80}}},
+        {"too small to pay for three more boxes", {30, 30, 20, 20}, 1, {window}},
+        {"see-through", {25, 25, 30, 30}, 0.9f, {window}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderList cut, all;
+        cut.reset(Matrix{}, 80, 80);
+        all.reset(Matrix{});
+        for (RenderList* list : {&cut, &all}) {
+            // Said to be opaque, the quad under is not cut window column by column.
+            list->setOpaqueSource(true);
+            list->addElementQuad(Matrix{}, plain, {0, 0, 80, 80}, 0, 0, 1, 1, {0.3f, 0.6f, 0.9f, 0.8f});
+            list->setOpaqueSource(false);
+            list->addElementQuad(Matrix{}, plain, c.cover, 0, 0, 1, 1, {1, 1, 1, c.alpha});
+            list->finish();
+        }
+        ASSERT_EQ(cut.quadCount(), int(c.underClips.size()) + 1);
+        const std::vector<PixelBox> under(cut.clips().begin(), cut.clips().end() - 1);
+        EXPECT_EQ(under, c.underClips);
+        EXPECT_EQ(cut.firstBoxes().front(), 1);
+        EXPECT_EQ(std::count(cut.firstBoxes().begin(), cut.firstBoxes().end(), 1), 2);
+        Image seen, whole;
+        seen.width = whole.width = seen.height = whole.height = 80;
+        rasterize(cut, seen);
+        rasterize(all, whole);
+        EXPECT_EQ(seen.rgba, whole.rgba);
+    }
+    for (float alpha : {0.001f, 0.003f}) {
+        SCOPED_TRACE(alpha);
+        RenderList cut;
+        cut.reset(Matrix{}, 80, 80);
+        cut.addElementQuad(Matrix{}, plain, {0, 0, 80, 80}, 0, 0, 1, 1, {1, 1, 1, 1});
+        cut.addElementQuad(Matrix{}, plain, {10, 10, 20, 20}, 0, 0, 1, 1, {0, 0, 0, alpha});
+        cut.finish();
+        const bool shows = alpha * 255 >= 0.5f;
+        EXPECT_EQ(cut.quadCount(), shows ? 2 : 1);
+        EXPECT_EQ(cut.quadsCovered(), shows ? 0 : 1);
+    }
+}
+
+// A round picture turned and drawn large is cut into bands of rows, each as wide as the hull of its texels
+// within it: its box's corners are left out.
+TEST(Culling, ARoundPictureTurnedAndDrawnLargeIsCutIntoBands) {
+    // A disc 16 texels across in the middle of an 18 x 18 sheet, see-through round it.
+    Image sheet;
+    sheet.width = sheet.height = 18;
+    sheet.rgba.assign(18 * 18 * 4, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if ((x + 0.5 - 8) * (x + 0.5 - 8) + (y + 0.5 - 8) * (y + 0.5 - 8) <= 7.5 * 7.5) {
+                uint8_t* t = &sheet.rgba[(size_t(y + 1) * 18 + size_t(x + 1)) * 4];
+                t[0] = 220, t[1] = 220, t[2] = 220, t[3] = 255;
+            }
+    AtlasElement disc;
+    disc.texture = std::make_shared<const Texture>(sheet, "disc");
+    disc.frameX = disc.frameY = 1;
+    disc.frameW = disc.frameH = disc.sourceW = disc.sourceH = 16;
+    AtlasElement ground;
+    ground.texture = std::make_shared<const Texture>(alphaPicture({"#"}), "ground");
+    ground.frameW = ground.frameH = ground.sourceW = ground.sourceH = 1;
+    for (float turn : {30.f, 45.f}) {
+        SCOPED_TRACE(turn);
+        // 8 pixels a texel, turned round (100, 100), faded like a puff of smoke.
+        Vec2 px[4];
+        const Vec2 offsets[4] = {{-64, -64}, {64, -64}, {64, 64}, {-64, 64}};
+        const float a = turn * 0.017453292f;
+        for (int k = 0; k < 4; ++k)
+            px[k] = {100 + offsets[k].x * std::cos(a) - offsets[k].y * std::sin(a),
+                     100 + offsets[k].x * std::sin(a) + offsets[k].y * std::cos(a)};
+        RenderList cut, all;
+        cut.reset(Matrix{}, 200, 200);
+        all.reset(Matrix{});
+        for (RenderList* list : {&cut, &all}) {
+            list->addElementQuad(Matrix{}, ground, {0, 0, 200, 200}, 0, 0, 1, 1, {0.3f, 0.6f, 0.9f, 1});
+            list->addElementQuad(disc, px, {1, 1, 1, 0.5f});
+            list->finish();
+        }
+        const std::vector<PixelBox> bands(cut.clips().begin() + 1, cut.clips().end());
+        ASSERT_GE(bands.size(), 3u);
+        // Stacked without gaps or overlaps, the widest in the middle, inside the disc's box (its texels
+        // reach 64 pixels from the middle at most, 65 with the margin).
+        int64_t area = 0;
+        for (size_t i = 0; i < bands.size(); ++i) {
+            if (i > 0) {
+                EXPECT_EQ(bands[i].y0, bands[i - 1].y1);
+            }
+            EXPECT_TRUE((PixelBox{35, 35, 165, 165}).contains(bands[i])) << i;
+            area += bands[i].area();
+        }
+        const PixelBox middle = bands[bands.size() / 2];
+        EXPECT_GT(middle.x1 - middle.x0, bands.front().x1 - bands.front().x0);
+        const int64_t box = (bands.back().y1 - bands.front().y0) * int64_t(middle.x1 - middle.x0);
+        EXPECT_LT(area, box * 9 / 10);
+        Image seen, whole;
+        seen.width = whole.width = seen.height = whole.height = 200;
+        EXPECT_LT(rasterize(cut, seen), rasterize(all, whole));
         EXPECT_EQ(seen.rgba, whole.rgba);
     }
 }

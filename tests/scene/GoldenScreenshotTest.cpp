@@ -378,8 +378,11 @@ TEST(SoftwareDrawing, CutQuadsDrawWhatTheWholeSceneDraws) {
             hs.host.step();
             RenderList cut;
             fx.scene().buildRenderList(cut);
-            ASSERT_EQ(cut.quadCount(), 7);
-            EXPECT_EQ(cut.clips()[4], (PixelBox{40, 20, 120, i < 4 ? 60 : 62})) << "frame " << i;
+            // The quad under the cover (the one drawn at 0.8) is cut to the rows above its opaque half.
+            std::vector<PixelBox> underClips;
+            for (int q = 0; q < cut.quadCount(); ++q)
+                if (cut.vertices()[size_t(q) * 4].a == 204) underClips.push_back(cut.clips()[size_t(q)]);
+            EXPECT_EQ(underClips, (std::vector<PixelBox>{{40, 20, 120, i < 4 ? 60 : 62}})) << "frame " << i;
             EXPECT_TRUE(hs.showsTheWholeScene(fresh, cpu)) << "frame " << i;
             boxes.push_back(fx.scene().lastBoxesDrawn());
         }
@@ -389,9 +392,10 @@ TEST(SoftwareDrawing, CutQuadsDrawWhatTheWholeSceneDraws) {
     }
 }
 
-// A still quad that a moving one cuts into more boxes, or fewer, is drawn again only there: the quads
-// between them in the list stay matched with the last frame's and are not drawn again.
-TEST(SoftwareDrawing, AStillQuadCutAnewIsDrawnAgainOnlyWhereItsBoxesChanged) {
+// A still quad that a moving one cuts into more boxes, or fewer, is not drawn again: how a quad is cut
+// changes no pixel, so only the boxes of the one that moved are, and the quads between them in the list
+// stay matched with the last frame's.
+TEST(SoftwareDrawing, AStillQuadCutAnewIsNotDrawnAgain) {
     Image colour;
     colour.width = colour.height = 1;
     colour.rgba = {90, 160, 220, 255};
@@ -418,15 +422,20 @@ TEST(SoftwareDrawing, AStillQuadCutAnewIsDrawnAgainOnlyWhereItsBoxesChanged) {
                 corner->setPosition(x, y);
                 corner->setAlpha(0.75f);
             }
-        auto walker = fx.stage().addChild(std::make_shared<Sprite>("colour"));  // columns 32..64
-        walker->setScaleX(16);
-        walker->setScaleY(6);
+        auto walker = fx.stage().addChild(std::make_shared<Sprite>("colour"));  // 48 x 20 pixels
+        walker->setScaleX(24);
+        walker->setScaleY(10);
         std::vector<int> boxes;
         for (int i = 0; i < 6; ++i) {
-            walker->setPosition(-16, i % 2 ? 8 : 18);  // over the band's top rows, then above it
+            walker->setPosition(-10, i % 2 ? 0 : 18);  // in the band's middle rows, cut round it, then above
             hs.host.step();
             EXPECT_TRUE(hs.showsTheWholeScene(fresh, cpu)) << "frame " << i;
             boxes.push_back(fx.scene().lastBoxesDrawn());
+            // On the CPU: the canvas's copy and the walker's two boxes, drawn through at most the six quads
+            // there; the band drawn again would add its 160 x 40 pixels in five layers.
+            if (cpu && i >= 2) {
+                EXPECT_LE(fx.scene().lastPixelsCovered(), uint64_t(160 * 120 + 2 * 48 * 20 * 6)) << i;
+            }
         }
         EXPECT_EQ(boxes, (std::vector<int>{0, 0, 2, 2, 2, 2}));
     }

@@ -20,6 +20,7 @@ void RenderList::reset(const Matrix& view, int pixelWidth, int pixelHeight) {
     _quads = 0;
     _offWindow = _covered = 0;
     _clips.clear();
+    _firstBoxes.clear();
     _sources.clear();
 }
 
@@ -162,9 +163,80 @@ PixelBox uncovered(PixelBox box, const std::vector<PixelBox>& cover) {
     return box;
 }
 
+// Every box a quad is drawn in is one more draw call: a box is cut in several only when that leaves out at
+// least this many pixels for each box it adds.
+constexpr int64_t kPixelsABoxPays = 256;
+// At most this many boxes come of one.
+constexpr size_t kMostSplits = 8;
+
+// The boxes left of `box` once the cover's boxes are taken away, apart from one another: the ends first
+// (uncovered), then around the cover box that leaves out the most, into the rows above and below it and
+// the columns beside it, and so on while that pays and the boxes are few.
+void uncoveredPieces(PixelBox box, const std::vector<PixelBox>& cover, std::vector<PixelBox>& out,
+                     size_t most) {
+    box = uncovered(box, cover);
+    if (box.empty()) return;
+    PixelBox best, parts[4];
+    int64_t bestGain = 0;
+    for (const PixelBox& cover : cover) {
+        const PixelBox c = cover & box;
+        if (c.empty()) continue;
+        const PixelBox around[4] = {{box.x0, box.y0, box.x1, c.y0},
+                                    {box.x0, c.y0, c.x0, c.y1},
+                                    {c.x1, c.y0, box.x1, c.y1},
+                                    {box.x0, c.y1, box.x1, box.y1}};
+        int64_t n = 0;
+        for (const PixelBox& p : around) n += !p.empty();
+        const int64_t gain = c.area() - kPixelsABoxPays * (n - 1);
+        if (gain > bestGain && size_t(n) <= most) {
+            bestGain = gain;
+            best = c;
+            std::copy(std::begin(around), std::end(around), parts);
+        }
+    }
+    if (bestGain <= 0) {
+        out.push_back(box);
+        return;
+    }
+    size_t n = 0;
+    for (const PixelBox& p : parts) n += !p.empty();
+    size_t left = most;
+    for (const PixelBox& p : parts) {
+        if (p.empty()) continue;
+        const size_t before = out.size();
+        uncoveredPieces(p, cover, out, std::max<size_t>(1, left - (n - 1)));
+        left -= std::min(left - 1, out.size() - before);
+        --n;
+    }
+}
+
+// The boxes from `first` on, apart from one another, with any two that make a box together joined (the
+// rows below one another, or the columns beside); how many are left.
+int joinTouching(std::vector<PixelBox>& boxes, size_t first) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = first; i < boxes.size() && !joined; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !joined; ++j) {
+                PixelBox& a = boxes[i];
+                const PixelBox& b = boxes[j];
+                const bool stacked = a.x0 == b.x0 && a.x1 == b.x1 && (a.y1 == b.y0 || b.y1 == a.y0);
+                const bool beside = a.y0 == b.y0 && a.y1 == b.y1 && (a.x1 == b.x0 || b.x1 == a.x0);
+                if (stacked || beside) {
+                    a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                         std::max(a.y1, b.y1)};
+                    boxes.erase(boxes.begin() + std::ptrdiff_t(j));
+                    joined = true;
+                }
+            }
+    }
+    return int(boxes.size() - first);
+}
+
 // Boxes of the cover keep few: one held by another is left out, and two side by side with the same rows
 // (or above one another with the same columns) become one.
-constexpr size_t kMostCoverBoxes = 32;
+constexpr size_t kMostCoverBoxes = 256;
+
+constexpr double kPi = 3.14159265358979323846;
 
 // The width of the window's columns a wide picture is cut into.
 constexpr int kSliceWidth = 32;
@@ -233,6 +305,11 @@ void RenderList::append(const Texture* texture, const Vec2 (&px)[4], const Vec2 
             ++_offWindow;
             return;
         }
+        // A colour whose alpha rounds to nothing at every corner changes no pixel (a faded particle).
+        if (corner[0].a == 0 && corner[1].a == 0 && corner[2].a == 0 && corner[3].a == 0) {
+            ++_covered;
+            return;
+        }
         // Every pixel gets this quad's colour whatever was there: what came before cannot be seen.
         if (_opaqueSource && fullAlpha(corner) && coversWindow(px, w, h)) {
             _covered += _quads;
@@ -287,7 +364,8 @@ void RenderList::addElementQuad(const Matrix& m, const AtlasElement& e, const Re
     append(e.texture.get(), px, uv, c, source);
 }
 
-bool RenderList::cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows) const {
+bool RenderList::cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows,
+                           std::vector<PixelBox>& pieces) const {
     const AtlasElement& e = *s.element;
     // All of the picture, with nothing but see-through texels round it in the sheet: whatever a pixel on
     // the quad's edge rounds to, a texel outside `visible` changes nothing.
@@ -323,7 +401,76 @@ bool RenderList::cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows
     centresWithin(std::max(x0, cx - rx), std::min(x1, cx + rx), kMargin, _pixelW, cut.x0, cut.x1);
     centresWithin(std::max(y0, cy - ry), std::min(y1, cy + ry), kMargin, _pixelH, cut.y0, cut.y1);
     shows = shows & cut;
-    return !shows.empty();
+    if (shows.empty() || t.hull.size() < 3) return !shows.empty();
+    // The hull of its texels, mapped to pixels: its box, and when the picture is drawn large, bands of rows
+    // each as wide as the hull is within them.
+    std::vector<Vec2>& hull = _turnedHull;
+    hull.clear();
+    double hx0 = INFINITY, hx1 = -INFINITY, hy0 = INFINITY, hy1 = -INFINITY;
+    for (const Vec2& h : t.hull) {
+        const double a = h.x / double(e.frameW), b = h.y / double(e.frameH);
+        const Vec2 p{float(px[0].x + a * across.x + b * down.x), float(px[0].y + a * across.y + b * down.y)};
+        hull.push_back(p);
+        hx0 = std::min(hx0, double(p.x)), hx1 = std::max(hx1, double(p.x));
+        hy0 = std::min(hy0, double(p.y)), hy1 = std::max(hy1, double(p.y));
+    }
+    centresWithin(hx0, hx1, kMargin, _pixelW, cut.x0, cut.x1);
+    centresWithin(hy0, hy1, kMargin, _pixelH, cut.y0, cut.y1);
+    shows = shows & cut;
+    if (shows.empty()) return false;
+    // Cut into bands when the pixels left out pay for the boxes added.
+    int64_t best = shows.area() + kPixelsABoxPays;
+    for (int bands : {3, 5}) {
+        _turnedBands.clear();
+        int64_t cost = 0;
+        for (int k = 0; k < bands; ++k) {
+            PixelBox band = hullBand(hull, shows, k, bands);
+            if (band.empty()) continue;
+            _turnedBands.push_back(band);
+            cost += band.area() + kPixelsABoxPays;
+        }
+        if (cost < best) {
+            best = cost;
+            pieces = _turnedBands;
+        }
+    }
+    return true;
+}
+
+// Band k of n of the box's rows, cut to the columns the hull (pixels) may reach at their pixel centres.
+// The bands are equal in angle round the middle, so that those near the top and bottom, where a round
+// picture narrows fast, are thinner.
+PixelBox RenderList::hullBand(const std::vector<Vec2>& hull, const PixelBox& box, int k, int n) const {
+    auto edge = [&](int i) {
+        const double f = 0.5 - 0.5 * std::cos(kPi * i / n);
+        return box.y0 + int(std::lround(f * (box.y1 - box.y0)));
+    };
+    PixelBox band{box.x0, edge(k), box.x1, edge(k + 1)};
+    if (band.empty()) return {};
+    // The hull's columns between the pixel centres of its rows, a margin further.
+    const double lo = band.y0 + 0.5 - kMargin, hi = band.y1 - 0.5 + kMargin;
+    double left = INFINITY, right = -INFINITY;
+    for (size_t i = 0; i < hull.size(); ++i) {
+        const Vec2 p = hull[i], q = hull[(i + 1) % hull.size()];
+        const double ya = std::min(p.y, q.y), yb = std::max(p.y, q.y);
+        if (yb < lo || ya > hi) continue;
+        if (p.y == q.y) {
+            left = std::min({left, double(p.x), double(q.x)});
+            right = std::max({right, double(p.x), double(q.x)});
+            continue;
+        }
+        for (double y : {std::max(ya, lo), std::min(yb, hi)}) {
+            const double x = p.x + (q.x - p.x) * ((y - p.y) / (double(q.y) - p.y));
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (!(left <= right)) return {};
+    int c0, c1;
+    centresWithin(left, right, kMargin, _pixelW, c0, c1);
+    band.x0 = std::max(band.x0, c0);
+    band.x1 = std::min(band.x1, c1);
+    return band;
 }
 
 void RenderList::addElementQuad(const AtlasElement& e, const Vec2 (&px)[4], const Color& color) {
@@ -342,7 +489,7 @@ bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBo
     shows = bounds = boundingPixels(px, _pixelW, _pixelH);
     hides = {};
     const Source& s = _sources[quad];
-    if (!upright(px, _pixelW, _pixelH)) return !s.element || cutTurned(px, s, shows);
+    if (!upright(px, _pixelW, _pixelH)) return !s.element || cutTurned(px, s, shows, pieces);
     const bool full = corner[0].a == 255 && corner[1].a == 255 && corner[2].a == 255 && corner[3].a == 255;
     const double x0 = px[0].x, x1 = px[1].x, y0 = px[0].y, y1 = px[3].y;
     if (!s.element) {
@@ -438,6 +585,7 @@ bool RenderList::measure(size_t quad, PixelBox& bounds, PixelBox& shows, PixelBo
 
 void RenderList::finish() {
     _clips.clear();
+    _firstBoxes.clear();
     if (_pixelW <= 0 || _pixelH <= 0) return;
     const PixelBox window{0, 0, _pixelW, _pixelH};
     // From the last quad back: the cover holds pixels that quads after this one surely paint opaque. Each
@@ -461,18 +609,24 @@ void RenderList::finish() {
             _slices.push_back(shows);
             if (!hides.empty()) _sliceHides.push_back(hides);
         }
-        for (PixelBox b : _slices) {
-            if (!_cover.empty()) b = uncovered(b, _cover);
-            if (b.empty()) continue;
-            // Neighbours left with the same rows are drawn as one.
-            PixelBox* last = _pieceCount[q] ? &_pieces.back() : nullptr;
-            if (last && last->x1 == b.x0 && last->y0 == b.y0 && last->y1 == b.y1) {
-                last->x1 = b.x1;
-                continue;
+        for (const PixelBox& slice : _slices) {
+            _split.clear();
+            if (_cover.empty())
+                _split.push_back(slice);
+            else
+                uncoveredPieces(slice, _cover, _split, kMostSplits);
+            for (const PixelBox& b : _split) {
+                // Neighbours left with the same rows are drawn as one.
+                PixelBox* last = _pieceCount[q] ? &_pieces.back() : nullptr;
+                if (last && last->x1 == b.x0 && last->y0 == b.y0 && last->y1 == b.y1) {
+                    last->x1 = b.x1;
+                    continue;
+                }
+                _pieces.push_back(b);
+                ++_pieceCount[q];
             }
-            _pieces.push_back(b);
-            ++_pieceCount[q];
         }
+        _pieceCount[q] = joinTouching(_pieces, size_t(_firstPiece[q]));
         if (_pieceCount[q] == 0) {
             ++_covered;
             oneEach = false;
@@ -483,6 +637,7 @@ void RenderList::finish() {
         for (const PixelBox& h : _sliceHides) addCover(_cover, h);
     }
     if (oneEach) {
+        _firstBoxes.assign(size_t(_quads), 1);
         _clips.resize(size_t(_quads));
         for (size_t q = 0; q < _clips.size(); ++q)
             _clips[q] = _cut[q] ? _pieces[size_t(_firstPiece[q])] : window;
@@ -515,6 +670,7 @@ void RenderList::finish() {
                 n.vertexCount += 4;
                 n.indexCount += 6;
                 _clips.push_back(_cut[q] ? _pieces[size_t(_firstPiece[q] + p)] : window);
+                _firstBoxes.push_back(p == 0);
                 sources.push_back(_sources[q]);
             }
         }

@@ -30,7 +30,10 @@ struct Batch {
 // quad is also cut to a box of window pixels (its clip): rows and columns of it that show only wholly
 // see-through texels, and rows and columns that quads drawn after it paint over with opaque texels at full
 // alpha, are left out of its box, and a quad left with nothing is dropped. A wide quad is so cut column by
-// column of the window, and drawn once for each box that is left of it. None of it changes a pixel.
+// column of the window; a box with an opaque one over its middle is cut round it; a round picture turned
+// and drawn large is cut into bands of rows, each as wide as its texels reach there. A quad is drawn once
+// for each box left of it, and only where that leaves out enough pixels to pay for the box. A quad whose
+// alpha is nothing is left out. None of it changes a pixel.
 class RenderList {
 public:
     // Without a window size (0 x 0) every quad is kept, for measuring what nodes draw.
@@ -73,6 +76,9 @@ public:
     // when it is not cut; the copies of a quad drawn in several boxes have one each, apart from one
     // another). Empty without a window size.
     const std::vector<PixelBox>& clips() const { return _clips; }
+    // One a quad, beside clips(): 1 for the first box of a quad as it was added, 0 for the copies of it
+    // drawn in its further boxes. Empty without a window size.
+    const std::vector<uint8_t>& firstBoxes() const { return _firstBoxes; }
     // Quads left out since reset: wholly outside the window, and under an opaque cover.
     int quadsOffWindow() const { return _offWindow; }
     int quadsCovered() const { return _covered; }
@@ -89,7 +95,11 @@ private:
     Batch& batchFor(const Texture* texture);
     // A quad that is not upright, its corners a parallelogram, cut to the box its picture's texels that
     // are not wholly see-through map to; false when nothing of it can show.
-    bool cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows) const;
+    // A round picture drawn large also gets bands of rows, each cut to the columns it may change
+    // (`pieces`).
+    bool cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows,
+                   std::vector<PixelBox>& pieces) const;
+    PixelBox hullBand(const std::vector<Vec2>& hull, const PixelBox& box, int k, int n) const;
     void append(const Texture* texture, const Vec2 (&px)[4], const Vec2 (&uv)[4], const Color (&colors)[4],
                 const Source& source);
     // The pixels of the quad's bounding box, those it may change and those it surely paints with full
@@ -108,9 +118,11 @@ private:
     std::vector<Batch> _batches;
     int _quads = 0;
     std::vector<Source> _sources;
-    std::vector<PixelBox> _clips, _cover, _pieces, _slices, _sliceHides;
+    std::vector<PixelBox> _clips, _cover, _pieces, _slices, _sliceHides, _split;
     std::vector<int> _firstPiece, _pieceCount;  // a quad's boxes in _pieces
-    std::vector<uint8_t> _cut;
+    std::vector<uint8_t> _cut, _firstBoxes;
+    mutable std::vector<Vec2> _turnedHull;
+    mutable std::vector<PixelBox> _turnedBands;
 };
 
 class Node;

@@ -128,64 +128,64 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
                               b.texture ? b.texture->id() : 0);
     const Vertex* now = list.vertices().data();
     const Vertex* was = _shownVertices.data();
-    const int quads = int(_textureOfQuad.size()), before = int(_shownTextures.size());
+    const int quads = int(_textureOfQuad.size());
     _clipOfQuad.assign(size_t(quads), PixelBox{0, 0, w, h});
     std::copy_n(list.clips().begin(), std::min(list.clips().size(), _clipOfQuad.size()), _clipOfQuad.begin());
-    auto sameQuad = [&](int i, int j) {
-        return _shownTextures[size_t(i)] == _textureOfQuad[size_t(j)] &&
-               std::memcmp(was + size_t(i) * 4, now + size_t(j) * 4, kQuadBytes) == 0;
-    };
+    // The list's quads as they were added, each drawn in one box or more (copies one after the other).
+    // How they were cut changes no pixel: the picture is the same whenever the quads are.
+    const auto& firstBoxes = list.firstBoxes();
+    _startOfQuad.clear();
+    for (int q = 0; q < quads; ++q)
+        if (q == 0 || size_t(q) >= firstBoxes.size() || firstBoxes[size_t(q)]) _startOfQuad.push_back(q);
+    _startOfQuad.push_back(quads);
+    const int added = int(_startOfQuad.size()) - 1, before = int(_shownStarts.size()) - 1;
     auto same = [&](int i, int j) {
-        return sameQuad(i, j) && _shownClips[size_t(i)] == _clipOfQuad[size_t(j)];
+        const int a = _shownStarts[size_t(i)], b = _startOfQuad[size_t(j)];
+        return _shownTextures[size_t(a)] == _textureOfQuad[size_t(b)] &&
+               std::memcmp(was + size_t(a) * 4, now + size_t(b) * 4, kQuadBytes) == 0;
     };
     const bool comparable =
-        _shown && w == _shownW && h == _shownH && size_t(quads) * 4 == list.vertices().size();
+        _shown && w == _shownW && h == _shownH && before >= 0 && size_t(quads) * 4 == list.vertices().size();
     // The quads alike at the start and at the end; what lies between them may have changed.
     int lead = 0, trail = 0;
     if (comparable) {
-        const int both = std::min(quads, before);
+        const int both = std::min(added, before);
         while (lead < both && same(lead, lead)) ++lead;
-        while (trail < both - lead && same(before - 1 - trail, quads - 1 - trail)) ++trail;
-        if (lead == quads && lead == before)
+        while (trail < both - lead && same(before - 1 - trail, added - 1 - trail)) ++trail;
+        if (lead == added && lead == before)
             return redraw ? (_canvasHolds ? Way::Copy : Way::Whole) : Way::Nothing;
     }
     Way way = Way::Whole;
     if (comparable) {
         // Every pixel outside the boxes of the quads that differ, as they were and as they are, is covered by
-        // the same quads in the same order as before.
-        // What a quad drew: its box, cut to its clip.
+        // the same quads in the same order as before. What a quad drew: the boxes it was drawn in, each cut
+        // to the quad's own box.
         auto add = [&](const Vertex* q, const PixelBox& clip) {
             const PixelBox b = quadBox(q, w, h) & clip;
             if (b.area() > 0) boxes.push_back(b);
         };
-        // The quads between are matched in order where they are alike. A quad drawn in boxes is drawn once
-        // a box, its copies one after the other: when its boxes changed, only they are drawn again. A quad
-        // that came or went between two alike leaves the rest matched.
-        const int wasEnd = before - trail, nowEnd = quads - trail;
+        auto addWas = [&](int i) {
+            for (int k = _shownStarts[size_t(i)]; k < _shownStarts[size_t(i) + 1]; ++k)
+                add(was + size_t(k) * 4, _shownClips[size_t(k)]);
+        };
+        auto addNow = [&](int j) {
+            for (int k = _startOfQuad[size_t(j)]; k < _startOfQuad[size_t(j) + 1]; ++k)
+                add(now + size_t(k) * 4, _clipOfQuad[size_t(k)]);
+        };
+        // The quads between are matched in order where they are alike; a quad that came or went between two
+        // alike leaves the rest matched.
+        const int wasEnd = before - trail, nowEnd = added - trail;
         for (int i = lead, j = lead; i < wasEnd || j < nowEnd;) {
-            if (i < wasEnd && j < nowEnd && sameQuad(i, j)) {
-                int wasCopies = 1, nowCopies = 1;
-                while (i + wasCopies < wasEnd && sameQuad(i + wasCopies, j)) ++wasCopies;
-                while (j + nowCopies < nowEnd && sameQuad(i, j + nowCopies)) ++nowCopies;
-                bool alike = wasCopies == nowCopies;
-                for (int k = 0; alike && k < wasCopies; ++k) alike = same(i + k, j + k);
-                if (!alike) {
-                    for (int k = 0; k < wasCopies; ++k)
-                        add(was + size_t(i + k) * 4, _shownClips[size_t(i + k)]);
-                    for (int k = 0; k < nowCopies; ++k)
-                        add(now + size_t(j + k) * 4, _clipOfQuad[size_t(j + k)]);
-                }
-                i += wasCopies;
-                j += nowCopies;
-            } else if (i < wasEnd && j + 1 < nowEnd && same(i, j + 1)) {
-                add(now + size_t(j) * 4, _clipOfQuad[size_t(j)]);
-                ++j;
-            } else if (i + 1 < wasEnd && j < nowEnd && same(i + 1, j)) {
-                add(was + size_t(i) * 4, _shownClips[size_t(i)]);
+            if (i < wasEnd && j < nowEnd && same(i, j)) {
                 ++i;
+                ++j;
+            } else if (i < wasEnd && j + 1 < nowEnd && same(i, j + 1)) {
+                addNow(j++);
+            } else if (i + 1 < wasEnd && j < nowEnd && same(i + 1, j)) {
+                addWas(i++);
             } else {
-                if (i < wasEnd) add(was + size_t(i) * 4, _shownClips[size_t(i)]), ++i;
-                if (j < nowEnd) add(now + size_t(j) * 4, _clipOfQuad[size_t(j)]), ++j;
+                if (i < wasEnd) addWas(i++);
+                if (j < nowEnd) addNow(j++);
             }
         }
         mergeBoxes(boxes);
@@ -203,6 +203,7 @@ SdlSceneRenderer::Way SdlSceneRenderer::choose(const RenderList& list, int w, in
     _shownVertices.assign(now, now + list.vertices().size());
     std::swap(_shownTextures, _textureOfQuad);
     std::swap(_shownClips, _clipOfQuad);
+    std::swap(_shownStarts, _startOfQuad);
     return way;
 }
 

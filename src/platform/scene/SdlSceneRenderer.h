@@ -72,6 +72,8 @@ private:
     std::vector<Vertex> _shownVertices;
     std::vector<uint64_t> _shownTextures, _textureOfQuad;
     std::vector<PixelBox> _shownClips, _clipOfQuad;
+    // Where each quad as it was added begins among the quads drawn, and the end.
+    std::vector<int> _shownStarts, _startOfQuad;
     // True while the canvas holds the picture of the list last drawn.
     bool _canvasHolds = false;
     SDL_Texture* _canvasTexture = nullptr;

@@ -27,6 +27,41 @@ Vec2 AtlasElement::uv(float fx, float fy) const {
 
 namespace {
 
+// The convex hull of the corners of every texel that is not wholly see-through, anticlockwise on the
+// page (y down), from the first and last such texel of each column (Andrew's monotone chain).
+std::vector<Vec2> hullOfColumns(const std::vector<std::pair<int, int>>& columnRows) {
+    std::vector<Vec2> points;
+    for (size_t x = 0; x < columnRows.size(); ++x) {
+        const auto [top, end] = columnRows[x];
+        if (top >= end) continue;
+        for (float cx : {float(x), float(x + 1)}) {
+            points.push_back({cx, float(top)});
+            points.push_back({cx, float(end)});
+        }
+    }
+    std::sort(points.begin(), points.end(),
+              [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }),
+                 points.end());
+    if (points.size() < 3) return points;
+    auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+        return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vec2> hull(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
 // The box of texels that are not wholly see-through, and the largest box of texels with full alpha (each
 // row's run of opaque texels above it is a histogram; its largest rectangle is found with a stack).
 AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
@@ -86,6 +121,7 @@ AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
     for (int y = y0; out.clearAround && y <= y1; ++y) out.clearAround = clear(x0, y) && clear(x1, y);
     for (auto& rows : out.columnRows)
         if (rows.first >= rows.second) rows = {0, 0};
+    out.hull = hullOfColumns(out.columnRows);
     return out;
 }
 

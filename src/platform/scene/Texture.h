@@ -74,6 +74,9 @@ struct AtlasElement {
         // How far from the picture's middle its texels that are not wholly see-through reach (their far
         // corners): a round picture turned still shows only inside that circle.
         double visibleRadius = 0;
+        // The convex hull of the corners of the texels that are not wholly see-through, in texels from the
+        // picture's top left (when the texels are known): a picture turned shows only inside it.
+        std::vector<Vec2> hull;
         // The rows from the first texel that is not wholly see-through to the last in columns x0..x1 (none
         // when they are wholly see-through); those of `visible` when the columns are not known.
         PixelBox visibleIn(int x0, int x1) const;
