@@ -41,14 +41,29 @@ bool SdlHost::open(int width, int height, const std::string& title) {
     return true;
 }
 
+bool SdlHost::initVideo() {
+    if (_videoInit) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        _error = SDL_GetError();
+        return false;
+    }
+    _videoInit = true;
+    // After SDL's own set-up, which catches only interrupt and terminate.
+    catchQuitSignals();
+    return true;
+}
+
 void SdlHost::beginOpen(int width, int height, const std::string& title) {
     if (_windowReady.valid()) return;
     clampAspect(width, height);
     _askedW = width;
     _askedH = height;
     _title = title;
-    _videoReady = _videoMade.get_future().share();
     _windowReady = _windowMade.get_future().share();
+    if (!initVideo()) {
+        _windowMade.set_value(false);
+        return;
+    }
     _opening = SDL_CreateThread(
         [](void* host) {
             static_cast<SdlHost*>(host)->openOnThread();
@@ -57,12 +72,9 @@ void SdlHost::beginOpen(int width, int height, const std::string& title) {
         "window", this);
     if (!_opening) {
         _error = SDL_GetError();
-        _videoMade.set_value(false);
         _windowMade.set_value(false);
     }
 }
-
-bool SdlHost::awaitVideo() { return _videoReady.valid() ? _videoReady.get() : _videoInit; }
 
 bool SdlHost::awaitWindow() { return _windowReady.valid() ? _windowReady.get() : _window != nullptr; }
 
@@ -73,16 +85,6 @@ bool SdlHost::awaitRenderer() {
 }
 
 void SdlHost::openOnThread() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        _error = SDL_GetError();
-        _videoMade.set_value(false);
-        _windowMade.set_value(false);
-        return;
-    }
-    _videoInit = true;
-    // After SDL's own set-up, which catches only interrupt and terminate.
-    catchQuitSignals();
-    _videoMade.set_value(true);
     _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _askedW,
                                _askedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
