@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/Audio.h"
 #include "platform/QuitSignals.h"
@@ -248,16 +249,32 @@ bool SdlHost::run(HostApp& app, FrameStage* stage, int maxFrames) {
     }
     resizeApp(_pixelW, _pixelH);
     startApp();
+    // So does the first frame, all but its drawing, its picture readied. The window's events are not read
+    // while the renderer makes the window over for OpenGL: those that come before the first frame is drawn
+    // are the second frame's input.
+    auto last = clock::now();
+    const bool readied = maxFrames != 0;
+    if (readied) {
+        _clock.setFrameTime(1.0 / framesPerSecond());
+        beginFrame(FrameInput{}, _clock.frameTime());
+        if (stage) stage->prepare();
+    }
     if (!awaitRenderer()) {
         // Started, the root leaves as closing the window would.
+        if (readied) finishFrame(nullptr);
         pauseApp(true);
         return false;
     }
     const int startedW = _pixelW, startedH = _pixelH;
     SDL_GetRendererOutputSize(_renderer, &_pixelW, &_pixelH);
     if (_pixelW != startedW || _pixelH != startedH) resizeApp(_pixelW, _pixelH);
-    auto last = clock::now();
-    for (int frame = 0; !quitRequested(); ++frame) {
+    FrameInput early;
+    if (readied) {
+        pumpEvents(early);
+        // Closed already: the frame ends undrawn.
+        if (finishFrame(quitRequested() ? nullptr : _renderer)) SDL_RenderPresent(_renderer);
+    }
+    for (int frame = readied ? 1 : 0; !quitRequested(); ++frame) {
         if (frame == maxFrames) {
             pauseApp(true);
             quit();
@@ -269,7 +286,7 @@ bool SdlHost::run(HostApp& app, FrameStage* stage, int maxFrames) {
         last = frameStart;
         _clock.setFrameTime(dt > 0 ? dt : 1.0 / framesPerSecond());
 
-        FrameInput input;
+        FrameInput input = std::exchange(early, FrameInput{});
         pumpEvents(input);
         if (quitRequested()) break;
         // An unchanged picture is neither drawn nor presented: the window still shows it, and presenting
