@@ -28,9 +28,9 @@ public:
     // renderer (libraries, the display server's answers, OpenGL) are most of the wait for a first frame.
     // initVideo() sets up SDL's video on the calling thread and is meant to run before the program has
     // started any thread: in a process of one thread the C library's streams and allocator take no locks
-    // (the input method's compose table is read a character at a time, a few milliseconds of the set-up),
-    // and the helper some desktops fork for it (D-Bus's autolaunch) cannot inherit a lock another thread
-    // holds. beginOpen() then makes the window and its renderer on a thread of its own (setting up the
+    // (the X library reads its compose table, half a megabyte, a character at a time), and the helper
+    // some desktops fork for it (D-Bus's autolaunch) cannot inherit a lock another thread holds.
+    // beginOpen() then makes the window and its renderer on a thread of its own (setting up the
     // video first if initVideo() was not called); awaitWindow() waits for the window (its renderer may
     // still be coming), awaitRenderer() for both, after which the window is drawn in from the calling
     // thread. False (with error()) when it cannot be opened.
