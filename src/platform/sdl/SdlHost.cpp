@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/QuitSignals.h"
@@ -13,6 +15,23 @@
 #include "platform/sdl/SdlCapture.h"
 
 namespace platform {
+
+namespace {
+
+// The C library gives each thread a heap of its own and grows it by what each allocation needs, one
+// mprotect call at a time: making the renderer took some 2,000 of them on the window's thread (about
+// 3.5 ms of its 45). Growing the heap in blocks first, then letting them go, keeps the room (the pages
+// themselves are given back) for a fraction of that.
+void growThreadHeap() {
+    constexpr size_t kBlock = 120 * 1024;  // below the size the library maps on its own
+    constexpr size_t kRoom = 32u << 20;
+    std::vector<void*> blocks;
+    blocks.reserve(kRoom / kBlock);
+    for (size_t i = 0; i < kRoom / kBlock; ++i) blocks.push_back(std::malloc(kBlock));
+    for (void* b : blocks) std::free(b);
+}
+
+}  // namespace
 
 SdlHost::SdlHost(SystemClock& clock) : _clock(clock) {}
 
@@ -86,6 +105,7 @@ bool SdlHost::awaitRenderer() {
 }
 
 void SdlHost::openOnThread() {
+    growThreadHeap();
     _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _askedW,
                                _askedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
