@@ -70,6 +70,16 @@ std::unique_ptr<platform::SqlitePreferences> openStore(const fs::path& file) {
     return store;
 }
 
+// Nothing of a refused store is read: a game started now would stand over a save the player still has.
+int refuseToStart(const std::string& problem, bool headless) {
+    const std::string why = problem +
+                            "; the game keeps its save only in files of its own. "
+                            "Remove the link and start the game again.";
+    std::fprintf(stderr, "railvane: cannot start: %s\n", why.c_str());
+    if (!headless) platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
+    return 1;
+}
+
 int runHeadless(const platform::CommandLine& cl, platform::HostApp& app, platform::Scene& scene) {
     platform::testing::FakeClock clock;
     const double start = cl.startUnixSeconds ? *cl.startUnixSeconds
@@ -156,38 +166,38 @@ int main(int argc, char** argv) {
     if (!settingsProblem.empty())
         std::fprintf(stderr, "railvane: %s: %s\n", settingsFile.c_str(), settingsProblem.c_str());
 
-    platform::FileResources resources;
-    // Each sync says when it starts and ends, so a test that kills the program knows where it was.
-    if (cl.slowStoreMs) platform::testing::slowDownStoreDisk(*cl.slowStoreMs, true);
-    // A store that cannot be opened still holds this run's values in memory; the game tells the player.
-    const auto store = openStore(dataDir / "prefs.sqlite");
-    if (store->isRefused()) {
-        // Nothing of it is read: a game started now would stand over a save the player still has.
-        const std::string why = store->writeProblem() +
-                                "; the game keeps its save only in files of its own. "
-                                "Remove the link and start the game again.";
-        std::fprintf(stderr, "railvane: cannot start: %s\n", why.c_str());
-        if (!cl.headless)
-            platform::SdlHost::showErrorBox("Railvane cannot start", "Railvane cannot start: " + why);
-        return 1;
-    }
-    // The window opens on a thread of its own and the sound device is looked for on another (OpenAL Soft
-    // tries its drivers in turn) while the game readies its start: the window takes most of the wait for
-    // a first frame. SDL's video set-up comes first, alone (SdlHost::awaitVideo).
+    // SDL's video set-up comes first, while the program still has one thread (SdlHost::initVideo). Its
+    // answer is not needed yet: a display that cannot be opened is told when the window cannot be.
     platform::SystemClock clock;
     std::unique_ptr<platform::SdlHost> host;
-    std::future<std::unique_ptr<platform::OpenAlAudio>> audioOpening;
     if (!cl.headless) {
         // Before any thread reads the environment.
         platform::OpenAlAudio::quietenLogs();
-        // The store's writer is idle before SDL's video set-up runs (a damaged store's copy is on disk).
-        store->flush();
         host = std::make_unique<platform::SdlHost>(clock);
+        host->initVideo();
+    }
+
+    platform::FileResources resources;
+    // Each sync says when it starts and ends, so a test that kills the program knows where it was.
+    if (cl.slowStoreMs) platform::testing::slowDownStoreDisk(*cl.slowStoreMs, true);
+    const fs::path storeFile = dataDir / "prefs.sqlite";
+    // A refused store is told before any window opens; the store's open (its syncs on a first start) then
+    // goes on while the window does.
+    if (const auto why = platform::SqlitePreferences::refusal(storeFile); !why.empty())
+        return refuseToStart(why, cl.headless);
+    // The window opens on a thread of its own and the sound device is looked for on another (OpenAL Soft
+    // tries its drivers in turn) while the game readies its start: the window takes most of the wait for
+    // a first frame.
+    std::future<std::unique_ptr<platform::OpenAlAudio>> audioOpening;
+    if (!cl.headless) {
         host->beginOpen(cl.width, cl.height);
-        host->awaitVideo();
         audioOpening =
             std::async(std::launch::async, [] { return std::make_unique<platform::OpenAlAudio>(); });
     }
+    // A store that cannot be opened still holds this run's values in memory; the game tells the player.
+    const auto store = openStore(storeFile);
+    // A link made since the look above.
+    if (store->isRefused()) return refuseToStart(store->writeProblem(), cl.headless);
     platform::Preferences* prefs = store.get();
     if (!store->isOpen())
         std::fprintf(stderr, "railvane: settings cannot be saved this run (%s)\n",

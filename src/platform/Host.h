@@ -52,6 +52,9 @@ public:
     // False when nothing was drawn because the renderer still shows this very picture; `redraw` asks for
     // it to be drawn all the same (the window lost its picture, or the frame is to be read back).
     virtual bool draw(SDL_Renderer* renderer, bool redraw) = 0;
+    // Gets the picture ready that the next draw() draws (a first frame readied while the window's
+    // renderer is still being made); a resize in between has draw() get it ready again.
+    virtual void prepare() {}
     virtual void endFrame() = 0;  // nodes taken off this frame die here
 };
 

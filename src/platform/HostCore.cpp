@@ -78,6 +78,11 @@ void HostCore::focusApp(bool focused) {
 }
 
 bool HostCore::runFrame(const FrameInput& input, double dt, SDL_Renderer* renderer) {
+    beginFrame(input, dt);
+    return finishFrame(renderer);
+}
+
+void HostCore::beginFrame(const FrameInput& input, double dt) {
     if (!_started) startApp();
     drainPosted();
     if (Web* web = services().web) web->poll();
@@ -102,9 +107,12 @@ bool HostCore::runFrame(const FrameInput& input, double dt, SDL_Renderer* render
                 std::make_move_iterator(_routines.end()));
     _routines.swap(keep);
 
+    if (_stage) _stage->advance(dt);
+}
+
+bool HostCore::finishFrame(SDL_Renderer* renderer) {
     bool drawn = false;
     if (_stage) {
-        _stage->advance(dt);
         // Work at the end of the frame may read the screen back, which must then hold this frame.
         if (renderer) drawn = _stage->draw(renderer, _redraw || !_endOfFrame.empty());
     } else if (renderer) {

@@ -44,6 +44,10 @@ public:
     // routines, advance(dt), draw, end-of-frame work, endFrame(). True when a new picture was drawn (the
     // desktop host presents only then).
     bool runFrame(const FrameInput& input, double dt, SDL_Renderer* renderer);
+    // The same frame in two steps: everything up to the drawing, then the drawing and the end of the
+    // frame, so that a frame can be readied before its renderer exists.
+    void beginFrame(const FrameInput& input, double dt);
+    bool finishFrame(SDL_Renderer* renderer);
     // The next frame draws its picture even when it equals the last one: the window lost what it showed.
     void requestRedraw() { _redraw = true; }
 

@@ -17,6 +17,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "platform/sdl/MusicStreamer.h"
 #include "platform/sdl/OpenAlAudio.h"
+#include "platform/sdl/OpenAlLibrary.h"
 #include "platform/testing/TestServices.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +166,15 @@ bool waitUntil(const std::function<bool()>& cond, int ms) {
 }
 
 }  // namespace
+
+// OpenAL Soft is loaded by name with every function the game calls: one name wrong, and every run would
+// play silently as if there were no device (and the tests below would skip).
+TEST(Audio, OpenAlSoftLoadsWithEveryFunction) {
+    const platform::OpenAlLibrary& al = platform::openAlLibrary();
+    ASSERT_TRUE(al.loaded);
+    EXPECT_NE(al.alcOpenDevice, nullptr);
+    EXPECT_NE(al.alSourceUnqueueBuffers, nullptr);
+}
 
 TEST(Audio, DecodesWavAndRefusesJunk) {
     const std::string w = wav(0.5, 8000);

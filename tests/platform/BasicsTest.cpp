@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "platform/Digest.h"
 #include "platform/FileResources.h"
@@ -36,6 +37,19 @@ TEST(Digest, Md5OfUtf8TextAsLowerHex) {
     EXPECT_EQ(platform::md5Hex("The quick brown fox jumps over the lazy dog"),
               "9e107d9d372bb6826bd81d3542a419d6");
     EXPECT_EQ(platform::md5Hex("Z\xC3\xBCrich,|[]"), "984db3a1de4978b070d20f9dbccd7d00");
+    EXPECT_EQ(platform::md5Hex(std::string("a\0b\xff", 4)), "0dd4df5b5be53b9566c53387ec9a7bac");
+    EXPECT_EQ(
+        platform::md5Hex("1234567890123456789012345678901234567890123456789012345678901234567890123456789"
+                         "0"),
+        "57edf4a22be3c955ac49da2e2107b67a");
+    // Lengths either side of where the length no longer fits the last block, and of whole blocks.
+    const std::pair<size_t, const char*> runs[] = {
+        {55, "ef1772b6dff9a122358552954ad0df65"},  {56, "3b0c8ac703f828b04c6c197006d17218"},
+        {63, "b06521f39153d618550606be297466d5"},  {64, "014842d480b571495a4a0363793f7367"},
+        {65, "c743a45e0d2e6a95cb859adae0248435"},  {119, "8a7bd0732ed6a28ce75f6dabc90e1613"},
+        {120, "5f61c0ccad4cac44c75ff505e1f1e537"}, {1000, "cabe45dcc9ae5b66ba86600cca6b8ba8"}};
+    for (const auto& [length, digest] : runs)
+        EXPECT_EQ(platform::md5Hex(std::string(length, 'a')), digest) << length;
 }
 
 TEST(Digest, SecureRandomBytes) {

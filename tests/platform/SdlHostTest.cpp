@@ -152,8 +152,8 @@ TEST(SdlHost, AWindowOpenedAlongsideStartsTheRootAtItsSizeAndIsDrawnInFromTheRoo
     TestServices fx;
     platform::SystemClock clock;
     platform::SdlHost host(clock);
+    ASSERT_TRUE(host.initVideo()) << host.error();
     host.beginOpen(2000, 720);  // wider than 21:9
-    EXPECT_TRUE(host.awaitVideo()) << host.error();
     ScriptedApp app(host);
     app.script = {[] {}, [] {}, [] {}};
     ASSERT_TRUE(host.run(app, nullptr, 3)) << host.error();

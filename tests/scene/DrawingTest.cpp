@@ -10,6 +10,7 @@
 #include "platform/scene/QuadBatch.h"
 #include "platform/scene/RenderList.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Screenshot.h"
 #include "platform/scene/SoftwareRasterizer.h"
 #include "platform/scene/Sprite.h"
 #include "platform/testing/SceneFixture.h"
@@ -264,6 +265,22 @@ TEST_F(DrawingTest, BatchesFollowTextureChangesInDrawingOrder) {
 }
 
 // The pixels of the list as drawn, and of the same scene with nothing left out.
+// A picture readied ahead of its drawing (a first frame readied while the window's renderer is still
+// being made) is made again when the window's size changed in between: the drawable can turn out larger
+// than the window asked for.
+TEST_F(DrawingTest, AReadiedPictureIsMadeAgainAfterAResize) {
+    fx.stage().addChild(std::make_shared<Sprite>("block"))->setPosition(30, -20);
+    const auto fresh = renderToImage(fx.scene(), 240, 160);
+    ASSERT_TRUE(fresh);
+    fx.scene().resize(480, 320);
+    fx.scene().prepare();
+    const auto readied = renderToImage(fx.scene(), 240, 160);  // resized, then drawn
+    ASSERT_TRUE(readied);
+    EXPECT_EQ(readied->rgba, fresh->rgba);
+    EXPECT_NE(std::count(fresh->rgba.begin(), fresh->rgba.end(), 0), std::ptrdiff_t(fresh->rgba.size()))
+        << "the block shows";
+}
+
 struct BothDrawings {
     Image seen, whole;
     RenderList list;

@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/scene/RenderList.h"
 #include "platform/scene/SdlSceneRenderer.h"
@@ -85,7 +86,10 @@ void Scene::releaseLater(std::shared_ptr<Node> node) {
     if (node) _graveyard.push_back(std::move(node));
 }
 
-void Scene::resize(int pixelWidth, int pixelHeight) { _screen.setPixelSize(pixelWidth, pixelHeight); }
+void Scene::resize(int pixelWidth, int pixelHeight) {
+    _screen.setPixelSize(pixelWidth, pixelHeight);
+    _listPrepared = false;
+}
 
 void Scene::layoutScreen(const ScreenSize& size) {
     const auto stages = _stages;
@@ -112,8 +116,13 @@ void Scene::buildRenderList(RenderList& out) {
     out.finish();
 }
 
-bool Scene::draw(SDL_Renderer* renderer, bool redraw) {
+void Scene::prepare() {
     buildRenderList(*_list);
+    _listPrepared = true;
+}
+
+bool Scene::draw(SDL_Renderer* renderer, bool redraw) {
+    if (!std::exchange(_listPrepared, false)) buildRenderList(*_list);
     SdlSceneRenderer* r = nullptr;
     for (auto& each : _renderers)
         if (each->renderer() == renderer) r = each.get();

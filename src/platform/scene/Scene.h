@@ -65,6 +65,7 @@ public:
     void dispatch(const FrameInput& input) override;
     void advance(double dt) override;
     bool draw(SDL_Renderer* renderer, bool redraw) override;
+    void prepare() override;
     void endFrame() override;
 
     // The vertices of everything shown, batched by texture, in window pixels.
@@ -91,6 +92,7 @@ private:
     int _lastBoxes = 0;
     uint64_t _lastCovered = 0;
     std::unique_ptr<RenderList> _list;
+    bool _listPrepared = false;  // _list holds the picture the next draw() draws
     std::vector<std::unique_ptr<SdlSceneRenderer>> _renderers;
     Scene* _previous = nullptr;
     bool _cpuOnSoftware = true;

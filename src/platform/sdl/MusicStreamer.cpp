@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/sdl/OpenAlLibrary.h"
+
 namespace platform {
 
 namespace {
@@ -13,13 +15,15 @@ namespace {
 // Often enough that four buffers of 8192 frames (three quarters of a second at 44.1 kHz) never run dry.
 constexpr auto kStep = std::chrono::milliseconds(20);
 
+const OpenAlLibrary& al() { return openAlLibrary(); }
+
 }  // namespace
 
 MusicStreamer::MusicStreamer(bool withDevice) : _withDevice(withDevice) {
     if (!_withDevice) return;
-    alGenSources(1, &_source);
+    al().alGenSources(1, &_source);
     _buffers.resize(kBuffers);
-    alGenBuffers(kBuffers, _buffers.data());
+    al().alGenBuffers(kBuffers, _buffers.data());
     _free = _buffers;
 }
 
@@ -31,10 +35,10 @@ MusicStreamer::~MusicStreamer() {
     _wake.notify_all();
     if (_thread.joinable()) _thread.join();
     if (!_withDevice) return;
-    alSourceStop(_source);
-    alSourcei(_source, AL_BUFFER, 0);
-    alDeleteSources(1, &_source);
-    alDeleteBuffers(ALsizei(_buffers.size()), _buffers.data());
+    al().alSourceStop(_source);
+    al().alSourcei(_source, AL_BUFFER, 0);
+    al().alDeleteSources(1, &_source);
+    al().alDeleteBuffers(ALsizei(_buffers.size()), _buffers.data());
 }
 
 void MusicStreamer::ensureThread() {
@@ -100,18 +104,18 @@ void MusicStreamer::run() {
 
 void MusicStreamer::unqueueAll() {
     if (!_withDevice) return;
-    alSourceStop(_source);
+    al().alSourceStop(_source);
     ALint queued = 0;
-    alGetSourcei(_source, AL_BUFFERS_QUEUED, &queued);
+    al().alGetSourcei(_source, AL_BUFFERS_QUEUED, &queued);
     for (ALint i = 0; i < queued; ++i) {
         ALuint b = 0;
-        alSourceUnqueueBuffers(_source, 1, &b);
+        al().alSourceUnqueueBuffers(_source, 1, &b);
         _free.push_back(b);
     }
     // Back to the initial state: buffers queued on a stopped source count as played at once, so the next
     // track would lose its first buffers (a short one would end before it began).
-    alSourceRewind(_source);
-    alSourcei(_source, AL_BUFFER, 0);
+    al().alSourceRewind(_source);
+    al().alSourcei(_source, AL_BUFFER, 0);
 }
 
 void MusicStreamer::begin(Request request) {
@@ -140,9 +144,9 @@ void MusicStreamer::begin(Request request) {
         _decoderDone = true;
         return;
     }
-    alSourcef(_source, AL_GAIN, std::max(0.0f, request.volume));
+    al().alSourcef(_source, AL_GAIN, std::max(0.0f, request.volume));
     while (!_free.empty() && fill(_free.back())) {
-        alSourceQueueBuffers(_source, 1, &_free.back());
+        al().alSourceQueueBuffers(_source, 1, &_free.back());
         _free.pop_back();
     }
 }
@@ -168,8 +172,8 @@ bool MusicStreamer::fill(unsigned buffer) {
     }
     if (_decoderDone) _decoder.reset();
     if (frames == 0) return false;
-    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, _pcm.data(),
-                 ALsizei(frames * channels * sizeof(int16_t)), _rate);
+    al().alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, _pcm.data(),
+                      ALsizei(frames * channels * sizeof(int16_t)), _rate);
     return true;
 }
 
@@ -179,24 +183,24 @@ bool MusicStreamer::feed(bool paused, double elapsed) {
         return _silentLeft <= 0;
     }
     ALint processed = 0;
-    alGetSourcei(_source, AL_BUFFERS_PROCESSED, &processed);
+    al().alGetSourcei(_source, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed; ++i) {
         ALuint b = 0;
-        alSourceUnqueueBuffers(_source, 1, &b);
+        al().alSourceUnqueueBuffers(_source, 1, &b);
         if (fill(b))
-            alSourceQueueBuffers(_source, 1, &b);
+            al().alSourceQueueBuffers(_source, 1, &b);
         else
             _free.push_back(b);
     }
     ALint queued = 0, state = 0;
-    alGetSourcei(_source, AL_BUFFERS_QUEUED, &queued);
-    alGetSourcei(_source, AL_SOURCE_STATE, &state);
+    al().alGetSourcei(_source, AL_BUFFERS_QUEUED, &queued);
+    al().alGetSourcei(_source, AL_SOURCE_STATE, &state);
     if (queued == 0) return true;
     if (paused) {
-        if (state == AL_PLAYING) alSourcePause(_source);
+        if (state == AL_PLAYING) al().alSourcePause(_source);
     } else if (state != AL_PLAYING) {
         // The start of a track, the end of a pause, or a feed that came late and let the source run dry.
-        alSourcePlay(_source);
+        al().alSourcePlay(_source);
     }
     return false;
 }

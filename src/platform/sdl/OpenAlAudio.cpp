@@ -12,12 +12,15 @@
 
 #include "platform/Resources.h"
 #include "platform/Services.h"
+#include "platform/sdl/OpenAlLibrary.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int kEffectSources = 16;
+
+const OpenAlLibrary& al() { return openAlLibrary(); }
 
 // On a machine without a sound card ALSA and OpenAL Soft print about nine lines of their own while the
 // device is looked for; the game says once that it plays silently instead. ALSA is reached through the
@@ -47,8 +50,9 @@ private:
 };
 
 ALCdevice* openDevice() {
+    if (!al().loaded) return nullptr;
     QuietDeviceSearch quiet;
-    return alcOpenDevice(nullptr);
+    return al().alcOpenDevice(nullptr);
 }
 
 }  // namespace
@@ -63,11 +67,11 @@ OpenAlAudio::OpenAlAudio() {
     // over the train view and one more effect) instead of letting the sum clip. It is on by default on most
     // devices; asking makes it so on all of them, unless the user's OpenAL configuration says otherwise.
     ALCint attrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    const bool limiter = device && alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
-    ALCcontext* ctx = device ? alcCreateContext(device, limiter ? attrs : nullptr) : nullptr;
-    if (!ctx || !alcMakeContextCurrent(ctx)) {
-        if (ctx) alcDestroyContext(ctx);
-        if (device) alcCloseDevice(device);
+    const bool limiter = device && al().alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    ALCcontext* ctx = device ? al().alcCreateContext(device, limiter ? attrs : nullptr) : nullptr;
+    if (!ctx || !al().alcMakeContextCurrent(ctx)) {
+        if (ctx) al().alcDestroyContext(ctx);
+        if (device) al().alcCloseDevice(device);
         std::fprintf(stderr, "railvane: no sound device was found; the game plays silently\n");
         _music = std::make_unique<MusicStreamer>(false);
         return;
@@ -75,24 +79,24 @@ OpenAlAudio::OpenAlAudio() {
     _device = device;
     _context = ctx;
     _effects.resize(kEffectSources);
-    alGenSources(kEffectSources, _effects.data());
-    alGenSources(1, &_loop);
-    alSourcei(_loop, AL_LOOPING, AL_TRUE);
+    al().alGenSources(kEffectSources, _effects.data());
+    al().alGenSources(1, &_loop);
+    al().alSourcei(_loop, AL_LOOPING, AL_TRUE);
     _music = std::make_unique<MusicStreamer>(true);
 }
 
 OpenAlAudio::~OpenAlAudio() {
     _music.reset();
     if (!_context) return;
-    alSourceStopv(ALsizei(_effects.size()), _effects.data());
-    alSourceStop(_loop);
-    alDeleteSources(ALsizei(_effects.size()), _effects.data());
-    alDeleteSources(1, &_loop);
+    al().alSourceStopv(ALsizei(_effects.size()), _effects.data());
+    al().alSourceStop(_loop);
+    al().alDeleteSources(ALsizei(_effects.size()), _effects.data());
+    al().alDeleteSources(1, &_loop);
     for (auto& [path, c] : _clips)
-        if (c) alDeleteBuffers(1, &c->buffer);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(static_cast<ALCcontext*>(_context));
-    alcCloseDevice(static_cast<ALCdevice*>(_device));
+        if (c) al().alDeleteBuffers(1, &c->buffer);
+    al().alcMakeContextCurrent(nullptr);
+    al().alcDestroyContext(static_cast<ALCcontext*>(_context));
+    al().alcCloseDevice(static_cast<ALCdevice*>(_device));
 }
 
 const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& path) {
@@ -105,10 +109,10 @@ const OpenAlAudio::Clip* OpenAlAudio::clip(const std::string& path) {
             Clip c;
             c.seconds = pcm->seconds();
             if (_context) {
-                alGenBuffers(1, &c.buffer);
-                alBufferData(c.buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                             pcm->samples.data(), ALsizei(pcm->samples.size() * sizeof(int16_t)),
-                             pcm->sampleRate);
+                al().alGenBuffers(1, &c.buffer);
+                al().alBufferData(c.buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                                  pcm->samples.data(), ALsizei(pcm->samples.size() * sizeof(int16_t)),
+                                  pcm->sampleRate);
             }
             loaded = c;
         } else {
@@ -126,18 +130,18 @@ void OpenAlAudio::playEffect(const std::string& path, float volume) {
     if (!c || !_context || _allPaused) return;
     for (unsigned s : _effects) {
         ALint state = 0;
-        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        al().alGetSourcei(s, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || state == AL_PAUSED) continue;
-        alSourcei(s, AL_BUFFER, ALint(c->buffer));
-        alSourcef(s, AL_GAIN, std::max(0.0f, volume));
-        alSourcePlay(s);
+        al().alSourcei(s, AL_BUFFER, ALint(c->buffer));
+        al().alSourcef(s, AL_GAIN, std::max(0.0f, volume));
+        al().alSourcePlay(s);
         return;
     }
 }
 
 void OpenAlAudio::stopEffects() {
     if (!_context) return;
-    alSourceStopv(ALsizei(_effects.size()), _effects.data());
+    al().alSourceStopv(ALsizei(_effects.size()), _effects.data());
     // A stopped effect is not picked up again when a global pause ends.
     std::erase_if(_pausedByUs, [&](unsigned s) {
         return std::find(_effects.begin(), _effects.end(), s) != _effects.end();
@@ -148,7 +152,7 @@ int OpenAlAudio::effectsSounding() const {
     int n = 0;
     for (unsigned s : _effects) {
         ALint state = 0;
-        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        al().alGetSourcei(s, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || state == AL_PAUSED) ++n;
     }
     return n;
@@ -162,26 +166,26 @@ void OpenAlAudio::playLoop(const std::string& path, float volume, float pitch) {
     _loopPaused = false;
     _loopPitch = pitch;
     if (!_context) return;
-    alSourcei(_loop, AL_BUFFER, ALint(c->buffer));
-    alSourcef(_loop, AL_GAIN, std::max(0.0f, volume));
-    alSourcef(_loop, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
-    if (!_allPaused) alSourcePlay(_loop);
+    al().alSourcei(_loop, AL_BUFFER, ALint(c->buffer));
+    al().alSourcef(_loop, AL_GAIN, std::max(0.0f, volume));
+    al().alSourcef(_loop, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
+    if (!_allPaused) al().alSourcePlay(_loop);
 }
 
 void OpenAlAudio::setLoopPitch(float pitch) {
     _loopPitch = pitch;
-    if (_context) alSourcef(_loop, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
+    if (_context) al().alSourcef(_loop, AL_PITCH, std::clamp(pitch, 0.01f, 8.0f));
 }
 
 float OpenAlAudio::loopPitch() const {
     if (!_context) return _loopPitch;
     ALfloat p = 1;
-    alGetSourcef(_loop, AL_PITCH, &p);
+    al().alGetSourcef(_loop, AL_PITCH, &p);
     return p;
 }
 
 void OpenAlAudio::setLoopVolume(float volume) {
-    if (_context) alSourcef(_loop, AL_GAIN, std::max(0.0f, volume));
+    if (_context) al().alSourcef(_loop, AL_GAIN, std::max(0.0f, volume));
 }
 
 void OpenAlAudio::pauseLoop(bool paused) {
@@ -189,17 +193,17 @@ void OpenAlAudio::pauseLoop(bool paused) {
     _loopPaused = paused;
     if (!_context || _allPaused) return;
     if (paused)
-        alSourcePause(_loop);
+        al().alSourcePause(_loop);
     else
-        alSourcePlay(_loop);
+        al().alSourcePlay(_loop);
 }
 
 void OpenAlAudio::stopLoop() {
     _loopPath.clear();
     _loopPaused = false;
     if (_context) {
-        alSourceStop(_loop);
-        alSourcei(_loop, AL_BUFFER, 0);
+        al().alSourceStop(_loop);
+        al().alSourcei(_loop, AL_BUFFER, 0);
     }
 }
 
@@ -220,7 +224,7 @@ void OpenAlAudio::stopMusic() { _music->stop(); }
 bool OpenAlAudio::isMusicPlaying() const { return _music->playing(); }
 
 void OpenAlAudio::setMasterVolume(float volume) {
-    if (_context) alListenerf(AL_GAIN, std::max(0.0f, volume));
+    if (_context) al().alListenerf(AL_GAIN, std::max(0.0f, volume));
 }
 
 void OpenAlAudio::pauseAll(bool paused) {
@@ -233,22 +237,22 @@ void OpenAlAudio::pauseAll(bool paused) {
         all.push_back(_loop);
         for (unsigned s : all) {
             ALint state = 0;
-            alGetSourcei(s, AL_SOURCE_STATE, &state);
+            al().alGetSourcei(s, AL_SOURCE_STATE, &state);
             if (state == AL_PLAYING) {
-                alSourcePause(s);
+                al().alSourcePause(s);
                 _pausedByUs.push_back(s);
             }
         }
     } else {
         for (unsigned s : _pausedByUs) {
             if (s == _loop && (_loopPaused || _loopPath.empty())) continue;
-            alSourcePlay(s);
+            al().alSourcePlay(s);
         }
         _pausedByUs.clear();
         if (!_loopPath.empty() && !_loopPaused) {
             ALint state = 0;
-            alGetSourcei(_loop, AL_SOURCE_STATE, &state);
-            if (state != AL_PLAYING) alSourcePlay(_loop);
+            al().alGetSourcei(_loop, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) al().alSourcePlay(_loop);
         }
     }
 }

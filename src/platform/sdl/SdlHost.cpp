@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/Audio.h"
 #include "platform/QuitSignals.h"
@@ -12,6 +15,23 @@
 #include "platform/sdl/SdlCapture.h"
 
 namespace platform {
+
+namespace {
+
+// The C library gives each thread a heap of its own and grows it by what each allocation needs, one
+// mprotect call at a time: making the renderer took some 2,000 of them on the window's thread (about
+// 3.5 ms of its 45). Growing the heap in blocks first, then letting them go, keeps the room (the pages
+// themselves are given back) for a fraction of that.
+void growThreadHeap() {
+    constexpr size_t kBlock = 120 * 1024;  // below the size the library maps on its own
+    constexpr size_t kRoom = 32u << 20;
+    std::vector<void*> blocks;
+    blocks.reserve(kRoom / kBlock);
+    for (size_t i = 0; i < kRoom / kBlock; ++i) blocks.push_back(std::malloc(kBlock));
+    for (void* b : blocks) std::free(b);
+}
+
+}  // namespace
 
 SdlHost::SdlHost(SystemClock& clock) : _clock(clock) {}
 
@@ -41,14 +61,29 @@ bool SdlHost::open(int width, int height, const std::string& title) {
     return true;
 }
 
+bool SdlHost::initVideo() {
+    if (_videoInit) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        _error = SDL_GetError();
+        return false;
+    }
+    _videoInit = true;
+    // After SDL's own set-up, which catches only interrupt and terminate.
+    catchQuitSignals();
+    return true;
+}
+
 void SdlHost::beginOpen(int width, int height, const std::string& title) {
     if (_windowReady.valid()) return;
     clampAspect(width, height);
     _askedW = width;
     _askedH = height;
     _title = title;
-    _videoReady = _videoMade.get_future().share();
     _windowReady = _windowMade.get_future().share();
+    if (!initVideo()) {
+        _windowMade.set_value(false);
+        return;
+    }
     _opening = SDL_CreateThread(
         [](void* host) {
             static_cast<SdlHost*>(host)->openOnThread();
@@ -57,12 +92,9 @@ void SdlHost::beginOpen(int width, int height, const std::string& title) {
         "window", this);
     if (!_opening) {
         _error = SDL_GetError();
-        _videoMade.set_value(false);
         _windowMade.set_value(false);
     }
 }
-
-bool SdlHost::awaitVideo() { return _videoReady.valid() ? _videoReady.get() : _videoInit; }
 
 bool SdlHost::awaitWindow() { return _windowReady.valid() ? _windowReady.get() : _window != nullptr; }
 
@@ -73,16 +105,7 @@ bool SdlHost::awaitRenderer() {
 }
 
 void SdlHost::openOnThread() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        _error = SDL_GetError();
-        _videoMade.set_value(false);
-        _windowMade.set_value(false);
-        return;
-    }
-    _videoInit = true;
-    // After SDL's own set-up, which catches only interrupt and terminate.
-    catchQuitSignals();
-    _videoMade.set_value(true);
+    growThreadHeap();
     _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _askedW,
                                _askedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -246,16 +269,32 @@ bool SdlHost::run(HostApp& app, FrameStage* stage, int maxFrames) {
     }
     resizeApp(_pixelW, _pixelH);
     startApp();
+    // So does the first frame, all but its drawing, its picture readied. The window's events are not read
+    // while the renderer makes the window over for OpenGL: those that come before the first frame is drawn
+    // are the second frame's input.
+    auto last = clock::now();
+    const bool readied = maxFrames != 0;
+    if (readied) {
+        _clock.setFrameTime(1.0 / framesPerSecond());
+        beginFrame(FrameInput{}, _clock.frameTime());
+        if (stage) stage->prepare();
+    }
     if (!awaitRenderer()) {
         // Started, the root leaves as closing the window would.
+        if (readied) finishFrame(nullptr);
         pauseApp(true);
         return false;
     }
     const int startedW = _pixelW, startedH = _pixelH;
     SDL_GetRendererOutputSize(_renderer, &_pixelW, &_pixelH);
     if (_pixelW != startedW || _pixelH != startedH) resizeApp(_pixelW, _pixelH);
-    auto last = clock::now();
-    for (int frame = 0; !quitRequested(); ++frame) {
+    FrameInput early;
+    if (readied) {
+        pumpEvents(early);
+        // Closed already: the frame ends undrawn.
+        if (finishFrame(quitRequested() ? nullptr : _renderer)) SDL_RenderPresent(_renderer);
+    }
+    for (int frame = readied ? 1 : 0; !quitRequested(); ++frame) {
         if (frame == maxFrames) {
             pauseApp(true);
             quit();
@@ -267,7 +306,7 @@ bool SdlHost::run(HostApp& app, FrameStage* stage, int maxFrames) {
         last = frameStart;
         _clock.setFrameTime(dt > 0 ? dt : 1.0 / framesPerSecond());
 
-        FrameInput input;
+        FrameInput input = std::exchange(early, FrameInput{});
         pumpEvents(input);
         if (quitRequested()) break;
         // An unchanged picture is neither drawn nor presented: the window still shows it, and presenting

@@ -24,15 +24,18 @@ public:
     bool open(int width = 1280, int height = 720, const std::string& title = "Railvane");
     const std::string& error() const { return _error; }
 
-    // The same in steps, on a thread of its own, so that the caller's own start goes on meanwhile: SDL's
-    // video set-up and the renderer (libraries, the display server's answers, OpenGL) are most of the wait
-    // for a first frame. awaitVideo() waits for SDL's video set-up, which on some desktops forks a helper
-    // (D-Bus's autolaunch): a fork while another thread holds an allocator's lock can leave the child stuck
-    // and the set-up waiting for it, so the caller starts no thread of its own before it. awaitWindow()
-    // waits for the window (its renderer may still be coming), awaitRenderer() for both, after which the
-    // window is drawn in from the calling thread. False (with error()) when it cannot be opened.
+    // The same in steps, so that the caller's own start goes on meanwhile: SDL's video set-up and the
+    // renderer (libraries, the display server's answers, OpenGL) are most of the wait for a first frame.
+    // initVideo() sets up SDL's video on the calling thread and is meant to run before the program has
+    // started any thread: in a process of one thread the C library's streams and allocator take no locks
+    // (the X library reads its compose table, half a megabyte, a character at a time), and the helper
+    // some desktops fork for it (D-Bus's autolaunch) cannot inherit a lock another thread holds.
+    // beginOpen() then makes the window and its renderer on a thread of its own (setting up the
+    // video first if initVideo() was not called); awaitWindow() waits for the window (its renderer may
+    // still be coming), awaitRenderer() for both, after which the window is drawn in from the calling
+    // thread. False (with error()) when it cannot be opened.
+    bool initVideo();
     void beginOpen(int width = 1280, int height = 720, const std::string& title = "Railvane");
-    bool awaitVideo();
     bool awaitWindow();
     bool awaitRenderer();
 
@@ -67,8 +70,8 @@ private:
     // An SDL thread: SDL's own per-thread data goes with it when it ends.
     SDL_Thread* _opening = nullptr;
     std::string _title;
-    std::promise<bool> _videoMade, _windowMade;
-    std::shared_future<bool> _videoReady, _windowReady;
+    std::promise<bool> _windowMade;
+    std::shared_future<bool> _windowReady;
     bool _mouseDown = false;
     bool _minimised = false;
     bool _videoInit = false;

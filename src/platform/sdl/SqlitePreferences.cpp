@@ -132,15 +132,21 @@ void createPrivately(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::string SqlitePreferences::refusal(const std::filesystem::path& file) {
+    // Another user's link would have the game write into a file it points to.
+    const auto links = linkedFiles(file);
+    if (links.empty()) return {};
+    std::string names;
+    for (const auto& l : links) names += (names.empty() ? "" : ", ") + l;
+    return names + (links.size() == 1 ? " is a link" : " are links") + " to another file";
+}
+
 SqlitePreferences::SqlitePreferences(const std::filesystem::path& file) : _file(file) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (const auto links = linkedFiles(file); !links.empty()) {
-        // Another user's link would have the game write into a file it points to.
+    if (auto why = refusal(file); !why.empty()) {
         _refused = true;
-        std::string names;
-        for (const auto& l : links) names += (names.empty() ? "" : ", ") + l;
-        _problem = names + (links.size() == 1 ? " is a link" : " are links") + " to another file";
+        _problem = std::move(why);
         fail("refused: " + _problem);
         return;
     }

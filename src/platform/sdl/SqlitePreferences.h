@@ -38,6 +38,9 @@ public:
     bool isDamaged() const { return _damaged; }
     // Some file of the store is a link; nothing of it is read or written this run.
     bool isRefused() const { return _refused; }
+    // Why the store at file would be refused (its files that are links), empty when it would not be:
+    // told before the store is opened, so a refused start shows no window.
+    static std::string refusal(const std::filesystem::path& file);
     // The last failure, as said on standard error ("write: database or disk is full").
     std::string lastError() const;
 
