@@ -611,9 +611,11 @@ protected:
     }
 };
 
-TEST_F(ChangedBoxes, TheStationAndItsMainMenuDrawOnlyTheWalkersAgain) {
+TEST_F(ChangedBoxes, TheStationShowsItsWholeListAndItsMainMenuDrawsOnlyTheWalkersAgain) {
     step(20);
-    EXPECT_GE(framesInBoxes(12), 10) << "the crowd walks in front of a still station";
+    // The crowd walks in front of a still station. Cut to what shows, the station's list covers fewer
+    // pixels than the canvas's copy would, so it is drawn whole; every frame is still checked.
+    EXPECT_EQ(framesInBoxes(12), 0);
     hud().menuButton(nullptr);
     step(30);
     answerDialogs();
