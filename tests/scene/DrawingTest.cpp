@@ -745,6 +745,22 @@ TEST(Culling, WideQuadsAreCutColumnByColumn) {
     }
 }
 
+namespace {
+
+// The corners (top left, top right, bottom right, bottom left) of a square `half` pixels from its middle
+// to each side, turned by `turn` degrees round the middle and mirrored when `mirror` is -1.
+void turnedSquare(Vec2 middle, float half, float turn, float mirror, Vec2 (&px)[4]) {
+    const Vec2 offsets[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    const float a = turn * 0.017453292f;
+    for (int k = 0; k < 4; ++k) {
+        const Vec2 o{offsets[k].x * mirror, offsets[k].y};
+        px[k] = {middle.x + o.x * std::cos(a) - o.y * std::sin(a),
+                 middle.y + o.x * std::sin(a) + o.y * std::cos(a)};
+    }
+}
+
+}  // namespace
+
 // A turned picture drawn whole, with only see-through texels round it in its sheet, is cut to the box of
 // the hull of its texels that are not wholly see-through; with anything else round it, only the parts of a
 // parallelogram, or nothing to show, it is not.
@@ -797,12 +813,7 @@ TEST(Culling, TurnedPicturesAreCutToTheirTexelsThatShow) {
         ground.frameW = ground.frameH = ground.sourceW = ground.sourceH = 1;
         // 4 pixels a texel, turned round (40, 40).
         Vec2 px[4];
-        const Vec2 offsets[4] = {{-16, -16}, {16, -16}, {16, 16}, {-16, 16}};
-        const float a = c.turn * 0.017453292f;
-        for (int k = 0; k < 4; ++k) {
-            const Vec2 o{offsets[k].x * c.mirror, offsets[k].y};
-            px[k] = {40 + o.x * std::cos(a) - o.y * std::sin(a), 40 + o.x * std::sin(a) + o.y * std::cos(a)};
-        }
+        turnedSquare({40, 40}, 16, c.turn, c.mirror, px);
         px[0] = {px[0].x + c.nudge.x, px[0].y + c.nudge.y};
         RenderList cut, all;
         cut.reset(Matrix{}, 80, 80);
@@ -909,11 +920,7 @@ TEST(Culling, ARoundPictureTurnedAndDrawnLargeIsCutIntoBands) {
         SCOPED_TRACE(turn);
         // 8 pixels a texel, turned round (100, 100), faded like a puff of smoke.
         Vec2 px[4];
-        const Vec2 offsets[4] = {{-64, -64}, {64, -64}, {64, 64}, {-64, 64}};
-        const float a = turn * 0.017453292f;
-        for (int k = 0; k < 4; ++k)
-            px[k] = {100 + offsets[k].x * std::cos(a) - offsets[k].y * std::sin(a),
-                     100 + offsets[k].x * std::sin(a) + offsets[k].y * std::cos(a)};
+        turnedSquare({100, 100}, 64, turn, 1, px);
         RenderList cut, all;
         cut.reset(Matrix{}, 200, 200);
         all.reset(Matrix{});
