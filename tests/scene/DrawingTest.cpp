@@ -797,7 +797,7 @@ TEST(Culling, TurnedPicturesAreCutToTheirTexelsThatShow) {
         {"turned", true, true, false, 45, 1, {}, PixelBox{29, 29, 54, 51}},
         {"turned a little", true, true, false, 10, 1, {}, PixelBox{31, 31, 53, 49}},
         {"mirrored", true, true, false, 45, -1, {}, PixelBox{29, 26, 51, 51}},
-        {"round, the circle's box the smaller", true, true, true, 45, 1, {}, PixelBox{31, 31, 49, 49}},
+        {"round, its hull's box the smaller", true, true, true, 45, 1, {}, PixelBox{31, 31, 49, 49}},
         {"a texel round it shows", false, true, false, 45, 1, {}, window},
         {"not a parallelogram", true, true, false, 45, 1, {0.5f, 0}, window},
         {"nothing to show", true, false, false, 45, 1, {}, std::nullopt},

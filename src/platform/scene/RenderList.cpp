@@ -178,8 +178,8 @@ void uncoveredPieces(PixelBox box, const std::vector<PixelBox>& cover, std::vect
     if (box.empty()) return;
     PixelBox best, parts[4];
     int64_t bestGain = 0;
-    for (const PixelBox& cover : cover) {
-        const PixelBox c = cover & box;
+    for (const PixelBox& hide : cover) {
+        const PixelBox c = hide & box;
         if (c.empty()) continue;
         const PixelBox around[4] = {{box.x0, box.y0, box.x1, c.y0},
                                     {box.x0, c.y0, c.x0, c.y1},
@@ -204,8 +204,9 @@ void uncoveredPieces(PixelBox box, const std::vector<PixelBox>& cover, std::vect
     for (const PixelBox& p : parts) {
         if (p.empty()) continue;
         const size_t before = out.size();
-        uncoveredPieces(p, cover, out, std::max<size_t>(1, left - (n - 1)));
-        left -= std::min(left - 1, out.size() - before);
+        // Each part left keeps at least one box.
+        uncoveredPieces(p, cover, out, left - (n - 1));
+        left -= out.size() - before;
         --n;
     }
 }
@@ -385,23 +386,7 @@ bool RenderList::cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows
     if (tooStretched(std::hypot(across.x, across.y), e.frameW, e.texture->width()) ||
         tooStretched(std::hypot(down.x, down.y), e.frameH, e.texture->height()))
         return true;
-    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (int u : {t.visible.x0, t.visible.x1})
-        for (int v : {t.visible.y0, t.visible.y1}) {
-            const double a = u / double(e.frameW), b = v / double(e.frameH);
-            const double x = px[0].x + a * across.x + b * down.x, y = px[0].y + a * across.y + b * down.y;
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    // The circle round the picture's middle that holds them maps to an ellipse; its box may be smaller.
-    const double r = t.visibleRadius, cx = px[0].x + 0.5 * (across.x + down.x),
-                 cy = px[0].y + 0.5 * (across.y + down.y);
-    const double rx = r * std::hypot(across.x / e.frameW, down.x / e.frameH);
-    const double ry = r * std::hypot(across.y / e.frameW, down.y / e.frameH);
-    PixelBox cut;
-    centresWithin(std::max(x0, cx - rx), std::min(x1, cx + rx), kMargin, _pixelW, cut.x0, cut.x1);
-    centresWithin(std::max(y0, cy - ry), std::min(y1, cy + ry), kMargin, _pixelH, cut.y0, cut.y1);
-    shows = shows & cut;
-    if (shows.empty() || t.hull.size() < 3) return !shows.empty();
+    if (t.hull.size() < 3) return true;
     // The hull of its texels, mapped to pixels: its box, and when the picture is drawn large, bands of rows
     // each as wide as the hull is within them.
     std::vector<Vec2>& hull = _turnedHull;
@@ -409,11 +394,11 @@ bool RenderList::cutTurned(const Vec2 (&px)[4], const Source& s, PixelBox& shows
     double hx0 = INFINITY, hx1 = -INFINITY, hy0 = INFINITY, hy1 = -INFINITY;
     for (const Vec2& h : t.hull) {
         const double a = h.x / double(e.frameW), b = h.y / double(e.frameH);
-        const Vec2 p{float(px[0].x + a * across.x + b * down.x), float(px[0].y + a * across.y + b * down.y)};
-        hull.push_back(p);
-        hx0 = std::min(hx0, double(p.x)), hx1 = std::max(hx1, double(p.x));
-        hy0 = std::min(hy0, double(p.y)), hy1 = std::max(hy1, double(p.y));
+        const double x = px[0].x + a * across.x + b * down.x, y = px[0].y + a * across.y + b * down.y;
+        hull.push_back({float(x), float(y)});
+        hx0 = std::min(hx0, x), hx1 = std::max(hx1, x), hy0 = std::min(hy0, y), hy1 = std::max(hy1, y);
     }
+    PixelBox cut;
     centresWithin(hx0, hx1, kMargin, _pixelW, cut.x0, cut.x1);
     centresWithin(hy0, hy1, kMargin, _pixelH, cut.y0, cut.y1);
     shows = shows & cut;

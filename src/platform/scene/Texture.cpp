@@ -70,7 +70,6 @@ AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
     const Image& image = e.texture->image();
     std::vector<int> above(size_t(w) + 1, 0), stack;
     PixelBox visible{w, h, 0, 0};
-    double farthest = 0;  // squared
     int64_t best = 0;
     out.columnRows.assign(size_t(w), {h, 0});
     out.words = (h + 63) / 64;
@@ -86,9 +85,6 @@ AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
                            std::max(visible.y1, y + 1)};
                 auto& rows = out.columnRows[size_t(x)];
                 rows = {std::min(rows.first, y), y + 1};
-                const double dx = std::max(std::fabs(x - 0.5 * w), std::fabs(x + 1 - 0.5 * w));
-                const double dy = std::max(std::fabs(y - 0.5 * h), std::fabs(y + 1 - 0.5 * h));
-                farthest = std::max(farthest, dx * dx + dy * dy);
             }
             if (a == 255)
                 out.opaqueBits[size_t(x) * size_t(out.words) + size_t(y / 64)] |= uint64_t(1) << (y % 64);
@@ -110,7 +106,6 @@ AtlasElement::TexelBoxes measureTexels(const AtlasElement& e) {
         }
     }
     out.visible = visible.empty() ? PixelBox{} : visible;
-    out.visibleRadius = std::sqrt(farthest);
     const int x0 = int(e.frameX) - 1, y0 = int(e.frameY) - 1;
     const int x1 = int(e.frameX) + (e.rotated ? h : w), y1 = int(e.frameY) + (e.rotated ? w : h);
     out.clearAround = x0 >= 0 && y0 >= 0 && x1 < image.width && y1 < image.height;

@@ -71,9 +71,6 @@ struct AtlasElement {
         // Every texel of the sheet next to the stored picture is wholly see-through (and there is one on
         // every side): a pixel that samples a little past the picture's edge changes nothing.
         bool clearAround = false;
-        // How far from the picture's middle its texels that are not wholly see-through reach (their far
-        // corners): a round picture turned still shows only inside that circle.
-        double visibleRadius = 0;
         // The convex hull of the corners of the texels that are not wholly see-through, in texels from the
         // picture's top left (when the texels are known): a picture turned shows only inside it.
         std::vector<Vec2> hull;
